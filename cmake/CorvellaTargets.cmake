@@ -1,0 +1,33 @@
+# Helpers that every subsystem folder uses, so each folder's CMakeLists stays a few lines.
+
+set(CORVELLA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# corvella_add_library(<name> DEPS <targets...>): a static library of every .cpp in the
+# calling folder (tests/ excluded), public headers in the folder itself.
+function(corvella_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "/tests/|/fuzz/")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC corvella_juce ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE ${CORVELLA_WARNINGS})
+endfunction()
+
+# corvella_add_tests(<name> DEPS <targets...> [GUI]): one GoogleTest binary of every .cpp in
+# the calling folder's tests/, registered with CTest. GUI tests need a display (xvfb-run).
+function(corvella_add_tests name)
+  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${CORVELLA_WARNINGS})
+  set(labels unit)
+  if(ARG_GUI)
+    set(labels gui)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+endfunction()

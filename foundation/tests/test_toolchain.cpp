@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "SxJuce.h"
+TEST(Toolchain, JuceLinks) { EXPECT_EQ(juce::String(42), "42"); }
