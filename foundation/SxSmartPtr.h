@@ -1,0 +1,27 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+// Intrusive reference-counted base of the image objects. The creator holds the first
+// reference. The count is atomic: images are shared between the GUI, render and worker threads.
+class SxSmartPtr
+{
+public:
+    SxSmartPtr() noexcept = default;
+    SxSmartPtr(const SxSmartPtr&) noexcept : refCount(1) {}
+    SxSmartPtr& operator=(const SxSmartPtr&) noexcept { return *this; } // the count stays the object's own
+    virtual ~SxSmartPtr() = default;
+
+    virtual void retain() noexcept { refCount.fetch_add(1, std::memory_order_relaxed); }
+
+    virtual void release() noexcept
+    {
+        if (refCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
+    }
+
+    int32_t getReferenceCount() const noexcept { return refCount.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<int32_t> refCount { 1 };
+};
