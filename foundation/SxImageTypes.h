@@ -20,12 +20,32 @@ namespace packed
     constexpr uint8_t blue(PackedColor c) noexcept { return (uint8_t) ((c >> 24) & 0xff); }
 }
 
-// In place: each byte becomes clamp(trunc(p·(1 − t) + q·t), 0, 255), in float.
-void lerpPixel(PackedColor& pixel, PackedColor colour, float t) noexcept;
+// In place: each byte becomes clamp(trunc(p·(1 − t) + q·t), 0, 255), in float. Inline: the
+// samplers call it three times per pixel.
+inline void lerpPixel(PackedColor& pixel, PackedColor colour, float t) noexcept
+{
+    const float keep = 1.0f - t;
+    PackedColor result = 0;
+
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const float p = (float) ((pixel >> shift) & 0xff);
+        const float q = (float) ((colour >> shift) & 0xff);
+        const float mixed = p * keep + q * t;
+        // The comparisons also send NaN to 0.
+        const uint32_t byte = mixed >= 255.0f ? 255u : (mixed > 0.0f ? (uint32_t) mixed : 0u);
+        result |= byte << shift;
+    }
+
+    pixel = result;
+}
 // In place: the colour composited over the pixel by the straight-alpha over rule.
 void blendPixelOver(PackedColor& pixel, PackedColor colour) noexcept;
 // The over rule on raw 4-byte pixels (A, R, G, B in memory): src over dst, in place.
 void blendPixelOver(uint8_t* dst, const uint8_t* src) noexcept;
+// The over rule with sourceAlpha (0 … 255) in place of the source pixel's own alpha; the
+// source's colour bytes are used. 255 writes the source colour with alpha 255.
+void blendPixelOverAtAlpha(uint8_t* dst, const uint8_t* src, int sourceAlpha) noexcept;
 
 // Rectangle with INCLUSIVE pixel bounds: a whole w × h image is {0, 0, w − 1, h − 1}.
 struct SxRectF

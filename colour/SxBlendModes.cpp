@@ -1,0 +1,326 @@
+#include "SxBlendModes.h"
+#include <array>
+#include <cstring>
+#include "SxBlendValues.h"
+#include "SxImageAlphaByte.h"
+#include "SxImageRegion.h"
+#include "SxImageRgbaBytes.h"
+
+using namespace blendmath;
+
+namespace
+{
+    inline PackedColor loadPixel(const uint8_t* p) noexcept
+    {
+        PackedColor c;
+        std::memcpy(&c, p, sizeof c);
+        return c;
+    }
+
+    inline void storePixel(uint8_t* p, PackedColor c) noexcept { std::memcpy(p, &c, sizeof c); }
+
+    inline uint8_t maskAt(const SxImageAlphaByte& mask, int x, int y) noexcept
+    {
+        return mask.contains(x, y) ? mask.getLinePointer(y)[x] : 0;
+    }
+
+    // The pixel at (x, y); transparent black outside the image (getPixel's rule, inline).
+    inline PackedColor pixelOrZero(const SxImageRgbaBytes& image, int x, int y) noexcept
+    {
+        return image.contains(x, y) ? loadPixel(image.getLinePointer(y) + 4 * x) : 0;
+    }
+
+    // Top pixels at the base pixel's position; outside the top image they are transparent.
+    struct TopAtSamePosition
+    {
+        const SxImageRgbaBytes& top;
+        PackedColor operator()(int x, int y) const noexcept { return pixelOrZero(top, x, y); }
+    };
+
+    // The top stretched over the base, nearest pixel.
+    struct TopStretchedOverBase
+    {
+        const SxImageRgbaBytes& top;
+        int baseWidth, baseHeight;
+        PackedColor operator()(int x, int y) const noexcept
+        {
+            return pixelOrZero(top, (int) ((int64_t) x * top.width / baseWidth), (int) ((int64_t) y * top.height / baseHeight));
+        }
+    };
+
+    // Calls blend(basePixel, x, y) for every pixel of the region that lies inside both the
+    // base and the destination and stores its result in the destination.
+    template <typename PixelBlend>
+    void forEachBasePixel(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxRectF* region,
+                          PixelBlend&& blend)
+    {
+        const PixelSpan span = unclippedRegionSpan(region, std::min(destination.width, base.width),
+                                                   std::min(destination.height, base.height));
+        if (span.isEmpty())
+            return;
+        for (int y = span.top; y <= span.bottom; ++y)
+        {
+            const uint8_t* baseRow = base.getLinePointer(y);
+            uint8_t* destinationRow = destination.getLinePointer(y);
+            for (int x = span.left; x <= span.right; ++x)
+                storePixel(destinationRow + 4 * x, blend(loadPixel(baseRow + 4 * x), x, y));
+        }
+    }
+
+    using ChannelValues = std::array<int, 3>; // R, G, B
+
+    using ChannelBlend = int (*)(int, int) noexcept;
+
+    // A per-channel blend value in the pixel form that the blends take (Linear Light needs the
+    // whole pixel). The value is a template argument so that it inlines into the pixel loop.
+    template <ChannelBlend value>
+    ChannelValues perChannel(PackedColor base, PackedColor top) noexcept
+    {
+        return { value(packed::red(base), packed::red(top)), value(packed::green(base), packed::green(top)),
+                 value(packed::blue(base), packed::blue(top)) };
+    }
+
+    // The base-alpha mix of the blend values into a new top colour, then that top put over
+    // the base. A transparent base keeps the top's own colour, an opaque one takes the pure
+    // blend value; a transparent top leaves the base as it was.
+    template <typename PixelValues>
+    PackedColor blendOverBase(PackedColor base, PackedColor top, const PixelValues& values) noexcept
+    {
+        const int topAlpha = packed::alpha(top);
+        if (topAlpha == 0)
+            return base;
+        const ChannelValues blended = values(base, top);
+        const float w = 1.0f - (float) packed::alpha(base) / 255.0f;
+        const auto mix = [w](int t, int value) { return truncToByte((float) t * w + (float) value * (1.0f - w)); };
+        const PackedColor newTop = packed::make((uint8_t) topAlpha, mix(packed::red(top), blended[0]),
+                                                mix(packed::green(top), blended[1]), mix(packed::blue(top), blended[2]));
+        blendPixelOver(base, newTop);
+        return base;
+    }
+
+    template <typename TopSampler, typename PixelValues>
+    void blendModeImages(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const TopSampler& topAt,
+                         const SxRectF* region, const PixelValues& values)
+    {
+        forEachBasePixel(destination, base, region, [&](PackedColor basePixel, int x, int y) {
+            return blendOverBase(basePixel, topAt(x, y), values);
+        });
+    }
+
+    template <ChannelBlend value>
+    void blendChannelMode(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
+                          const SxRectF* region)
+    {
+        blendModeImages(destination, base, TopAtSamePosition { top }, region,
+                        [](PackedColor b, PackedColor t) { return perChannel<value>(b, t); });
+    }
+
+    // Normal: the top put over the base by the plain over rule.
+    void compositeTopOverBase(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
+                              const SxRectF* region)
+    {
+        const TopAtSamePosition topAt { top };
+        forEachBasePixel(destination, base, region, [&](PackedColor basePixel, int x, int y) {
+            blendPixelOver(basePixel, topAt(x, y));
+            return basePixel;
+        });
+    }
+
+    ChannelValues linearLightValues(PackedColor base, PackedColor top) noexcept
+    {
+        // Dodge and burn start from a zero pixel, so they come out scaled by the top alpha.
+        PackedColor dodged = 0, burnt = 0;
+        colorDodgePixel(dodged, base, top);
+        burnPixel(burnt, base, top);
+        const auto value = [](int t, int dodge, int burn) {
+            const float f = (float) t / 255.0f;
+            return (int) (uint8_t) (int) ((1.0f - f) * (float) burn + (float) dodge * f);
+        };
+        return { value(packed::red(top), packed::red(dodged), packed::red(burnt)),
+                 value(packed::green(top), packed::green(dodged), packed::green(burnt)),
+                 value(packed::blue(top), packed::blue(dodged), packed::blue(burnt)) };
+    }
+
+    // The colour of a pixel with each of R, G, B replaced by channel(pixel's byte, other's byte).
+    template <typename ChannelBlend>
+    PackedColor withChannels(uint8_t alpha, PackedColor pixel, PackedColor other, ChannelBlend channel) noexcept
+    {
+        return packed::make(alpha, (uint8_t) channel(packed::red(pixel), packed::red(other)),
+                            (uint8_t) channel(packed::green(pixel), packed::green(other)),
+                            (uint8_t) channel(packed::blue(pixel), packed::blue(other)));
+    }
+}
+
+const char* getCompositeModeName(CompositeMode mode) noexcept
+{
+    static constexpr const char* names[compositeModeCount] = { "Normal",      "Darken",     "Multiply",   "Color Burn",
+                                                               "Lighten",     "Screen",     "Color Dodge", "Overlay",
+                                                               "Soft Light",  "Hard Light", "Vivid Light", "Linear Light" };
+    const int index = (int) mode;
+    return index >= 0 && index < compositeModeCount ? names[index] : "";
+}
+
+void blendWithCompositeMode(CompositeMode mode, SxImageRgbaBytes& destination, const SxImageRgbaBytes& base,
+                            const SxImageRgbaBytes& top, const SxRectF* region)
+{
+    switch (mode)
+    {
+        case CompositeMode::normal: compositeTopOverBase(destination, base, top, region); break;
+        case CompositeMode::darken: blendDarken(destination, base, top); break;
+        case CompositeMode::multiply: blendMultiply(destination, base, top, region); break;
+        case CompositeMode::colorBurn: blendColorBurn(destination, base, top, 1.0f); break;
+        case CompositeMode::lighten: blendLighten(destination, base, top, 1.0f); break;
+        case CompositeMode::screen: blendScreen(destination, base, top); break;
+        case CompositeMode::colorDodge: blendColorDodge(destination, base, top); break;
+        case CompositeMode::overlay: blendOverlay(destination, base, top, region); break;
+        case CompositeMode::softLight: blendSoftLight(destination, base, top, region); break;
+        case CompositeMode::hardLight: blendHardLight(destination, base, top, 1.0f); break;
+        case CompositeMode::vividLight: blendVividLight(destination, base, top); break;
+        case CompositeMode::linearLight: blendLinearLight(destination, base, top); break;
+    }
+}
+
+void blendDarken(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top)
+{
+    blendChannelMode<blendvalue::darken>(destination, base, top, nullptr);
+}
+
+void blendMultiply(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
+                   const SxRectF* region)
+{
+    blendChannelMode<blendvalue::multiply>(destination, base, top, region);
+}
+
+void blendColorBurn(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top, float)
+{
+    blendChannelMode<blendvalue::colorBurn>(destination, base, top, nullptr);
+}
+
+void blendScreen(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top)
+{
+    blendChannelMode<blendvalue::screen>(destination, base, top, nullptr);
+}
+
+void blendColorDodge(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top)
+{
+    blendChannelMode<blendvalue::colorDodge>(destination, base, top, nullptr);
+}
+
+void blendOverlay(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
+                  const SxRectF* region)
+{
+    blendModeImages(destination, base, TopStretchedOverBase { top, base.width, base.height }, region,
+                    [](PackedColor b, PackedColor t) { return perChannel<blendvalue::overlay>(b, t); });
+}
+
+void blendSoftLight(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
+                    const SxRectF* region)
+{
+    blendChannelMode<blendvalue::softLight>(destination, base, top, region);
+}
+
+void blendHardLight(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top, float)
+{
+    blendChannelMode<blendvalue::hardLight>(destination, base, top, nullptr);
+}
+
+void blendVividLight(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top)
+{
+    blendChannelMode<blendvalue::vividLight>(destination, base, top, nullptr);
+}
+
+void blendLinearLight(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top)
+{
+    blendModeImages(destination, base, TopAtSamePosition { top }, nullptr,
+                    [](PackedColor b, PackedColor t) { return linearLightValues(b, t); });
+}
+
+void blendLighten(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top, float factor)
+{
+    // The destination's own pixel is the one mixed (in the layer stack it is the base).
+    forEachBasePixel(destination, destination, nullptr, [&](PackedColor own, int x, int y) {
+        const PackedColor topPixel = pixelOrZero(top, x, y);
+        const float a = (float) packed::alpha(topPixel) / 255.0f;
+        const auto mixByTopAlpha = [a](int d, int m) { return truncToByte((float) d * (1.0f - a) + (float) m * a); };
+        const auto lighten = [&](int d, int b, int t) { return mixByTopAlpha(d, std::max(b, (int) ((float) t * factor))); };
+        const PackedColor basePixel = pixelOrZero(base, x, y);
+        const int ownAlpha = packed::alpha(own);
+        return packed::make(mixByTopAlpha(ownAlpha, ownAlpha),
+                            lighten(packed::red(own), packed::red(basePixel), packed::red(topPixel)),
+                            lighten(packed::green(own), packed::green(basePixel), packed::green(topPixel)),
+                            lighten(packed::blue(own), packed::blue(basePixel), packed::blue(topPixel)));
+    });
+}
+
+void blendScreenColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, PackedColor colour)
+{
+    const int colourAlpha = packed::alpha(colour);
+    const float a = (float) colourAlpha / 255.0f;
+    const auto mix = [a](int own, int towards) { return truncToByte((float) own * (1.0f - a) + (float) towards * a); };
+    forEachBasePixel(destination, source, nullptr, [&](PackedColor sourcePixel, int x, int y) {
+        const PackedColor own = loadPixel(destination.getLinePointer(y) + 4 * x);
+        const PackedColor screened = withChannels(0, colour, sourcePixel, blendvalue::screen);
+        return packed::make(mix(packed::alpha(own), colourAlpha), mix(packed::red(own), packed::red(screened)),
+                            mix(packed::green(own), packed::green(screened)), mix(packed::blue(own), packed::blue(screened)));
+    });
+}
+
+void blendMultiplyThroughMask(SxImageRgbaBytes& destination, const SxImageRgbaBytes& top, const SxImageAlphaByte& mask,
+                              float opacity)
+{
+    forEachBasePixel(destination, destination, nullptr, [&](PackedColor own, int x, int y) {
+        const int maskValue = maskAt(mask, x, y);
+        if (maskValue == 0)
+            return own;
+        const PackedColor topPixel = pixelOrZero(top, x, y);
+        const int q = mulDiv255(maskValue, packed::alpha(topPixel));
+        const bool fullStrength = opacity == 1.0f && q == 255;
+        const float v = 1.0f - (float) q / 255.0f * opacity;
+        return withChannels(packed::alpha(own), own, topPixel, [&](int d, int t) {
+            const int product = std::min(255, mulDiv255(d, t));
+            return fullStrength ? product : (int) truncToByte((float) d * v + (float) product * (1.0f - v));
+        });
+    });
+}
+
+void blendOverlayThroughMask(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
+                             const SxImageAlphaByte& mask, const SxRectF* region)
+{
+    forEachBasePixel(destination, base, region, [&](PackedColor basePixel, int x, int y) {
+        const PackedColor topPixel = pixelOrZero(top, x, y);
+        const int a = mulDiv255(mulDiv255(packed::alpha(topPixel), packed::alpha(basePixel)), maskAt(mask, x, y));
+        PackedColor own = loadPixel(destination.getLinePointer(y) + 4 * x);
+        blendPixelOver(own, withChannels((uint8_t) a, basePixel, topPixel, blendvalue::overlay));
+        return own;
+    });
+}
+
+void blendOverlayColorThroughMask(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base,
+                                  const SxImageAlphaByte& mask, PackedColor colour, const SxRectF* region)
+{
+    forEachBasePixel(destination, base, region, [&](PackedColor basePixel, int x, int y) {
+        const int coverage = mulDiv255(packed::alpha(colour), maskAt(mask, x, y));
+        const int a = (int) (coverage * packed::alpha(basePixel) / 255.0);
+        PackedColor own = loadPixel(destination.getLinePointer(y) + 4 * x);
+        blendPixelOver(own, withChannels((uint8_t) a, basePixel, colour, blendvalue::overlay));
+        return own;
+    });
+}
+
+void blendPixelOverlay(PackedColor& pixel, PackedColor base, PackedColor top) noexcept
+{
+    const auto a = (uint8_t) (int) (packed::alpha(base) * packed::alpha(top) / 255.0);
+    blendPixelOver(pixel, withChannels(a, base, top, blendvalue::overlay));
+}
+
+void colorDodgePixel(PackedColor& pixel, PackedColor base, PackedColor top) noexcept
+{
+    lerpPixel(pixel, withChannels(packed::alpha(base), base, top, blendvalue::colorDodge),
+              (float) packed::alpha(top) / 255.0f);
+}
+
+void burnPixel(PackedColor& pixel, PackedColor base, PackedColor top) noexcept
+{
+    lerpPixel(pixel, withChannels(packed::alpha(base), base, top, blendvalue::burnPixelChannel),
+              (float) packed::alpha(top) / 255.0f);
+}

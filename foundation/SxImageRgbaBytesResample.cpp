@@ -1,0 +1,336 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include "SxCubicKernel.h"
+#include "SxGeometry.h"
+#include "SxImageRegion.h"
+#include "SxImageRgbaBytes.h"
+
+// Scaled drawing, sampling and resizing.
+
+namespace
+{
+    constexpr size_t pixelBytes = 4;
+
+    // The position clamped into 0 … size − 1 (NaN goes to 0).
+    float clampCoordinate(float v, int size) noexcept
+    {
+        if (!(v > 0.0f))
+            return 0.0f;
+        return std::min(v, (float) (size - 1));
+    }
+
+    uint8_t roundedChannel(float value) noexcept
+    {
+        const float v = value + 0.5f;
+        return v >= 255.0f ? 255 : (v > 0.0f ? (uint8_t) v : 0);
+    }
+
+    PackedColor packChannels(const float channel[4]) noexcept
+    {
+        PackedColor result = 0;
+        for (int c = 0; c < 4; ++c)
+            result |= (PackedColor) roundedChannel(channel[c]) << (8 * c);
+        return result;
+    }
+
+    // The 4 × 4 neighbourhood of a sampled position, each coordinate clamped into the image.
+    struct Neighbourhood
+    {
+        uint8_t pixel[4][4][4]; // row, column, channel
+        float fx, fy;
+
+        Neighbourhood(const SxImageRgbaBytes& image, float x, float y) noexcept
+        {
+            const int ix = (int) x, iy = (int) y;
+            fx = x - (float) ix;
+            fy = y - (float) iy;
+            for (int row = 0; row < 4; ++row)
+            {
+                const int sy = std::clamp(iy - 1 + row, 0, image.height - 1);
+                for (int column = 0; column < 4; ++column)
+                {
+                    const int sx = std::clamp(ix - 1 + column, 0, image.width - 1);
+                    std::memcpy(pixel[row][column], image.getLinePointer(sy) + (size_t) sx * pixelBytes, pixelBytes);
+                }
+            }
+        }
+    };
+
+    // Columns (or rows) of the area average: the integers l = int(low) … while l < min(size, high),
+    // of which only those from 0 … size − 1 hold pixels.
+    struct AreaSpan
+    {
+        int64_t count = 0;   // positions visited, those left of or above the image included
+        int first = 0, last = -1; // the positions inside the image
+
+        AreaSpan(float low, float high, int size) noexcept
+        {
+            const int64_t start = truncToInt(low);
+            const float limit = std::min((float) size, high);
+            const int64_t end = !(limit > -1.0e9f) ? start : (int64_t) std::ceil(limit); // exclusive
+            count = std::max<int64_t>(0, end - start);
+            first = (int) std::max<int64_t>(start, 0);
+            last = (int) std::min<int64_t>(end, size) - 1;
+        }
+    };
+}
+
+//==============================================================================
+PackedColor SxImageRgbaBytes::getInterpolatedPixel(float x, float y, int quality) const noexcept
+{
+    if (data == nullptr || width <= 0 || height <= 0)
+        return 0;
+
+    x = clampCoordinate(x, width);
+    y = clampCoordinate(y, height);
+
+    switch (quality)
+    {
+        case ResampleQuality::nearest: return getPixel((int) x, (int) y);
+        case ResampleQuality::bilinear: return sampleBilinear(x, y);
+        case ResampleQuality::bicubic: return sampleBicubic(x, y);
+        default: return sampleSmoothCurve(x, y);
+    }
+}
+
+PackedColor SxImageRgbaBytes::sampleBilinear(float x, float y) const noexcept
+{
+    const int x0 = (int) x, y0 = (int) y;
+    const int x1 = x0 == width - 1 ? x0 : x0 + 1;
+    const int y1 = y0 == height - 1 ? y0 : y0 + 1;
+    const float fx = x - (float) x0, fy = y - (float) y0;
+
+    // The clamped position keeps all four pixels inside the image.
+    const auto at = [this](int column, int row) {
+        PackedColor p;
+        std::memcpy(&p, getLinePointer(row) + (size_t) column * pixelBytes, pixelBytes);
+        return p;
+    };
+    PackedColor upper = at(x0, y0), lower = at(x0, y1);
+    lerpPixel(upper, at(x1, y0), fx);
+    lerpPixel(lower, at(x1, y1), fx);
+    lerpPixel(upper, lower, fy);
+    return upper;
+}
+
+PackedColor SxImageRgbaBytes::sampleBicubic(float x, float y) const noexcept
+{
+    const Neighbourhood n(*this, x, y);
+    const float wx[4] = { cubicKernel(n.fx + 1.0f), cubicKernel(n.fx), cubicKernel(1.0f - n.fx), cubicKernel(2.0f - n.fx) };
+    const float wy[4] = { cubicKernel(n.fy + 1.0f), cubicKernel(n.fy), cubicKernel(1.0f - n.fy), cubicKernel(2.0f - n.fy) };
+
+    float channel[4] = {};
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 4; ++row)
+        {
+            float rowSum = 0.0f;
+            for (int column = 0; column < 4; ++column)
+                rowSum += wx[column] * (float) n.pixel[row][column][c];
+            channel[c] += wy[row] * rowSum;
+        }
+    return packChannels(channel);
+}
+
+PackedColor SxImageRgbaBytes::sampleSmoothCurve(float x, float y) const noexcept
+{
+    const Neighbourhood n(*this, x, y);
+    float channel[4] = {};
+
+    for (int c = 0; c < 4; ++c)
+    {
+        float rows[4];
+        for (int row = 0; row < 4; ++row)
+            rows[row] = interpolateSmoothCurve(n.fx, n.pixel[row][0][c], n.pixel[row][1][c], n.pixel[row][2][c],
+                                               n.pixel[row][3][c]);
+        channel[c] = interpolateSmoothCurve(n.fy, rows[0], rows[1], rows[2], rows[3]);
+    }
+    return packChannels(channel);
+}
+
+//==============================================================================
+namespace
+{
+    // The mapping of destination pixels to source positions: pixel corners, no half-pixel offset.
+    struct DrawMapping
+    {
+        float scaleX, scaleY;
+        float srcLeft, srcTop, dstLeft, dstTop;
+
+        float sourceX(float i) const noexcept { return (i - dstLeft) * scaleX + srcLeft; }
+        float sourceY(float j) const noexcept { return (j - dstTop) * scaleY + srcTop; }
+    };
+}
+
+void SxImageRgbaBytes::drawImage(const SxImageRgbaBytes& src, const SxRectF& srcRect, const SxRectF& dstRect,
+                                 int quality) noexcept
+{
+    const int srcDx = truncToInt(srcRect.right - srcRect.left), srcDy = truncToInt(srcRect.bottom - srcRect.top);
+    if (srcDx == truncToInt(dstRect.right - dstRect.left) && srcDy == truncToInt(dstRect.bottom - dstRect.top))
+    {
+        copyRegion(src, { srcRect.left, srcRect.top, srcRect.left + (float) srcDx, srcRect.top + (float) srcDy },
+                   PathPoint(dstRect.left, dstRect.top));
+        return;
+    }
+
+    if (quality == ResampleQuality::automatic)
+        quality = dstRect.right - dstRect.left > srcRect.right - srcRect.left ? ResampleQuality::bilinear
+                                                                               : ResampleQuality::areaAverage;
+
+    switch (quality)
+    {
+        case ResampleQuality::nearest: drawNearest(src, srcRect, dstRect); break;
+        case ResampleQuality::bilinear:
+        case ResampleQuality::bicubic:
+        case ResampleQuality::bilinearAlt: drawBilinear(src, srcRect, dstRect); break;
+        case ResampleQuality::areaAverage: drawAreaAverage(src, srcRect, dstRect); break;
+        default: break; // unknown qualities draw nothing
+    }
+}
+
+namespace
+{
+    // Null when the destination's inclusive extent truncates to nothing: no pixel maps.
+    bool makeMapping(const SxRectF& srcRect, const SxRectF& dstRect, DrawMapping& mapping) noexcept
+    {
+        const int dstWidth = truncToInt(dstRect.right - dstRect.left + 1.0f);
+        const int dstHeight = truncToInt(dstRect.bottom - dstRect.top + 1.0f);
+        if (dstWidth <= 0 || dstHeight <= 0)
+            return false;
+
+        mapping.scaleX = (float) truncToInt(srcRect.right - srcRect.left + 1.0f) / (float) dstWidth;
+        mapping.scaleY = (float) truncToInt(srcRect.bottom - srcRect.top + 1.0f) / (float) dstHeight;
+        mapping.srcLeft = srcRect.left;
+        mapping.srcTop = srcRect.top;
+        mapping.dstLeft = dstRect.left;
+        mapping.dstTop = dstRect.top;
+        return true;
+    }
+
+    // Calls pixelAt(i, j) for each destination pixel of the drawing, clipped to the image.
+    template <typename PixelAt>
+    void forEachDrawnPixel(SxImageRgbaBytes& dst, const SxRectF& dstRect, PixelAt pixelAt) noexcept
+    {
+        if (dst.data == nullptr)
+            return;
+
+        const auto span = truncatedSpanInImage(dstRect, dst.width, dst.height);
+        for (int j = span.top; j <= span.bottom; ++j)
+        {
+            uint8_t* out = dst.getLinePointer(j) + (size_t) span.left * pixelBytes;
+            for (int i = span.left; i <= span.right; ++i, out += pixelBytes)
+            {
+                const PackedColor colour = pixelAt(i, j);
+                std::memcpy(out, &colour, pixelBytes);
+            }
+        }
+    }
+}
+
+void SxImageRgbaBytes::drawNearest(const SxImageRgbaBytes& src, const SxRectF& srcRect, const SxRectF& dstRect) noexcept
+{
+    DrawMapping m {};
+    if (!makeMapping(srcRect, dstRect, m))
+        return;
+
+    forEachDrawnPixel(*this, dstRect, [&](int i, int j) {
+        return src.getPixel(truncToInt(m.sourceX((float) i)), truncToInt(m.sourceY((float) j)));
+    });
+}
+
+void SxImageRgbaBytes::drawBilinear(const SxImageRgbaBytes& src, const SxRectF& srcRect, const SxRectF& dstRect) noexcept
+{
+    DrawMapping m {};
+    if (!makeMapping(srcRect, dstRect, m))
+        return;
+
+    forEachDrawnPixel(*this, dstRect, [&](int i, int j) {
+        return src.getInterpolatedPixel(m.sourceX((float) i), m.sourceY((float) j), ResampleQuality::bilinear);
+    });
+}
+
+void SxImageRgbaBytes::drawAreaAverage(const SxImageRgbaBytes& src, const SxRectF& srcRect, const SxRectF& dstRect) noexcept
+{
+    DrawMapping m {};
+    if (!makeMapping(srcRect, dstRect, m))
+        return;
+
+    // The source interval of destination index i, at least one pixel long.
+    const auto interval = [](float low, float high) { return std::pair { low, low >= high ? low + 1.0f : high }; };
+
+    forEachDrawnPixel(*this, dstRect, [&](int i, int j) -> PackedColor {
+        const auto [y0, y1] = interval(m.sourceY((float) j), m.sourceY((float) (j + 1)));
+        const auto [x0, x1] = interval(m.sourceX((float) i), m.sourceX((float) (i + 1)));
+        const AreaSpan rows(y0, y1, src.height), columns(x0, x1, src.width);
+
+        const int64_t count = rows.count * columns.count;
+        if (count == 0 || src.data == nullptr)
+            return 0;
+
+        // Positions left of or above the source count as zero pixels; none is read.
+        float sum[4] = {};
+        for (int k = rows.first; k <= rows.last; ++k)
+        {
+            const uint8_t* in = src.getLinePointer(k) + (size_t) columns.first * pixelBytes;
+            for (int l = columns.first; l <= columns.last; ++l, in += pixelBytes)
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += (float) in[c];
+        }
+
+        const float reciprocal = 1.0f / (float) count;
+        PackedColor result = 0;
+        for (int c = 0; c < 4; ++c)
+            result |= (PackedColor) (uint8_t) (sum[c] * reciprocal) << (8 * c);
+        return result;
+    });
+}
+
+//==============================================================================
+void SxImageRgbaBytes::resize(int newWidth, int newHeight, int quality)
+{
+    newWidth = std::max(newWidth, 0);
+    newHeight = std::max(newHeight, 0);
+
+    SxImageRgbaBytes resized(nullptr, 0, 0, UnnamedView {});
+    resized.allocateZeroed(newWidth, newHeight);
+
+    if (quality == ResampleQuality::automatic)
+        quality = newWidth < width ? ResampleQuality::areaAverage : ResampleQuality::bilinear;
+
+    if (quality != ResampleQuality::resizeOnly)
+        resized.drawImage(*this, SxRectF::ofImage(width, height), SxRectF::ofImage(newWidth, newHeight), quality);
+
+    adoptBuffer(resized.data, newWidth, newHeight);
+    resized.ownsData = false;
+}
+
+void SxImageRgbaBytes::resizeToFill(const SxRectF& target, int quality)
+{
+    const int newWidth = std::max(truncToInt(target.right - target.left + 1.0f), 0);
+    const int newHeight = std::max(truncToInt(target.bottom - target.top + 1.0f), 0);
+
+    SxRectF cover = SxRectF::ofImage(width, height);
+    if (width > 0 && height > 0)
+    {
+        // The covering size at the picture's aspect ratio, centred on the target.
+        const double aspect = (double) width / (double) height;
+        double coverWidth = newWidth, coverHeight = newWidth / aspect;
+        if (newHeight > coverHeight)
+        {
+            coverHeight = newHeight;
+            coverWidth = newHeight * aspect;
+        }
+
+        cover.left = (float) (target.left - (coverWidth - newWidth) / 2.0);
+        cover.top = (float) (target.top - (coverHeight - newHeight) / 2.0);
+        cover.right = (float) (cover.left + coverWidth - 1.0);
+        cover.bottom = (float) (cover.top + coverHeight - 1.0);
+    }
+
+    SxImageRgbaBytes filled(nullptr, 0, 0, UnnamedView {});
+    filled.allocateZeroed(newWidth, newHeight);
+    filled.drawImage(*this, SxRectF::ofImage(width, height), cover, quality);
+
+    adoptBuffer(filled.data, newWidth, newHeight);
+    filled.ownsData = false;
+}

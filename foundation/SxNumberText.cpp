@@ -1,0 +1,10 @@
+#include "SxNumberText.h"
+#include <charconv>
+
+juce::String toNumberText(double value)
+{
+    // to_chars in general form with precision 6 is printf's "%g" in the "C" locale.
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof(text), value, std::chars_format::general, 6);
+    return juce::String(text, (size_t) (result.ptr - text));
+}

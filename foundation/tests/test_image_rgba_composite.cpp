@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+#include "RgbaTestSupport.h"
+#include "SxImageAlphaByte.h"
+#include "SxJuce.h"
+
+using namespace rgbatest;
+
+namespace
+{
+    SxImageRgbaBytes uniform(int w, int h, PackedColor colour)
+    {
+        SxImageRgbaBytes image(w, h);
+        image.fill(colour);
+        return image;
+    }
+
+    SxImageAlphaByte uniformMask(int w, int h, uint8_t value)
+    {
+        SxImageAlphaByte mask(w, h);
+        std::fill(mask.data, mask.data + (size_t) w * (size_t) h, value);
+        return mask;
+    }
+}
+
+TEST(ImageRgbaComposite, OverWithOpacity)
+{
+    const SxImageRgbaBytes opaque = uniform(2, 2, argb(255, 10, 20, 30));
+    SxImageRgbaBytes full = uniform(2, 2, argb(255, 200, 200, 200));
+    compositeImageOverWithOpacity(full, opaque, 1.0f);
+    EXPECT_EQ(full.getPixel(1, 1), argb(255, 10, 20, 30));
+
+    SxImageRgbaBytes none = uniform(2, 2, argb(255, 200, 200, 200));
+    compositeImageOverWithOpacity(none, opaque, 0.0f);
+    EXPECT_EQ(none.getPixel(1, 1), argb(255, 200, 200, 200));
+
+    // opacity 0.5: o = 127, s = round(255 · 127 / 255) = 127, k = 128 over an opaque pixel.
+    SxImageRgbaBytes half = uniform(1, 1, argb(255, 0, 0, 0));
+    compositeImageOverWithOpacity(half, uniform(1, 1, argb(255, 255, 255, 255)), 0.5f);
+    EXPECT_EQ(half.getPixel(0, 0), argb(255, 127, 127, 127));
+
+    // The same rule as compositeImageOver when the opacity is 1.
+    SxImageRgbaBytes a(3, 3), b(3, 3);
+    const SxImageRgbaBytes source = [] { SxImageRgbaBytes s(3, 3); fillRandom(s, 11); return s; }();
+    fillRandom(a, 12);
+    b.copyPixelsFrom(a);
+    compositeImageOver(a, source);
+    compositeImageOverWithOpacity(b, source, 1.0f);
+    EXPECT_TRUE(samePixels(a, b));
+}
+
+TEST(ImageRgbaComposite, ImageThroughMask)
+{
+    SxImageRgbaBytes dst = uniform(2, 1, argb(255, 0, 0, 0));
+    SxImageRgbaBytes src = uniform(2, 1, argb(200, 100, 50, 0));
+    SxImageAlphaByte mask(2, 1);
+    mask.data[0] = 128;
+    mask.data[1] = 0;
+    compositeImageOverThroughMask(dst, src, mask);
+    // e = 200 · 128 / 255 = 100, f = 255: red = 100 · 100 / 255 + 0.5 truncated.
+    EXPECT_EQ(dst.getPixel(0, 0), argb(255, 39, 20, 0));
+    EXPECT_EQ(dst.getPixel(1, 0), argb(255, 0, 0, 0));
+
+    SxImageRgbaBytes clear(1, 1);
+    compositeImageOverThroughMask(clear, uniform(1, 1, argb(255, 90, 80, 70)), uniformMask(1, 1, 255));
+    EXPECT_EQ(clear.getPixel(0, 0), argb(255, 90, 80, 70));
+}
+
+TEST(ImageRgbaComposite, ColourThroughMasks)
+{
+    SxImageRgbaBytes image = uniform(2, 1, argb(255, 1, 2, 3));
+    SxImageAlphaByte mask(2, 1);
+    mask.data[0] = 255;
+    compositeColorThroughMask(image, argb(255, 200, 100, 50), mask);
+    EXPECT_EQ(image.getPixel(0, 0), argb(255, 200, 100, 50));
+    EXPECT_EQ(image.getPixel(1, 0), argb(255, 1, 2, 3));
+
+    SxImageRgbaBytes inverse = uniform(2, 1, argb(255, 1, 2, 3));
+    inverse.compositeColorThroughInverseMask(argb(255, 200, 100, 50), mask);
+    EXPECT_EQ(inverse.getPixel(0, 0), argb(255, 1, 2, 3));
+    EXPECT_EQ(inverse.getPixel(1, 0), argb(255, 200, 100, 50));
+
+    // Half-transparent colour at mask 255: s = trunc(128 / 255 · 255) = 128 over opaque.
+    SxImageRgbaBytes half = uniform(1, 1, argb(255, 0, 0, 0));
+    compositeColorThroughMask(half, argb(128, 255, 0, 0), uniformMask(1, 1, 255));
+    EXPECT_EQ(half.getPixel(0, 0), argb(255, 128, 0, 0));
+}
+
+TEST(ImageRgbaComposite, ColourThroughMaskAtAnOffsetSkipsOutsidePixels)
+{
+    SxImageRgbaBytes image(4, 4);
+    const SxImageAlphaByte mask = uniformMask(3, 3, 255);
+    image.compositeColorThroughMaskAt(argb(255, 9, 9, 9), mask, 2, -1);
+    int painted = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            painted += image.getPixel(x, y) != 0;
+    EXPECT_EQ(painted, 4); // columns 2, 3 of rows 0, 1
+    EXPECT_EQ(image.getPixel(3, 1), argb(255, 9, 9, 9));
+
+    const SxRectF region { 1, 1, 1, 1 };
+    SxImageRgbaBytes single(4, 4);
+    single.compositeColorThroughMaskAt(argb(255, 9, 9, 9), mask, 0, 0, &region);
+    EXPECT_EQ(single.getPixel(1, 1), argb(255, 9, 9, 9));
+    EXPECT_EQ(single.getPixel(0, 0), 0u);
+
+    image.compositeColorThroughMaskAt(argb(255, 1, 1, 1), mask, -100000, 100000);
+}
+
+TEST(ImageRgbaComposite, RegionsPartlyOutsideStayInsideTheImages)
+{
+    const SxImageRgbaBytes src = uniform(4, 4, argb(255, 5, 5, 5));
+    const SxImageAlphaByte mask = uniformMask(4, 4, 255);
+    const SxRectF region { -5, -5, 100, 100 };
+
+    SxImageRgbaBytes dst(4, 4);
+    compositeImageOver(dst, src, &region);
+    EXPECT_EQ(dst.getPixel(3, 3), argb(255, 5, 5, 5));
+    EXPECT_EQ(dst.getPixel(0, 0), argb(255, 5, 5, 5));
+
+    SxImageRgbaBytes other(4, 4);
+    compositeImageOverWithOpacity(other, src, 0.5f, &region);
+    compositeImageOverThroughMask(other, src, mask, &region);
+    compositeColorThroughMask(other, argb(255, 1, 1, 1), mask, &region);
+    compositeImageOverThroughInverseMask(other, src, mask, &region);
+    compositePremultipliedImageOver(other, src, &region);
+    compositeImageUnder(other, src, 0.5f, &region);
+    fadeImage(other, 0.5f, &region);
+    other.clearRect(region);
+    EXPECT_EQ(other.getPixel(2, 2), 0u);
+
+    // A mismatched smaller source is read only where it exists.
+    SxImageRgbaBytes wide(8, 8);
+    compositeImageOver(wide, src);
+    EXPECT_EQ(wide.getPixel(3, 3), argb(255, 5, 5, 5));
+    EXPECT_EQ(wide.getPixel(4, 4), 0u);
+}
+
+TEST(ImageRgbaComposite, FlattenOntoColour)
+{
+    SxImageRgbaBytes image(3, 1);
+    image.setPixel(argb(0, 9, 9, 9), 0, 0);
+    image.setPixel(argb(255, 1, 2, 3), 1, 0);
+    image.setPixel(argb(128, 255, 255, 255), 2, 0);
+    image.flattenOntoColor(argb(255, 0, 0, 0));
+    EXPECT_EQ(image.getPixel(0, 0), argb(255, 0, 0, 0));
+    EXPECT_EQ(image.getPixel(1, 0), argb(255, 1, 2, 3));
+    EXPECT_EQ(image.getPixel(2, 0), argb(255, 128, 128, 128));
+}
+
+TEST(ImageRgbaComposite, AlphaScalingAndMixing)
+{
+    SxImageRgbaBytes image = uniform(2, 1, argb(200, 100, 100, 100));
+    SxImageAlphaByte mask(2, 1);
+    mask.data[0] = 128;
+    mask.data[1] = 255;
+    image.multiplyAlphaByMask(mask);
+    EXPECT_EQ(packed::alpha(image.getPixel(0, 0)), 100); // 128 / 255 · 200 = 100.4
+    EXPECT_EQ(packed::alpha(image.getPixel(1, 0)), 200);
+
+    SxImageRgbaBytes byImage = uniform(2, 2, argb(200, 0, 0, 0));
+    byImage.multiplyAlphaByImage(uniform(2, 2, argb(51, 0, 0, 0)));
+    EXPECT_EQ(packed::alpha(byImage.getPixel(1, 1)), 40);
+
+    fadeImage(byImage, 0.25f);
+    EXPECT_EQ(packed::alpha(byImage.getPixel(0, 0)), 30);
+
+    SxImageRgbaBytes mixed = uniform(2, 2, argb(0, 0, 100, 255));
+    mixed.mixWith(uniform(2, 2, argb(255, 100, 0, 255)), 0.5f);
+    EXPECT_EQ(mixed.getPixel(0, 0), argb(127, 50, 50, 255));
+    mixed.mixWithColor(argb(255, 255, 255, 255), 1.0f);
+    EXPECT_EQ(mixed.getPixel(1, 1), argb(255, 255, 255, 255));
+
+    SxImageRgbaBytes raised = uniform(1, 1, argb(100, 0, 0, 0));
+    raised.raiseAlpha(0.5f);
+    EXPECT_EQ(packed::alpha(raised.getPixel(0, 0)), 177);
+}
+
+TEST(ImageRgbaComposite, DrawRectangleRoundTripsOnlyTheRectangle)
+{
+    const juce::ScopedJuceInitialiser_GUI toolkit; // the renderer's shared caches end with it
+    SxImageRgbaBytes image(24, 24);
+    image.fill(argb(3, 200, 100, 50)); // a premultiply round trip would change these
+    image.drawRectangle({ 2, 2, 22, 22 }, argb(255, 255, 0, 0), argb(255, 0, 0, 255), 0.0f, 1.0f);
+
+    // {c, c, w − 2, h − 2} makes a frame inset by c: x 2 … 21.
+    EXPECT_EQ(image.getPixel(10, 10), argb(255, 255, 0, 0));
+    EXPECT_EQ(image.getPixel(2, 10), argb(255, 0, 0, 255));
+    EXPECT_EQ(image.getPixel(21, 10), argb(255, 0, 0, 255));
+    EXPECT_EQ(image.getPixel(1, 10), argb(3, 200, 100, 50)); // beside the frame, near it
+    EXPECT_EQ(image.getPixel(22, 22), argb(3, 200, 100, 50));
+
+    SxImageRgbaBytes far(64, 64);
+    far.fill(argb(3, 200, 100, 50));
+    far.drawRectangle({ 2, 2, 10, 10 }, argb(255, 255, 0, 0), argb(255, 0, 0, 255), 2.0f, 1.0f);
+    EXPECT_EQ(far.getPixel(5, 5), argb(255, 255, 0, 0));
+    EXPECT_EQ(far.getPixel(40, 40), argb(3, 200, 100, 50));
+}
+
+TEST(ImageRgbaComposite, LibraryOperations)
+{
+    SxImageRgbaBytes image(3, 3);
+    EXPECT_EQ(image.getAlphaBoundsAbove(0), SxRectF(3, 3, 0, 0));
+    image.setPixel(argb(10, 0, 0, 0), 1, 0);
+    image.setPixel(argb(10, 0, 0, 0), 2, 1);
+    EXPECT_EQ(image.getAlphaBoundsAbove(5), SxRectF(1, 0, 2, 1));
+
+    SxImageRgbaBytes premultiplied = uniform(1, 1, argb(128, 255, 100, 0));
+    premultiplied.premultiplyInPlace();
+    EXPECT_EQ(premultiplied.getPixel(0, 0), argb(128, 128, 50, 0));
+    premultiplied.unpremultiplyInPlace();
+    EXPECT_EQ(premultiplied.getPixel(0, 0), argb(128, 255, 99, 0));
+    premultiplied.setPixel(argb(128, 10, 20, 30), 0, 0);
+    premultiplied.unpremultiplyReversed();
+    EXPECT_EQ(premultiplied.getPixel(0, 0), argb(128, 59, 39, 19));
+
+    SxImageAlphaByte channel(3, 3);
+    image.copyChannelToAlphaImage(channel, 0);
+    EXPECT_EQ(channel.data[1], 10);
+    image.copyChannelFromAlphaImage(channel, 3);
+    EXPECT_EQ(packed::blue(image.getPixel(1, 0)), 10);
+
+    SxImageRgbaBytes lines(5, 5);
+    lines.drawLine(PathPoint(-3, 2), PathPoint(10, 2), argb(255, 1, 1, 1));
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(lines.getPixel(x, 2), argb(255, 1, 1, 1));
+    lines.fillCircle(PathPoint(4, 4), 3.0f, argb(255, 2, 2, 2));
+    EXPECT_EQ(lines.getPixel(4, 4), argb(255, 2, 2, 2));
+    EXPECT_EQ(lines.getPixel(2, 3), argb(255, 2, 2, 2));
+    lines.drawCircleOutline(PathPoint(0, 0), 2.0f, argb(255, 3, 3, 3));
+    EXPECT_EQ(lines.getPixel(2, 0), argb(255, 3, 3, 3));
+    EXPECT_EQ(lines.getPixel(0, 2), argb(255, 3, 3, 3));
+    EXPECT_NE(lines.getPixel(0, 0), argb(255, 3, 3, 3));
+
+    SxImageRgbaBytes big(40, 20);
+    big.resizeToFit({ 0, 0, 9, 9 });
+    EXPECT_EQ(big.width, 10);
+    EXPECT_EQ(big.height, 5);
+    big.shrinkToRect({ 0, 0, 99, 99 }); // never enlarges
+    EXPECT_EQ(big.width, 10);
+}

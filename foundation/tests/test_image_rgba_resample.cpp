@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include "RgbaTestSupport.h"
+
+using namespace rgbatest;
+
+namespace
+{
+    SxImageRgbaBytes randomImage(int w, int h, unsigned seed)
+    {
+        SxImageRgbaBytes image(w, h);
+        fillRandom(image, seed);
+        return image;
+    }
+
+    SxImageRgbaBytes uniform(int w, int h, PackedColor colour)
+    {
+        SxImageRgbaBytes image(w, h);
+        image.fill(colour);
+        return image;
+    }
+}
+
+TEST(ImageRgbaResample, EqualSizesCopyExactlyAtEveryQuality)
+{
+    const SxImageRgbaBytes source = randomImage(9, 7, 1);
+    for (int quality : { 0, 1, 2, 3, 4, 5, 7, 50 })
+    {
+        SxImageRgbaBytes dst(12, 10);
+        dst.drawImage(source, { 2, 1, 6, 5 }, { 3, 4, 7, 8 }, quality);
+        for (int y = 0; y <= 4; ++y)
+            for (int x = 0; x <= 4; ++x)
+                ASSERT_EQ(dst.getPixel(3 + x, 4 + y), source.getPixel(2 + x, 1 + y)) << "quality " << quality;
+        EXPECT_EQ(dst.getPixel(2, 4), 0u);
+        EXPECT_EQ(dst.getPixel(8, 8), 0u);
+    }
+}
+
+TEST(ImageRgbaResample, UnknownQualitiesDrawNothing)
+{
+    const SxImageRgbaBytes source = randomImage(4, 4, 2);
+    for (int quality : { 6, 7, 50, -1 })
+    {
+        SxImageRgbaBytes dst = uniform(8, 8, argb(1, 2, 3, 4));
+        dst.drawImage(source, SxRectF::ofImage(4, 4), SxRectF::ofImage(8, 8), quality);
+        EXPECT_EQ(dst.getPixel(3, 3), argb(1, 2, 3, 4)) << "quality " << quality;
+    }
+}
+
+TEST(ImageRgbaResample, DoublingSamplesBilinearlyAtPixelCorners)
+{
+    SxImageRgbaBytes source(2, 1);
+    source.setPixel(argb(100, 0, 100, 200), 0, 0);
+    source.setPixel(argb(200, 100, 0, 250), 1, 0);
+
+    SxImageRgbaBytes dst(4, 1);
+    dst.drawImage(source, { 0, 0, 1, 0 }, { 0, 0, 3, 0 }, ResampleQuality::automatic);
+    EXPECT_EQ(dst.getPixel(0, 0), argb(100, 0, 100, 200));  // x = 0
+    EXPECT_EQ(dst.getPixel(1, 0), argb(150, 50, 50, 225));  // x = 0.5
+    EXPECT_EQ(dst.getPixel(2, 0), argb(200, 100, 0, 250));  // x = 1
+    EXPECT_EQ(dst.getPixel(3, 0), argb(200, 100, 0, 250));  // x = 1.5, clamped to 1
+}
+
+TEST(ImageRgbaResample, HalvingAveragesBlocksAndTruncates)
+{
+    SxImageRgbaBytes source(4, 4);
+    const int values[4][4] = { { 10, 11, 0, 0 }, { 11, 11, 0, 0 }, { 0, 0, 255, 255 }, { 0, 0, 255, 254 } };
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            source.setPixel(argb(values[y][x], values[y][x], 0, 255), x, y);
+
+    for (int quality : { (int) ResampleQuality::areaAverage, (int) ResampleQuality::automatic })
+    {
+        SxImageRgbaBytes dst(2, 2);
+        dst.drawImage(source, SxRectF::ofImage(4, 4), SxRectF::ofImage(2, 2), quality);
+        EXPECT_EQ(dst.getPixel(0, 0), argb(10, 10, 0, 255)); // 43 / 4
+        EXPECT_EQ(dst.getPixel(1, 0), argb(0, 0, 0, 255));
+        EXPECT_EQ(dst.getPixel(1, 1), argb(254, 254, 0, 255)); // 1019 / 4
+    }
+}
+
+TEST(ImageRgbaResample, AreaAverageCountsPositionsLeftOfTheSourceAsZero)
+{
+    const SxImageRgbaBytes source = uniform(2, 2, argb(100, 100, 100, 100));
+    SxImageRgbaBytes dst(2, 1);
+    dst.drawImage(source, { -2, 0, 1, 1 }, { 0, 0, 1, 0 }, ResampleQuality::areaAverage);
+    EXPECT_EQ(dst.getPixel(0, 0), 0u); // four positions, all outside
+    EXPECT_EQ(dst.getPixel(1, 0), argb(100, 100, 100, 100));
+
+    // Far-away source rectangles stay cheap: the outside positions are counted, not visited.
+    SxImageRgbaBytes far(3, 3);
+    far.drawImage(source, { -1.0e9f, -1.0e9f, 1, 1 }, { 0, 0, 1, 1 }, ResampleQuality::areaAverage);
+    EXPECT_EQ(far.getPixel(1, 1), 0u);
+}
+
+TEST(ImageRgbaResample, DrawingIsClippedToTheDestination)
+{
+    const SxImageRgbaBytes source = randomImage(5, 5, 3);
+    for (int quality : { 0, 1, 3 })
+    {
+        SxImageRgbaBytes dst(4, 4);
+        dst.drawImage(source, SxRectF::ofImage(5, 5), { -6, -6, 9, 9 }, quality);
+        dst.drawImage(source, { -3, -3, 8, 8 }, { 1, 1, 2, 2 }, quality);
+        dst.drawImage(source, SxRectF::ofImage(5, 5), { 2, 2, 1.5f, 1.5f }, quality); // nothing maps
+    }
+    SxImageRgbaBytes empty;
+    empty.drawImage(source, SxRectF::ofImage(5, 5), SxRectF::ofImage(10, 10), 1);
+}
+
+TEST(ImageRgbaResample, NearestTruncatesSourcePositions)
+{
+    SxImageRgbaBytes source(2, 1);
+    source.setPixel(argb(1, 1, 1, 1), 0, 0);
+    source.setPixel(argb(2, 2, 2, 2), 1, 0);
+    SxImageRgbaBytes dst(5, 1);
+    dst.drawImage(source, { 0, 0, 1, 0 }, { 0, 0, 4, 0 }, ResampleQuality::nearest); // step 0.4
+    const PackedColor expected[5] = { argb(1, 1, 1, 1), argb(1, 1, 1, 1), argb(1, 1, 1, 1), argb(2, 2, 2, 2), argb(2, 2, 2, 2) };
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(dst.getPixel(x, 0), expected[x]) << x;
+}
+
+TEST(ImageRgbaResample, InterpolatedPixelClampsAndSamples)
+{
+    SxImageRgbaBytes image(3, 4);
+    for (int y = 0; y < 4; ++y)
+        image.setPixel(argb(255, y * 10, 0, 0), 0, y);
+
+    EXPECT_EQ(image.getInterpolatedPixel(-5.0f, 2.5f, ResampleQuality::bilinear), argb(255, 25, 0, 0));
+    EXPECT_EQ(image.getInterpolatedPixel(0.0f, 99.0f, ResampleQuality::nearest), argb(255, 30, 0, 0));
+    EXPECT_EQ(image.getInterpolatedPixel(std::nanf(""), 1.0f, ResampleQuality::bilinear), argb(255, 10, 0, 0));
+
+    // The cubic weights at whole positions are 0, 1, 0, 0: the pixel itself.
+    const SxImageRgbaBytes random = randomImage(6, 6, 4);
+    for (int quality : { 2, 3 })
+        EXPECT_EQ(random.getInterpolatedPixel(2.0f, 3.0f, quality), random.getPixel(2, 3)) << quality;
+
+    // A uniform image stays uniform under every sampler.
+    const SxImageRgbaBytes flat = uniform(5, 5, argb(200, 100, 50, 25));
+    for (int quality : { 0, 1, 2, 3, 4, 7 })
+        EXPECT_EQ(flat.getInterpolatedPixel(1.3f, 3.7f, quality), argb(200, 100, 50, 25)) << quality;
+
+    EXPECT_EQ(SxImageRgbaBytes().getInterpolatedPixel(0, 0, 1), 0u);
+}
+
+TEST(ImageRgbaResample, BicubicOvershootIsClamped)
+{
+    SxImageRgbaBytes step(4, 1);
+    step.setPixel(argb(0, 0, 0, 0), 0, 0);
+    step.setPixel(argb(0, 0, 0, 0), 1, 0);
+    step.setPixel(argb(255, 255, 255, 255), 2, 0);
+    step.setPixel(argb(255, 255, 255, 255), 3, 0);
+    const PackedColor near = step.getInterpolatedPixel(2.2f, 0.0f, ResampleQuality::bicubic);
+    EXPECT_EQ(packed::alpha(near), 255); // the kernel overshoots above 255 here
+    const PackedColor low = step.getInterpolatedPixel(0.8f, 0.0f, ResampleQuality::bicubic);
+    EXPECT_EQ(packed::alpha(low), 0); // and below 0 here
+}
+
+TEST(ImageRgbaResample, Resize)
+{
+    const SxImageRgbaBytes source = randomImage(8, 6, 5);
+
+    SxImageRgbaBytes same(source);
+    const juce::String name = same.name;
+    same.resize(8, 6, ResampleQuality::bilinear);
+    EXPECT_TRUE(samePixels(same, source));
+    EXPECT_EQ(same.name, name);
+
+    SxImageRgbaBytes zeroed(source);
+    zeroed.resize(5, 3, ResampleQuality::resizeOnly);
+    EXPECT_EQ(zeroed.width, 5);
+    EXPECT_EQ(zeroed.height, 3);
+    EXPECT_TRUE(std::all_of(zeroed.data, zeroed.data + zeroed.getNumBytes(), [](uint8_t b) { return b == 0; }));
+
+    SxImageRgbaBytes half(source), averaged(4, 6);
+    half.resize(4, 6, ResampleQuality::automatic);
+    averaged.drawImage(source, SxRectF::ofImage(8, 6), SxRectF::ofImage(4, 6), ResampleQuality::areaAverage);
+    EXPECT_TRUE(samePixels(half, averaged));
+
+    SxImageRgbaBytes larger(source), bilinear(16, 6);
+    larger.resize(16, 6, ResampleQuality::automatic);
+    bilinear.drawImage(source, SxRectF::ofImage(8, 6), SxRectF::ofImage(16, 6), ResampleQuality::bilinear);
+    EXPECT_TRUE(samePixels(larger, bilinear));
+
+    uint8_t foreign[16] = {};
+    SxImageRgbaBytes wrapped(2, 2, foreign);
+    wrapped.resize(3, 3, ResampleQuality::nearest);
+    EXPECT_TRUE(wrapped.ownsData);
+    EXPECT_NE(wrapped.data, foreign);
+}
+
+TEST(ImageRgbaResample, ResizeToFillCoversAndCentres)
+{
+    SxImageRgbaBytes image(6, 3);
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 3; ++y)
+            image.setPixel(argb(255, x, y, 0), x, y);
+    const SxImageRgbaBytes original(image);
+
+    // 6 × 3 covering 3 × 3 is drawn at 6 × 3 from x = −1.5: columns 1 … 3 show.
+    image.resizeToFill({ 0, 0, 2, 2 }, ResampleQuality::bilinear);
+    ASSERT_EQ(image.width, 3);
+    ASSERT_EQ(image.height, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(image.getPixel(x, y), original.getPixel(x + 1, y));
+
+    // A tall target scales the picture up to its height.
+    SxImageRgbaBytes wide = uniform(4, 2, argb(255, 9, 9, 9));
+    wide.resizeToFill({ 0, 0, 3, 7 }, ResampleQuality::bilinear);
+    EXPECT_EQ(wide.width, 4);
+    EXPECT_EQ(wide.height, 8);
+    EXPECT_EQ(wide.getPixel(0, 0), argb(255, 9, 9, 9));
+    EXPECT_EQ(wide.getPixel(3, 7), argb(255, 9, 9, 9));
+}

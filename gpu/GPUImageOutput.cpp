@@ -1,0 +1,107 @@
+#include "GPUImageOutput.h"
+#include "GPUImageOpenGLESContext.h"
+#include <algorithm>
+
+void GPUImageOutput::initializeOutputTextureIfNeeded()
+{
+    if (outputTexture == 0)
+        initializeOutputTexture();
+}
+
+void GPUImageOutput::cleanup()
+{
+    removeAllTargets();
+    deleteOutputTexture();
+}
+
+// The storage is given later by whoever renders or uploads into the texture.
+void GPUImageOutput::initializeOutputTexture()
+{
+    if (! GPUImageOpenGLESContext::acquire())
+        return;
+    glActiveTexture(GL_TEXTURE0);
+    glGenTextures(1, &outputTexture);
+    glBindTexture(GL_TEXTURE_2D, outputTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GPUImageOpenGLESContext::release();
+}
+
+void GPUImageOutput::setInputTextureForTarget(GPUImageInput* target, int textureIndex)
+{
+    target->setInputTexture(outputTexture, textureIndex);
+}
+
+void GPUImageOutput::addTarget(GPUImageInput* target, int textureIndex)
+{
+    if (findTarget(target) != nullptr)
+        return;
+    cachedMaximumOutputSize = {};
+    setInputTextureForTarget(target, textureIndex);
+    targets.push_back({ target, textureIndex });
+}
+
+void GPUImageOutput::addTarget(GPUImageInput* target)
+{
+    addTarget(target, target->nextAvailableTextureIndex());
+    if (target->shouldIgnoreUpdates())
+        targetToIgnoreForUpdates = target;
+}
+
+void GPUImageOutput::removeTarget(GPUImageInput* target)
+{
+    const auto* entry = findTarget(target);
+    if (entry == nullptr)
+        return;
+    const int textureIndex = entry->textureIndex;
+    targets.erase(targets.begin() + (entry - targets.data()));
+    if (targetToIgnoreForUpdates == target)
+        targetToIgnoreForUpdates = nullptr;
+    cachedMaximumOutputSize = {};
+    target->setInputSize({}, textureIndex);
+    target->setInputTexture(0, textureIndex);
+}
+
+void GPUImageOutput::removeAllTargets()
+{
+    cachedMaximumOutputSize = {};
+    targets.clear();
+}
+
+void GPUImageOutput::deleteOutputTexture()
+{
+    GPUImageOpenGLESContext::acquire();
+    if (outputTexture != 0)
+        glDeleteTextures(1, &outputTexture);
+    outputTexture = 0;
+    outputIsValid = false;
+}
+
+uint8_t* GPUImageOutput::readPixels(int& rowStride)
+{
+    rowStride = 0;
+    return nullptr;
+}
+
+bool GPUImageOutput::readIntoImage(SxImageRgbaBytes&)
+{
+    return false;
+}
+
+void GPUImageOutput::passFrameTo(const Target& target, GPUSize size)
+{
+    target.input->setInputSize(size, target.textureIndex);
+    if (outputIsValid)
+        target.input->newFrameReady();
+    else
+        target.input->newFrameUnavailable();
+}
+
+const GPUImageOutput::Target* GPUImageOutput::findTarget(const GPUImageInput* input) const
+{
+    const auto found = std::find_if(targets.begin(), targets.end(), [input](const Target& t) { return t.input == input; });
+    return found == targets.end() ? nullptr : &*found;
+}

@@ -1,0 +1,205 @@
+#include "SxGaussianKernel.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <juce_core/juce_core.h>
+
+int buildGaussianKernel(double sigma, std::vector<double>& kernel)
+{
+    const double s = std::abs(sigma) + 1.0;
+    const double reach = 2.0 * s;
+    const double twoSSquared = 2.0 * s * s;
+    const int length = std::max(2 * (int) std::ceil(reach - 0.5) + 1, 1);
+    const int middle = length / 2;
+    kernel.assign((size_t) length, 0.0);
+
+    // The right half: each entry is the mean of 50 samples across its pixel, cut off at the reach.
+    for (int i = middle + 1; i < length; ++i)
+    {
+        const double base = i - middle - 0.5;
+        double sum = 0.0;
+        for (int j = 1; j <= 50; ++j)
+        {
+            const double x = base + 0.02 * j;
+            if (x <= reach)
+                sum += std::exp(-x * x / twoSSquared);
+        }
+        kernel[(size_t) i] = sum / 50.0;
+    }
+
+    for (int i = 0; i < middle; ++i)
+        kernel[(size_t) i] = kernel[(size_t) (length - 1 - i)];
+
+    double middleSum = 0.0;
+    for (int j = 0; j <= 50; ++j)
+    {
+        const double x = 0.02 * j - 0.5;
+        middleSum += std::exp(-x * x / twoSSquared);
+    }
+    kernel[(size_t) middle] = middleSum / 51.0;
+
+    double total = 0.0;
+    for (double entry : kernel)
+        total += entry;
+    for (double& entry : kernel)
+        entry /= total;
+    return length;
+}
+
+namespace
+{
+    inline uint8_t roundToByte(double value) noexcept
+    {
+        return (uint8_t) std::min((int) (value + 0.5), 255);
+    }
+
+    // A window that reaches over an end of the line: only the weights of the pixels inside
+    // count, renormalised.
+    template <int Bpp>
+    void convolveClippedWindow(const double* kernel, int n, const double* values, uint8_t* out, int p, int length)
+    {
+        const int first = p - n / 2; // source pixel j pairs with kernel entry j − first
+        std::array<double, (size_t) Bpp> sums {};
+        double weight = 0.0;
+        for (int j = std::max(first, 0); j < std::min(first + n, length); ++j)
+        {
+            const double w = kernel[j - first];
+            weight += w;
+            for (int c = 0; c < Bpp; ++c)
+                sums[(size_t) c] += w * values[j * Bpp + c];
+        }
+        for (int c = 0; c < Bpp; ++c)
+            out[c] = roundToByte(sums[(size_t) c] / weight);
+    }
+
+    // A window inside the line. The kernel sums to 1, so nothing is renormalised; its two
+    // halves are equal, so each pair of mirrored pixels takes one multiplication.
+    template <int Bpp>
+    void convolveFullWindow(const double* kernel, int n, const double* centre, uint8_t* out)
+    {
+        const int middle = n / 2;
+        std::array<double, (size_t) Bpp> sums {};
+        for (int c = 0; c < Bpp; ++c)
+            sums[(size_t) c] = kernel[middle] * centre[c];
+        for (int d = 1; d <= middle; ++d)
+        {
+            const double w = kernel[middle + d];
+            for (int c = 0; c < Bpp; ++c)
+                sums[(size_t) c] += w * (centre[c - d * Bpp] + centre[c + d * Bpp]);
+        }
+        for (int c = 0; c < Bpp; ++c)
+            out[c] = roundToByte(sums[(size_t) c]);
+    }
+
+    // `values` holds length · Bpp doubles of scratch: the bytes are converted once, not once per tap.
+    template <int Bpp>
+    void convolveLine(const double* kernel, int n, const uint8_t* source, uint8_t* destination, int length, double* values)
+    {
+        std::copy(source, source + (size_t) length * Bpp, values);
+        const int middle = n / 2;
+        for (int p = 0; p < length; ++p)
+        {
+            uint8_t* out = destination + p * Bpp;
+            if (p - middle >= 0 && p + middle < length)
+                convolveFullWindow<Bpp>(kernel, n, values + p * Bpp, out);
+            else
+                convolveClippedWindow<Bpp>(kernel, n, values, out, p, length);
+        }
+    }
+
+    void convolveLineWithScratch(const double* kernel, int n, const uint8_t* source, uint8_t* destination, int length,
+                                 int bytesPerPixel, std::vector<double>& values)
+    {
+        values.resize((size_t) length * (size_t) bytesPerPixel);
+        switch (bytesPerPixel)
+        {
+            case 4: convolveLine<4>(kernel, n, source, destination, length, values.data()); break;
+            case 1: convolveLine<1>(kernel, n, source, destination, length, values.data()); break;
+            default: jassertfalse; break;
+        }
+    }
+
+    // One moving-average pass of width `window`: the window covers lead − window + 1 … lead and
+    // its rounded average lands on output pixel lead − shift. Windows that reach over an end
+    // count only the pixels inside the line.
+    template <int Bpp>
+    void boxPass(const uint8_t* source, uint8_t* destination, int length, int window, int shift)
+    {
+        std::array<uint32_t, (size_t) Bpp> sums {};
+        for (int lead = 0; lead - shift < length; ++lead)
+        {
+            if (lead < length)
+                for (int c = 0; c < Bpp; ++c)
+                    sums[(size_t) c] += source[lead * Bpp + c];
+            const int leaving = lead - window;
+            if (leaving >= 0)
+                for (int c = 0; c < Bpp; ++c)
+                    sums[(size_t) c] -= source[leaving * Bpp + c];
+
+            const int o = lead - shift;
+            if (o < 0)
+                continue;
+            const uint32_t count = (uint32_t) (std::min(lead, length - 1) - std::max(leaving, -1));
+            for (int c = 0; c < Bpp; ++c)
+                destination[o * Bpp + c] = (uint8_t) ((sums[(size_t) c] + count / 2) / count);
+        }
+    }
+
+    template <int Bpp>
+    void threeBoxPasses(uint8_t* line, uint8_t* scratch, int length, int w)
+    {
+        if (w % 2 == 1)
+        {
+            const int centred = (w - 1) / 2;
+            boxPass<Bpp>(line, scratch, length, w, centred);
+            boxPass<Bpp>(scratch, line, length, w, centred);
+            boxPass<Bpp>(line, scratch, length, w, centred);
+        }
+        else
+        {
+            boxPass<Bpp>(line, scratch, length, w, w / 2);
+            boxPass<Bpp>(scratch, line, length, w, w / 2 - 1);
+            boxPass<Bpp>(line, scratch, length, w + 1, w / 2);
+        }
+    }
+}
+
+void convolveLineWithKernel(const double* kernel, int kernelLength, const uint8_t* source, uint8_t* destination,
+                            int length, int bytesPerPixel)
+{
+    std::vector<double> values;
+    convolveLineWithScratch(kernel, kernelLength, source, destination, length, bytesPerPixel, values);
+}
+
+int gaussianBoxWidth(double sigma)
+{
+    const double s2pi = (double) std::sqrt(2.0f * juce::MathConstants<float>::pi);
+    return (int) (sigma * 3.0 * s2pi * 0.25 + 0.5);
+}
+
+void boxBlurLineThreePasses(uint8_t* line, uint8_t* scratch, int length, int bytesPerPixel, int w)
+{
+    jassert(w >= 1);
+    switch (bytesPerPixel)
+    {
+        case 4: threeBoxPasses<4>(line, scratch, length, w); break;
+        case 1: threeBoxPasses<1>(line, scratch, length, w); break;
+        default: jassertfalse; break;
+    }
+}
+
+GaussianLineBlur::GaussianLineBlur(double sigma)
+{
+    if (sigma < boxPathSigma)
+        buildGaussianKernel(sigma, kernel);
+    else
+        boxWidth = gaussianBoxWidth(sigma);
+}
+
+void GaussianLineBlur::blurLine(uint8_t* line, uint8_t* scratch, int length, int bytesPerPixel)
+{
+    if (usesBoxPasses())
+        boxBlurLineThreePasses(line, scratch, length, bytesPerPixel, boxWidth);
+    else
+        convolveLineWithScratch(kernel.data(), (int) kernel.size(), line, scratch, length, bytesPerPixel, lineValues);
+}

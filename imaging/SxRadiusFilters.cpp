@@ -1,0 +1,114 @@
+#include "SxRadiusFilters.h"
+#include <algorithm>
+#include <array>
+#include <vector>
+#include "SxImageAlphaByte.h"
+#include "SxImageRegion.h"
+#include "SxImageRgbaBytes.h"
+#include "SxSourceCopy.h"
+
+namespace
+{
+    struct Plane
+    {
+        const uint8_t* data;
+        size_t stride;
+        const uint8_t* row(int y) const noexcept { return data + (size_t) y * stride; }
+    };
+
+    struct TargetPlane
+    {
+        uint8_t* data;
+        size_t stride;
+        uint8_t* row(int y) const noexcept { return data + (size_t) y * stride; }
+    };
+
+    // Number of indices of [i − r, i + r] inside 0 … size − 1.
+    inline int countInside(int i, int r, int size) noexcept { return std::min(i + r, size - 1) - std::max(i - r, 0) + 1; }
+
+    // Moving-average blur over the square window of half-size r, clipped to the w × h
+    // extent, written only for the pixels of `out`. Column sums follow the vertical window
+    // from row to row; a running sum of them follows the horizontal window along a row. The
+    // sums are exact integers, so the average is the exact quotient truncated.
+    template <int Channels>
+    void boxBlurPlane(const Plane& source, const TargetPlane& destination, int w, int h, int r, const PixelSpan& out)
+    {
+        const int firstColumn = std::max(out.left - r, 0);
+        const int lastColumn = std::min(out.right + r, w - 1);
+        std::vector<uint32_t> columnSums((size_t) (lastColumn - firstColumn + 1) * Channels, 0);
+
+        const auto accumulateRow = [&](int y, bool add) {
+            const uint8_t* pixel = source.row(y) + (size_t) firstColumn * Channels;
+            for (uint32_t& sum : columnSums)
+                sum = add ? sum + *pixel++ : sum - *pixel++;
+        };
+
+        for (int y = std::max(out.top - r, 0); y <= std::min(out.top + r - 1, h - 1); ++y)
+            accumulateRow(y, true);
+
+        for (int y = out.top; y <= out.bottom; ++y)
+        {
+            if (y + r < h)
+                accumulateRow(y + r, true);
+            if (y > out.top && y - r - 1 >= 0)
+                accumulateRow(y - r - 1, false);
+
+            const int rowsInside = countInside(y, r, h);
+            std::array<double, (size_t) Channels> sums {};
+            const auto accumulateColumn = [&](int x, double sign) {
+                const uint32_t* column = columnSums.data() + (size_t) (x - firstColumn) * Channels;
+                for (int c = 0; c < Channels; ++c)
+                    sums[(size_t) c] += sign * column[c];
+            };
+            for (int x = std::max(out.left - r, 0); x <= std::min(out.left + r - 1, w - 1); ++x)
+                accumulateColumn(x, 1.0);
+
+            uint8_t* target = destination.row(y) + (size_t) out.left * Channels;
+            for (int x = out.left; x <= out.right; ++x)
+            {
+                if (x + r < w)
+                    accumulateColumn(x + r, 1.0);
+                if (x > out.left && x - r - 1 >= 0)
+                    accumulateColumn(x - r - 1, -1.0);
+                const double count = (double) rowsInside * (double) countInside(x, r, w);
+                for (int c = 0; c < Channels; ++c)
+                    *target++ = (uint8_t) (int) (sums[(size_t) c] / count);
+            }
+        }
+    }
+
+    // Window half-size of a radius: int(radius + 0.5), 0 (a copy) below 1. Beyond the image's
+    // larger side every window covers the whole extent, so the radius is capped there.
+    int windowHalfSize(float radius, int w, int h) noexcept
+    {
+        if (!(radius >= 1.0f))
+            return 0;
+        return (int) std::min(radius + 0.5f, (float) std::max(w, h));
+    }
+
+    template <int Channels, typename Image>
+    void boxBlurImage(const Image& source, Image& destination, float radius, const SxRectF* area)
+    {
+        const int w = std::min(source.width, destination.width);
+        const int h = std::min(source.height, destination.height);
+        const int r = windowHalfSize(radius, w, h);
+        const PixelSpan out = unclippedRegionSpan(area, w, h);
+        if (out.isEmpty() || (r == 0 && &source == &destination))
+            return;
+
+        SxHeldImage<Image> copy;
+        const Image& readable = readableSource(source, destination, copy);
+        boxBlurPlane<Channels>({ readable.getLinePointer(0), (size_t) readable.width * Channels },
+                               { destination.getLinePointer(0), (size_t) destination.width * Channels }, w, h, r, out);
+    }
+}
+
+void boxBlurColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
+{
+    boxBlurImage<4>(source, destination, radius, nullptr);
+}
+
+void boxBlurAlpha(const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius, const SxRectF* area)
+{
+    boxBlurImage<1>(source, destination, radius, area);
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include "ImagingTestImages.h"
+#include "SxRadiusFilters.h"
+
+using namespace testimages;
+
+namespace
+{
+    // The mean of the square window of half-size r around (x, y), clipped to the image and
+    // truncated: what every box blur output must be.
+    int windowMean(const SxImageAlphaByte& mask, int x, int y, int r)
+    {
+        int sum = 0, count = 0;
+        for (int j = std::max(y - r, 0); j <= std::min(y + r, mask.height - 1); ++j)
+            for (int i = std::max(x - r, 0); i <= std::min(x + r, mask.width - 1); ++i, ++count)
+                sum += mask.data[j * mask.width + i];
+        return sum / count;
+    }
+}
+
+TEST(BoxBlur, AveragesTheWindowInsideTheImage)
+{
+    // r = int(radius + 0.5): 1.0 and 1.4 give 1, 1.6 gives 2, 2.5 gives 3; corners average
+    // the pixels that exist.
+    SxImageAlphaByte mask(11, 8), out(11, 8);
+    fillRandom(mask, 1);
+    for (float radius : { 1.0f, 1.4f, 1.6f, 2.5f })
+    {
+        const int r = (int) (radius + 0.5f);
+        boxBlurAlpha(mask, out, radius);
+        for (int y = 0; y < mask.height; ++y)
+            for (int x = 0; x < mask.width; ++x)
+                ASSERT_EQ(out.data[y * out.width + x], windowMean(mask, x, y, r)) << radius << " at " << x << ", " << y;
+    }
+}
+
+TEST(BoxBlur, ColourChannelsBlurAlikeAndBelowRadiusOneCopies)
+{
+    SxImageRgbaBytes image(9, 6), out(9, 6);
+    fillRandom(image, 2);
+    for (float radius : { 0.4f, 0.6f, 0.99f, 0.0f, -3.0f })
+    {
+        SxImageRgbaBytes copy(9, 6);
+        boxBlurColor(image, copy, radius);
+        EXPECT_TRUE(samePixels(copy, image)) << radius;
+    }
+
+    boxBlurColor(image, out, 1.0f);
+    for (int c = 0; c < 4; ++c)
+    {
+        SxImageAlphaByte channel(9, 6), channelOut(9, 6);
+        for (int i = 0; i < 54; ++i)
+            channel.data[i] = image.getLinePointer(0)[i * 4 + c];
+        boxBlurAlpha(channel, channelOut, 1.0f);
+        for (int i = 0; i < 54; ++i)
+            ASSERT_EQ(out.getLinePointer(0)[i * 4 + c], channelOut.data[i]) << "channel " << c << ", pixel " << i;
+    }
+}
+
+TEST(BoxBlur, AreaLimitsTheWrittenPixelsButNotTheWindows)
+{
+    SxImageAlphaByte mask(12, 10), whole(12, 10), limited(12, 10);
+    fillRandom(mask, 3);
+    fillRandom(limited, 4);
+    const SxImageAlphaByte before = limited;
+    boxBlurAlpha(mask, whole, 2.0f);
+    const SxRectF area(3.0f, 2.0f, 7.9f, 20.0f); // columns 3 … 7, rows 2 … 9
+    boxBlurAlpha(mask, limited, 2.0f, &area);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x)
+        {
+            const int i = y * 12 + x;
+            const bool inside = x >= 3 && x <= 7 && y >= 2;
+            ASSERT_EQ(limited.data[i], inside ? whole.data[i] : before.data[i]) << x << ", " << y;
+        }
+
+    const SxImageAlphaByte unchanged = limited;
+    const SxRectF empty;
+    boxBlurAlpha(mask, limited, 2.0f, &empty);
+    EXPECT_TRUE(samePixels(limited, unchanged));
+}
+
+TEST(BoxBlur, WritesOnlyTheExtentBothImagesShare)
+{
+    SxImageAlphaByte mask(8, 8), small(5, 3);
+    fillRandom(mask, 5);
+    boxBlurAlpha(mask, small, 1.0f);
+
+    // The shared 5 × 3 extent is blurred as an image of its own.
+    SxImageAlphaByte corner(5, 3), cornerOut(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            corner.data[y * 5 + x] = mask.data[y * 8 + x];
+    boxBlurAlpha(corner, cornerOut, 1.0f);
+    EXPECT_TRUE(samePixels(small, cornerOut));
+}

@@ -1,0 +1,44 @@
+#include "SxModalInput.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+    // Watches every press; the toolkit hands global listeners the presses it blocks too.
+    class ModalPressRouter : public juce::MouseListener
+    {
+    public:
+        void mouseDown(const juce::MouseEvent& event) override
+        {
+            auto* pressed = event.eventComponent;
+            auto* modal = juce::Component::getCurrentlyModalComponent();
+
+            if (pressed == nullptr || modal == nullptr || ! pressed->isCurrentlyBlockedByAnotherModalComponent())
+                return;
+
+            if (auto* target = dynamic_cast<SxModalPressOutsideTarget*>(modal))
+                target->modalPressedOutside();
+        }
+    };
+
+    ModalPressRouter& router()
+    {
+        static ModalPressRouter instance;
+        return instance;
+    }
+
+    // Targets are components, so this is touched on the message thread only.
+    int liveTargets = 0;
+}
+
+SxModalPressOutsideTarget::SxModalPressOutsideTarget()
+{
+    if (liveTargets++ == 0)
+        juce::Desktop::getInstance().addGlobalMouseListener(&router());
+}
+
+SxModalPressOutsideTarget::~SxModalPressOutsideTarget()
+{
+    if (--liveTargets == 0)
+        juce::Desktop::getInstance().removeGlobalMouseListener(&router());
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Routines shared by several widgets.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A copy of the image in ARGB. With recolour, every pixel becomes the highlight turquoise
+// blended toward white by its brightness, keeping its alpha (black turns turquoise, white
+// stays white); otherwise a 2-pixel turquoise rounded outline is drawn on the copy.
+juce::Image makeHighlightedImage(const juce::Image& image, bool recolour);
+
+// A white message in a bubble beside the component, in the main component and the
+// application's look, for the given time or until clicked; it deletes itself.
+void showBubbleMessage(juce::Component& component, const juce::String& text, juce::Point<int> offset,
+                       int milliseconds);

@@ -1,0 +1,169 @@
+// Renders one of each widget into widget_gallery.png beside the test program, a picture to
+// look at when the widgets' drawing changes.
+#include "ActivityIndicator.h"
+#include "SxDisplayComponents.h"
+#include "SxImageButtons.h"
+#include "SxRoundedComponent.h"
+#include "SxSlider.h"
+#include "SxUiImages.h"
+#include "SxWidgetRoutines.h"
+#include "SxWidgetStyle.h"
+#include "WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class Gallery : public SxComponent, private SxPaintComponentCallback
+    {
+    public:
+        Gallery() : SxComponent("gallery")
+        {
+            setSize(940, 470);
+            addDisplayComponents();
+            addSliders();
+            addButtons();
+            addBackdropsAndSpinners();
+        }
+
+        void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(32, 32, 32)); }
+
+    private:
+        // Adds the widget with its class name written under it.
+        template <typename Widget>
+        Widget* place(Widget* widget, juce::Rectangle<int> bounds, const juce::String& title)
+        {
+            addAndMakeVisible(widget);
+            widget->setBounds(bounds);
+            auto* caption = new juce::Label({}, title);
+            caption->setFont(juce::Font(10.0f));
+            caption->setColour(juce::Label::textColourId, juce::Colour(160, 160, 160));
+            caption->setJustificationType(juce::Justification::centredTop);
+            caption->setMinimumHorizontalScale(1.0f);
+            addAndMakeVisible(caption);
+            const int width = juce::jmax(108, bounds.getWidth());
+            caption->setBounds(bounds.getCentreX() - width / 2, bounds.getBottom() + 2, width, 24);
+            return widget;
+        }
+
+        void addDisplayComponents()
+        {
+            auto* label = place(new SxLabel("caption", "Stroke Width"), { 20, 20, 120, 23 }, "SxLabel");
+            label->setFont(juce::Font(sxstyle::captionFontHeight));
+            label->setColour(juce::Label::textColourId, sxstyle::captionText);
+
+            place(new SxColorComponent("swatch"), { 175, 15, 40, 30 }, "SxColorComponent")
+                ->setColour(packed::make(255, 79, 195, 212));
+            place(new ScColorVerticalBar("bar"), { 300, 15, 10, 30 }, "ScColorVerticalBar");
+            place(new ColorComponent(), { 395, 15, 40, 30 }, "ColorComponent")->colour = juce::Colours::orange;
+            place(new SxNotificationCircleComponent("badge"), { 500, 10, 40, 40 },
+                  "SxNotificationCircleComponent")
+                ->setColour(packed::make(0, 0, 0, 0));
+            place(new SxBorderComponent(juce::Colours::white), { 605, 15, 50, 30 }, "SxBorderComponent");
+            place(new WhiteTurquoiseBorderComponent(), { 715, 15, 50, 30 }, "WhiteTurquoiseBorderComponent");
+            place(new WhiteTurquoiseThickBorderComponent(), { 825, 15, 50, 30 },
+                  "WhiteTurquoiseThickBorderComponent");
+        }
+
+        void addSliders()
+        {
+            auto* enabled = place(new SxSlider("enabled", this), { 20, 90, 230, 20 }, "SxSlider");
+            enabled->getSlider().setValue(0.3, juce::dontSendNotification);
+
+            auto* disabled = place(new SxSlider("disabled", this), { 270, 90, 230, 20 }, "SxSlider (disabled)");
+            disabled->getSlider().setValue(0.7, juce::dontSendNotification);
+            disabled->setSliderEnabled(false);
+
+            auto* hue = place(new SxSliderBase("hue"), { 540, 80, 240, 40 },
+                              "SxSliderBase with SxHueSelectSliderLookAndFeel");
+            hue->setKeptLookAndFeel(&hueLook);
+            hue->setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
+            hue->setRange(0.0, 1.0, 0.01);
+            hue->setValue(0.6, juce::dontSendNotification);
+        }
+
+        void addButtons()
+        {
+            place(new SxThreeImageButton("apply", "Apply"), { 20, 160, 100, 23 }, "SxThreeImageButton");
+            place(new SxThreeImageButton("chosen", "Selected"), { 140, 160, 100, 23 }, "(selected)")
+                ->setSelected(true);
+            place(new SxThreeImageButton("alternate", "Alternate", true), { 260, 160, 100, 23 }, "(alternate)");
+            place(new SxRightArrowThreeImageButton("next", "Next"), { 380, 160, 110, 23 },
+                  "SxRightArrowThreeImageButton");
+            place(new SxRoundRectangleButton("done", "Done", "", 6, packed::make(255, 250, 250, 250),
+                                             packed::make(255, 79, 195, 212), packed::make(255, 60, 60, 60),
+                                             packed::make(255, 30, 30, 30)),
+                  { 510, 160, 90, 23 }, "SxRoundRectangleButton");
+
+            const auto glyph = glyphPicture();
+            auto* imageButton = place(new SxImageButton("imageButton"), { 640, 150, 40, 40 }, "SxImageButton");
+            imageButton->setImages(false, true, true, glyph, 0.9f, {}, glyph, 1.0f, {}, glyph, 1.0f, {});
+            auto* highlighted = place(new SxImageComponent("highlighted"), { 750, 150, 40, 40 },
+                                      "makeHighlightedImage");
+            highlighted->setImage(makeHighlightedImage(glyph, true));
+        }
+
+        void addBackdropsAndSpinners()
+        {
+            place(new SxRoundedComponent("aboutBoxRounded", 0.0f, true, false, true, true), { 10, 210, 300, 220 },
+                  "SxRoundedComponent");
+
+            auto* running = place(new ActivityIndicator(), { 340, 250, 65, 65 }, "ActivityIndicator");
+            running->start();
+            running->stop();
+            auto* still = place(new ActivityIndicator(), { 440, 250, 65, 65 }, "(stopped)");
+            still->setStopped(true);
+
+            place(new SxPaintComponent("painted", this), { 540, 250, 100, 65 }, "SxPaintComponent");
+            auto* original = place(new SxOriginalButton("originalButton"), { 670, 250, 65, 65 },
+                                   "SxOriginalButton");
+            const auto glyph = glyphPicture();
+            original->setImages(false, true, true, glyph, 1.0f, {}, glyph, 1.0f, {}, glyph, 1.0f, {});
+        }
+
+        void paintComponent(SxPaintComponent* component, juce::Graphics& g) override
+        {
+            const auto area = component->getLocalBounds().toFloat();
+            g.setGradientFill(juce::ColourGradient(juce::Colour(79, 195, 212), area.getTopLeft(),
+                                                   juce::Colour(32, 32, 32), area.getBottomRight(), false));
+            g.fillRoundedRectangle(area, 6.0f);
+        }
+
+        static juce::Image glyphPicture()
+        {
+            juce::Image picture(juce::Image::ARGB, 80, 80, true);
+            juce::Graphics g(picture);
+            g.setColour(juce::Colours::white);
+            g.drawEllipse(8.0f, 8.0f, 64.0f, 64.0f, 8.0f);
+            g.setColour(juce::Colours::black);
+            g.fillEllipse(28.0f, 28.0f, 24.0f, 24.0f);
+            return picture;
+        }
+
+        SxHueSelectSliderLookAndFeel hueLook;
+
+    public:
+        ~Gallery() override { deleteAllChildren(); }
+    };
+}
+
+TEST(WidgetGallery, RendersOneOfEachWidgetIntoAPng)
+{
+    widgettest::installGalleryPictures();
+    widgettest::FakeMainComponent main;
+    Gallery gallery;
+
+    const auto shot = widgettest::snapshot(gallery);
+    const auto file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+                          .getSiblingFile("widget_gallery.png");
+    file.deleteFile();
+    {
+        juce::FileOutputStream out(file);
+        ASSERT_TRUE(out.openedOk());
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, out));
+    }
+
+    EXPECT_GT(file.getSize(), 10000);
+    // The enabled slider's track, left of its thumb.
+    EXPECT_EQ(shot.getPixelAt(40, 98), SxSliderLookAndFeel::filledTrack);
+}
