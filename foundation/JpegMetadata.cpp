@@ -159,11 +159,11 @@ void JpegMetadataReader::report(const char* text) const
 
 int JpegMetadataReader::readJpegMetadata(const char* path, int mode)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(path != nullptr ? std::fopen(path, "rb") : nullptr);
     if (file == nullptr)
     {
         char message[1100];
-        std::snprintf(message, sizeof(message), "can't open '%s'\n", path);
+        std::snprintf(message, sizeof(message), "can't open '%s'\n", path != nullptr ? path : "");
         report(message);
         return 0;
     }

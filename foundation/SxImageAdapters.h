@@ -1,5 +1,4 @@
 #pragma once
-#include "SxImageTypes.h"
 #include "SxJuce.h"
 
 class SxImageRgbaBytes;

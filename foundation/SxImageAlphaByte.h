@@ -66,6 +66,9 @@ public:
     void fillRect(const SxRectF& rect, uint8_t value);
     // Inclusive bounds of the pixels above the threshold; none gives {width, height, 0, 0}.
     SxRectF getBoundsAbove(int threshold) const;
+    // Moves this mask towards the other by the amount 0 … 1: with c = int(amount · 256),
+    // v = ((256 − c) · v + c · o + 127) >> 8, over the extent the two masks share.
+    void mixWith(const SxImageAlphaByte& other, float amount) noexcept;
     // v = 255 − v inside the region (whole image when null), clipped to the image.
     void invert(const SxRectF* region = nullptr);
     // A filled and outlined (optionally rounded) rectangle in two grey levels, drawn by the toolkit.
@@ -90,7 +93,6 @@ private:
     uint8_t byteAtOrZero(int x, int y) const noexcept { return contains(x, y) ? data[(size_t) y * (size_t) width + (size_t) x] : 0; }
     uint8_t sampleBilinear(float x, float y) const noexcept;
     uint8_t sampleBicubic(float x, float y) const noexcept;
-    uint8_t averageArea(float x0, float x1, float y0, float y1) const noexcept;
 };
 
 // v = trunc((1 − amount) · v) inside the region (whole mask when null), clipped to the mask.

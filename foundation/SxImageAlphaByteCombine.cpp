@@ -66,3 +66,10 @@ void SxImageAlphaByte::invert(const SxRectF* region)
 {
     forEachByte(*this, clippedRegionSpan(region, width, height), [](uint8_t v) { return (uint8_t) (255 - v); });
 }
+
+void SxImageAlphaByte::mixWith(const SxImageAlphaByte& other, float amount) noexcept
+{
+    const int c = std::clamp(truncToInt(amount * 256.0f), 0, 256);
+    const PixelSpan span = unclippedRegionSpan(nullptr, std::min(width, other.width), std::min(height, other.height));
+    combinePairs(*this, other, span, [c](uint8_t v, uint8_t o) { return (uint8_t) (((256 - c) * v + c * o + 127) >> 8); });
+}

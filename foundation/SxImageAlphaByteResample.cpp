@@ -111,6 +111,33 @@ namespace
         }
     }
 
+    void drawBilinear(SxImageAlphaByte& dst, const SxImageAlphaByte& src, const PixelSpan& span,
+                      const EndPointMap& mx, const EndPointMap& my)
+    {
+        if (span.isEmpty())
+            return;
+        if (src.isEmpty())
+        {
+            fillSpan(dst, span, [](int, int) { return (uint8_t) 0; });
+            return;
+        }
+
+        // Every row samples the same columns: find their taps once.
+        std::vector<BilinearTap> columns((size_t) span.getWidth());
+        for (int i = span.left; i <= span.right; ++i)
+            columns[(size_t) (i - span.left)] = bilinearTap(mx(i), src.width);
+
+        for (int j = span.top; j <= span.bottom; ++j)
+        {
+            const BilinearTap ty = bilinearTap(my(j), src.height);
+            const uint8_t* row0 = src.getLinePointer(ty.first);
+            const uint8_t* row1 = src.getLinePointer(ty.second);
+            uint8_t* out = dst.getLinePointer(j) + span.left;
+            for (const BilinearTap& tx : columns)
+                *out++ = blendBilinear(row0, row1, tx, ty.weight);
+        }
+    }
+
     inline uint8_t greyOf(PackedColor c) noexcept
     {
         return (uint8_t) (((int) packed::red(c) + (int) packed::green(c) + (int) packed::blue(c)) / 3);
@@ -230,7 +257,7 @@ void SxImageAlphaByte::drawImage(const SxImageAlphaByte& src, SxRectF& srcRect, 
         case ResampleQuality::nearest:
             fillSpan(*this, span, [&](int i, int j) { return src.byteAtOrZero(truncToInt(mx(i)), truncToInt(my(j))); });
             break;
-        case ResampleQuality::bilinear: drawBilinear(src, span, mx, my); break;
+        case ResampleQuality::bilinear: drawBilinear(*this, src, span, mx, my); break;
         case ResampleQuality::bicubic:
             fillSpan(*this, span, [&](int i, int j) { return src.getInterpolatedPixel(mx(i), my(j), quality); });
             break;
@@ -241,32 +268,6 @@ void SxImageAlphaByte::drawImage(const SxImageAlphaByte& src, SxRectF& srcRect, 
             });
             break;
         default: break; // draws nothing
-    }
-}
-
-void SxImageAlphaByte::drawBilinear(const SxImageAlphaByte& src, const PixelSpan& span, const EndPointMap& mx, const EndPointMap& my)
-{
-    if (span.isEmpty())
-        return;
-    if (src.isEmpty())
-    {
-        fillSpan(*this, span, [](int, int) { return (uint8_t) 0; });
-        return;
-    }
-
-    // Every row samples the same columns: find their taps once.
-    std::vector<BilinearTap> columns((size_t) span.getWidth());
-    for (int i = span.left; i <= span.right; ++i)
-        columns[(size_t) (i - span.left)] = bilinearTap(mx(i), src.width);
-
-    for (int j = span.top; j <= span.bottom; ++j)
-    {
-        const BilinearTap ty = bilinearTap(my(j), src.height);
-        const uint8_t* row0 = src.getLinePointer(ty.first);
-        const uint8_t* row1 = src.getLinePointer(ty.second);
-        uint8_t* out = getLinePointer(j) + span.left;
-        for (const BilinearTap& tx : columns)
-            *out++ = blendBilinear(row0, row1, tx, ty.weight);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <new>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "JpegMetadata.h"
-#include "SxImageAlphaByte.h"
 #include "SxImageLoaderFormats.h"
 #include "SxImageRgbaBytes.h"
 #include "SxResourceBundle.h"

@@ -8,10 +8,10 @@ class SxImageRgbaBytes;
 class SxImageAlphaByte;
 
 // Turning image files into the program's colour images. TIFF files (names ending in "tif" or
-// "tiff", in any letter case) are read with libtiff; everything else with the program's image
-// formats, chosen by the file's content, and a file named .jpg or .jpeg is then turned upright
-// by its EXIF orientation (6, 3 and 8; mirrored orientations are left as they are). Each load
-// reads the metadata with its own reader, so loads may run on several threads at once.
+// "tiff", in any letter case) are read with libtiff; everything else as JPEG or PNG, chosen by
+// the file's content, and a file named .jpg or .jpeg is then turned upright by its EXIF
+// orientation (6, 3 and 8; mirrored orientations are left as they are). Each load reads the
+// metadata with its own reader, so loads may run on several threads at once.
 // Failures (unreadable, unknown, truncated or damaged files) give null and a line in the log.
 
 // A new image owned by the caller, or null.

@@ -334,13 +334,9 @@ juce::Image decodeToolkitImage(const void* data, size_t size)
         return SxJpegImageFormat::decode(data, size);
     if (SxPngImageFormat::hasSignature(data, size))
         return SxPngImageFormat::decode(data, size);
-
-    juce::GIFImageFormat gif;
-    juce::MemoryInputStream probe(data, size, false);
-    if (! gif.canUnderstand(probe))
-        return {};
-    juce::MemoryInputStream input(data, size, false);
-    return gif.decodeImage(input);
+    // The toolkit's GIF decoder indexes outside its tables on damaged files, and nothing the
+    // program offers or embeds is a GIF: other formats are not decoded.
+    return {};
 }
 
 juce::Image decodeToolkitImage(juce::InputStream& input) { return readAll(input, decodeToolkitImage); }

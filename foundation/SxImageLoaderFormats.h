@@ -38,7 +38,7 @@ public:
     static juce::Image decode(const void* data, size_t size);
 };
 
-// Decodes an image with the format its content shows: JPEG and PNG with the decoders above,
-// GIF with the toolkit's. A null image when no format understands the data or decoding fails.
+// Decodes an image with the format its content shows, JPEG or PNG, with the decoders above.
+// A null image when neither understands the data or decoding fails.
 juce::Image decodeToolkitImage(const void* data, size_t size);
 juce::Image decodeToolkitImage(juce::InputStream& input);

@@ -1,6 +1,6 @@
 #include "SxPlacement.h"
 #include "SxGeometry.h"
-#include "SxPropertySet.h"
+#include "SxStoredChildSet.h"
 #include "SxStoredNumber.h"
 
 namespace
@@ -25,7 +25,7 @@ void SxPlacement::remapBetween(SxTransform to, SxTransform from) noexcept
     updateCorners();
 }
 
-void SxPlacement::saveToPropertySet(SxPropertySet& set, const juce::String& key, const PathPoint& imageSize, int mode) const
+void SxPlacement::saveToPropertySet(juce::PropertySet& set, const juce::String& key, const PathPoint& imageSize, int mode) const
 {
     SxTransform stored(*this);
     if (mode == normalisedMode)
@@ -40,12 +40,12 @@ void SxPlacement::saveToPropertySet(SxPropertySet& set, const juce::String& key,
     child.setFloatValue("transform.scale.y", stored.scale.y);
     child.setFloatValue("transform.orientation", (float) stored.orientation);
     child.setIntValue("isSelected", isSelected ? 1 : 0);
-    set.setPropertySetValue(key, child);
+    storeChildSet(set, key, child);
 }
 
-void SxPlacement::loadFromPropertySet(const SxPropertySet& set, const juce::String& key, const PathPoint& imageSize, int mode)
+void SxPlacement::loadFromPropertySet(const juce::PropertySet& set, const juce::String& key, const PathPoint& imageSize, int mode)
 {
-    const SxPropertySet child = set.getPropertySetValue(key);
+    const SxPropertySet child = readChildSet(set, key);
     const PathPoint storedCentre(readStoredFloat(child, "transform.center.x"), readStoredFloat(child, "transform.center.y"));
     const PathPoint storedScale(readStoredFloat(child, "transform.scale.x"), readStoredFloat(child, "transform.scale.y"));
     const float storedOrientation = readStoredFloat(child, "transform.orientation");

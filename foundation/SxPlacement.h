@@ -1,8 +1,6 @@
 #pragma once
 #include "SxTransform.h"
 
-class SxPropertySet;
-
 // A placed item's transform with its selection flag, persisted as the plist text of a child
 // property set under one key: "origImageSize.x", "origImageSize.y", "transform.center.x",
 // "transform.center.y", "transform.scale.x", "transform.scale.y", "transform.orientation"
@@ -20,7 +18,8 @@ public:
     // The light re-expression of placed items: size by the ratio of the frames' sizes, centre
     // through the frames' unit squares, angle by their difference.
     virtual void remapBetween(SxTransform to, SxTransform from) noexcept;
-    virtual void saveToPropertySet(SxPropertySet& set, const juce::String& key, const PathPoint& imageSize, int mode) const;
+    // The set may be any toolkit property set; SxPropertySet is the usual one.
+    virtual void saveToPropertySet(juce::PropertySet& set, const juce::String& key, const PathPoint& imageSize, int mode) const;
     // A missing or damaged entry reads as 0 everywhere: a 0 × 0 transform that covers nothing.
-    virtual void loadFromPropertySet(const SxPropertySet& set, const juce::String& key, const PathPoint& imageSize, int mode);
+    virtual void loadFromPropertySet(const juce::PropertySet& set, const juce::String& key, const PathPoint& imageSize, int mode);
 };

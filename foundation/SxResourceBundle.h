@@ -11,8 +11,6 @@ struct ResourceEntry
 {
     const uint8_t* data = nullptr;
     int32_t size = 0;
-
-    explicit operator bool() const noexcept { return data != nullptr; }
 };
 
 // The identifiers of the Foundation's own bundles. Each preset bundle is named after the
@@ -48,7 +46,7 @@ void installResourceBundle(const ResourceBundle& bundle);
 const ResourceBundle* findResourceBundle(const char* bundleName) noexcept;
 
 //==============================================================================
-// Decoding with the program's image formats (PNG, JPEG, GIF). From the stream when one is
+// Decoding with the program's image formats (PNG, JPEG). From the stream when one is
 // given, else from the bytes, which must be more than 4. Null when there is nothing to decode
 // or decoding fails. The caller owns the new image.
 SxImageRgbaBytes* decodeImage(const void* data, int32_t size, juce::InputStream* stream = nullptr);

@@ -1,7 +1,7 @@
 #include "SxSegment.h"
 #include <cmath>
 #include "SxGeometry.h"
-#include "SxPropertySet.h"
+#include "SxStoredChildSet.h"
 #include "SxStoredNumber.h"
 #include "SxTransform.h"
 #include "SxUtilities.h"
@@ -71,18 +71,18 @@ SxSegment::SxSegment(const SxTransform& transform, int edge) noexcept
     mPt2 = transform.corners[secondCorner[edge]];
 }
 
-void SxSegment::saveToPropertySet(SxPropertySet& set, const juce::String& key) const
+void SxSegment::saveToPropertySet(juce::PropertySet& set, const juce::String& key) const
 {
     SxPropertySet child;
     const float values[4] = { mPt1.x, mPt1.y, mPt2.x, mPt2.y };
     for (int i = 0; i < 4; ++i)
         child.setFloatValue(keys[i], values[i]);
-    set.setPropertySetValue(key, child);
+    storeChildSet(set, key, child);
 }
 
-void SxSegment::loadFromPropertySet(const SxPropertySet& set, const juce::String& key)
+void SxSegment::loadFromPropertySet(const juce::PropertySet& set, const juce::String& key)
 {
-    SxPropertySet child = set.getPropertySetValue(key);
+    SxPropertySet child = readChildSet(set, key);
     if (child.getAllProperties().size() == 0)
         return;
     mPt1.x = readStoredFloat(child, keys[0]);

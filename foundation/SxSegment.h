@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <juce_core/juce_core.h>
 #include "SxPathPoint.h"
 
-class SxPropertySet;
 class SxTransform;
 
 // The integer crossing test of segments P1P2 and P3P4. Touching ends count; parallel and
@@ -26,10 +26,10 @@ public:
     virtual ~SxSegment() = default;
 
     // "mPt1.x", "mPt1.y", "mPt2.x", "mPt2.y" as the plist text of a child set under the key.
-    virtual void saveToPropertySet(SxPropertySet& set, const juce::String& key) const;
+    virtual void saveToPropertySet(juce::PropertySet& set, const juce::String& key) const;
     // Only a stored child set with values changes the segment; a value that is missing or
     // not a finite number reads as 0.
-    virtual void loadFromPropertySet(const SxPropertySet& set, const juce::String& key);
+    virtual void loadFromPropertySet(const juce::PropertySet& set, const juce::String& key);
 
     float distanceToPoint(const PathPoint& point) const noexcept;
     // The crossing test on the coordinates truncated toward zero.

@@ -28,9 +28,7 @@ void SxTransform::updateCorners() noexcept
     {
         // A local offset (lx, ly) lies at centre + (lx·c + ly·s, −lx·s + ly·c).
         const double lx = cornerSignX(i) * halfW, ly = cornerSignY(i) * halfH;
-        corners[i] = center;
-        corners[i].x = (float) (center.x + lx * c + ly * s);
-        corners[i].y = (float) (center.y - lx * s + ly * c);
+        corners[i] = PathPoint((float) (center.x + lx * c + ly * s), (float) (center.y - lx * s + ly * c), center.z);
     }
     mapping.build(corners, true);
 }
@@ -79,7 +77,8 @@ bool SxTransform::containsPoint(const PathPoint& point) const noexcept
 
 bool SxTransform::intersectsRect(const SxRectF& rect) const noexcept
 {
-    if (rect.isEmpty())
+    // A marquee not yet drawn touches nothing; its inverted bounds would span the plane.
+    if (rect == SxRectF::empty())
         return false;
 
     for (int corner : { 0, 2, 1, 3 })

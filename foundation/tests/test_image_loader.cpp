@@ -172,6 +172,7 @@ TEST_F(ImageLoader, UnreadableFilesGiveNullAndALogLine)
         bytes("truncated.jpg", goodJpeg.getData(), goodJpeg.getSize() / 2),
         bytes("truncated.png", goodPng.getData(), goodPng.getDataSize() / 2),
         bytes("garbage.tif", text, sizeof(text) - 1),
+        bytes("animation.png", "GIF89a\1\0\1\0\0\0\0;", 14),
         bytes("image.tiff", goodPng.getData(), goodPng.getDataSize()),
         folder.getChildFile("missing.png"),
     };
@@ -182,6 +183,32 @@ TEST_F(ImageLoader, UnreadableFilesGiveNullAndALogLine)
         EXPECT_EQ(load(file), nullptr) << file.getFileName();
         EXPECT_EQ(log.lines.size(), 1) << file.getFileName();
         EXPECT_TRUE(log.lines[0].contains(file.getFileName())) << log.lines[0];
+    }
+}
+
+// Damaged variants of good files: none may crash or read outside its buffers (the sanitizer
+// builds check the last); most decode to nothing.
+TEST_F(ImageLoader, DamagedJpegAndPngDataDecodesSafely)
+{
+    juce::MemoryBlock jpegBytes;
+    jpeg("seed.jpg", 48, 32).loadFileAsData(jpegBytes);
+    juce::MemoryOutputStream pngBytes;
+    juce::PNGImageFormat().writeImageToStream(solidImage(48, 32, juce::Colours::teal.withAlpha(0.7f)), pngBytes);
+
+    const ExifFixtures::Bytes seeds[] = {
+        ExifFixtures::Bytes((const uint8_t*) jpegBytes.getData(), (const uint8_t*) jpegBytes.getData() + jpegBytes.getSize()),
+        ExifFixtures::Bytes((const uint8_t*) pngBytes.getData(), (const uint8_t*) pngBytes.getData() + pngBytes.getDataSize()),
+    };
+    ExifFixtures::Mutator mutator(99);
+    for (int i = 0; i < 1500; ++i)
+    {
+        const ExifFixtures::Bytes input = mutator.mutate(seeds[i % 2]);
+        const juce::Image decoded = decodeToolkitImage(input.data(), input.size());
+        if (decoded.isValid())
+        {
+            EXPECT_LE(decoded.getWidth(), 32767);
+            EXPECT_LE(decoded.getHeight(), 32767);
+        }
     }
 }
 

@@ -158,3 +158,24 @@ TEST(Placement, RemapBetweenFrames)
     expected.updateCorners();
     EXPECT_EQ(item.corners[0], expected.corners[0]) << "corners updated";
 }
+
+TEST(Placement, PersistsIntoAPlainToolkitPropertySet)
+{
+    const SxPlacement saved = makePlacement({ 1000, 500 }, 0.25, { 400, 100 }, true);
+    juce::PropertySet plain;
+    SxPropertySet own;
+    saved.saveToPropertySet(plain, "placement", { 2000, 1000 }, SxPlacement::normalisedMode);
+    saved.saveToPropertySet(own, "placement", { 2000, 1000 }, SxPlacement::normalisedMode);
+    EXPECT_EQ(plain.getValue("placement"), own.getValue("placement")) << "the same plist text";
+
+    SxPlacement loaded;
+    loaded.loadFromPropertySet(plain, "placement", { 500, 500 }, SxPlacement::normalisedMode);
+    expectNear(loaded.center, 250, 250, "centre");
+    expectNear(loaded.scale, 100, 50, "size");
+    EXPECT_TRUE(loaded.isSelected);
+
+    plain.setValue("garbage", "<plist><dict><key>");
+    SxPlacement fromGarbage = makePlacement({ 5, 5 }, 1.0, { 10, 10 }, true);
+    fromGarbage.loadFromPropertySet(plain, "garbage", { 500, 500 }, SxPlacement::normalisedMode);
+    expectNear(fromGarbage.scale, 0, 0, "damaged text reads as 0");
+}

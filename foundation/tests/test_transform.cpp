@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include "SxGeometry.h"
 #include "SxTransform.h"
 
@@ -185,6 +186,20 @@ TEST(Transform, IntersectsRect)
     // inside the other: the outlines touch.
     const SxTransform diamond = makeTransform({ 50, 50 }, juce::MathConstants<double>::pi / 4, { 40, 40 });
     EXPECT_TRUE(diamond.intersectsRect({ 30, 30, 70, 70 }));
+}
+
+TEST(Transform, IntersectsRectAtTheOrigin)
+{
+    // A turned square whose one side runs from (−7.07, 7.07) to (7.07, −7.07): it meets the
+    // rectangle only at its corner (0, 0), and a crossing there is a touch like any other.
+    const float offset = -10.0f * std::sqrt(0.5f);
+    const SxTransform touching = makeTransform({ offset, offset }, juce::MathConstants<double>::pi / 4, { 20, 20 });
+    EXPECT_TRUE(touching.intersectsRect({ 0, 0, 10, 10 }));
+    EXPECT_FALSE(touching.intersectsRect({ 1, 1, 10, 10 }));
+
+    // The all-zero rectangle is a point marquee at the origin: it touches what covers (0, 0).
+    EXPECT_TRUE(makeTransform({ 0, 0 }, 0.3, { 10, 10 }).intersectsRect({ 0, 0, 0, 0 }));
+    EXPECT_FALSE(makeTransform({ 50, 50 }, 0.3, { 10, 10 }).intersectsRect({ 0, 0, 0, 0 }));
 }
 
 TEST(Transform, RemapIntoAnotherFrame)

@@ -97,3 +97,18 @@ TEST(Segment, Persistence)
     EXPECT_EQ(fromDamaged.mPt1, PathPoint(0, 0));
     EXPECT_EQ(fromDamaged.mPt2, PathPoint(0, 0));
 }
+
+TEST(Segment, PersistsIntoAPlainToolkitPropertySet)
+{
+    juce::PropertySet plain;
+    const SxSegment saved({ 1.5f, -2 }, { 300, 4.25f });
+    saved.saveToPropertySet(plain, "edge");
+    SxSegment loaded({ 0, 0 }, { 0, 0 });
+    loaded.loadFromPropertySet(plain, "edge");
+    EXPECT_EQ(loaded.mPt1, saved.mPt1);
+    EXPECT_EQ(loaded.mPt2, saved.mPt2);
+
+    SxSegment unchanged({ 7, 8 }, { 9, 10 });
+    unchanged.loadFromPropertySet(plain, "missing");
+    EXPECT_EQ(unchanged.mPt1, PathPoint(7, 8));
+}

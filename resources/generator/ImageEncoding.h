@@ -1,0 +1,13 @@
+#pragma once
+#include <cstddef>
+#include <juce_graphics/juce_graphics.h>
+#include "BundleWriter.h"
+
+Bytes encodePng(const juce::Image& image);
+Bytes encodeJpeg(const juce::Image& image, float quality);
+
+// The program's tables give the exact sizes of a few entries; their stand-ins are padded to
+// them with data that decoders skip: a private ancillary chunk before a PNG's end, comment
+// segments after a JPEG's start. Throws when the encoded image is already too large.
+void padPngToSize(Bytes& png, size_t size);
+void padJpegToSize(Bytes& jpeg, size_t size);
