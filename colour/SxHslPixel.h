@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include "SxImageTypes.h"
+
+class SxImageRgbaBytes;
+
+// The byte HSL form of a pixel: the four bytes of a PackedColor read as A, H, L, S, with hue
+// 0 … 255 for the full circle (six sextants of 42.5). Alpha is never touched. Both conversions
+// truncate, so a round trip may lose a few levels.
+
+// R, G, B become H, L, S.
+void pixelRgbToHsl(uint8_t* pixel) noexcept;
+void pixelRgbToHsl(PackedColor& pixel) noexcept;
+// H, L, S become R, G, B.
+void pixelHslToRgb(uint8_t* pixel) noexcept;
+void pixelHslToRgb(PackedColor& pixel) noexcept;
+
+// (max(R, G, B) + min(R, G, B)) / 2.
+int pixelLightness(PackedColor pixel) noexcept;
+
+// Turns the hue of one RGB pixel by amount · 100 steps of the 256-step circle, wrapping.
+void shiftPixelHue(uint8_t* pixel, float amount) noexcept;
+// The same for every pixel of the image.
+void shiftHue(SxImageRgbaBytes& image, float amount) noexcept;
+
+// HSL component blends over the base's extent (and the others'): a pixel is built from the
+// base's and the top's HSL components, converted back and mixed into one of the pixels.
+// Hue and saturation of the base, lightness of the top, built alpha = top alpha, mixed into
+// the top pixel by base alpha.
+void blendLightness(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top) noexcept;
+// Hue and saturation of the base, lightness of the top, built alpha = base alpha, mixed into
+// the destination pixel by top alpha.
+void blendLightnessByTopAlpha(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top) noexcept;
+// Hue of the base, saturation and lightness of the top, built alpha = base alpha, mixed into
+// the destination pixel by top alpha.
+void blendSaturationLightness(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top) noexcept;

@@ -1,0 +1,20 @@
+#pragma once
+#include <vector>
+
+// The sine series of the local equalisation and the colour step that puts the new
+// brightness back into a pixel.
+namespace localcontrast
+{
+    // The active series coefficients a_1 … a_n of a run (already windowed and smoothed).
+    std::vector<double> seriesCoefficients(int terms, float alpha, float passFactor, double smootherWidth);
+
+    // Y = int(0.212671 R + 0.71516 G + 0.072169 B). The weights sum to 1, but their rounding
+    // would truncate a grey of 255 to 254: a tiny bias keeps every grey level exact.
+    inline unsigned char lumaOf(int r, int g, int b) noexcept
+    {
+        return (unsigned char) (int) (0.212671 * r + 0.71516 * g + 0.072169 * b + 1.0e-9);
+    }
+
+    // A source pixel with its new brightness m (grey levels, before clamping) written back.
+    void applyBrightness(unsigned char* argb, int m) noexcept;
+}

@@ -1,0 +1,81 @@
+// Blurs by any radius, built on the box blurs: fractional radii mix the two neighbouring
+// whole radii, large radii take two box passes of half the radius.
+#include <cmath>
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
+#include "SxRadiusFilters.h"
+#include "SxSourceCopy.h"
+
+namespace
+{
+    void boxBlur(const SxImageRgbaBytes& s, SxImageRgbaBytes& d, float radius) { boxBlurColor(s, d, radius); }
+    void boxBlur(const SxImageAlphaByte& s, SxImageAlphaByte& d, float radius) { boxBlurAlpha(s, d, radius); }
+    void mixTowards(SxImageRgbaBytes& image, const SxImageRgbaBytes& other, float amount) { image.mixWith(other, amount); }
+    void mixTowards(SxImageAlphaByte& image, const SxImageAlphaByte& other, float amount) { image.mixWith(other, amount); }
+
+    // A box blur of radius below 1 is the plain copy of the shared extent.
+    template <typename Image>
+    void copyInto(const Image& source, Image& destination) { boxBlur(source, destination, 0.0f); }
+
+    bool isWhole(float radius) noexcept { return radius == std::ceil(radius); }
+
+    // destination = blur(int(radius)) mixed towards blur(ceil(radius)) by the fraction.
+    template <typename Image, typename Blur>
+    void mixWholeRadii(const Image& source, Image& destination, float radius, Blur blur)
+    {
+        SxHeldImage<Image> copy;
+        const Image& readable = readableSource(source, destination, copy);
+        const float fraction = 1.0f - (std::ceil(radius) - radius);
+        blur(readable, destination, std::floor(radius));
+        SxHeldImage<Image> upper(readable.clone());
+        blur(readable, *upper, std::ceil(radius));
+        mixTowards(destination, *upper, fraction);
+    }
+
+    template <typename Image>
+    void radiusBlur(const Image& source, Image& destination, float radius)
+    {
+        if (!(radius > 0.0f))
+            return copyInto(source, destination);
+        if (radius < 3.0f)
+        {
+            if (isWhole(radius))
+                return boxBlur(source, destination, radius);
+            return mixWholeRadii(source, destination, radius,
+                                 [](const Image& s, Image& d, float r) { boxBlur(s, d, r); });
+        }
+        boxBlur(source, destination, radius * 0.5f);
+        SxHeldImage<Image> firstPass(destination.clone());
+        boxBlur(*firstPass, destination, radius * 0.5f);
+    }
+
+    template <typename Image>
+    void interpolatedBlur(const Image& source, Image& destination, float radius)
+    {
+        if (!(radius > 0.0f))
+            return copyInto(source, destination);
+        if (isWhole(radius))
+            return radiusBlur(source, destination, radius);
+        mixWholeRadii(source, destination, radius, [](const Image& s, Image& d, float r) { radiusBlur(s, d, r); });
+    }
+}
+
+void blurColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
+{
+    radiusBlur(source, destination, radius);
+}
+
+void blurColorInterpolated(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
+{
+    interpolatedBlur(source, destination, radius);
+}
+
+void blurAlpha(const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)
+{
+    radiusBlur(source, destination, radius);
+}
+
+void blurAlphaInterpolated(const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius)
+{
+    interpolatedBlur(source, destination, radius);
+}

@@ -1,0 +1,83 @@
+#include "SxToneTint.h"
+#include <algorithm>
+#include <cstring>
+#include "SxBlendArithmetic.h"
+#include "SxBlendModes.h"
+#include "SxHslPixel.h"
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
+#include "SxLuminanceTint.h"
+#include "SxRadiusFilters.h"
+#include "SxToneAdjust.h"
+
+namespace
+{
+    constexpr int redByte = 1, blueByte = 3;
+
+    PackedColor withAlpha(PackedColor colour, uint8_t alpha) noexcept { return (colour & ~(PackedColor) 0xff) | alpha; }
+}
+
+void adjustToneColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float brightness, float contrast,
+                     PackedColor tintColour, float tintStrength, float hueShift) noexcept
+{
+    const float c = limitContrast(contrast);
+    const ToneLookup tone(BrightnessContrastTables(brightness, c), brightness, c);
+    // Limited to a byte: a strength above 1 must not wrap round to a faint tint.
+    const uint8_t tintAlpha = blendmath::truncToByte((float) packed::alpha(tintColour) * tintStrength);
+    const PackedColor tint = withAlpha(tintColour, tintAlpha);
+
+    const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* in = source.getLinePointer(y);
+        uint8_t* out = destination.getLinePointer(y);
+        for (int x = 0; x < width; ++x, in += 4, out += 4)
+        {
+            uint8_t pixel[4];
+            std::memcpy(pixel, in, 4);
+            for (int ch = redByte; ch <= blueByte; ++ch)
+                pixel[ch] = tone(pixel[ch]);
+            if (hueShift != 0.0f)
+                shiftPixelHue(pixel, hueShift);
+            if (tintAlpha != 0)
+            {
+                PackedColor p;
+                std::memcpy(&p, pixel, 4);
+                tintPixelByTablesScaled(p, tint, 1.0f);
+                std::memcpy(pixel, &p, 4);
+            }
+            std::memcpy(out, pixel, 4);
+        }
+    }
+}
+
+void tintMultiplyThroughMask(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, PackedColor colour) noexcept
+{
+    const int colourAlpha = packed::alpha(colour);
+    const int channels[4] = { 0, packed::red(colour), packed::green(colour), packed::blue(colour) };
+    const int width = std::min(image.width, mask.width), height = std::min(image.height, mask.height);
+
+    for (int y = 0; y < height; ++y)
+    {
+        uint8_t* pixel = image.getLinePointer(y);
+        const uint8_t* weights = mask.data + (size_t) y * (size_t) mask.width;
+        for (int x = 0; x < width; ++x, pixel += 4)
+        {
+            const int w = (weights[x] * colourAlpha) >> 8;
+            const float keep = 1.0f - (float) w / 255.0f, take = 1.0f - keep;
+            for (int ch = redByte; ch <= blueByte; ++ch)
+            {
+                const int v = pixel[ch];
+                pixel[ch] = blendmath::truncToByte((float) ((v * channels[ch]) >> 8) * take + (float) v * keep);
+            }
+        }
+    }
+}
+
+void softLightWithInvertedBlur(SxImageRgbaBytes& image, const SxImageRgbaBytes& source, float)
+{
+    channelMixToGray(image, source, 0.33f, 0.34f, 0.33f, 1.0f);
+    image.invert();
+    boxBlurColor(image, image, (float) std::max(image.width, image.height) / 1024.0f * 10.0f);
+    blendSoftLight(image, source, image);
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include "ImagingTestImages.h"
+#include "SxLocalContrast.h"
+
+using namespace testimages;
+
+namespace
+{
+    SxImageRgbaBytes greyRamp(int w, int h)
+    {
+        SxImageRgbaBytes image(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                uint8_t* p = image.getLinePointer(y) + x * 4;
+                p[0] = (uint8_t) (x * 7);
+                p[1] = p[2] = p[3] = (uint8_t) ((x * 255) / (w - 1));
+            }
+        return image;
+    }
+}
+
+TEST(LocalContrast, NoEqualisationLeavesGreyUnchanged)
+{
+    SxImageRgbaBytes image = greyRamp(64, 40), original(64, 40);
+    copyPixels(original, image);
+    equalizeLocalHistogram(image, image, 0.3f, 0.0f, 1.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(samePixels(image, original));
+}
+
+TEST(LocalContrast, FlatImageStaysFlatAndColourPassesThroughXyz)
+{
+    for (uint8_t level : { (uint8_t) 0, (uint8_t) 40, (uint8_t) 200, (uint8_t) 255 })
+    {
+        SxImageRgbaBytes flat(50, 30);
+        std::fill_n(flat.getLinePointer(0), 50 * 30 * 4, level);
+        equalizeLocalHistogram(flat, flat, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f);
+        for (int i = 0; i < 50 * 30 * 4; ++i)
+            ASSERT_EQ(flat.getLinePointer(0)[i], level) << (int) level;
+    }
+
+    SxImageRgbaBytes red(20, 20);
+    for (int i = 0; i < 400; ++i)
+    {
+        uint8_t* p = red.getLinePointer(0) + i * 4;
+        p[0] = 255, p[1] = 255, p[2] = 0, p[3] = 0;
+    }
+    equalizeLocalHistogram(red, red, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(red.getLinePointer(10)[10 * 4 + 1], 240, 3);
+    EXPECT_EQ(red.getLinePointer(10)[10 * 4 + 0], 255);
+}
+
+TEST(LocalContrast, FullEqualisationRanksEachPixelInItsWindow)
+{
+    // Two flat halves, 90 and 160. Far from the edge a window holds one level only and goes
+    // to mid grey; at the edge the dark side darkens and the bright side brightens.
+    SxImageRgbaBytes image(80, 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+        {
+            uint8_t* p = image.getLinePointer(y) + x * 4;
+            p[0] = 255;
+            p[1] = p[2] = p[3] = x < 40 ? 90 : 160;
+        }
+    equalizeLocalHistogram(image, image, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f);
+    const uint8_t* row = image.getLinePointer(30);
+    EXPECT_NEAR(row[10 * 4 + 1], 127, 2);
+    EXPECT_NEAR(row[70 * 4 + 1], 127, 2);
+    EXPECT_LT(row[39 * 4 + 1], 85);
+    EXPECT_GT(row[40 * 4 + 1], 170);
+    EXPECT_EQ(row[39 * 4 + 1], row[39 * 4 + 3]); // still grey
+    EXPECT_EQ(row[39 * 4 + 0], 255);             // alpha kept
+}
+
+TEST(LocalContrast, WindowFollowsTheImageSizeAndFitsIt)
+{
+    EXPECT_EQ(localContrastWindow(2048, 1000, 0.3875f).halfWidth, 48);
+    EXPECT_EQ(localContrastWindow(2048, 1000, 0.3875f).halfHeight, 48);
+    const LocalContrastWindow wide = localContrastWindow(3000, 5, 1.0f);
+    EXPECT_EQ(wide.halfHeight, 2);
+    EXPECT_EQ(localContrastWindow(1, 1, 1.0f).halfWidth, 0);
+
+    // Wide and short, tall and narrow, single pixels: no reads outside the image.
+    for (auto size : { std::pair<int, int> { 900, 3 }, { 3, 900 }, { 1, 1 }, { 2, 1 } })
+    {
+        SxImageRgbaBytes image(size.first, size.second);
+        fillRandom(image, 8);
+        equalizeLocalHistogram(image, image, 1.0f, 1.0f, 2.0f, 0.2f, 0.0f);
+    }
+}

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include "ImagingTestImages.h"
+#include "SxImageLoader.h"
+#include "SxRadiusFilters.h"
+
+using namespace testimages;
+
+namespace
+{
+    SxImageRgbaBytes randomImage(int w, int h, unsigned seed)
+    {
+        SxImageRgbaBytes image(w, h);
+        fillRandom(image, seed);
+        return image;
+    }
+
+    SxImageRgbaBytes boxed(const SxImageRgbaBytes& source, float radius)
+    {
+        SxImageRgbaBytes out(source.width, source.height);
+        boxBlurColor(source, out, radius);
+        return out;
+    }
+
+    // The half-way mix the fractional blurs must give: a mixed towards b by 0.5.
+    SxImageRgbaBytes halfWay(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
+    {
+        SxImageRgbaBytes out(a.width, a.height);
+        copyPixels(out, a);
+        out.mixWith(b, 0.5f);
+        return out;
+    }
+}
+
+TEST(BoxBlur, RadiusBelowOneCopiesRadiusOneAveragesThreeByThree)
+{
+    SxImageAlphaByte mask(5, 4);
+    fillRandom(mask, 3);
+    SxImageAlphaByte copied(5, 4), averaged(5, 4);
+    boxBlurAlpha(mask, copied, 0.4f);
+    boxBlurAlpha(mask, averaged, 1.0f);
+    EXPECT_TRUE(samePixels(copied, mask));
+
+    const auto at = [&](int x, int y) { return (int) mask.data[y * 5 + x]; };
+    const int centre = (at(1, 0) + at(2, 0) + at(3, 0) + at(1, 1) + at(2, 1) + at(3, 1) + at(1, 2) + at(2, 2) + at(3, 2)) / 9;
+    EXPECT_EQ(averaged.data[1 * 5 + 2], centre);
+    EXPECT_EQ(averaged.data[0], (at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1)) / 4);
+}
+
+TEST(RadiusBlur, FractionalAndLargeRadiiFollowTheBoxPasses)
+{
+    const SxImageRgbaBytes source = randomImage(23, 17, 5);
+
+    SxImageRgbaBytes out(23, 17);
+    blurColor(source, out, 2.5f);
+    EXPECT_TRUE(samePixels(out, halfWay(boxed(source, 2.0f), boxed(source, 3.0f))));
+
+    blurColor(source, out, 0.5f);
+    EXPECT_TRUE(samePixels(out, halfWay(source, boxed(source, 1.0f))));
+
+    blurColor(source, out, 3.0f); // two passes of 1.5, each a window half-size of 2
+    EXPECT_TRUE(samePixels(out, boxed(boxed(source, 2.0f), 2.0f)));
+
+    blurColor(source, out, 2.0f);
+    EXPECT_TRUE(samePixels(out, boxed(source, 2.0f)));
+}
+
+TEST(RadiusBlur, InPlaceEqualsSeparateImages)
+{
+    const SxImageRgbaBytes source = randomImage(19, 11, 7);
+    for (float radius : { 0.5f, 2.5f, 4.0f, 5.5f })
+    {
+        SxImageRgbaBytes separate(19, 11), inPlace(19, 11);
+        copyPixels(inPlace, source);
+        blurColorInterpolated(source, separate, radius);
+        blurColorInterpolated(inPlace, inPlace, radius);
+        EXPECT_TRUE(samePixels(separate, inPlace)) << radius;
+    }
+}
+
+TEST(RadiusBlur, InterpolatedMixesTheWholeRadiusBlurs)
+{
+    const SxImageRgbaBytes source = randomImage(31, 13, 9);
+    SxImageRgbaBytes lower(31, 13), upper(31, 13), out(31, 13);
+    blurColor(source, lower, 4.0f);
+    blurColor(source, upper, 5.0f);
+    blurColorInterpolated(source, out, 4.5f);
+    EXPECT_TRUE(samePixels(out, halfWay(lower, upper)));
+}
+
+TEST(RadiusBlur, DegenerateRadiiCopyOrClampWithinTheImage)
+{
+    const SxImageRgbaBytes source = randomImage(9, 6, 11);
+    SxImageRgbaBytes out(9, 6);
+    for (float radius : { 0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        blurColor(source, out, radius);
+        EXPECT_TRUE(samePixels(out, source)) << radius;
+        blurColorInterpolated(source, out, radius);
+        EXPECT_TRUE(samePixels(out, source)) << radius;
+    }
+    // Far beyond the image every window is the whole image: a flat result.
+    SxImageAlphaByte mask(9, 6), blurred(9, 6);
+    fillRandom(mask, 12);
+    blurAlpha(mask, blurred, 1.0e9f);
+    blurAlphaInterpolated(mask, blurred, std::numeric_limits<float>::infinity());
+    for (int i = 1; i < 54; ++i)
+        EXPECT_EQ(blurred.data[i], blurred.data[0]);
+}
+
+TEST(MaskMix, AmountZeroKeepsAndOneCopiesTheOther)
+{
+    SxImageAlphaByte mask(7, 5), other(7, 5);
+    fillRandom(mask, 1);
+    fillRandom(other, 2);
+    SxHeldImage<SxImageAlphaByte> kept(mask.clone());
+    kept->mixWith(other, 0.0f);
+    EXPECT_TRUE(samePixels(*kept, mask));
+    mask.mixWith(other, 1.0f);
+    EXPECT_TRUE(samePixels(mask, other));
+
+    SxImageAlphaByte small(3, 2); // a smaller partner changes only the pixels both have
+    SxHeldImage<SxImageAlphaByte> before(other.clone());
+    other.mixWith(small, 1.0f);
+    EXPECT_EQ(other.data[2], 0);
+    EXPECT_EQ(other.data[3], before->data[3]);
+    EXPECT_EQ(other.data[7 * 2], before->data[7 * 2]);
+}
+
+TEST(GaussianMaskBlur, KeepsFlatMasksAndSpreadsAnEdgeSymmetrically)
+{
+    SxImageAlphaByte flat(40, 30);
+    std::fill_n(flat.data, 40 * 30, (uint8_t) 200);
+    gaussianBlurAlphaInPlace(flat, 6.0f);
+    for (int i = 0; i < 40 * 30; ++i)
+        ASSERT_EQ(flat.data[i], 200);
+
+    SxImageAlphaByte dot(41, 41);
+    dot.data[20 * 41 + 20] = 255;
+    SxHeldImage<SxImageAlphaByte> unchanged(dot.clone());
+    gaussianBlurAlphaInPlace(dot, 0.0f);
+    EXPECT_TRUE(samePixels(dot, *unchanged));
+
+    SxImageAlphaByte block(41, 41);
+    for (int y = 10; y <= 30; ++y)
+        std::fill_n(block.getLinePointer(y) + 10, 21, (uint8_t) 255);
+    gaussianBlurAlphaInPlace(block, 3.0f);
+    EXPECT_EQ(block.data[20 * 41 + 20], 255);
+    EXPECT_EQ(block.data[0], 0);
+    EXPECT_GT(block.data[20 * 41 + 10], 0);
+    EXPECT_LT(block.data[20 * 41 + 10], 255);
+    EXPECT_EQ(block.data[20 * 41 + 10], block.data[20 * 41 + 30]);
+    EXPECT_EQ(block.data[10 * 41 + 20], block.data[20 * 41 + 10]);
+}
+
+TEST(MaskGrowth, OnePixelGrowsACone)
+{
+    SxImageAlphaByte mask(11, 11), grown(11, 11);
+    mask.data[5 * 11 + 5] = 255;
+    growMask(mask, grown, 3, true);
+    const int expected[] = { 255, 212, 127, 42, 0 };
+    for (int d = 0; d <= 4; ++d)
+    {
+        EXPECT_EQ(grown.data[5 * 11 + 5 + d], expected[d]) << d;
+        EXPECT_EQ(grown.data[5 * 11 + 5 - d], expected[d]) << d;
+        EXPECT_EQ(grown.data[(5 + d) * 11 + 5], expected[d]) << d;
+    }
+
+    SxImageAlphaByte copy(11, 11);
+    growMask(mask, copy, 0, true);
+    EXPECT_TRUE(samePixels(copy, mask));
+}
+
+TEST(MaskGrowth, ShrinkingKeepsTheSourceAndSoftensTheRim)
+{
+    SxImageAlphaByte disk(31, 31);
+    for (int y = 0; y < 31; ++y)
+        for (int x = 0; x < 31; ++x)
+            disk.data[y * 31 + x] = (x - 15) * (x - 15) + (y - 15) * (y - 15) <= 100 ? 255 : 0;
+    SxHeldImage<SxImageAlphaByte> original(disk.clone());
+    SxImageAlphaByte shrunk(31, 31);
+    growMask(disk, shrunk, 4, false);
+    EXPECT_TRUE(samePixels(disk, *original));
+    // Along the middle row the rim rises from the old edge (x = 5) to full at x = 5 + 4.
+    const uint8_t* row = shrunk.getLinePointer(15);
+    EXPECT_EQ(row[4], 0);
+    EXPECT_LT(row[5], row[6]);
+    EXPECT_LT(row[6], row[7]);
+    EXPECT_LT(row[7], row[8]);
+    EXPECT_EQ(row[11], 255);
+    EXPECT_EQ(row[15], 255);
+    EXPECT_EQ(shrunk.data[0], 0);
+
+    growMask(disk, disk, 4, false); // in place gives the same
+    EXPECT_TRUE(samePixels(disk, shrunk));
+}
+
+TEST(MaskGrowth, EdgeBandLeavesTheInsideEmpty)
+{
+    SxImageAlphaByte square(21, 21), band(21, 21);
+    for (int y = 8; y <= 12; ++y)
+        std::fill_n(square.getLinePointer(y) + 8, 5, (uint8_t) 255);
+    growMaskEdgeBand(square, band, 3, true);
+    EXPECT_EQ(band.data[10 * 21 + 10], 0);
+    EXPECT_EQ(band.data[10 * 21 + 13], 212);
+    EXPECT_EQ(band.data[10 * 21 + 16], 0);
+
+    SxHeldImage<SxImageAlphaByte> inPlace(square.clone());
+    growMaskEdgeBand(*inPlace, *inPlace, 3, true);
+    EXPECT_TRUE(samePixels(*inPlace, band));
+
+    growMaskEdgeBand(square, band, 3, false); // the inner band: nothing outside the source
+    EXPECT_EQ(band.data[10 * 21 + 7], 0);
+    EXPECT_GT(band.data[10 * 21 + 8], 0);
+}
+
+TEST(MaskGrowth, ProfileShapesTheGrownValue)
+{
+    struct Halve : SxBevelCallback
+    {
+        float profile(float value, float, float, float scale) override { return value * 0.5f * scale; }
+    } halve;
+    SxImageAlphaByte mask(9, 9), grown(9, 9);
+    mask.data[4 * 9 + 4] = 255;
+    growMask(mask, grown, 3, true, &halve);
+    EXPECT_EQ(grown.data[4 * 9 + 4], 127);
+    EXPECT_EQ(grown.data[4 * 9 + 5], (int) (212 / 255.0f * 0.5f * 255.0f));
+}
+
+TEST(MaskTransitions, MarkOnlyBoundaryPixelsOfTheRow)
+{
+    const uint8_t above[] = { 255, 255, 255, 255, 0 };
+    const uint8_t current[] = { 255, 255, 255, 255, 255 };
+    const uint8_t below[] = { 255, 255, 255, 255, 255 };
+    uint8_t out[5];
+    findMaskTransitions(above, current, below, 5, out);
+    const uint8_t expected[] = { 0, 0, 0, 255, 255 };
+    EXPECT_TRUE(std::equal(out, out + 5, expected));
+
+    const uint8_t one[] = { 200 }, low[] = { 10 };
+    findMaskTransitions(one, one, one, 1, out);
+    EXPECT_EQ(out[0], 0);
+    findMaskTransitions(one, one, low, 1, out);
+    EXPECT_EQ(out[0], 255);
+}
