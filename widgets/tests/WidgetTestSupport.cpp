@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
+#include "platform/SxWindowSystem.h"
 
 #include <deque>
 #include <map>
@@ -17,17 +17,8 @@ namespace
     public:
         void SetUp() override
         {
-            // The toolkit looks these atoms up only if they exist and then uses them unchecked;
-            // on a display without a window manager nobody has made them, and the first window
-            // fails. Make them, on a connection kept open so that the server keeps them.
-            atomKeeper = XOpenDisplay(nullptr);
-
-            if (atomKeeper != nullptr)
-                for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                    "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
-                                    "_NET_WM_STATE_HIDDEN" })
-                    XInternAtom(atomKeeper, name, False);
-
+            // A bare virtual display has no window manager; make the atoms the toolkit expects.
+            SxPlatform::ensureWindowManagerAtoms();
             initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         }
 
@@ -35,13 +26,9 @@ namespace
         {
             widgettest::forgetPictures();
             initialiser.reset();
-
-            if (atomKeeper != nullptr)
-                XCloseDisplay(atomKeeper);
         }
 
     private:
-        Display* atomKeeper = nullptr;
         std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
     };
 

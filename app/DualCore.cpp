@@ -1,0 +1,86 @@
+#include "DualCore.h"
+#include "LayerManager.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include <cstring>
+#include <functional>
+
+namespace
+{
+    // One half on its own thread; joined without a time limit by the thread that started it,
+    // because the halves write into images that are freed right after.
+    class HalfThread : public juce::Thread
+    {
+    public:
+        HalfThread(const juce::String& name, std::function<void()> job) : juce::Thread(name), work(std::move(job)) {}
+        void run() override { work(); }
+
+    private:
+        std::function<void()> work;
+    };
+
+    void copyRows(SxImageRgbaBytes& dst, int dstRow, const SxImageRgbaBytes& src, int srcRow, int rows)
+    {
+        if (rows > 0)
+            std::memcpy(dst.getLinePointer(dstRow), src.getLinePointer(srcRow), (size_t) rows * (size_t) src.getLineStride());
+    }
+}
+
+DualCoreSplit DualCoreSplit::of(int height, int overlapRows) noexcept
+{
+    DualCoreSplit split;
+    split.half = height / 2;
+    split.overlap = juce::jlimit(0, split.half, overlapRows);
+    split.topRows = split.half + split.overlap;
+    split.bottomFirst = split.half - split.overlap;
+    return split;
+}
+
+void DualCoreEffect::renderEffect(RenderRequest& renderRequest)
+{
+    LayerManager::renderInTwoHalves(*this, renderRequest);
+}
+
+void DualCoreEffect::copyRenderInput(const RenderRequest& renderRequest)
+{
+    SxImageRgbaBytes* working = getWorkingImage();
+    if (working != nullptr && renderRequest.input != nullptr && working != renderRequest.input)
+        working->copyPixelsFrom(*renderRequest.input);
+}
+
+void LayerManager::renderInTwoHalves(DualCoreEffect& layer, RenderRequest& renderRequest)
+{
+    layer.Layer::renderEffect(renderRequest);
+    layer.prepareHalves(renderRequest);
+
+    SxImageRgbaBytes* working = layer.getWorkingImage();
+    if (working == nullptr || working->isEmpty())
+        return;
+
+    const int w = working->width, h = working->height;
+    const DualCoreSplit split = DualCoreSplit::of(h, (int) ((float) layer.getHalfOverlap() * renderRequest.scale));
+    const int bottomRows = h - split.bottomFirst;
+    if (split.half == 0)
+        return; // a single row has no halves to split
+
+    SxImageRgbaBytes top(w, split.topRows);
+    SxImageRgbaBytes bottom(w, bottomRows);
+    copyRows(top, 0, *working, 0, split.topRows);
+    copyRows(bottom, 0, *working, split.bottomFirst, bottomRows);
+    const SxImageRgbaBytes topView(w, split.topRows, working->getLinePointer(0));
+    const SxImageRgbaBytes bottomView(w, bottomRows, working->getLinePointer(split.bottomFirst));
+
+    {
+        HalfThread topThread("DualCoreEffectTopThread",
+                             [&] { layer.renderTopHalf(renderRequest, &top, &topView); });
+        HalfThread bottomThread("DualCoreEffectBottomThread",
+                                [&] { layer.renderBottomHalf(renderRequest, &bottom, &bottomView); });
+        topThread.startThread();
+        bottomThread.startThread();
+        topThread.waitForThreadToExit(-1);
+        bottomThread.waitForThreadToExit(-1);
+    }
+
+    // The bottom half wins in the overlap.
+    copyRows(*working, 0, top, 0, split.topRows);
+    copyRows(*working, split.half, bottom, split.overlap, h - split.half);
+}

@@ -1,0 +1,156 @@
+#include "GenericAppComponent.h"
+
+#include "GenericAppDocument.h"
+#include "HostDetection.h"
+#include "LayerManager.h"
+#include "SxMainLookAndFeel.h"
+
+#include "foundation/SxAppDataFolder.h"
+#include "widgets/SxActivityContainer.h"
+
+namespace
+{
+    GenericAppComponent* theMainComponent = nullptr;
+}
+
+GenericAppComponent* getGenericAppComponent()
+{
+    return theMainComponent;
+}
+
+GenericAppComponent::GenericAppComponent()
+{
+    setExchangeFolder(juce::File::getCurrentWorkingDirectory());
+    theMainComponent = this;
+    setMainComponentServices(this);
+
+    commandManager = std::make_unique<juce::ApplicationCommandManager>();
+    commandManager->registerAllCommandsForTarget(this);
+    if (auto* application = juce::JUCEApplication::getInstance())
+        commandManager->registerAllCommandsForTarget(application);
+    addKeyListener(commandManager->getKeyMappings());
+    setApplicationCommandManagerToWatch(commandManager.get());
+
+    lookAndFeel = std::make_unique<SxMainLookAndFeel>();
+    setLookAndFeel(lookAndFeel.get());
+    juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
+
+    addMouseListener(this, true);
+}
+
+GenericAppComponent::~GenericAppComponent()
+{
+    stopPresetPreviewThread();
+    hideActivity();
+    // The layers go while the panels they may have put into this component still exist.
+    layerManager.reset();
+    deleteAllChildren();
+    document = nullptr;
+
+    setApplicationCommandManagerToWatch(nullptr);
+    removeKeyListener(commandManager->getKeyMappings());
+    commandManager.reset();
+
+    // Nothing may still use the look-and-feel when it goes.
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    setLookAndFeel(nullptr);
+
+    setMainComponentServices(nullptr);
+    if (theMainComponent == this)
+        theMainComponent = nullptr;
+}
+
+void GenericAppComponent::shutdown()
+{
+    stopPresetPreviewThread();
+}
+
+void GenericAppComponent::stopPresetPreviewThread()
+{
+    if (presetPreviewThread != nullptr)
+        presetPreviewThread->stopThread(-1);
+    presetPreviewThread.reset();
+}
+
+bool GenericAppComponent::isHost(int code) const
+{
+    return HostCode::matches(hostCode, code);
+}
+
+bool GenericAppComponent::confirmQuit()
+{
+    quitRequested = true;
+    if (! isHost(1))
+        SxAppDataFolder::getFile("origBeforeEdit.tmp").deleteFile();
+    return true;
+}
+
+void GenericAppComponent::endWithExitCode(int exitCode)
+{
+    pendingExitCode = exitCode;
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+    {
+        application->setApplicationReturnValue(exitCode);
+        juce::JUCEApplicationBase::quit();
+    }
+}
+
+juce::PropertiesFile* GenericAppComponent::getSettings() const
+{
+    return settings != nullptr ? settings->getUserSettings() : nullptr;
+}
+
+juce::PropertiesFile* GenericAppComponent::getDefaultLayerSettings() const
+{
+    return defaultLayerSettings != nullptr ? defaultLayerSettings->getUserSettings() : nullptr;
+}
+
+void GenericAppComponent::buildUi()
+{
+    startTimer(canvasFocusTimer, canvasFocusDelayMs);
+}
+
+void GenericAppComponent::showActivity(const juce::String& message, bool startSpinner, bool show)
+{
+    if (activityContainer == nullptr)
+        activityContainer = std::make_unique<SxActivityContainer>();
+    if (! show)
+        return;
+
+    // Added whenever it has no parent yet, so a container first made hidden still shows later.
+    if (activityContainer->getParentComponent() == nullptr && document != nullptr)
+        document->addAndMakeVisible(activityContainer.get());
+    activityContainer->setCentreRelative(0.5f, 0.5f);
+    activityContainer->setTitle(message);
+
+    if (startSpinner)
+    {
+        activityContainer->setIndicatorImage(SxActivityContainer::indicatorBusy);
+        activityContainer->startIndicator();
+    }
+    else
+    {
+        activityContainer->setIndicatorImage(SxActivityContainer::indicatorIdle);
+    }
+}
+
+void GenericAppComponent::hideActivity()
+{
+    if (activityContainer == nullptr)
+        return;
+    if (auto* parent = activityContainer->getParentComponent())
+        parent->removeChildComponent(activityContainer.get());
+    activityContainer.reset();
+}
+
+void GenericAppComponent::showModalPanel(juce::Component* panel, bool)
+{
+    if (panel != nullptr)
+        panel->enterModalState(false);
+}
+
+void GenericAppComponent::hideModalPanel(juce::Component* panel)
+{
+    if (panel != nullptr)
+        panel->exitModalState(0);
+}

@@ -1,0 +1,43 @@
+#include "GenericAppComponent.h"
+
+#include "GenericAppDocument.h"
+
+namespace
+{
+    void showDefaultSettingsSaved()
+    {
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::InfoIcon, "Default Settings",
+                                               "Your current layers and effects have been saved as a default setting. "
+                                               "The next time you open an image these settings will be applied automatically");
+    }
+}
+
+// Every timer is one-shot: its action starts by stopping it. Ids without an action here are
+// stopped and do nothing.
+void GenericAppComponent::timerCallback(int timerId)
+{
+    stopTimer(timerId);
+
+    switch (timerId)
+    {
+        case presetPreviewTimer:
+            // Preset previews render only where rendersPresetPreviews() says so; not here.
+            break;
+
+        case defaultSettingsSavedTimer:
+            showDefaultSettingsSaved();
+            break;
+
+        case hostImageTimer:
+            reloadHostImage();
+            break;
+
+        case canvasFocusTimer:
+            if (document != nullptr && document->isShowing())
+                document->grabKeyboardFocus();
+            break;
+
+        default:
+            break;
+    }
+}

@@ -1,0 +1,211 @@
+#pragma once
+#include <atomic>
+#include <vector>
+#include <juce_gui_basics/juce_gui_basics.h>
+#include "RenderRequest.h"
+#include "LayerCallback.h"
+#include "widgets/SxBinding.h"
+
+class SxImageRgbaBytes;
+class SxImageAlphaByte;
+class SxPropertySet;
+class LayerManager;
+class SxComponent;
+
+// The base of every layer of a document: the source layer at the bottom of the stack and
+// every effect style. It holds the common settings, the cached result, sub-layers and the
+// copy of the render request its stack hands it.
+//
+// Threads: settings and structure change on the GUI thread; the render thread only reads them
+// while it renders. The two flags both threads touch (dirty, visible) are atomic, and the
+// dirty flag is cleared before a render starts so that a change made meanwhile is kept.
+class Layer : public SxControlChangedCallback,
+              public juce::Button::Listener,
+              public juce::Slider::Listener,
+              public juce::MultiTimer
+{
+public:
+    Layer();
+    virtual ~Layer();
+
+    // Cloning and settings.
+    virtual Layer* createInstance() const { return new Layer(); }
+    virtual void copySettingsFrom(Layer* other);
+    virtual bool supportsCompositeMode() const { return false; }
+    virtual void deactivate();
+    virtual bool getStateFlagA() const { return stateFlagA != 0; }
+    virtual bool getStateFlagB() const { return stateFlagB != 0; }
+    virtual void resetToDefaults() {}
+    virtual void resetFamilySettings() {}
+    virtual void randomize() {}
+    virtual void randomizeFromManager() { randomize(); }
+    virtual juce::String getDisplayName() const { return "Layer"; }
+    virtual juce::String getPresetFolderName() const { return getDisplayName(); }
+    virtual juce::String getLayerName() const;
+    // Control panel: one tab page per control tab (at least one), the first one shown.
+    virtual void createControls();
+    virtual int controlTabOption() const { return 0; }
+    virtual void createControlTabs();
+    virtual int getControlTabCount() const { return 0; }
+    virtual void updateControls();
+    virtual std::vector<juce::Component*> getControlComponents() const { return controlComponents; }
+    virtual void saveUndoState();
+    virtual bool presetFolderExists() const;
+    virtual void installBuiltInPresets() {}
+    virtual void saveProperties(SxPropertySet& set, const SaveOptions* options) const;
+    virtual void loadProperties(const SxPropertySet& set, const SaveOptions* options);
+    // Old text presets: effects that read them override this; the base only marks the layer.
+    virtual void invalidate(const juce::StringArray& /*lines*/) { setNeedsRender(true); }
+
+    // Images.
+    virtual void setSourceImage(SxImageRgbaBytes* image, bool flag);
+    virtual void releaseImageData();
+    virtual SxImageRgbaBytes* prepareFullSizeSource(SxImageRgbaBytes* image) { return image; }
+    virtual void beginFullSizeRender() { enterFullSizeMode(); }
+    virtual void endFullSizeRender() { leaveFullSizeMode(); }
+
+    // Rendering.
+    virtual void requestRender(const SxRectF* region);
+    virtual bool mustBeFirstLayer() const { return false; }
+    virtual bool isSelectedInList() const { return selected; }
+    virtual void setSelectedInList(bool flag) { selected = flag; }
+    virtual int getIndexOverride() const { return indexOverride == -1 ? getDefaultIndex() : indexOverride; }
+    virtual int getDefaultIndex() const { return 0; }
+    virtual bool isVisible() const { return visible.load(); }
+    virtual void setVisible(bool flag) { visible.store(flag); }
+    virtual bool needsRender() const { return needsRenderFlag.load(); }
+    virtual void setNeedsRender(bool flag);
+    // Effects call this base part first, then render into result from the request's input.
+    virtual void renderEffect(RenderRequest& renderRequest);
+    // The blend-mode step: no layer class of the program enables it; kept for subclasses.
+    virtual void compositeOnto(const RenderRequest& renderRequest, const SxImageRgbaBytes* top,
+                               SxImageRgbaBytes* destination) const;
+    virtual SxImageRgbaBytes* getResult(RenderRequest& renderRequest);
+    virtual void allocateResultImage(const RenderRequest& renderRequest);
+    virtual void freeResultImage();
+    virtual bool renderWhenHidden() const { return false; }
+    virtual bool hasPostPass() const { return false; }
+    virtual SxImageRgbaBytes* renderPostPass(RenderRequest&) { return nullptr; }
+    virtual void freePostPassImage();
+    virtual RenderRequest* getRenderRequest() { return &request; }
+    virtual void renderRegion(const SxRectF& rect, bool flag);
+    virtual void renderWhole(bool flag);
+    virtual void allocateAuxImage(const RenderRequest& renderRequest);
+
+    // Sub-layers.
+    virtual bool acceptsSubLayerOfKindA() const { return false; }
+    virtual bool acceptsSubLayerOfKindB() const { return false; }
+    virtual int getSubLayerKind() const { return 0; }
+    virtual SxImageRgbaBytes* getSourceOf(const RenderRequest& renderRequest) { return renderRequest.base; }
+    virtual SxImageRgbaBytes* renderSubLayers(const RenderRequest& renderRequest);
+    virtual void addSubLayer(Layer* layer) { insertSubLayer(layer, (int) subLayers.size() - 1); }
+    virtual void insertSubLayer(Layer* layer, int index);
+    virtual void removeSubLayer(Layer* layer);
+    virtual void enterFullSizeMode();
+    virtual void leaveFullSizeMode();
+    virtual void renderSubLayersOfKindA(const RenderRequest& renderRequest, SxImageRgbaBytes* image);
+
+    // Controls route every change into controlChanged; effects override it.
+    void controlChanged(juce::Component* /*control*/) override {}
+    void buttonClicked(juce::Button* button) override { controlChanged(button); }
+    void sliderValueChanged(juce::Slider* slider) override { controlChanged(slider); }
+    void timerCallback(int timerId) override { stopTimer(timerId); }
+
+    void setLayerCallback(LayerCallback* callback);
+    void setLayerManager(LayerManager* manager);
+    LayerCallback* getLayerCallback() const noexcept { return layerCallback; }
+    LayerManager* getLayerManager() const noexcept { return layerManager; }
+    bool canAddSubLayer(const Layer* candidate) const;
+    Layer* getParent() const noexcept { return parent; }
+    Layer* getTopMostAncestor();
+    const std::vector<Layer*>& getSubLayers() const noexcept { return subLayers; }
+    SxImageRgbaBytes* getResultImage() const noexcept { return result; }
+    // The stack takes the result over (the caller then owns it).
+    SxImageRgbaBytes* takeResultImage() noexcept;
+    SxImageRgbaBytes* getPostPassImage() const noexcept { return postPassImage; }
+    // The plain class name stored as "ClassName".
+    juce::String getClassName() const;
+
+    // Writes one preset file into the effect's preset folder (or the named one).
+    bool writePresetFile(const juce::String& fileName, const void* data, size_t length,
+                         const juce::String& folderName) const;
+
+    // Common settings.
+    int compositeMode = 0; // CompositeMode, stored as "compositeMode"
+    float opacity = 1.0f;
+    uint8_t stateFlagA = 0, stateFlagB = 0;
+    juce::String layerName;
+    int indexOverride = -1;
+    bool followsLowerLayers = true;
+    bool savableInLayerPreset = true;
+    bool subLayersShown = true;
+    // Further widgets refreshed by updateControls (not owned).
+    std::vector<SxUpdateComponent*> updatables;
+
+protected:
+    juce::File getPresetFolder(const juce::String& folderName) const;
+    // A sub-layer of kind A draws itself into the image (the parent's cached copy of its source).
+    virtual void renderIntoImage(const RenderRequest& /*renderRequest*/, SxImageRgbaBytes* /*image*/) {}
+
+    SxImageRgbaBytes* result = nullptr;
+    SxImageRgbaBytes* postPassImage = nullptr;
+    SxImageRgbaBytes* auxImage = nullptr;
+    SxImageRgbaBytes* spareImage = nullptr;
+    RenderRequest request;
+    LayerCallback* layerCallback = nullptr;
+    LayerManager* layerManager = nullptr;
+    bool inFullSizeMode = false;
+    std::vector<juce::Component*> controlComponents; // tab pages (owned)
+    SxComponent* controlPanel = nullptr;             // receives the tabs; owned unless it has a parent
+
+private:
+    void deleteControlPanel();
+    void dropSubLayerCache();
+    void detachFromParentLinks();
+    bool isSelfOrAncestor(const Layer* layer) const;
+    static void allocateImageFor(SxImageRgbaBytes*& image, const RenderRequest& renderRequest);
+
+    SxImageRgbaBytes* subLayerCache = nullptr;
+    const SxImageRgbaBytes* subLayerCacheSource = nullptr;
+    // Set from the GUI thread; the render path drops the cache when it sees it, so a cache the
+    // render thread is reading is never freed under it.
+    std::atomic<bool> subLayerCacheStale { false };
+    bool selected = false;
+    std::atomic<bool> visible { true };
+    std::atomic<bool> needsRenderFlag { true };
+    std::vector<Layer*> subLayers;
+    Layer* parent = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE(Layer)
+};
+
+// A layer that lives inside another layer's sub-layer list.
+class SubLayer : public Layer
+{
+public:
+    Layer* createInstance() const override { return new SubLayer(); }
+    juce::String getDisplayName() const override { return "SubLayer"; }
+};
+
+// The source layer at the bottom of every stack: its result is the image it is given.
+class StaticImageLayer : public Layer
+{
+public:
+    StaticImageLayer() = default;
+    ~StaticImageLayer() override;
+
+    Layer* createInstance() const override { return new StaticImageLayer(); }
+    SxImageRgbaBytes* getResult(RenderRequest& renderRequest) override;
+
+    SxImageRgbaBytes* image = nullptr; // not owned: the working or the full-size image
+    SxImageAlphaByte* mask = nullptr;  // owned, made on demand
+};
+
+// Releases a reference-counted image and clears the pointer.
+template <typename Image>
+inline void releaseAndClear(Image*& image) noexcept
+{
+    if (image != nullptr)
+        image->release();
+    image = nullptr;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include "foundation/SxImageTypes.h"
+
+class SxImageRgbaBytes;
+class SxTool;
+
+// How a layer reaches the main component. Every operation has a harmless default so that
+// off-screen renderers implement only what they need.
+class LayerCallback
+{
+public:
+    virtual ~LayerCallback() = default;
+    virtual SxImageRgbaBytes* getWorkImage() { return nullptr; }
+    virtual SxImageRgbaBytes* getFullSizeImage() { return nullptr; }
+    virtual void repaintCanvas() {}
+    virtual void saveUndoState() {}
+    virtual void setActiveTool(SxTool* /*tool*/) {}
+    // A synchronous render of a rectangle while a tool paints (refused while a preview runs).
+    virtual void renderRegion(const SxRectF& /*rect*/, int /*arg*/) {}
+};
+
+// How the layer stack reaches its owner.
+class LayerManagerCallback
+{
+public:
+    virtual ~LayerManagerCallback() = default;
+    virtual void startRender(bool /*force*/, const SxRectF* /*region*/) {}
+    virtual void renderIfAllowed(bool /*force*/, const SxRectF* /*region*/) {}
+    virtual float getRenderScale() { return 1.0f; }
+    virtual void selectionChanged() {}
+    // The largest stack a layer preset may grow to; -1 means no limit.
+    virtual int getMaxLayerCount() { return -1; }
+};
+
+// Both interfaces for off-screen renders (preset thumbnails): it hands out one image and one
+// scale and never starts a render.
+class PresetRenderingLayerCallback : public LayerCallback, public LayerManagerCallback
+{
+public:
+    PresetRenderingLayerCallback(SxImageRgbaBytes* imageToUse, float scaleToUse) noexcept
+        : image(imageToUse), scale(scaleToUse) {}
+
+    SxImageRgbaBytes* getWorkImage() override { return image; }
+    SxImageRgbaBytes* getFullSizeImage() override { return image; }
+    float getRenderScale() override { return scale; }
+
+private:
+    SxImageRgbaBytes* image;
+    float scale;
+};

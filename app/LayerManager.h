@@ -1,0 +1,92 @@
+#pragma once
+#include <memory>
+#include <vector>
+#include "Layer.h"
+
+class SxPropertySet;
+class DualCoreEffect;
+
+// The layer stack of the open document, bottom first: layer 0 is the source layer, the ones
+// above are effect layers. It keeps the selection, decides which layers render again after a
+// change, renders the stack and saves it into and rebuilds it from a property set.
+//
+// Threads: the stack is changed only on the GUI thread; render runs on the one render thread
+// or on the GUI thread while no render thread runs (the main component guarantees this).
+class LayerManager
+{
+public:
+    LayerManager() = default;
+    virtual ~LayerManager();
+
+    virtual void resetAll();
+    virtual void randomizeAll();
+    virtual void randomizeAllFromManager();
+    virtual void beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage);
+    virtual void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage);
+    virtual void insertAfterSelected(Layer* layer);
+    virtual std::vector<Layer*> getLayers() const { return layers; }
+    virtual int findLayer(const Layer* layer) const;
+    virtual void selectLayer(Layer* layer, bool exclusive);
+    virtual void deselectLayers(Layer* keep, bool all);
+    virtual Layer* getSelectedLayer() const;
+    virtual int getSelectedIndex() const;
+    virtual std::vector<Layer*> getSelectedLayers() const;
+    virtual Layer* findFirstOnlyLayer() const;
+    virtual void moveFirstOnlyLayerDown();
+    virtual bool anyVisibleLayerAbove(Layer* layer);
+    virtual void invalidateAll();
+    virtual void layerChanged(Layer* layer, bool renderNow);
+    virtual bool layersAboveChanged(Layer* layer, bool renderNow);
+    virtual void requestRender(const SxRectF* region);
+    virtual void setRenderRequest(const RenderRequest& renderRequest);
+    // The stack's image. Without takeResult it stays owned by its layer; with it the caller
+    // owns it (and releases it).
+    virtual SxImageRgbaBytes* render(const SxRectF* region, int arg, bool takeResult);
+
+    void addLayer(Layer* layer);
+    void insertLayerAfter(Layer* layer, int index);
+    void insertLayerBefore(Layer* layer, Layer* before);
+    void replaceEffectLayer(Layer* layer, bool deleteOld);
+    void removeLayer(Layer* layer);
+    void detachLayer(Layer* layer);
+    void removeLayers(bool all, bool deleteThem);
+    Layer* getEffectLayer() const { return layers.size() >= 2 ? layers[1] : nullptr; }
+    int getNumLayers() const noexcept { return (int) layers.size(); }
+    Layer* getLayer(int index) const { return index >= 0 && index < (int) layers.size() ? layers[(size_t) index] : nullptr; }
+    bool randomizeSelected();
+
+    void saveDocument(SxPropertySet& set, const SaveOptions* options) const;
+    void loadDocument(const SxPropertySet& set, LayerCallback* layerCallback, const SaveOptions* options, bool render);
+    void saveLayerPreset(SxPropertySet& set) const;
+    bool appendLayersFromPreset(const SxPropertySet& set, LayerCallback* layerCallback, bool render);
+    Layer* loadSubLayer(const SxPropertySet& set, const juce::String& keySuffix, Layer* parent, const SaveOptions* options);
+
+    // Prototypes for rebuilding layers from their stored class names (not owned).
+    static Layer* createLayerByClassName(const juce::String& name);
+    static void registerLayerPrototype(Layer* layer);
+    static void registerSubLayerPrototype(Layer* layer);
+    static void unregisterPrototype(Layer* layer);
+
+    // The dual-core render of an effect: two overlapping halves on two threads.
+    static void renderInTwoHalves(DualCoreEffect& layer, RenderRequest& renderRequest);
+
+    void setCallback(LayerManagerCallback* newCallback) noexcept { callback = newCallback; }
+    LayerManagerCallback* getCallback() const noexcept { return callback; }
+
+    bool fullSize = false;
+
+private:
+    bool renders(const Layer* layer, int index) const;
+    void saveLayerAt(SxPropertySet& set, const Layer& layer, const juce::String& n, const SaveOptions* options,
+                     bool nested) const;
+    bool restoreSingleLayer(const SxPropertySet& set, const SaveOptions* options, int count);
+    void loadSubLayersOf(const SxPropertySet& set, Layer* layer, const juce::String& n, const SaveOptions* options);
+    void dropLowerFullSizeImage(int j, bool postPass, bool stackWasLarge);
+    int getSelectedSubLayerIndex() const;
+
+    std::unique_ptr<RenderRequest> storedRequest;
+    std::vector<Layer*> layers;
+    LayerManagerCallback* callback = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE(LayerManager)
+};

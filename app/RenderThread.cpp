@@ -1,0 +1,118 @@
+#include "RenderThread.h"
+#include "LayerManager.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxUtilities.h"
+#include "gpu/GPUImageOpenGLESContext.h"
+
+RenderThread::RenderThread(PreviewRenderer& renderer, LayerManager& layerManager, const SxRectF& renderRegion)
+    : juce::Thread("Rendering..."), owner(&renderer), manager(layerManager), region(renderRegion)
+{
+}
+
+RenderThread::~RenderThread()
+{
+    waitForThreadToExit(-1);
+}
+
+void RenderThread::run()
+{
+    manager.render(&region, 0, false);
+    // Posted, never delivered by locking the message manager: the GUI thread may be waiting
+    // for this thread, and a lock here would deadlock it.
+    (new RenderPreviewCompleteMessage(owner.get(), this))->post();
+}
+
+void RenderPreviewCompleteMessage::messageCallback()
+{
+    if (auto* renderer = owner.get())
+        renderer->renderCompleted(renderThread);
+}
+
+//==============================================================================
+PreviewRenderer::PreviewRenderer(LayerManager& layerManager, PreviewRendererOwner& rendererOwner)
+    : manager(layerManager), owner(rendererOwner)
+{
+}
+
+PreviewRenderer::~PreviewRenderer()
+{
+    joinRenderThread();
+}
+
+void PreviewRenderer::joinRenderThread()
+{
+    if (renderThread != nullptr)
+        renderThread->waitForThreadToExit(-1);
+    renderThread.reset();
+}
+
+void PreviewRenderer::startRender(bool force, const SxRectF* region)
+{
+    startRenderTiming();
+    SxImageRgbaBytes* work = owner.getWorkImage();
+    if (work == nullptr)
+        return;
+
+    const SxRectF whole = SxRectF::ofImage(work->width, work->height);
+    SxRectF rect = whole;
+    if (region != nullptr)
+    {
+        rect = *region;
+        rect.clipTo(whole);
+    }
+
+    if (renderBlocked || renderThread != nullptr)
+        return;
+
+    rendering = true;
+    owner.repaintCanvas();
+    owner.showRenderActivity(force);
+    manager.fullSize = false;
+    renderThread = std::make_unique<RenderThread>(*this, manager, rect);
+
+    // The GL context can be current on one thread only: the render thread takes it for its passes.
+    GPUImageOpenGLESContext::detachFromThread();
+    renderThread->startThread();
+}
+
+void PreviewRenderer::renderCompleted(RenderThread* thread)
+{
+    if (thread != renderThread.get())
+        return;
+
+    // The thread has posted its message and ends right after; join it before anything it
+    // touched can change.
+    joinRenderThread();
+    renderComplete();
+    owner.hideRenderActivity();
+    rendering = false;
+    logRenderElapsedTime("Render Complete");
+    owner.onRenderFinished();
+}
+
+void PreviewRenderer::renderComplete()
+{
+    manager.fullSize = false;
+    // Layers rendered on the thread answer from their caches; one changed meanwhile renders now.
+    compositeResult = manager.render(nullptr, 0, false);
+    if (compositeResult != nullptr)
+        owner.applyHostSelection(*compositeResult, nullptr);
+    owner.showResult(compositeResult);
+}
+
+void PreviewRenderer::renderRegion(const SxRectF& rect, int arg)
+{
+    if (renderThread != nullptr)
+        return;
+
+    manager.fullSize = false;
+    compositeResult = manager.render(&rect, arg, false);
+    SxImageRgbaBytes* work = owner.getWorkImage();
+    if (compositeResult != nullptr && work != nullptr)
+    {
+        SxRectF clipped = rect;
+        clipped.clipTo(SxRectF::ofImage(work->width, work->height));
+        owner.applyHostSelection(*compositeResult, &clipped);
+    }
+    owner.updateImageRegion(rect);
+}

@@ -1,0 +1,10 @@
+#include "Unihost.h"
+
+#include "UnihostComponent.h"
+
+GenericAppComponent* Unihost::getMainComponent()
+{
+    if (unihostComponent == nullptr)
+        unihostComponent = new UnihostComponent();
+    return unihostComponent;
+}

@@ -1,0 +1,157 @@
+// The application started as a program of its own: its window on screens of given sizes, its
+// host detection and exit codes, and the batch form of its command line.
+#include "LaunchTestSupport.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace launchtest;
+using SxPlatform::ProcessExit;
+
+namespace
+{
+    constexpr int startTimeoutMs = 60000;
+
+    juce::StringPairArray readReport(const juce::File& report)
+    {
+        juce::StringPairArray values;
+        juce::StringArray lines;
+        lines.addLines(report.loadFileAsString());
+        for (const auto& line : lines)
+            if (line.containsChar('='))
+                values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+        return values;
+    }
+
+    juce::Rectangle<int> parseBounds(const juce::String& text)
+    {
+        juce::StringArray numbers;
+        numbers.addTokens(text, " ", "");
+        if (numbers.size() != 4)
+            return {};
+        return { numbers[0].getIntValue(), numbers[1].getIntValue(), numbers[2].getIntValue(), numbers[3].getIntValue() };
+    }
+
+    struct ScreenCase
+    {
+        int width, height;
+        const char* contentSize;
+    };
+
+    [[maybe_unused]] void PrintTo(const ScreenCase& screenCase, std::ostream* out)
+    {
+        *out << screenCase.width << "x" << screenCase.height;
+    }
+
+    class MainWindowOnScreen : public ::testing::TestWithParam<ScreenCase>
+    {
+    };
+}
+
+TEST_P(MainWindowOnScreen, IsTitledCorvellaAndSizedForTheScreen)
+{
+    const auto& screenCase = GetParam();
+    const VirtualScreen screen(screenCase.width, screenCase.height);
+    ASSERT_TRUE(screen.isReady());
+    const TemporaryFolder home;
+
+    const auto report = home.getFolder().getChildFile("window.txt");
+    const auto screenshot = artefactFolder().getChildFile("main_window_" + juce::String(screenCase.width) + ".png");
+    screenshot.deleteFile();
+    auto launch = launchIn(windowProbeProgram(), {}, home.getFolder(), screen.getDisplayName());
+    launch.environment.set("CORVELLA_PROBE_REPORT", report.getFullPathName());
+    launch.environment.set("CORVELLA_PROBE_SCREENSHOT", screenshot.getFullPathName());
+
+    ASSERT_TRUE(runToEnd(launch, startTimeoutMs).exitedWith(0));
+    const auto values = readReport(report);
+    EXPECT_EQ(values["title"], "Corvella");
+    EXPECT_EQ(values["showing"], "1");
+    EXPECT_EQ(values["content"], screenCase.contentSize);
+
+    // The screenshot shows the window's grey background where the reported bounds say, below
+    // and right of the canvas.
+    const auto picture = juce::ImageFileFormat::loadFrom(screenshot);
+    ASSERT_TRUE(picture.isValid()) << screenshot.getFullPathName();
+    const auto window = parseBounds(values["window"]);
+    ASSERT_FALSE(window.isEmpty()) << values["window"];
+    EXPECT_EQ(picture.getPixelAt(window.getRight() - 20, window.getBottom() - 20), juce::Colour(211, 211, 211));
+    EXPECT_EQ(picture.getPixelAt(window.getX() - 5, window.getY() + 100), juce::Colours::black) << "outside the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainWindowOnScreen,
+                         ::testing::Values(ScreenCase { 1280, 800, "1024x601" }, ScreenCase { 3840, 2160, "1152x748" }),
+                         [](const ::testing::TestParamInfo<ScreenCase>& screenInfo)
+                         { return "Width" + std::to_string(screenInfo.param.width); });
+
+class Launch : public ::testing::Test
+{
+protected:
+    const VirtualScreen screen { 1280, 800 };
+    const TemporaryFolder home;
+
+    SxPlatform::ProcessLaunch corvella(const juce::StringArray& arguments) const
+    {
+        return launchIn(corvellaProgram(), arguments, home.getFolder(), screen.getDisplayName());
+    }
+};
+
+TEST_F(Launch, TheHostArgumentWithoutHandOverFilesEndsWith174)
+{
+    ASSERT_TRUE(screen.isReady());
+    const auto exit = runToEnd(corvella({ "photoshop " }), startTimeoutMs);
+    EXPECT_TRUE(exit.exitedWith(174)) << "ended " << (int) exit.kind << " with " << exit.code;
+}
+
+TEST_F(Launch, AParentProgramNamedLikeAHostStartsHostMode)
+{
+    ASSERT_TRUE(screen.isReady());
+    // A copy of the shell under a host's name starts the program (and waits for it, so it
+    // stays the parent).
+    const auto host = home.getFolder().getChildFile("Adobe Photoshop 2024");
+    std::filesystem::copy_file("/bin/sh", host.getFullPathName().toStdString());
+    std::filesystem::permissions(host.getFullPathName().toStdString(), std::filesystem::perms::owner_all);
+
+    auto launch = corvella({});
+    launch.program = host;
+    launch.arguments = { "-c", "\"$0\"; exit $?", corvellaProgram().getFullPathName() };
+
+    const auto exit = runToEnd(launch, startTimeoutMs);
+    EXPECT_TRUE(exit.exitedWith(174)) << "ended " << (int) exit.kind << " with " << exit.code;
+}
+
+TEST_F(Launch, AStandaloneStartRunsUntilEndedAndThenExitsWith175)
+{
+    ASSERT_TRUE(screen.isReady());
+    // "photoshop" without its blank is no host argument, and names no file to open.
+    SxPlatform::SxChildProcess program;
+    ASSERT_TRUE(program.start(corvella({ "photoshop" })));
+
+    EXPECT_EQ(program.waitForExit(3000).kind, ProcessExit::Kind::stillRunning);
+    ASSERT_TRUE(program.terminate());
+    const auto exit = program.waitForExit(startTimeoutMs);
+    EXPECT_TRUE(exit.exitedWith(175)) << "ended " << (int) exit.kind << " with " << exit.code;
+}
+
+TEST_F(Launch, ABatchLineWithAnExistingInputRunsTheBatchAndQuits)
+{
+    ASSERT_TRUE(screen.isReady());
+    // The path holds "-r" and the output a comma: both must survive the parse, or the input
+    // would not be found and the program would start as usual instead of quitting.
+    const auto input = home.getFolder().getChildFile("my-raw").getChildFile("x.jpg");
+    ASSERT_TRUE(input.getParentDirectory().createDirectory());
+    ASSERT_TRUE(input.replaceWithText("jpeg"));
+    const auto output = home.getFolder().getChildFile("out,put.png");
+
+    const auto exit = runToEnd(corvella({ "-r", input.getFullPathName() + "," + output.getFullPathName() }), startTimeoutMs);
+    EXPECT_TRUE(exit.exitedWith(0)) << "ended " << (int) exit.kind << " with " << exit.code;
+}
+
+TEST(LaunchWithoutDisplay, EndsWithAMessageInsteadOfCrashing)
+{
+    const TemporaryFolder home;
+    const auto exit = runToEnd(launchIn(corvellaProgram(), {}, home.getFolder(), ""), startTimeoutMs);
+    EXPECT_TRUE(exit.exitedWith(1)) << "ended " << (int) exit.kind << " with " << exit.code;
+}
