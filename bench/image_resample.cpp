@@ -2,6 +2,7 @@
 // a 24-megapixel photo scaled to the work size bilinearly and by area average, a work-size
 // composite through a mask, and a bicubic upscale through the sampler.
 #include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 #include <algorithm>
 #include <random>
 #include "SxImageAlphaByte.h"
@@ -9,36 +10,11 @@
 
 namespace
 {
-    // Smooth gradients with noise and varying alpha, like a photo with a soft cut-out.
-    void fillPhotoLike(SxImageRgbaBytes& image, unsigned seed)
-    {
-        std::mt19937 random(seed);
-        std::uniform_int_distribution<int> noise(-12, 12);
-        const auto clampByte = [](int v) { return (uint8_t) std::clamp(v, 0, 255); };
-        for (int y = 0; y < image.height; ++y)
-        {
-            uint8_t* pixel = image.getLinePointer(y);
-            for (int x = 0; x < image.width; ++x, pixel += 4)
-            {
-                pixel[0] = clampByte(128 + (x * 127) / image.width + noise(random));
-                pixel[1] = clampByte((x * 255) / image.width + noise(random));
-                pixel[2] = clampByte((y * 255) / image.height + noise(random));
-                pixel[3] = clampByte(((x + y) * 255) / (image.width + image.height) + noise(random));
-            }
-        }
-    }
-
-    void reportMegapixelsPerSecond(benchmark::State& state, int width, int height)
-    {
-        const double megapixels = (double) width * height / 1.0e6;
-        state.counters["MP/s"] = benchmark::Counter(megapixels * (double) state.iterations(), benchmark::Counter::kIsRate);
-    }
-
     const SxImageRgbaBytes& photo()
     {
         static const SxImageRgbaBytes image = [] {
             SxImageRgbaBytes p(6000, 4000);
-            fillPhotoLike(p, 1);
+            bench::fillPhotoLike(p, 1);
             return p;
         }();
         return image;
@@ -55,14 +31,14 @@ namespace
             benchmark::DoNotOptimize(work.data);
         }
         state.SetLabel(quality == ResampleQuality::bilinear ? "bilinear" : "area average");
-        reportMegapixelsPerSecond(state, work.width, work.height);
+        bench::reportMegapixelsPerSecond(state, work.width, work.height);
     }
 
     void compositeThroughMask(benchmark::State& state)
     {
         SxImageRgbaBytes top(1425, 1068), base(1425, 1068), destination(1425, 1068);
-        fillPhotoLike(top, 2);
-        fillPhotoLike(base, 3);
+        bench::fillPhotoLike(top, 2);
+        bench::fillPhotoLike(base, 3);
         SxImageAlphaByte mask(1425, 1068);
         std::mt19937 random(4);
         std::generate(mask.data, mask.data + (size_t) mask.width * (size_t) mask.height, [&] { return (uint8_t) random(); });
@@ -75,13 +51,13 @@ namespace
             compositeImageOverThroughMask(destination, top, mask);
             benchmark::DoNotOptimize(destination.data);
         }
-        reportMegapixelsPerSecond(state, destination.width, destination.height);
+        bench::reportMegapixelsPerSecond(state, destination.width, destination.height);
     }
 
     void upscaleBicubic(benchmark::State& state)
     {
         SxImageRgbaBytes source(712, 534);
-        fillPhotoLike(source, 5);
+        bench::fillPhotoLike(source, 5);
         SxImageRgbaBytes work(1425, 1068);
         const float scale = (float) source.width / (float) work.width;
         for (auto _ : state)
@@ -91,7 +67,7 @@ namespace
                     work.setPixel(source.getInterpolatedPixel((float) x * scale, (float) y * scale, ResampleQuality::bicubic), x, y);
             benchmark::DoNotOptimize(work.data);
         }
-        reportMegapixelsPerSecond(state, work.width, work.height);
+        bench::reportMegapixelsPerSecond(state, work.width, work.height);
     }
 }
 

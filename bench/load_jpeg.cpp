@@ -2,6 +2,7 @@
 // loader decode it, convert it and turn it clockwise. The file is written once by the benchmark
 // itself; the process's peak memory is reported beside the time.
 #include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 #include <sys/resource.h>
 #include "SxImageLoader.h"
 #include "SxImageRgbaBytes.h"
@@ -11,13 +12,6 @@
 namespace
 {
     constexpr int photoWidth = 6000, photoHeight = 4000;
-
-    double peakResidentMegabytes()
-    {
-        rusage usage {};
-        getrusage(RUSAGE_SELF, &usage);
-        return (double) usage.ru_maxrss / 1024.0; // kilobytes on Linux
-    }
 
     // A smooth picture with some detail, so the codec does realistic work.
     ImageFileFixtures::Rgb photoPixel(int x, int y)
@@ -50,7 +44,7 @@ namespace
     void loadRotatedPhoto(benchmark::State& state)
     {
         const juce::File& file = photoFile();
-        const double baseline = peakResidentMegabytes();
+        const double baseline = bench::peakResidentMegabytes();
 
         for (auto _ : state)
         {
@@ -64,8 +58,8 @@ namespace
         }
 
         state.counters["file_MB"] = (double) file.getSize() / 1.0e6;
-        state.counters["peak_MB"] = peakResidentMegabytes();
-        state.counters["peak_over_start_MB"] = peakResidentMegabytes() - baseline;
+        state.counters["peak_MB"] = bench::peakResidentMegabytes();
+        state.counters["peak_over_start_MB"] = bench::peakResidentMegabytes() - baseline;
     }
 
     BENCHMARK(loadRotatedPhoto)->Unit(benchmark::kMillisecond)->Iterations(5);

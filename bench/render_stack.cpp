@@ -1,6 +1,7 @@
 // The layer stack's render: the preview latency of a 1425 × 1068 document after one parameter
 // change, and the peak memory of an 8000 × 6000 full-size render of a four-effect stack.
 #include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 #include <sys/resource.h>
 #include "LayerManager.h"
 #include "app/tests/TestTintLayer.h"
@@ -47,12 +48,6 @@ namespace
         }
     };
 
-    double maxResidentMegabytes()
-    {
-        rusage usage {};
-        getrusage(RUSAGE_SELF, &usage);
-        return (double) usage.ru_maxrss / 1024.0;
-    }
 }
 
 // One parameter change of the top layer: only it renders again, the layers below answer from caches.
@@ -76,11 +71,11 @@ static void BM_FullSizeRenderPeakMemory(benchmark::State& state)
     {
         Document document(8000, 6000, 4);
         MeasuringTintLayer::peakResultBytes = 0;
-        const double rssBefore = maxResidentMegabytes();
+        const double rssBefore = bench::peakResidentMegabytes();
         document.manager.fullSize = true;
         SxImageRgbaBytes* image = document.manager.render(nullptr, 0, true);
         state.counters["peakResultMB"] = (double) MeasuringTintLayer::peakResultBytes / (1024.0 * 1024.0);
-        state.counters["maxRssGrowthMB"] = maxResidentMegabytes() - rssBefore;
+        state.counters["maxRssGrowthMB"] = bench::peakResidentMegabytes() - rssBefore;
         state.counters["imageMB"] = (double) image->getNumBytes() / (1024.0 * 1024.0);
         image->release();
     }
