@@ -556,11 +556,9 @@ void LayerManager::loadDocument(const SxPropertySet& set, LayerCallback* layerCa
     for (int n = 1; n <= count; ++n)
     {
         const juce::String suffix(n);
-        Layer* layer = createLayerByClassName(set.getValue(key("ClassName", suffix), {}));
+        Layer* layer = createStoredLayer(set, suffix, layerCallback);
         if (layer == nullptr)
             continue;
-        layer->setLayerManager(this);
-        layer->setLayerCallback(layerCallback);
 
         SxPropertySet settings;
         if (!readLayerSettings(set, key("EffectDictionary", suffix), nested, settings))
@@ -632,11 +630,9 @@ bool LayerManager::appendLayersFromPreset(const SxPropertySet& set, LayerCallbac
     for (int n = 0; n < count; ++n)
     {
         const juce::String suffix(n);
-        Layer* layer = createLayerByClassName(set.getValue(key("ClassName", suffix), {}));
+        Layer* layer = createStoredLayer(set, suffix, layerCallback);
         if (layer == nullptr)
             continue;
-        layer->setLayerManager(this);
-        layer->setLayerCallback(layerCallback);
         SxPropertySet settings;
         if (readLayerSettings(set, key("EffectDictionary", suffix), false, settings))
         {
@@ -651,6 +647,17 @@ bool LayerManager::appendLayersFromPreset(const SxPropertySet& set, LayerCallbac
     if (render)
         requestRender(nullptr);
     return true;
+}
+
+Layer* LayerManager::createStoredLayer(const SxPropertySet& set, const juce::String& suffix, LayerCallback* layerCallback)
+{
+    Layer* layer = createLayerByClassName(set.getValue(key("ClassName", suffix), {}));
+    if (layer != nullptr)
+    {
+        layer->setLayerManager(this);
+        layer->setLayerCallback(layerCallback);
+    }
+    return layer;
 }
 
 //==============================================================================

@@ -81,6 +81,9 @@ private:
                      bool nested) const;
     bool restoreSingleLayer(const SxPropertySet& set, const SaveOptions* options, int count);
     void loadSubLayersOf(const SxPropertySet& set, Layer* layer, const juce::String& n, const SaveOptions* options);
+    // A new layer of the class stored under "ClassName" + suffix, linked to this stack; null
+    // for an unknown class.
+    Layer* createStoredLayer(const SxPropertySet& set, const juce::String& suffix, LayerCallback* layerCallback);
     void dropLowerFullSizeImage(int j, bool postPass, bool stackWasLarge);
     int getSelectedSubLayerIndex() const;
 
