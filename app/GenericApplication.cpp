@@ -3,10 +3,12 @@
 #include "CommandLine.h"
 #include "CorvMainWindow.h"
 #include "GenericAppComponent.h"
+#include "EmbeddedResources.h"
 #include "HostDetection.h"
 
 #include "foundation/SxUtilities.h"
 #include "gpu/GPUImageOpenGLESContext.h"
+#include "pickers/SxScroller.h"
 #include "platform/SxProcesses.h"
 
 namespace
@@ -70,6 +72,10 @@ bool GenericApplication::moreThanOneInstanceAllowed()
 
 void GenericApplication::initialise(const juce::String&)
 {
+    // Icons, category icons and presets must be findable before the first window is built.
+    installEmbeddedResources();
+    installScrollerForLayouts();
+
     GPUImageOpenGLESContext::useDesktopGL = false;
     readGpuVersion();
 

@@ -8,6 +8,8 @@
 #include "UnihostComponent.h"
 
 #include "foundation/SxAppDataFolder.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxResourceBundleLookups.h"
 #include "platform/SxWindowSystem.h"
 #include "widgets/SxActivityContainer.h"
 
@@ -203,6 +205,16 @@ TEST_F(RunningApplication, MovesWithinTheDelayWriteTheWindowStateOnceAndItIsRest
     EXPECT_EQ(window().getPosition(), savedBounds.getPosition());
     EXPECT_EQ(window().getWidth(), savedBounds.getWidth());
     EXPECT_EQ(window().getHeight(), juce::jmax(savedBounds.getHeight(), 660));
+}
+
+TEST_F(RunningApplication, TheCategoryIconsAreRegisteredWhenTheWindowOpens)
+{
+    start();
+    auto& registry = getNamedImageRegistry();
+    EXPECT_GE(registry.getNumEntries(), 18);
+    std::unique_ptr<SxImageRgbaBytes> icon(registry.loadImage("Ondelle"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(icon->width, 0);
 }
 
 TEST_F(RunningApplication, FinishesStartUpOnTheMessageLoop)
