@@ -4,6 +4,7 @@
 #include <cstring>
 #include "GPUImageFilter.h"
 #include "GPUImageOpenGLESContext.h"
+#include "GLTexture.h"
 #include "SxImageRgbaBytes.h"
 #include "shaders/ShaderSourceText.h"
 
@@ -37,14 +38,7 @@ namespace
 
     GLuint makeTexture()
     {
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        return texture;
+        return createLinearClampTexture();
     }
 
     void fillWithNoise(SxImageRgbaBytes& image)

@@ -1,5 +1,6 @@
 #include "GPUImageOutput.h"
 #include "GPUImageOpenGLESContext.h"
+#include "GLTexture.h"
 #include <algorithm>
 
 void GPUImageOutput::initializeOutputTextureIfNeeded()
@@ -20,12 +21,7 @@ void GPUImageOutput::initializeOutputTexture()
     if (! GPUImageOpenGLESContext::acquire())
         return;
     glActiveTexture(GL_TEXTURE0);
-    glGenTextures(1, &outputTexture);
-    glBindTexture(GL_TEXTURE_2D, outputTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    outputTexture = createLinearClampTexture();
     glBindTexture(GL_TEXTURE_2D, 0);
     GPUImageOpenGLESContext::release();
 }
