@@ -37,12 +37,3 @@ SxImageAlphaByte* loadAlphaImageByName(const juce::String& name);
 using SxImageFileChooser = std::function<juce::File()>;
 void setImageFileChooser(SxImageFileChooser chooser);
 
-//==============================================================================
-// Holds one reference to an image and releases it when it goes.
-struct SxImageReleaser
-{
-    void operator()(SxSmartPtr* image) const noexcept { image->release(); }
-};
-
-template <typename ImageType>
-using SxHeldImage = std::unique_ptr<ImageType, SxImageReleaser>;

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 // Intrusive reference-counted base of the image objects. The creator holds the first
 // reference. The count is atomic: images are shared between the GUI, render and worker threads.
@@ -25,3 +26,12 @@ public:
 private:
     std::atomic<int32_t> refCount { 1 };
 };
+
+// Holds one reference to an image and releases it when it goes.
+struct SxImageReleaser
+{
+    void operator()(SxSmartPtr* image) const noexcept { image->release(); }
+};
+
+template <typename ImageType>
+using SxHeldImage = std::unique_ptr<ImageType, SxImageReleaser>;

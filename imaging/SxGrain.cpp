@@ -7,7 +7,7 @@
 #include <vector>
 #include "SxFractalNoise.h"
 #include "SxImageAlphaByte.h"
-#include "SxImageLoader.h" // SxHeldImage
+#include "SxSmartPtr.h" // SxHeldImage
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRadiusFilters.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "SxImageLoader.h" // SxHeldImage
+#include "SxSmartPtr.h" // SxHeldImage
 
 // Kernels that read their source while they write their destination work from a copy of
 // the source when the caller passes one image as both.
