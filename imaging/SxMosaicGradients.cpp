@@ -1,0 +1,165 @@
+#include "SxMosaicGradients.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+#include "SxImageRgbaBytes.h"
+
+namespace mosaic
+{
+    namespace
+    {
+        constexpr int reach = GaussianCurve::reach;
+        constexpr int noGradient = 128;
+        constexpr uint8_t borderMagnitude = 5;
+
+        void finishCurve(GaussianCurve& curve) noexcept
+        {
+            int sum = 0;
+            for (int k = -reach; k <= reach; ++k)
+            {
+                curve.runningSums[(size_t) (k + reach)] = sum;
+                sum += curve.at(k);
+            }
+        }
+
+        float gaussianAt(int i, float sigma) noexcept
+        {
+            return std::exp(-(float) (i * i) / (2.0f * sigma * sigma));
+        }
+
+        // One output of a line of `length` values spaced `stride` bytes apart, the line extended
+        // with its first and last values.
+        int filterAt(const GaussianCurve& curve, const uint8_t* line, int length, int stride, int p) noexcept
+        {
+            const int start = std::max(-reach, -p), end = std::min(reach, length - 1 - p);
+            int sum = 0;
+            for (int k = start; k <= end; ++k)
+                sum += curve.at(k) * line[(p + k) * stride];
+            if (start > -reach)
+                sum += line[0] * (curve.sumBefore(start) - curve.sumBefore(-reach));
+            if (end < reach)
+                sum += line[(length - 1) * stride]
+                     * (curve.sumBefore(reach) + curve.at(reach) - curve.sumBefore(end + 1));
+
+            // A kernel that rounds to all zeros (a tiny sigma) passes the line through unscaled.
+            const int value = sum / std::max(curve.total, 1) + (curve.derivative ? noGradient : 0);
+            return std::clamp(value, 0, 255);
+        }
+
+        // Filters the four bytes of each pixel of a line of 4-byte pixels into `out` (same layout).
+        void filterPixelLine(const GaussianCurve& curve, const uint8_t* line, int length, uint8_t* out) noexcept
+        {
+            for (int p = 0; p < length; ++p)
+                for (int c = 0; c < 4; ++c)
+                    out[p * 4 + c] = (uint8_t) filterAt(curve, line + c, length, 4, p);
+        }
+
+        // Columns of the image into the copy with one curve, then the copy's rows in place with
+        // the other.
+        void gaussianDerivativePass(const SxImageRgbaBytes& image, SxImageRgbaBytes& copy,
+                                    const GaussianCurve& columnCurve, const GaussianCurve& rowCurve)
+        {
+            const int width = image.width, height = image.height;
+            std::vector<uint8_t> line((size_t) std::max(width, height) * 4), filtered(line.size());
+
+            for (int x = 0; x < width; ++x)
+            {
+                for (int y = 0; y < height; ++y)
+                    std::copy_n(image.getLinePointer(y) + x * 4, 4, line.data() + y * 4);
+                filterPixelLine(columnCurve, line.data(), height, filtered.data());
+                for (int y = 0; y < height; ++y)
+                    std::copy_n(filtered.data() + y * 4, 4, copy.getLinePointer(y) + x * 4);
+            }
+            for (int y = 0; y < height; ++y)
+            {
+                std::copy_n(copy.getLinePointer(y), (size_t) width * 4, line.data());
+                filterPixelLine(rowCurve, line.data(), width, copy.getLinePointer(y));
+            }
+        }
+
+        // Per pixel the byte (in the order A, R, G, B) farthest from "no gradient"; a later byte
+        // wins only when strictly farther.
+        void maxChannelGradient(const SxImageRgbaBytes& filtered, SxImageAlphaByte& out) noexcept
+        {
+            for (int y = 0; y < filtered.height; ++y)
+            {
+                const uint8_t* pixel = filtered.getLinePointer(y);
+                uint8_t* row = out.getLinePointer(y);
+                for (int x = 0; x < filtered.width; ++x, pixel += 4)
+                {
+                    uint8_t kept = pixel[0];
+                    for (int c = 1; c < 4; ++c)
+                        if (std::abs(pixel[c] - noGradient) > std::abs(kept - noGradient))
+                            kept = pixel[c];
+                    row[x] = kept;
+                }
+            }
+        }
+
+        void computeMagnitude(const SxImageAlphaByte& h, const SxImageAlphaByte& v, SxImageAlphaByte& magnitude) noexcept
+        {
+            const int width = magnitude.width, height = magnitude.height;
+            for (int y = 0; y < height; ++y)
+            {
+                const uint8_t* hr = h.getLinePointer(y);
+                const uint8_t* vr = v.getLinePointer(y);
+                uint8_t* out = magnitude.getLinePointer(y);
+                for (int x = 0; x < width; ++x)
+                {
+                    if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
+                    {
+                        out[x] = borderMagnitude;
+                        continue;
+                    }
+                    const int dx = hr[x] - noGradient, dy = vr[x] - noGradient;
+                    out[x] = (uint8_t) std::sqrt((double) (dx * dx + dy * dy));
+                }
+            }
+        }
+    }
+
+    GaussianCurve makeGaussianCurve(float sigma) noexcept
+    {
+        GaussianCurve curve;
+        curve.taps[reach] = 255;
+        for (int i = 1; i <= reach; ++i)
+            curve.taps[(size_t) (reach + i)] = curve.taps[(size_t) (reach - i)] = (int) (gaussianAt(i, sigma) * 255.0f);
+        for (int tap : curve.taps)
+            curve.total += tap;
+        finishCurve(curve);
+        return curve;
+    }
+
+    GaussianCurve makeGaussianDerivativeCurve(float sigma) noexcept
+    {
+        GaussianCurve curve;
+        curve.derivative = true;
+        for (int i = 1; i <= reach; ++i)
+        {
+            const int d = (int) ((float) i * gaussianAt(i, sigma) / (sigma * sigma) * 255.0f);
+            curve.taps[(size_t) (reach + i)] = d;
+            curve.taps[(size_t) (reach - i)] = -d;
+            curve.total += 2 * d;
+        }
+        finishCurve(curve);
+        return curve;
+    }
+
+    Gradients::Gradients(const SxImageRgbaBytes& image, float sigma)
+        : horizontal(image.width, image.height), vertical(image.width, image.height),
+          magnitude(image.width, image.height)
+    {
+        if (image.isEmpty())
+            return;
+
+        const GaussianCurve smooth = makeGaussianCurve(sigma), derivative = makeGaussianDerivativeCurve(sigma);
+        SxImageRgbaBytes scratch(image.width, image.height);
+
+        gaussianDerivativePass(image, scratch, smooth, derivative);
+        maxChannelGradient(scratch, horizontal);
+        gaussianDerivativePass(image, scratch, derivative, smooth);
+        maxChannelGradient(scratch, vertical);
+        computeMagnitude(horizontal, vertical, magnitude);
+    }
+}

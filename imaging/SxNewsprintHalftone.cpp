@@ -1,0 +1,250 @@
+#include "SxNewsprintHalftone.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
+
+namespace
+{
+    constexpr double pi = 3.14159265358979323846;
+
+    //==============================================================================
+    // Spot functions of (x, y), both −1 … 1 across one cell.
+    double roundSpot(double x, double y) noexcept { return 1.0 - (x * x + y * y); }
+    double lineSpot(double, double y) noexcept { return std::fabs(y); }
+
+    double diamondSpot(double x, double y) noexcept
+    {
+        const double s = std::fabs(x) + std::fabs(y);
+        return s <= 1.0 ? s * s / 2.0 : (2.0 * s * s - 4.0 * (s - 1.0) * (s - 1.0)) / 4.0;
+    }
+
+    double outerCorner(double ax, double ay) noexcept { return (ax - 1.0) * (ax - 1.0) + (ay - 1.0) * (ay - 1.0) - 1.0; }
+
+    double psSquareSpot(double x, double y) noexcept
+    {
+        const double ax = std::fabs(x), ay = std::fabs(y);
+        return ax + ay > 1.0 ? outerCorner(ax, ay) : 1.0 - (ax * ax + ay * ay);
+    }
+
+    double psDiamondSpot(double x, double y) noexcept
+    {
+        const double ax = std::fabs(x), ay = std::fabs(y), s = ax + ay;
+        if (s <= 0.75)
+            return 1.0 - (ax * ax + ay * ay);
+        if (s <= 1.23)
+            return 1.0 - (0.76 * ay + ax);
+        return outerCorner(ax, ay);
+    }
+
+    struct SpotFunction
+    {
+        const char* name;
+        double (*value)(double, double) noexcept;
+        // Balanced functions are spread evenly already and take their thresholds from the value.
+        bool balanced;
+    };
+
+    constexpr std::array<SpotFunction, spotfunction::count> spotFunctions { {
+        { "Round", roundSpot, false },
+        { "Line", lineSpot, false },
+        { "Diamond", diamondSpot, true },
+        { "PS Square (Euclidean Dot)", psSquareSpot, false },
+        { "PS Diamond", psDiamondSpot, false },
+    } };
+
+    const SpotFunction& spotFunctionAt(int index) noexcept
+    {
+        return spotFunctions[(size_t) (index >= 0 && index < spotfunction::count ? index : 0)];
+    }
+
+    // The position of cell i of g across the cell, −1 … 1; the one cell of a 1 × 1 matrix is
+    // the centre.
+    double cellPosition(int i, int g) noexcept
+    {
+        return g > 1 ? ((double) i / (double) (g - 1) - 0.5) * 2.0 : 0.0;
+    }
+
+    int clampMatrixSize(int g) noexcept { return std::clamp(g, 1, maxSpotMatrixSize); }
+
+    // The matrix edge: the cell size (at least 1) times the oversample, to the nearest integer.
+    int matrixSizeFor(float cellSize, int oversample) noexcept
+    {
+        const float edge = std::max(1.0f, std::fabs(cellSize)) * (float) oversample;
+        return clampMatrixSize((int) std::lround(std::min(edge, (float) maxSpotMatrixSize)));
+    }
+
+    //==============================================================================
+    struct ScreenAngle
+    {
+        double cosine, sine;
+    };
+
+    ScreenAngle screenAngle(int degrees) noexcept
+    {
+        const auto radians = (float) ((double) degrees * pi / 180.0);
+        return { (double) std::cos(radians), (double) std::sin(radians) };
+    }
+
+    // The oversampled, tent-weighted screen of one call.
+    class HalftoneScreen
+    {
+    public:
+        HalftoneScreen(float cellSize, int requestedOversample, int spotFunctionIndex)
+            : oversample(std::clamp(requestedOversample, 1, maxHalftoneOversample)),
+              g(matrixSizeFor(cellSize, oversample)),
+              reach(oversample / 2),
+              divisor((reach + 1) * (reach + 1) * (reach + 1) * (reach + 1)),
+              thresholds(buildSpotThresholds(spotFunctionIndex, g))
+        {
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx)
+                    weights.push_back(255 * (reach - std::abs(dx) + 1) * (reach - std::abs(dy) + 1));
+        }
+
+        // Adds, for each of the channel values, the weights of the samples around pixel
+        // (column, row) whose threshold lies below the value.
+        void accumulate(int column, int row, ScreenAngle angle, const uint8_t* values, int count, int* sums) const noexcept
+        {
+            const double x = (double) column * oversample, y = (double) row * oversample;
+            const int64_t rx = wrap((int64_t) std::floor(x * angle.cosine + y * angle.sine + 0.5));
+            const int64_t ry = wrap((int64_t) std::floor(y * angle.cosine - x * angle.sine + 0.5));
+
+            size_t w = 0;
+            for (int dy = -reach; dy <= reach; ++dy)
+            {
+                const uint8_t* thresholdRow = thresholds.data() + (size_t) wrap(ry + dy) * (size_t) g;
+                for (int dx = -reach; dx <= reach; ++dx, ++w)
+                {
+                    const uint8_t t = thresholdRow[wrap(rx + dx)];
+                    for (int c = 0; c < count; ++c)
+                        if (t < values[c])
+                            sums[c] += weights[w];
+                }
+            }
+        }
+
+        uint8_t share(int sum) const noexcept { return (uint8_t) std::min(sum / divisor, 255); }
+
+    private:
+        int64_t wrap(int64_t v) const noexcept
+        {
+            if (v >= 0 && v < g)
+                return v;
+            v %= g;
+            return v < 0 ? v + g : v;
+        }
+
+        const int oversample, g, reach, divisor;
+        const std::vector<uint8_t> thresholds;
+        std::vector<int> weights;
+    };
+
+    // The screen angles of R, G and B for a type; a shared angle is listed once.
+    struct ChannelScreens
+    {
+        std::array<ScreenAngle, 3> angles;
+        bool shared;
+    };
+
+    ChannelScreens channelScreens(int type, int angleDegrees) noexcept
+    {
+        if (type == halftonetype::singleAngle || type == halftonetype::diagonal)
+        {
+            const ScreenAngle a = screenAngle(type == halftonetype::singleAngle ? angleDegrees : 45);
+            return { { a, a, a }, true };
+        }
+        return { { screenAngle(15), screenAngle(75), screenAngle(0) }, false };
+    }
+}
+
+const char* spotFunctionName(int index) noexcept
+{
+    return spotFunctionAt(index).name;
+}
+
+std::vector<uint8_t> buildSpotThresholds(int spotFunctionIndex, int g)
+{
+    g = clampMatrixSize(g);
+    const SpotFunction& spot = spotFunctionAt(spotFunctionIndex);
+    const size_t cells = (size_t) g * (size_t) g;
+
+    std::vector<double> values(cells);
+    for (int j = 0; j < g; ++j)
+        for (int k = 0; k < g; ++k)
+            values[(size_t) j * (size_t) g + (size_t) k]
+                = std::clamp(spot.value(cellPosition(k, g), cellPosition(j, g)), -1.0, 1.0);
+
+    std::vector<uint8_t> thresholds(cells);
+    if (spot.balanced)
+    {
+        for (size_t i = 0; i < cells; ++i)
+            thresholds[i] = (uint8_t) std::clamp((int) (values[i] * 254.0), 0, 254);
+        return thresholds;
+    }
+
+    // Ranks by ascending value; equal values keep their index order.
+    std::vector<uint32_t> order(cells);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return values[a] < values[b]; });
+    for (size_t rank = 0; rank < cells; ++rank)
+        thresholds[order[rank]] = (uint8_t) ((uint64_t) rank * 255u / (uint64_t) cells);
+    return thresholds;
+}
+
+void newsprintHalftoneColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float cellSize,
+                            int oversample, int type, int spotFunctionIndex, int angleDegrees)
+{
+    const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
+    if (width <= 0 || height <= 0 || source.isEmpty() || destination.isEmpty())
+        return;
+
+    const HalftoneScreen screen(cellSize, oversample, spotFunctionIndex);
+    const ChannelScreens screens = channelScreens(type, angleDegrees);
+
+    for (int i = 0; i < height; ++i)
+    {
+        const uint8_t* in = source.getLinePointer(i);
+        uint8_t* out = destination.getLinePointer(i);
+        for (int j = 0; j < width; ++j, in += 4, out += 4)
+        {
+            const uint8_t alpha = in[0];
+            const uint8_t values[3] = { in[1], in[2], in[3] };
+            int sums[3] = { 0, 0, 0 };
+            if (screens.shared)
+                screen.accumulate(j, i, screens.angles[0], values, 3, sums);
+            else
+                for (int c = 0; c < 3; ++c)
+                    screen.accumulate(j, i, screens.angles[(size_t) c], values + c, 1, sums + c);
+
+            out[0] = alpha;
+            for (int c = 0; c < 3; ++c)
+                out[c + 1] = screen.share(sums[c]);
+        }
+    }
+}
+
+void thresholdByPattern(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination,
+                        const SxImageAlphaByte& pattern)
+{
+    const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
+    if (pattern.isEmpty() || source.isEmpty() || destination.isEmpty())
+        return;
+
+    constexpr int smoothQuality = 3;
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* in = source.getLinePointer(y);
+        uint8_t* out = destination.getLinePointer(y);
+        const auto py = (float) std::min(y, pattern.height - 1);
+        for (int x = 0; x < width; ++x, in += 4, out += 4)
+        {
+            const uint8_t d = pattern.getInterpolatedPixel((float) std::min(x, pattern.width - 1), py, smoothQuality);
+            out[0] = in[0];
+            for (int c = 1; c < 4; ++c)
+                out[c] = d < in[c] ? 255 : 0;
+        }
+    }
+}

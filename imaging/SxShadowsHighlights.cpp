@@ -1,0 +1,226 @@
+#include "SxShadowsHighlights.h"
+#include <algorithm>
+#include "SxBlendArithmetic.h"
+#include "SxHslPixel.h"
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
+#include "SxLevels.h"
+#include "SxRadiusFilters.h"
+#include "SxToneAdjust.h"
+#include "SxUnsharpMask.h"
+
+namespace
+{
+    // The mid-tone lift applied before the pass (levels gamma 0.4).
+    constexpr float preLiftGamma = 0.4f;
+
+    // Bytes of the HSL form of a PackedColor: A, H, L, S.
+    constexpr int lightnessShift = 16, saturationShift = 24;
+
+    int lightnessOf(PackedColor hsl) noexcept { return (int) ((hsl >> lightnessShift) & 0xff); }
+    int saturationOf(PackedColor hsl) noexcept { return (int) ((hsl >> saturationShift) & 0xff); }
+
+    // Sets L and S of an HSL-form pixel; S is scaled by the saturation factor.
+    void setLightnessSaturation(PackedColor& hsl, int lightness, float saturation) noexcept
+    {
+        const uint8_t s = blendmath::truncToByte((float) saturationOf(hsl) * saturation);
+        const auto l = (uint8_t) blendmath::clampByte(lightness);
+        hsl = (hsl & 0x0000ffffu) | ((PackedColor) l << lightnessShift) | ((PackedColor) s << saturationShift);
+    }
+
+    // Darkens bright levels by the mask byte: a mask of 128 keeps the level.
+    int highlightLightness(int l, int m) noexcept
+    {
+        return l < 128 ? (255 - m) * l / 128 : (int) (255.0f - (float) ((255 - l) * m) / 128.0f);
+    }
+
+    // Lifts dark levels by the mask byte: a mask of 128 keeps the level.
+    int shadowLightness(int l, int m) noexcept
+    {
+        return l < 128 ? m * l / 128 : (int) (255.0f - (float) ((255 - m) * (255 - l)) / 128.0f);
+    }
+
+    float documentScale(const SxImageRgbaBytes& image) noexcept
+    {
+        return (float) std::max(image.width, image.height) / 1024.0f;
+    }
+
+    SxImageAlphaByte lightnessMask(const SxImageRgbaBytes& image)
+    {
+        SxImageAlphaByte mask(image.width, image.height);
+        for (int y = 0; y < image.height; ++y)
+        {
+            const auto* pixel = reinterpret_cast<const PackedColor*>(image.getLinePointer(y));
+            uint8_t* out = mask.getLinePointer(y);
+            for (int x = 0; x < image.width; ++x)
+                out[x] = (uint8_t) pixelLightness(pixel[x]);
+        }
+        return mask;
+    }
+
+    // The regional masks of the pass, built from the source's lightness L.
+    struct RegionMasks
+    {
+        SxImageAlphaByte lightness, brightRegions;
+
+        explicit RegionMasks(const SxImageRgbaBytes& source)
+            : lightness(lightnessMask(source)), brightRegions(source.width, source.height)
+        {
+            blurAlphaInterpolated(lightness, brightRegions, 142.0f * documentScale(source));
+        }
+    };
+
+    struct ShadowMasks
+    {
+        SxImageAlphaByte darkness, darkRegions;
+
+        ShadowMasks(const SxImageAlphaByte& lightness, float scale)
+            : darkness(lightness), darkRegions(lightness.width, lightness.height)
+        {
+            darkness.invert();
+            blurAlphaInterpolated(darkness, darkness, 12.0f * scale);
+            blurAlphaInterpolated(darkness, darkRegions, 2.0f * scale);
+            darkRegions.invert();
+        }
+    };
+
+    bool sameSize(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b) noexcept
+    {
+        return a.width == b.width && a.height == b.height;
+    }
+
+    // Every pixel of the image through step(pixel, index).
+    template <typename Step>
+    void forEachPixel(SxImageRgbaBytes& image, Step step)
+    {
+        for (int y = 0; y < image.height; ++y)
+        {
+            auto* pixel = reinterpret_cast<PackedColor*>(image.getLinePointer(y));
+            const size_t rowStart = (size_t) y * (size_t) image.width;
+            for (int x = 0; x < image.width; ++x)
+                step(pixel[x], rowStart + (size_t) x);
+        }
+    }
+
+    void copyUnlessSame(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source) noexcept
+    {
+        if (&destination != &source)
+            destination.copyPixelsFrom(source);
+    }
+
+    void applyLevelsPreLift(SxImageRgbaBytes& image) noexcept
+    {
+        levelsColor(image, 0, 255, preLiftGamma, 1.0f);
+    }
+}
+
+void highlightPixel(PackedColor& out, PackedColor p, uint8_t m, uint8_t w, float amount, float saturation) noexcept
+{
+    const float weight = (float) w / 255.0f;
+    const float brightness = (float) (packed::red(p) + packed::green(p) + packed::blue(p)) / 765.0f;
+    const float x = brightness * (weight > 0.5f ? (weight - 0.5f) * 2.0f : 0.0f);
+
+    out = p;
+    // With no weight every pass mixes back to p exactly, so the conversions can be skipped.
+    for (int pass = 0; pass < 2 && x > 0.0f; ++pass)
+    {
+        pixelRgbToHsl(out);
+        setLightnessSaturation(out, highlightLightness(lightnessOf(out), m), saturation);
+        pixelHslToRgb(out);
+        lerpPixel(out, p, 1.0f - x);
+    }
+    if (amount < 1.0f)
+        lerpPixel(out, p, 1.0f - amount);
+}
+
+void shadowPixel(PackedColor& out, PackedColor p, uint8_t m, uint8_t w, float amount, float saturation) noexcept
+{
+    const float t = (float) w / 255.0f;
+    const float d = t >= 0.6f ? 0.0f : (t >= 0.45f ? 1.0f - (t - 0.45f) / 0.15f : 1.0f);
+    const auto lift = [m, saturation](PackedColor& hsl) {
+        setLightnessSaturation(hsl, shadowLightness(lightnessOf(hsl), m), saturation);
+    };
+
+    out = p;
+    // A weight of 0 mixes both steps back to p exactly: only the amount mix remains.
+    if (d <= 0.0f)
+    {
+        if (amount < 1.0f)
+            lerpPixel(out, p, 1.0f - amount);
+        return;
+    }
+    pixelRgbToHsl(out);
+    lift(out);
+    if (d < 1.0f)
+    {
+        pixelHslToRgb(out);
+        lerpPixel(out, p, 1.0f - d);
+        pixelRgbToHsl(out);
+    }
+    lift(out);
+    pixelHslToRgb(out);
+    lerpPixel(out, p, 1.0f - d * 0.5f);
+    if (amount < 1.0f)
+        lerpPixel(out, p, 1.0f - amount);
+}
+
+void shadowsHighlightsPass(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float shadows,
+                           float highlights, float saturation)
+{
+    if (!sameSize(destination, source) || source.isEmpty())
+        return;
+
+    const RegionMasks masks(source);
+    const ShadowMasks shadowMasks(masks.lightness, documentScale(source));
+    copyUnlessSame(destination, source);
+
+    forEachPixel(destination, [&](PackedColor& pixel, size_t i) {
+        PackedColor lit;
+        highlightPixel(lit, pixel, masks.lightness.data[i], masks.brightRegions.data[i], highlights, saturation);
+        shadowPixel(pixel, lit, shadowMasks.darkness.data[i], shadowMasks.darkRegions.data[i], shadows, saturation);
+    });
+}
+
+void shadowsHighlightsColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float shadows,
+                            float highlights, float saturation)
+{
+    if (!sameSize(destination, source) || source.isEmpty())
+        return;
+
+    SxImageRgbaBytes lifted(source);
+    applyLevelsPreLift(lifted);
+    shadowsHighlightsPass(destination, lifted, shadows, highlights, saturation);
+}
+
+void contrastedHdrColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float shadows,
+                        float highlights, float sharpenAmount, float greyAmount)
+{
+    if (!sameSize(destination, source) || source.isEmpty())
+        return;
+
+    channelMixToGray(destination, source, 0.33f, 0.34f, 0.33f, 1.0f - greyAmount);
+
+    SxImageRgbaBytes lifted(destination);
+    applyLevelsPreLift(lifted);
+    shadowsHighlightsPass(destination, lifted, shadows, highlights, 1.25f);
+
+    SxImageRgbaBytes sharpened(destination);
+    unsharpMaskColor(sharpened, destination, 50.0 * documentScale(destination), sharpenAmount);
+
+    SxImageAlphaByte band(lifted.width, lifted.height);
+    thresholdMaskSoft(lifted, band, 25.0f, 255.0f, 25.0f);
+    compositeImageOverThroughMask(destination, sharpened, band);
+}
+
+void highlightsOnlyColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float saturation)
+{
+    if (!sameSize(destination, source) || source.isEmpty())
+        return;
+
+    const RegionMasks masks(source);
+    copyUnlessSame(destination, source);
+    forEachPixel(destination, [&](PackedColor& pixel, size_t i) {
+        const PackedColor in = pixel;
+        highlightPixel(pixel, in, masks.lightness.data[i], masks.brightRegions.data[i], 1.0f, saturation);
+    });
+}

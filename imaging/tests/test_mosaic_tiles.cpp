@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <thread>
+#include "ImagingTestImages.h"
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
+#include "SxMosaicGradients.h"
+#include "SxMosaicTiles.h"
+
+namespace
+{
+    const PackedColor red = packed::make(255, 255, 0, 0), blue = packed::make(255, 0, 0, 255);
+
+    // Soft blobs with hard edges: flat areas (where corners fall back to their random offsets)
+    // next to strong edges (where they snap and tiles split).
+    SxImageRgbaBytes blobs(int width, int height)
+    {
+        SxImageRgbaBytes image(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const bool inside = ((x - width / 3) * (x - width / 3) + (y - height / 2) * (y - height / 2)) < 200
+                                 || (x > 2 * width / 3 && y > height / 4);
+                image.setPixel(inside ? packed::make(255, 230, 180, 20) : packed::make(255, 20, 60, (uint8_t) (100 + x)), x, y);
+            }
+        return image;
+    }
+
+    // Left of column `edge` red, from it on blue.
+    SxImageRgbaBytes verticalEdge(int width, int height, int edge)
+    {
+        SxImageRgbaBytes image(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x < edge ? red : blue, x, y);
+        return image;
+    }
+
+    SxImageRgbaBytes mosaicOf(const SxImageRgbaBytes& source, int tileSize, int spacing = 1, float neatness = 0.65f)
+    {
+        SxImageRgbaBytes image(source);
+        mosaicTilesColor(image, nullptr, tileSize, spacing, 0, neatness, 0, false);
+        return image;
+    }
+}
+
+TEST(MosaicTiles, GaussianKernelsOfSigmaOne)
+{
+    const mosaic::GaussianCurve smooth = mosaic::makeGaussianCurve(1.0f);
+    EXPECT_EQ(smooth.taps, (std::array<int, 7> { 2, 34, 154, 255, 154, 34, 2 }));
+    EXPECT_EQ(smooth.total, 635);
+
+    const mosaic::GaussianCurve derivative = mosaic::makeGaussianDerivativeCurve(1.0f);
+    EXPECT_EQ(derivative.taps, (std::array<int, 7> { -8, -69, -154, 0, 154, 69, 8 }));
+    EXPECT_EQ(derivative.total, 462);
+    EXPECT_EQ(derivative.sumBefore(-3), 0);
+    EXPECT_EQ(derivative.sumBefore(3) + derivative.at(3), 0);
+}
+
+TEST(MosaicTiles, GradientsFindTheEdgeAndMarkTheBorder)
+{
+    const mosaic::Gradients flat(verticalEdge(12, 10, 12)); // all red
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x)
+        {
+            const bool border = x == 0 || y == 0 || x == 11 || y == 9;
+            ASSERT_EQ(flat.horizontal.getLinePointer(y)[x], 128);
+            ASSERT_EQ(flat.vertical.getLinePointer(y)[x], 128);
+            ASSERT_EQ(flat.magnitude.getLinePointer(y)[x], border ? 5 : 0);
+        }
+
+    const mosaic::Gradients edge(verticalEdge(12, 10, 6));
+    EXPECT_NE(edge.horizontal.getLinePointer(5)[6], 128);
+    EXPECT_EQ(edge.vertical.getLinePointer(5)[6], 128);
+    EXPECT_GT(edge.magnitude.getLinePointer(5)[6], 5);
+    EXPECT_EQ(edge.magnitude.getLinePointer(5)[1], 0); // beyond the kernel's reach
+}
+
+TEST(MosaicTiles, UniformImageComesBackUnchanged)
+{
+    struct Case
+    {
+        int tileSize, spacing;
+        float neatness;
+    };
+    const Case cases[] = { { 15, 1, 0.65f }, { 4, 0, 0.65f }, { 8, 3, 0.2f }, { 30, 20, 1.0f }, { 100, 1, 0.0f },
+                           { 1 << 30, 1, 0.65f } }; // one tile far larger than the image
+    SxImageRgbaBytes uniform(61, 47);
+    uniform.fill(packed::make(200, 30, 140, 90));
+    for (const Case& c : cases)
+    {
+        SxImageRgbaBytes image(uniform);
+        SxImageAlphaByte mask(61, 47);
+        std::fill_n(mask.data, 61 * 47, (uint8_t) 7);
+        mosaicTilesColor(image, &mask, c.tileSize, c.spacing, 0, c.neatness, 0, false);
+        EXPECT_TRUE(testimages::samePixels(image, uniform)) << "tile size " << c.tileSize;
+        EXPECT_EQ(std::count(mask.data, mask.data + 61 * 47, (uint8_t) 7), 0) << "the mask is cleared first";
+        EXPECT_GT(std::count(mask.data, mask.data + 61 * 47, (uint8_t) 255), 0) << "tiles are marked";
+    }
+}
+
+TEST(MosaicTiles, TileSizeBelowFourBecomesFour)
+{
+    for (int size : { 3, 1, 0, -20 })
+        EXPECT_EQ(mosaicParametersFor(size, 1, 0.65f, false).tileSize, minimumMosaicTileSize);
+    const MosaicParameters set = mosaicParametersFor(9, 2, 0.3f, true);
+    EXPECT_EQ(set.tileSize, 9.0f);
+    EXPECT_EQ(set.tileSpacing, 2.0f);
+    EXPECT_EQ(set.tileNeatness, 0.3f);
+    EXPECT_TRUE(set.blackTiles);
+    EXPECT_EQ(set.tileType, MosaicParameters::squares);
+    EXPECT_EQ(set.colorVariation, 0.0f);
+    EXPECT_FALSE(set.antialiasing);
+    EXPECT_EQ(set.colorAveraging, 1);
+    // A neatness outside 0 … 1 would give a corner search window beyond the tiles.
+    EXPECT_EQ(mosaicParametersFor(9, 2, -40.0f, true).tileNeatness, 0.0f);
+    EXPECT_EQ(mosaicParametersFor(9, 2, 3.0f, true).tileNeatness, 1.0f);
+
+    const SxImageRgbaBytes source = blobs(50, 40);
+    const SxImageRgbaBytes atFour = mosaicOf(source, 4);
+    EXPECT_FALSE(testimages::samePixels(atFour, source));
+    for (int size : { 3, 1, -20 })
+        EXPECT_TRUE(testimages::samePixels(mosaicOf(source, size), atFour)) << size;
+}
+
+TEST(MosaicTiles, OneInputAlwaysGivesTheSameMosaic)
+{
+    const SxImageRgbaBytes source = blobs(90, 70);
+    const SxImageRgbaBytes first = mosaicOf(source, 10, 1, 0.3f);
+    EXPECT_TRUE(testimages::samePixels(mosaicOf(source, 10, 1, 0.3f), first));
+
+    // Two runs at once on different threads keep their own settings and random draws.
+    SxImageRgbaBytes a(source), b(source);
+    std::thread other([&] { mosaicTilesColor(b, nullptr, 10, 1, 0, 0.3f, 0, false); });
+    mosaicTilesColor(a, nullptr, 10, 1, 0, 0.3f, 0, false);
+    other.join();
+    EXPECT_TRUE(testimages::samePixels(a, first));
+    EXPECT_TRUE(testimages::samePixels(b, first));
+}
+
+TEST(MosaicTiles, BlackTilesMakeEveryCoveredPixelOpaqueBlack)
+{
+    // Touching tiles over a flat image cover all of it.
+    SxImageRgbaBytes flat(45, 33);
+    flat.fill(packed::make(120, 10, 200, 30));
+    mosaicTilesColor(flat, nullptr, 9, 0, 0, 0.65f, 0, true);
+    for (int y = 0; y < flat.height; ++y)
+        for (int x = 0; x < flat.width; ++x)
+            ASSERT_EQ(flat.getPixel(x, y), packed::make(255, 0, 0, 0)) << x << "," << y;
+
+    // With edges, corners near the border may snap inside and leave slivers uncovered. The mask
+    // and the tiles are rasterised by different scan converters that may disagree by a pixel
+    // along slanted outlines, so the pixels well inside the mask's tiles are black.
+    SxImageRgbaBytes image = blobs(45, 33);
+    SxImageAlphaByte mask(45, 33);
+    mosaicTilesColor(image, &mask, 9, 2, 0, 0.65f, 0, true);
+    const auto marked = [&](int x, int y) { return mask.contains(x, y) && mask.getLinePointer(y)[x] == 255; };
+    int inside = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (marked(x, y) && marked(x - 1, y) && marked(x + 1, y) && marked(x, y - 1) && marked(x, y + 1))
+            {
+                ++inside;
+                ASSERT_EQ(image.getPixel(x, y), packed::make(255, 0, 0, 0)) << x << "," << y;
+            }
+    EXPECT_GT(inside, 100);
+}
+
+TEST(MosaicTiles, TileAcrossAStrongEdgeIsSplitAlongIt)
+{
+    // Corners at 8, 24, 40 …: the tile from 8 to 24 straddles the edge at 16.
+    const SxImageRgbaBytes source = verticalEdge(48, 48, 16);
+    const SxImageRgbaBytes out = mosaicOf(source, 16, 0);
+    // Unsplit, the whole tile would take one purple average; split, each side keeps its colour.
+    EXPECT_EQ(out.getPixel(10, 20), red);
+    const PackedColor right = out.getPixel(21, 20);
+    EXPECT_GT(packed::blue(right), packed::red(right));
+}
+
+TEST(MosaicTiles, EmptyImageOnlyClearsTheMask)
+{
+    SxImageRgbaBytes empty;
+    SxImageAlphaByte mask(3, 3);
+    std::fill_n(mask.data, 9, (uint8_t) 200);
+    mosaicTilesColor(empty, &mask, 8, 1, 0, 0.65f, 0, false);
+    EXPECT_EQ(std::count(mask.data, mask.data + 9, (uint8_t) 0), 9);
+}
