@@ -1,0 +1,240 @@
+#include "SxBitmapTracing.h"
+#include <potracelib.h>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include "SxGeometry.h"
+#include "SxImageAlphaByte.h"
+
+namespace
+{
+    constexpr int wordBits = (int) sizeof(potrace_word) * CHAR_BIT;
+    constexpr int defaultThresholdLow = -1;
+    constexpr uint8_t defaultThreshold = 76;
+
+    struct PixelTest
+    {
+        int low, high;
+
+        bool operator()(uint8_t v) const noexcept
+        {
+            return low == defaultThresholdLow ? v >= defaultThreshold : low <= v && v <= high;
+        }
+    };
+
+    // The tracer's one-bit bitmap of the mask, row for row (no flip), leftmost pixel in the
+    // most significant bit of each row's first word.
+    class TraceBitmap
+    {
+    public:
+        // Throws std::bad_alloc when the words cannot be had.
+        TraceBitmap(const SxImageAlphaByte& mask, PixelTest isSet, bool keepBorderClear)
+            : wordsPerRow((mask.width + wordBits - 1) / wordBits),
+              words((size_t) wordsPerRow * (size_t) mask.height, potrace_word(0))
+        {
+            bitmap.w = mask.width;
+            bitmap.h = mask.height;
+            bitmap.dy = wordsPerRow;
+            bitmap.map = words.data();
+
+            const int inset = keepBorderClear ? 1 : 0;
+            for (int y = inset; y < mask.height - inset; ++y)
+            {
+                const uint8_t* row = mask.getLinePointer(y);
+                potrace_word* out = words.data() + (size_t) y * (size_t) wordsPerRow;
+                for (int x = inset; x < mask.width - inset; ++x)
+                    if (isSet(row[x]))
+                        out[x / wordBits] |= potrace_word(1) << (wordBits - 1 - x % wordBits);
+            }
+        }
+
+        const potrace_bitmap_t& get() const noexcept { return bitmap; }
+
+        void release() noexcept
+        {
+            std::vector<potrace_word>().swap(words);
+            bitmap.map = nullptr;
+        }
+
+    private:
+        int wordsPerRow;
+        std::vector<potrace_word> words;
+        potrace_bitmap_t bitmap {};
+    };
+
+    struct ParamsDeleter
+    {
+        void operator()(potrace_param_t* p) const noexcept { potrace_param_free(p); }
+    };
+    struct StateDeleter
+    {
+        void operator()(potrace_state_t* s) const noexcept { potrace_state_free(s); }
+    };
+
+    void reportError(const char* format)
+    {
+        std::fprintf(stderr, format, std::strerror(errno));
+    }
+
+    using PathVisitor = std::function<void(const potrace_path_t& path)>;
+
+    // Builds the bitmap, traces it and hands every path in list order to the visitor.
+    TraceStatus tracePaths(const SxImageAlphaByte& mask, PixelTest isSet, bool keepBorderClear, int turdSize, double alphaMax,
+                           const PathVisitor& visit)
+    {
+        if (mask.isEmpty() || mask.width <= 0 || mask.height <= 0)
+            return TraceStatus::traced;
+
+        std::unique_ptr<TraceBitmap> bitmap;
+        try
+        {
+            bitmap = std::make_unique<TraceBitmap>(mask, isSet, keepBorderClear);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return TraceStatus::bitmapUnavailable;
+        }
+        catch (const std::length_error&)
+        {
+            return TraceStatus::bitmapUnavailable;
+        }
+
+        const std::unique_ptr<potrace_param_t, ParamsDeleter> params(potrace_param_default());
+        if (!params)
+        {
+            reportError("Error allocating parameters: %s\n");
+            return TraceStatus::parametersUnavailable;
+        }
+        params->turdsize = turdSize;
+        params->alphamax = alphaMax;
+
+        const std::unique_ptr<potrace_state_t, StateDeleter> state(potrace_trace(params.get(), &bitmap->get()));
+        if (!state || state->status != POTRACE_STATUS_OK)
+        {
+            reportError("Error tracing bitmap: %s\n");
+            return TraceStatus::tracingFailed;
+        }
+
+        // The paths no longer need the bitmap; on large masks this halves the peak.
+        bitmap.reset();
+        for (const potrace_path_t* path = state->plist; path != nullptr; path = path->next)
+            visit(*path);
+        return TraceStatus::traced;
+    }
+
+    PathPoint toPoint(const potrace_dpoint_t& p) noexcept { return PathPoint((float) p.x, (float) p.y); }
+
+    SxBezierCurve throughControlPoints(const potrace_curve_t& curve, bool positive)
+    {
+        SxBezierCurve result;
+        result.closed = false; // the last anchor already lies on the start point
+        result.positivePath = positive;
+        if (curve.n <= 0)
+            return result;
+
+        result.anchors.reserve((size_t) curve.n * 2 + 1);
+        result.anchors.emplace_back(toPoint(curve.c[curve.n - 1][2]));
+        for (int i = 0; i < curve.n; ++i)
+        {
+            const potrace_dpoint_t* c = curve.c[i];
+            if (curve.tag[i] == POTRACE_CURVETO)
+            {
+                result.anchors.emplace_back(toPoint(c[1]), toPoint(c[0]), toPoint(c[2]));
+            }
+            else if (curve.tag[i] == POTRACE_CORNER)
+            {
+                // Two straight pieces: into the vertex, then on to the segment's end.
+                result.anchors.emplace_back(toPoint(c[1]));
+                result.anchors.emplace_back(toPoint(c[2]));
+            }
+        }
+        return result;
+    }
+
+    // Anchors on the segment end points: anchor i is segment i's end with its incoming
+    // control point, and the next segment's outgoing control point.
+    SxBezierCurve onEndPoints(const potrace_curve_t& curve, bool positive)
+    {
+        std::vector<PathPoint> points;
+        points.reserve((size_t) std::max(curve.n, 0) * 3);
+        for (int i = 0; i < curve.n; ++i)
+        {
+            const potrace_dpoint_t* c = curve.c[i];
+            if (curve.tag[i] == POTRACE_CURVETO)
+                points.insert(points.end(), { toPoint(c[0]), toPoint(c[2]), toPoint(c[1]) });
+            else if (curve.tag[i] == POTRACE_CORNER)
+                points.insert(points.end(), { toPoint(c[2]), toPoint(c[2]), toPoint(c[1]) });
+        }
+
+        SxBezierCurve result;
+        result.closed = true;
+        result.positivePath = positive;
+        const size_t count = points.size();
+        result.anchors.reserve(count / 3);
+        for (size_t i = 0; i + 2 < count; i += 3)
+            result.anchors.emplace_back(points[i + 1], points[i + 2], points[(i + 3) % count]);
+        return result;
+    }
+
+    // Each inner anchor moves towards the midpoint of its neighbours, the previous one
+    // already moved.
+    void averageAnchors(SxBezierCurve& curve, float s)
+    {
+        auto& a = curve.anchors;
+        for (size_t i = 1; i + 1 < a.size(); ++i)
+        {
+            PathPoint& p = a[i].mAnchor;
+            p.x = (1.0f - s) * p.x + s * 0.5f * (a[i - 1].mAnchor.x + a[i + 1].mAnchor.x);
+            p.y = (1.0f - s) * p.y + s * 0.5f * (a[i - 1].mAnchor.y + a[i + 1].mAnchor.y);
+        }
+    }
+}
+
+TraceStatus traceMaskToBezierCurves(std::vector<SxBezierCurve>& curves, const SxImageAlphaByte& mask, int turdSize, int low,
+                                    int high, float alphaMax)
+{
+    std::vector<SxBezierCurve> traced;
+    const TraceStatus status = tracePaths(mask, { low, high }, false, turdSize, alphaMax, [&](const potrace_path_t& path) {
+        traced.push_back(throughControlPoints(path.curve, path.sign == '+'));
+    });
+    curves.insert(curves.end(), std::make_move_iterator(traced.begin()), std::make_move_iterator(traced.end()));
+    return status;
+}
+
+TraceStatus traceMaskToClosedCurves(std::vector<SxBezierCurve>& curves, const SxImageAlphaByte& mask, int turdSize, int low,
+                                    int high)
+{
+    std::vector<SxBezierCurve> traced;
+    const TraceStatus status = tracePaths(mask, { low, high }, false, turdSize, 1.0, [&](const potrace_path_t& path) {
+        traced.push_back(onEndPoints(path.curve, path.sign == '+'));
+    });
+    curves.insert(curves.end(), std::make_move_iterator(traced.begin()), std::make_move_iterator(traced.end()));
+    return status;
+}
+
+TraceStatus smoothOutlinesInto(const SxImageAlphaByte& mask, SxImageAlphaByte& destination, int turdSize, int low, int high,
+                               float smoothing)
+{
+    const bool rangeTest = low != defaultThresholdLow;
+    // Filling waits for a complete trace, so a failure leaves the destination untouched.
+    std::vector<SxBezierCurve> outlines;
+    const TraceStatus status = tracePaths(mask, { low, high }, rangeTest, turdSize, 1.0, [&](const potrace_path_t& path) {
+        outlines.push_back(onEndPoints(path.curve, path.sign == '+'));
+    });
+
+    for (SxBezierCurve& outline : outlines)
+    {
+        averageAnchors(outline, smoothing);
+        outline.smoothHandles(smoothing);
+        outline.smoothHandles(smoothing);
+        Path polygon;
+        outline.samplePoints(polygon, 100.0f);
+        fillPathIntoMask(polygon, destination, outline.positivePath ? 255 : 0);
+    }
+    return status;
+}

@@ -1,0 +1,172 @@
+#include "SxStroke.h"
+#include <algorithm>
+#include <cstring>
+#include "SxPropertySet.h"
+#include "SxStoredNumber.h"
+
+namespace
+{
+    constexpr int32_t pointListMarker = 258;
+    constexpr size_t floatsPerPoint = 6;
+
+    bool holdsXml(const juce::PropertySet& set, const juce::String& key)
+    {
+        return juce::parseXML(set.getValue(key)) != nullptr;
+    }
+
+    // Little-endian fields of a decoded block; reads past its end give 0, as the block's
+    // stored counts are not to be trusted.
+    struct BlockReader
+    {
+        const juce::MemoryBlock& block;
+        size_t offset = 0;
+
+        size_t remaining() const noexcept { return offset < block.getSize() ? block.getSize() - offset : 0; }
+
+        int32_t readInt() noexcept { return (int32_t) readWord(); }
+
+        float readFloat() noexcept
+        {
+            const uint32_t word = readWord();
+            float value;
+            std::memcpy(&value, &word, sizeof value);
+            return value;
+        }
+
+        uint32_t readWord() noexcept
+        {
+            uint32_t word = 0;
+            if (remaining() >= 4)
+                word = juce::ByteOrder::littleEndianInt(static_cast<const char*>(block.getData()) + offset);
+            offset += 4;
+            return word;
+        }
+    };
+
+    // A stored count limited to the whole items that the rest of the data can hold.
+    int boundedCount(int32_t stored, size_t available, size_t bytesPerItem) noexcept
+    {
+        if (stored <= 0)
+            return 0;
+        return (int) std::min<size_t>((size_t) stored, available / bytesPerItem);
+    }
+
+    void readBlockPoints(Path& points, const juce::MemoryBlock& block)
+    {
+        BlockReader reader { block };
+        const bool current = reader.readInt() == pointListMarker;
+        const size_t perPoint = current ? floatsPerPoint * 4 : 8;
+        if (!current)
+            reader.offset = 0; // the older form has no marker
+
+        const int count = boundedCount(reader.readInt(), reader.remaining(), perPoint);
+        points.ensureStorageAllocated(count);
+        for (int i = 0; i < count; ++i)
+        {
+            PathPoint p;
+            p.x = reader.readFloat();
+            p.y = reader.readFloat();
+            if (current)
+            {
+                p.z = reader.readFloat();
+                p.extra0 = reader.readFloat();
+                p.extra1 = reader.readFloat();
+                p.extra2 = reader.readFloat();
+            }
+            points.add(p);
+        }
+    }
+
+    void readNestedPoints(Path& points, SxPropertySet nested)
+    {
+        // Every point takes two keys, so the set's size bounds a forged count.
+        const int count = std::clamp(nested.getIntValue("Count", 0), 0, nested.getAllProperties().size() / 2);
+        for (int i = 0; i < count; ++i)
+        {
+            const juce::String item = "Item=" + juce::String(i);
+            points.add(PathPoint(readStoredFloat(nested, item + "ValueX"), readStoredFloat(nested, item + "ValueY")));
+        }
+    }
+
+    int storedColourComponent(const juce::PropertySet& set, const char* key)
+    {
+        return std::clamp(set.getIntValue(key, 255), 0, 255);
+    }
+}
+
+SxStroke::SxStroke(Path pointsToUse, PackedColor colourToUse, float opacityToUse)
+    : points(std::move(pointsToUse)), colour(colourToUse), opacity(opacityToUse)
+{
+}
+
+float SxStroke::remapCoordinates(const PathPoint& newSize, const PathPoint& oldSize)
+{
+    for (PathPoint& p : points)
+    {
+        p.x = p.x * newSize.x / oldSize.x;
+        p.y = p.y * newSize.y / oldSize.y;
+    }
+    diameter = newSize.x / oldSize.x * diameter;
+    return diameter;
+}
+
+void SxStroke::saveToPropertySet(SxPropertySet& set, const juce::String& key) const
+{
+    SxPropertySet nested;
+    savePointList(points, nested, "mLine");
+    nested.setIntValue("mColor.red", packed::red(colour));
+    nested.setIntValue("mColor.green", packed::green(colour));
+    nested.setIntValue("mColor.blue", packed::blue(colour));
+    nested.setIntValue("mColor.alpha", packed::alpha(colour));
+    nested.setFloatValue("mOpacity", opacity);
+    nested.setFloatValue("mDiameter", diameter);
+    nested.setFloatValue("mSoftness", softness);
+    nested.setIntValue("strokeStyle", style);
+    set.setPropertySetValue(key, nested);
+}
+
+void SxStroke::loadFromPropertySet(const SxPropertySet& set, const juce::String& key)
+{
+    if (!holdsXml(set, key))
+        return;
+
+    const SxPropertySet nested = set.getPropertySetValue(key);
+    loadPointList(points, nested, "mLine");
+    colour = packed::make((uint8_t) storedColourComponent(nested, "mColor.alpha"), (uint8_t) storedColourComponent(nested, "mColor.red"),
+                          (uint8_t) storedColourComponent(nested, "mColor.green"), (uint8_t) storedColourComponent(nested, "mColor.blue"));
+    opacity = nested.containsKey("mOpacity") ? readStoredFloat(nested, "mOpacity") : 1.0f;
+    // A stroke stored without a diameter was drawn with the wizard's default brush.
+    diameter = nested.containsKey("mDiameter") ? readStoredFloat(nested, "mDiameter") : 50.0f;
+    softness = nested.containsKey("mSoftness") ? readStoredFloat(nested, "mSoftness") : 1.0f;
+    style = nested.getIntValue("strokeStyle", paint);
+}
+
+void savePointList(const Path& points, SxPropertySet& set, const juce::String& key)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt(pointListMarker);
+    out.writeInt(points.size());
+    for (const PathPoint& p : points)
+        for (const float v : { p.x, p.y, p.z, p.extra0, p.extra1, p.extra2 })
+            out.writeFloat(v);
+    set.setStringValue(key, out.getMemoryBlock().toBase64Encoding());
+}
+
+void loadPointList(Path& points, const SxPropertySet& set, const juce::String& key)
+{
+    points.clearQuick();
+
+    if (holdsXml(set, key))
+    {
+        readNestedPoints(points, set.getPropertySetValue(key));
+        return;
+    }
+
+    const juce::String text = set.getValue(key);
+    juce::MemoryBlock block;
+    if (text.isEmpty())
+        return;
+    // Damaged text still yields the bytes the decoder managed; the reader bounds them.
+    block.fromBase64Encoding(text);
+    readBlockPoints(points, block);
+}
