@@ -1,30 +1,35 @@
 #include "SxActivityContainer.h"
 
 #include "ActivityIndicator.h"
+#include "SxComponentTree.h"
+#include "SxImageButtons.h"
+#include "SxUiImages.h"
+#include "SxWidgetStyle.h"
 
-namespace
+SxActivityContainer::SxActivityContainer() : title(new juce::Label("SxActivityContainerTitleLabel")),
+                                              indicator(new ActivityIndicator())
 {
-    constexpr int containerWidth = 220;
-    constexpr int containerHeight = 150;
-    constexpr int indicatorSize = 65;
-}
+    const auto window = getUiJuceImage("activity-window2");
+    setSize(window.getWidth() / 2, window.getHeight() / 2);
 
-SxActivityContainer::SxActivityContainer()
-    : SxComponent("activityContainer"),
-      title(new juce::Label("activityTitle")),
-      indicator(new ActivityIndicator())
-{
+    auto* backdrop = new SxImageComponent({});
+    backdrop->setImage(window, juce::RectanglePlacement::stretchToFit);
+    addAndMakeVisible(backdrop);
+    setBoundsExpression(*backdrop, "0, 0, left + parent.width, top + parent.height");
+
+    title->setColour(juce::Label::textColourId, sxstyle::captionText);
     title->setJustificationType(juce::Justification::centred);
-    title->setColour(juce::Label::textColourId, juce::Colours::white);
-    title->setFont(juce::Font(15.0f, juce::Font::bold));
     addAndMakeVisible(title);
+    title->setSize(300, 23);
+    title->setCentreRelative(0.5f, 0.8f);
+
     addAndMakeVisible(indicator);
-    setSize(containerWidth, containerHeight);
+    indicator->setBounds(65, 15, 100, 100);
 }
 
 void SxActivityContainer::setTitle(const juce::String& text)
 {
-    title->setText(text, juce::dontSendNotification);
+    title->setText(text, juce::sendNotification);
 }
 
 juce::String SxActivityContainer::getTitle() const
@@ -47,15 +52,12 @@ void SxActivityContainer::stopIndicator()
     indicator->stop();
 }
 
-void SxActivityContainer::paint(juce::Graphics& g)
+void SxActivityContainer::hideIndicator()
 {
-    g.setColour(juce::Colour(0xd0202020));
-    g.fillRoundedRectangle(getLocalBounds().toFloat(), 8.0f);
+    indicator->setVisible(false);
 }
 
-void SxActivityContainer::resized()
+void SxActivityContainer::showIndicator()
 {
-    auto area = getLocalBounds().reduced(10);
-    title->setBounds(area.removeFromBottom(30));
-    indicator->setBounds(area.withSizeKeepingCentre(indicatorSize, indicatorSize));
+    indicator->setVisible(true);
 }

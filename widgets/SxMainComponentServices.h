@@ -8,6 +8,7 @@ namespace juce
 {
     class Component;
 }
+class SxDocumentCanvas;
 
 class SxMainComponentServices : public SxControlChangedCallback
 {
@@ -25,6 +26,9 @@ public:
 
     // Set as the first step of quitting; dismissed call-out boxes then touch nothing.
     virtual bool isQuitRequested() const = 0;
+
+    // The document canvas, or null while there is none.
+    virtual SxDocumentCanvas* getDocumentCanvas() { return nullptr; }
 
 protected:
     ~SxMainComponentServices() = default;

@@ -66,3 +66,13 @@ void showBubbleMessage(juce::Component& component, const juce::String& text, juc
     const auto target = main.getLocalArea(&component, component.getLocalBounds()) + offset;
     bubble->showAt(target, message, milliseconds, true, true);
 }
+
+void deleteAsynchronously(juce::Component* component)
+{
+    if (component == nullptr)
+        return;
+
+    component->setVisible(false);
+    juce::MessageManager::callAsync([doomed = juce::Component::SafePointer<juce::Component>(component)]
+                                    { delete doomed.getComponent(); });
+}

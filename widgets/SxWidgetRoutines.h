@@ -11,3 +11,8 @@ juce::Image makeHighlightedImage(const juce::Image& image, bool recolour);
 // application's look, for the given time or until clicked; it deletes itself.
 void showBubbleMessage(juce::Component& component, const juce::String& text, juce::Point<int> offset,
                        int milliseconds);
+
+// Hides the component and deletes it from the message loop. For components that close from
+// inside one of their own (or a child's) mouse, key or command callbacks, which must not
+// return into a deleted component.
+void deleteAsynchronously(juce::Component* component);

@@ -16,4 +16,10 @@ namespace sxstyle
         return juce::Colour::fromFloatRGBA(packed::red(colour) / 255.0f, packed::green(colour) / 255.0f,
                                            packed::blue(colour) / 255.0f, packed::alpha(colour) / 255.0f);
     }
+
+    // And back: the colour's four bytes.
+    inline PackedColor toPackedColor(juce::Colour colour)
+    {
+        return packed::make(colour.getAlpha(), colour.getRed(), colour.getGreen(), colour.getBlue());
+    }
 }

@@ -114,6 +114,55 @@ namespace
         });
     }
 
+    juce::Image roundedPicture(int width, int height, juce::Colour fill, juce::Colour outline)
+    {
+        return drawnPicture(width, height, [=](juce::Graphics& g, juce::Rectangle<float> area)
+        {
+            g.setColour(fill);
+            g.fillRoundedRectangle(area.reduced(2.0f), 6.0f);
+            g.setColour(outline);
+            g.drawRoundedRectangle(area.reduced(2.0f), 6.0f, 2.0f);
+        });
+    }
+
+    // The panels' slices, the dialog and tool buttons, check boxes, page dots and the busy
+    // window.
+    void installPanelAndButtonPictures()
+    {
+        using widgettest::setPicture;
+        using widgettest::solidPicture;
+        const juce::Colour bar(70, 70, 74), body(48, 48, 52);
+
+        for (auto* side : { "left", "center", "right" })
+        {
+            setPicture(juce::String("ui_rpanel-top-") + side, solidPicture(32, 54, bar));
+            setPicture(juce::String("ui_rpanel-bottom-") + side, solidPicture(32, 54, bar));
+            setPicture(juce::String("ui_bpanel-") + side, solidPicture(32, 54, body));
+        }
+
+        setPicture("ui_inset-rpanel-top", solidPicture(32, 54, juce::Colour(24, 24, 24)));
+        setPicture("ui_inset-rpanel-center", solidPicture(32, 54, juce::Colour(24, 24, 24)));
+        setPicture("butn_blu-dialog-r", roundedPicture(194, 62, juce::Colour(40, 140, 200), juce::Colours::white));
+        setPicture("butn_blu-dialog-r-down", roundedPicture(194, 62, juce::Colour(20, 90, 140), juce::Colours::white));
+        setPicture("butn_tool", roundedPicture(102, 60, juce::Colour(90, 90, 96), juce::Colour(120, 120, 126)));
+        setPicture("butn_tool-down", roundedPicture(102, 60, juce::Colour(60, 60, 66), juce::Colour(120, 120, 126)));
+        setPicture("Notify_Number_Circle", drawnPicture(26, 26, [](juce::Graphics& g, juce::Rectangle<float> area)
+        {
+            g.setColour(juce::Colours::red);
+            g.fillEllipse(area);
+        }));
+        setPicture("check_box_square_inactive", roundedPicture(32, 32, juce::Colour(30, 30, 30), juce::Colours::white));
+        setPicture("check_box_square_active", roundedPicture(32, 32, juce::Colours::black, juce::Colours::white));
+        setPicture("swipe_dot_normal", thumbPicture(15));
+        setPicture("swipe_dot_active", drawnPicture(15, 15, [](juce::Graphics& g, juce::Rectangle<float> area)
+        {
+            g.setColour(juce::Colour(79, 195, 212));
+            g.fillEllipse(area);
+        }));
+        setPicture("activity-window2", roundedPicture(472, 338, juce::Colour(20, 20, 20).withAlpha(0.85f),
+                                                      juce::Colour(90, 90, 90)));
+    }
+
     juce::Image arrowPicture(juce::Colour colour)
     {
         return drawnPicture(24, 24, [colour](juce::Graphics& g, juce::Rectangle<float>)
@@ -170,6 +219,7 @@ namespace widgettest
         setPicture("buttonArrowR-down", arrowPicture(juce::Colour(79, 195, 212)));
         setPicture("Activity_Indicator", spinnerPicture(false));
         setPicture("Activity_Indicator_Still", spinnerPicture(true));
+        installPanelAndButtonPictures();
     }
 
     FakeMainComponent::FakeMainComponent()
@@ -221,6 +271,43 @@ namespace widgettest
         injectMouse(topLevel, position, false);
     }
 
+    void pressKey(juce::Component& topLevel, const juce::KeyPress& key)
+    {
+        auto* peer = topLevel.getPeer();
+        ASSERT_NE(peer, nullptr);
+        peer->handleKeyPress(key);
+    }
+
+    PackedColor FakeCanvas::getColourAtComponentPoint(juce::Point<int> point) const
+    {
+        const auto pixel = point - offset;
+
+        if (! picture.getBounds().contains(pixel))
+            return 0;
+
+        const auto colour = picture.getPixelAt(pixel.x, pixel.y);
+        return packed::make(colour.getAlpha(), colour.getRed(), colour.getGreen(), colour.getBlue());
+    }
+
+    void FakeCanvas::paint(juce::Graphics& g)
+    {
+        g.drawImageAt(picture, offset.x, offset.y);
+    }
+
+    void FakeCanvas::mouseDown(const juce::MouseEvent& e)
+    {
+        ++presses;
+
+        if (intercept != nullptr)
+            intercept->mouseDown(e);
+    }
+
+    void FakeCanvas::mouseUp(const juce::MouseEvent& e)
+    {
+        if (intercept != nullptr)
+            intercept->mouseUp(e);
+    }
+
     void clickOn(juce::Component& topLevel, juce::Component& target, juce::Point<float> local)
     {
         const auto position = topLevel.getLocalPoint(&target, local);
@@ -237,5 +324,20 @@ namespace widgettest
     {
         return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f)
             .convertedToFormat(juce::Image::ARGB);
+    }
+
+    juce::File keepArtefact(const juce::Image& image, const juce::String& fileName)
+    {
+        const juce::File folder(CORVELLA_TEST_ARTEFACTS);
+        folder.createDirectory();
+        const auto file = folder.getChildFile(fileName);
+        file.deleteFile();
+
+        juce::FileOutputStream out(file);
+
+        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream(image, out))
+            return {};
+
+        return file;
     }
 }

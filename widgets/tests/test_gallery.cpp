@@ -1,7 +1,13 @@
 // Renders one of each widget into widget_gallery.png beside the test program, a picture to
 // look at when the widgets' drawing changes.
 #include "ActivityIndicator.h"
+#include "SxActivityContainer.h"
+#include "SxCircleTabsComponent.h"
+#include "SxColorButtons.h"
+#include "SxColorPickerRows.h"
 #include "SxDisplayComponents.h"
+#include "SxMenuButtons.h"
+#include "SxPanelComponent.h"
 #include "SxImageButtons.h"
 #include "SxRoundedComponent.h"
 #include "SxSlider.h"
@@ -19,11 +25,12 @@ namespace
     public:
         Gallery() : SxComponent("gallery")
         {
-            setSize(940, 470);
+            setSize(940, 720);
             addDisplayComponents();
             addSliders();
             addButtons();
             addBackdropsAndSpinners();
+            addPickersAndPanels();
         }
 
         void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(32, 32, 32)); }
@@ -119,6 +126,47 @@ namespace
                                    "SxOriginalButton");
             const auto glyph = glyphPicture();
             original->setImages(false, true, true, glyph, 1.0f, {}, glyph, 1.0f, {}, glyph, 1.0f, {});
+        }
+
+        void addPickersAndPanels()
+        {
+            auto* picker = place(new SxColorPicker("picker", juce::Colours::white, juce::Colours::white, false, false),
+                                 { 20, 470, 23, 23 }, "SxColorPicker");
+            picker->setColor(packed::make(255, 79, 195, 212));
+            auto* transparent = place(new SxTransparentColorPicker("transparent", juce::Colours::transparentBlack,
+                                                                   juce::Colours::white, false, false),
+                                      { 130, 470, 23, 23 }, "SxTransparentColorPicker");
+            transparent->setColor(packed::make(0, 0, 0, 0));
+            place(new SxColorButton("swatch", juce::Colours::orange, juce::Colours::black, true), { 240, 470, 23, 23 },
+                  "SxColorButton");
+            place(new SxTransparencyColorButton("none"), { 350, 470, 23, 23 }, "SxTransparencyColorButton");
+
+            auto* checkbox = place(new SxCheckbox("checkbox", "Keep proportions", nullptr), { 430, 466, 150, 31 },
+                                   "SxCheckbox");
+            checkbox->setChecked(true);
+            auto* menu = place(new SxMainMenuButton("menu", glyphPicture(), "Menu"), { 620, 466, 51, 30 },
+                               "SxMainMenuButton");
+            menu->setHighlighted(true);
+            place(new SxNotifyButton("news", glyphPicture(), "News"), { 730, 466, 51, 30 }, "SxNotifyButton")
+                ->setCount(3);
+            place(new SxCircleTabsComponent(4), { 820, 466, 100, 30 }, "SxCircleTabsComponent")->build();
+
+            auto* panel = place(new SxDialogPanelComponent(), { 20, 530, 260, 120 }, "SxDialogPanelComponent");
+            panel->setTitle("Select Color");
+            panel->buildPanel();
+            auto* busy = place(new SxActivityContainer(), { 310, 520, 236, 169 }, "SxActivityContainer");
+            busy->setTitle("Saving...");
+            busy->setIndicatorImage(SxActivityContainer::indicatorIdle);
+
+            static PackedColor colours[5] = { packed::make(255, 200, 40, 40), packed::make(255, 40, 200, 40),
+                                              packed::make(255, 40, 40, 200), packed::make(255, 220, 220, 40),
+                                              packed::make(255, 250, 250, 250) };
+            // The row spans its parent, so it gets one of its own.
+            auto* holder = place(new SxComponent("rowHolder"), { 580, 560, 235, 50 }, "SxLabelFiveColorPickers");
+            auto* row = new SxLabelFiveColorPickers("five", "Palette", &colours[0], &colours[1], &colours[2], &colours[3],
+                                                    &colours[4], false);
+            holder->addAndMakeVisible(row);
+            row->update();
         }
 
         void paintComponent(SxPaintComponent* component, juce::Graphics& g) override
