@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
 #include "SxFractalNoise.h"
 #include "SxImageAlphaByte.h"
@@ -11,6 +9,7 @@
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRadiusFilters.h"
+#include "SxTwoHalfWorkers.h"
 
 namespace
 {
@@ -145,18 +144,10 @@ void generateGrainAlpha(SxImageAlphaByte& mask, float grainSize, float scale, in
 
     // The worker writes only the top rows, this thread only the bottom rows; the worker is
     // joined (without a time limit) before anyone else may touch the mask.
-    std::thread worker;
-    try
-    {
-        worker = std::thread([=] { generateGrainRows(top, grainSize, scale, seed, PathPoint(0.0f, 0.0f)); });
-    }
-    catch (const std::system_error&)
-    {
-        generateGrainRows(top, grainSize, scale, seed, PathPoint(0.0f, 0.0f)); // no thread to be had: one pass
-    }
+    GenerateGrainThread worker(top, grainSize, scale, seed, PathPoint(0.0f, 0.0f));
+    worker.startOrRunHere();
     generateGrainRows(bottom, grainSize, scale, seed, PathPoint(0.0f, (float) topRows));
-    if (worker.joinable())
-        worker.join();
+    worker.join();
 }
 
 void generateGrainRowsFine(SxImageAlphaByte& mask, float grainSize, float scale, int octaveCount, float persistence,

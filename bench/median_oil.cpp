@@ -1,0 +1,97 @@
+// The constant-time median at growing radii, the oil-paint filter at the preview and the full
+// working size, and the watercolour base on a 4000 × 3000 photograph, in megapixels per second.
+// The median's times must stay within a factor of 2 of each other across the radii.
+#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
+#include "EmbeddedResources.h"
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
+#include "SxMedianFilter.h"
+#include "SxOilPaint.h"
+#include "SxScatterPixels.h"
+#include "SxWatercolorBase.h"
+
+namespace
+{
+    constexpr int width = 4000, height = 3000;
+    // The paint-area size at the watercolour default (0.5): (1 − 0.5) · 10 + 9.
+    constexpr float paintSize = 14.0f;
+
+    const SxImageAlphaByte& paintTip()
+    {
+        installEmbeddedResources();
+        static const SxImageAlphaByte* tip = getWatercolorPaintTip();
+        if (tip == nullptr)
+        {
+            static SxImageAlphaByte square(32, 32);
+            std::fill(square.data, square.data + 32 * 32, 255);
+            return square;
+        }
+        return *tip;
+    }
+
+    void BM_MedianColor(benchmark::State& state)
+    {
+        SxImageRgbaBytes source(width, height), destination(width, height);
+        bench::fillPhotoLike(source, 1, true);
+        for (auto _ : state)
+            medianFilterColor(source, destination, (int) state.range(0));
+        bench::reportMegapixelsPerSecond(state, width, height);
+    }
+    BENCHMARK(BM_MedianColor)->ArgName("radius")->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+    void BM_MedianColorThreaded(benchmark::State& state)
+    {
+        SxImageRgbaBytes image(width, height);
+        bench::fillPhotoLike(image, 1, true);
+        for (auto _ : state)
+            medianFilterColorThreaded(image, (int) state.range(0));
+        bench::reportMegapixelsPerSecond(state, width, height);
+    }
+    BENCHMARK(BM_MedianColorThreaded)->ArgName("radius")->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+    // The working sizes of a 4000 × 3000 photograph: the preview's and the full render's.
+    void BM_OilPaint(benchmark::State& state)
+    {
+        const WatercolorWorkingSize size = watercolorWorkingSize(width, height, state.range(0) != 0);
+        SxImageRgbaBytes original(size.width, size.height), image(size.width, size.height);
+        bench::fillPhotoLike(original, 2, true);
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            image.copyPixelsFrom(original);
+            state.ResumeTiming();
+            oilifyWithMaskColor(image, paintTip(), paintSize);
+        }
+        bench::reportMegapixelsPerSecond(state, image);
+    }
+    BENCHMARK(BM_OilPaint)->ArgName("fast")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+    void BM_ScatterPixelsAlpha(benchmark::State& state)
+    {
+        SxImageAlphaByte mask(width, height);
+        for (auto _ : state)
+            scatterPixelsAlpha(mask, 4.0f, 0);
+        bench::reportMegapixelsPerSecond(state, width, height);
+    }
+    BENCHMARK(BM_ScatterPixelsAlpha)->Unit(benchmark::kMillisecond);
+
+    void BM_RenderWatercolorBase(benchmark::State& state)
+    {
+        SxImageRgbaBytes original(width, height), image(width, height);
+        bench::fillPhotoLike(original, 3, true);
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            image.copyPixelsFrom(original);
+            state.ResumeTiming();
+            SxHeldImage<SxImageAlphaByte> edges;
+            renderWatercolorBase(image, edges, paintTip(), 0.5f, 0.5f, 0.5f, 1.0f, state.range(0) != 0);
+            benchmark::DoNotOptimize(edges.get());
+        }
+        bench::reportMegapixelsPerSecond(state, width, height);
+    }
+    BENCHMARK(BM_RenderWatercolorBase)->ArgName("fast")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
+BENCHMARK_MAIN();

@@ -1,0 +1,293 @@
+#include "SxMedianFilter.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
+#include "SxSourceCopy.h"
+
+// The constant-time median of Perreault and Hébert. Each column keeps a coarse histogram of
+// the high nibbles and 16 fine histograms of the low nibbles over the 2r + 1 rows around the
+// current row; the window sums the coarse histograms of its 2r + 1 columns and brings only the
+// one fine histogram the coarse search lands in up to date.
+
+namespace
+{
+    using Counter = uint32_t;
+    constexpr int bins = 16;
+
+    inline void addBins(Counter* to, const Counter* from) noexcept
+    {
+        for (int b = 0; b < bins; ++b)
+            to[b] += from[b];
+    }
+
+    inline void subtractBins(Counter* to, const Counter* from) noexcept
+    {
+        for (int b = 0; b < bins; ++b)
+            to[b] -= from[b];
+    }
+
+    inline void addScaledBins(Counter* to, const Counter* from, Counter times) noexcept
+    {
+        for (int b = 0; b < bins; ++b)
+            to[b] += times * from[b];
+    }
+
+    // The window's histograms of one channel.
+    struct WindowHistogram
+    {
+        Counter coarse[bins];
+        Counter fine[bins][bins];
+        int lastUpdated[bins]; // the column up to which fine[k] is current
+
+        void clear() noexcept
+        {
+            std::memset(coarse, 0, sizeof(coarse));
+            std::memset(fine, 0, sizeof(fine));
+            std::memset(lastUpdated, 0, sizeof(lastUpdated));
+        }
+    };
+
+    // The column histograms of one channel of a stripe.
+    class ColumnHistograms
+    {
+    public:
+        explicit ColumnHistograms(int columns_)
+            : columns((size_t) columns_), coarseCounts((size_t) bins * columns), fineCounts((size_t) bins * bins * columns)
+        {
+        }
+
+        void clear() noexcept
+        {
+            std::fill(coarseCounts.begin(), coarseCounts.end(), 0);
+            std::fill(fineCounts.begin(), fineCounts.end(), 0);
+        }
+
+        // Coarse histogram of column j.
+        Counter* coarse(int j) noexcept { return &coarseCounts[(size_t) bins * (size_t) j]; }
+        // Fine histogram k of column j; the columns of one k lie side by side.
+        Counter* fine(int k, int j) noexcept { return &fineCounts[(size_t) bins * (columns * (size_t) k + (size_t) j)]; }
+
+        void add(int j, uint8_t v, Counter weight) noexcept
+        {
+            coarse(j)[v >> 4] += weight;
+            fine(v >> 4, j)[v & 15] += weight;
+        }
+
+        void remove(int j, uint8_t v) noexcept
+        {
+            coarse(j)[v >> 4] -= 1;
+            fine(v >> 4, j)[v & 15] -= 1;
+        }
+
+    private:
+        size_t columns;
+        std::vector<Counter> coarseCounts, fineCounts;
+    };
+
+    class StripeFilter
+    {
+    public:
+        StripeFilter(const uint8_t* source_, uint8_t* destination_, int n_, int m_, size_t sourceStep_,
+                     size_t destinationStep_, int r_, int channels_, bool padLeft_, bool padRight_)
+            : source(source_), destination(destination_), n(n_), m(m_), sourceStep(sourceStep_),
+              destinationStep(destinationStep_), r(r_), channels(channels_), padLeft(padLeft_), padRight(padRight_),
+              threshold((Counter) (2 * r_ * r_ + 2 * r_)), columns(n_)
+        {
+        }
+
+        // One channel at a time, so that the column histograms in use stay within the budget.
+        void run()
+        {
+            for (int c = 0; c < channels; ++c)
+            {
+                columns.clear();
+                seedColumns(c);
+                for (int i = 0; i < m; ++i)
+                {
+                    slideColumns(i, c);
+                    filterRow(i, c);
+                }
+            }
+        }
+
+    private:
+        const uint8_t* sourceRow(int y) const noexcept { return source + (size_t) std::clamp(y, 0, m - 1) * sourceStep; }
+        int clampColumn(int j) const noexcept { return std::clamp(j, 0, n - 1); }
+
+        // Rows above the image count as row 0: row 0 enters r + 1 times, then rows 0 … r − 1 once
+        // (row indices clamped too, so a stripe lower than the window stays inside the image).
+        void seedColumns(int c) noexcept
+        {
+            const uint8_t* first = sourceRow(0) + c;
+            for (int j = 0; j < n; ++j)
+                columns.add(j, first[j * channels], (Counter) (r + 1));
+            for (int y = 0; y < r; ++y)
+            {
+                const uint8_t* row = sourceRow(y) + c;
+                for (int j = 0; j < n; ++j)
+                    columns.add(j, row[j * channels], 1);
+            }
+        }
+
+        // Moves every column histogram down to rows i − r … i + r.
+        void slideColumns(int i, int c) noexcept
+        {
+            const uint8_t* leaving = sourceRow(i - r - 1) + c;
+            const uint8_t* entering = sourceRow(i + r) + c;
+            for (int j = 0; j < n; ++j)
+            {
+                columns.remove(j, leaving[j * channels]);
+                columns.add(j, entering[j * channels], 1);
+            }
+        }
+
+        void startWindow() noexcept
+        {
+            window.clear();
+            if (padLeft)
+                addScaledBins(window.coarse, columns.coarse(0), (Counter) r);
+            for (int j = 0; j < (padLeft ? r : 2 * r); ++j)
+                addBins(window.coarse, columns.coarse(clampColumn(j)));
+            for (int k = 0; k < bins; ++k)
+                addScaledBins(window.fine[k], columns.fine(k, 0), (Counter) (2 * r + 1));
+        }
+
+        // Brings fine histogram k to columns j − r … j + r, from scratch when it is a whole
+        // window behind, else column by column.
+        void updateFine(int k, int j) noexcept
+        {
+            Counter* f = window.fine[k];
+            int& last = window.lastUpdated[k];
+            if (last <= j - r)
+            {
+                std::memset(f, 0, sizeof(window.fine[k]));
+                for (int col = j - r; col < std::min(j + r + 1, n); ++col)
+                    addBins(f, columns.fine(k, col));
+                if (j + r + 1 > n)
+                    addScaledBins(f, columns.fine(k, n - 1), (Counter) (j + r + 1 - n));
+                last = j + r + 1;
+                return;
+            }
+            for (; last < j + r + 1; ++last)
+            {
+                subtractBins(f, columns.fine(k, std::max(last - 2 * r - 1, 0)));
+                addBins(f, columns.fine(k, std::min(last, n - 1)));
+            }
+        }
+
+        void filterRow(int i, int c) noexcept
+        {
+            startWindow();
+            uint8_t* out = destination + (size_t) i * destinationStep;
+            const int end = padRight ? n : n - r;
+            for (int j = padLeft ? 0 : r; j < end; ++j)
+            {
+                addBins(window.coarse, columns.coarse(std::min(j + r, n - 1)));
+                Counter sum = 0;
+                int k = 0;
+                for (; k < bins - 1 && sum + window.coarse[k] <= threshold; ++k)
+                    sum += window.coarse[k];
+                updateFine(k, j);
+                subtractBins(window.coarse, columns.coarse(std::max(j - r, 0)));
+                const Counter* f = window.fine[k];
+                int b = 0;
+                for (; b < bins - 1 && sum + f[b] <= threshold; ++b)
+                    sum += f[b];
+                out[j * channels + c] = (uint8_t) (16 * k + b);
+            }
+        }
+
+        const uint8_t* source;
+        uint8_t* destination;
+        int n, m;
+        size_t sourceStep, destinationStep;
+        int r, channels;
+        bool padLeft, padRight;
+        Counter threshold; // the median is the first value whose running count exceeds it
+        ColumnHistograms columns;
+        WindowHistogram window;
+    };
+
+    template <typename Image>
+    void medianFilterImage(const Image& source, Image& destination, int radius, int channels)
+    {
+        if (source.isEmpty() || destination.isEmpty())
+            return;
+        SxHeldImage<Image> copy;
+        const Image& readable = readableSource(source, destination, copy);
+        const int width = std::min(readable.width, destination.width);
+        const int height = std::min(readable.height, destination.height);
+        medianFilterStripes(readable.getLinePointer(0), destination.getLinePointer(0), width, height,
+                            (size_t) readable.width * (size_t) channels, (size_t) destination.width * (size_t) channels, radius,
+                            channels, medianStripeBudgetBytes);
+    }
+}
+
+int medianFittedRadius(int radius, int width, int height) noexcept
+{
+    return std::clamp(radius, 0, std::max(0, (std::min(width, height) - 1) / 2));
+}
+
+std::vector<MedianStripe> medianStripeLayout(int width, int radius, size_t budgetBytes)
+{
+    std::vector<MedianStripe> stripes;
+    if (width <= 0)
+        return stripes;
+    // Each stripe writes budget = columns − 2r new columns. Where that is less than the 2r
+    // columns every stripe repeats, stripes would cost more than they save (up to hundreds of
+    // times the work just below r = columns / 2), so the image is filtered as one stripe and
+    // its memory grows with the width instead; the result is the same.
+    const int64_t columns = (int64_t) (budgetBytes / medianColumnHistogramBytes);
+    const int64_t fresh = columns - 2 * (int64_t) radius;
+    const double budget = fresh < 2 * (int64_t) radius || fresh <= 0 ? HUGE_VAL : (double) fresh;
+    const double count = std::max(1.0, std::ceil((double) (width - 2 * radius) / budget));
+    const int stripeSize = (int) std::ceil(((double) width + (2.0 * count - 2.0) * radius) / count);
+    const int step = stripeSize - 2 * radius;
+    for (int i = 0; i < width; i += step)
+    {
+        const int next = i + step;
+        const bool last = next >= width || width - next < 2 * radius + 1 || step <= 0;
+        stripes.push_back({ i, last ? width - i : stripeSize });
+        if (last)
+            break;
+    }
+    return stripes;
+}
+
+void medianFilterStripes(const uint8_t* source, uint8_t* destination, int width, int height, size_t sourceRowStep,
+                         size_t destinationRowStep, int radius, int channels, size_t budgetBytes)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const int r = medianFittedRadius(radius, width, height);
+    for (const MedianStripe& stripe : medianStripeLayout(width, r, budgetBytes))
+    {
+        const size_t offset = (size_t) stripe.first * (size_t) channels;
+        medianFilterStripe(source + offset, destination + offset, stripe.width, height, sourceRowStep,
+                           destinationRowStep, r, channels, stripe.first == 0, stripe.first + stripe.width == width);
+    }
+}
+
+void medianFilterStripe(const uint8_t* source, uint8_t* destination, int stripeWidth, int height,
+                        size_t sourceRowStep, size_t destinationRowStep, int radius, int channels, bool padLeft,
+                        bool padRight)
+{
+    if (stripeWidth <= 0 || height <= 0 || radius < 0 || channels <= 0)
+        return;
+    StripeFilter(source, destination, stripeWidth, height, sourceRowStep, destinationRowStep, radius, channels, padLeft,
+                 padRight)
+        .run();
+}
+
+void medianFilterColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, int radius)
+{
+    medianFilterImage(source, destination, radius, 4);
+}
+
+void medianFilterAlpha(const SxImageAlphaByte& source, SxImageAlphaByte& destination, int radius)
+{
+    medianFilterImage(source, destination, radius, 1);
+}

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <vector>
+#include "ImagingTestImages.h"
+#include "SxMedianFilter.h"
+
+using namespace testimages;
+
+namespace
+{
+    // The median of the (2r + 1)² window with edge rows and columns repeated, one channel of
+    // interleaved bytes, by sorting: what the histogram filter must reproduce.
+    size_t at(int x, int y, int width, int channels, int c)
+    {
+        return ((size_t) y * (size_t) width + (size_t) x) * (size_t) channels + (size_t) c;
+    }
+
+    std::vector<uint8_t> sortedMedian(const uint8_t* bytes, int width, int height, int channels, int r)
+    {
+        std::vector<uint8_t> out(at(0, height, width, channels, 0)), window;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < channels; ++c)
+                {
+                    window.clear();
+                    for (int dy = -r; dy <= r; ++dy)
+                        for (int dx = -r; dx <= r; ++dx)
+                        {
+                            const int sx = std::clamp(x + dx, 0, width - 1), sy = std::clamp(y + dy, 0, height - 1);
+                            window.push_back(bytes[at(sx, sy, width, channels, c)]);
+                        }
+                    std::nth_element(window.begin(), window.begin() + (long) (window.size() / 2), window.end());
+                    out[at(x, y, width, channels, c)] = window[window.size() / 2];
+                }
+        return out;
+    }
+
+    bool equalsBytes(const SxImageRgbaBytes& image, const std::vector<uint8_t>& bytes)
+    {
+        return std::equal(bytes.begin(), bytes.end(), image.getLinePointer(0));
+    }
+
+    bool equalsBytes(const SxImageAlphaByte& image, const std::vector<uint8_t>& bytes)
+    {
+        return std::equal(bytes.begin(), bytes.end(), image.data);
+    }
+
+    struct SizeAndRadius
+    {
+        int width, height, radius;
+    };
+
+    // Small images, windows that just fit, and images wide enough for several stripes.
+    const SizeAndRadius referenceCases[] = {
+        { 17, 13, 0 }, { 17, 13, 1 }, { 17, 13, 3 }, { 17, 13, 6 }, { 60, 9, 4 }, { 9, 40, 4 }, { 1100, 7, 3 }, { 1500, 5, 2 },
+    };
+}
+
+TEST(MedianFilter, ColourMatchesSortedWindowMedian)
+{
+    for (const auto& c : referenceCases)
+    {
+        SxImageRgbaBytes source(c.width, c.height), result(c.width, c.height);
+        fillRandom(source, (unsigned) (c.width * 31 + c.radius));
+        medianFilterColor(source, result, c.radius);
+        EXPECT_TRUE(equalsBytes(result, sortedMedian(source.getLinePointer(0), c.width, c.height, 4, c.radius)))
+            << c.width << " x " << c.height << " r " << c.radius;
+    }
+}
+
+TEST(MedianFilter, MaskMatchesSortedWindowMedian)
+{
+    for (const auto& c : referenceCases)
+    {
+        SxImageAlphaByte source(c.width, c.height), result(c.width, c.height);
+        fillRandom(source, (unsigned) (c.height * 17 + c.radius));
+        medianFilterAlpha(source, result, c.radius);
+        EXPECT_TRUE(equalsBytes(result, sortedMedian(source.data, c.width, c.height, 1, c.radius)))
+            << c.width << " x " << c.height << " r " << c.radius;
+    }
+}
+
+TEST(MedianFilter, RadiusZeroCopies)
+{
+    SxImageRgbaBytes source(23, 11), result(23, 11);
+    fillRandom(source, 5);
+    medianFilterColor(source, result, 0);
+    EXPECT_TRUE(samePixels(source, result));
+}
+
+TEST(MedianFilter, UniformImageStaysUniform)
+{
+    for (int radius : { 1, 5, 40, 300 })
+    {
+        SxImageRgbaBytes source(700, 90), result(700, 90);
+        source.fill(packed::make(200, 13, 140, 77));
+        medianFilterColor(source, result, radius);
+        EXPECT_TRUE(samePixels(source, result)) << "r " << radius;
+    }
+}
+
+TEST(MedianFilter, WideImageRunsInOverlappingStripesWithTheResultOfOne)
+{
+    const std::vector<MedianStripe> expected = { { 0, 408 }, { 398, 408 }, { 796, 408 }, { 1194, 408 }, { 1592, 408 } };
+    EXPECT_EQ(medianStripeLayout(2000, 5, medianStripeBudgetBytes), expected);
+
+    SxImageAlphaByte source(2000, 12), striped(2000, 12), single(2000, 12);
+    fillRandom(source, 11);
+    medianFilterStripes(source.data, striped.data, 2000, 12, 2000, 2000, 5, 1, medianStripeBudgetBytes);
+    const size_t wholeWidthBudget = medianColumnHistogramBytes * 4000;
+    ASSERT_EQ(medianStripeLayout(2000, 5, wholeWidthBudget).size(), 1u);
+    medianFilterStripes(source.data, single.data, 2000, 12, 2000, 2000, 5, 1, wholeWidthBudget);
+    EXPECT_TRUE(samePixels(striped, single));
+}
+
+TEST(MedianFilter, LargeRadiiRunAsOneStripeRatherThanRepeatingMostColumns)
+{
+    // 481 columns fit the budget; at r = 200 a stripe would add only 81 new columns to the 400
+    // it shares with its neighbour.
+    EXPECT_EQ(medianStripeLayout(4000, 200, medianStripeBudgetBytes), (std::vector<MedianStripe> { { 0, 4000 } }));
+    EXPECT_EQ(medianStripeLayout(4000, 240, medianStripeBudgetBytes).size(), 1u);
+    EXPECT_GT(medianStripeLayout(4000, 120, medianStripeBudgetBytes).size(), 1u);
+}
+
+TEST(MedianFilter, StripesNeverLeaveARestNarrowerThanTheWindow)
+{
+    for (int width : { 481, 482, 960, 1001, 1234, 4000 })
+        for (int radius : { 1, 7, 100, 239, 240, 260 })
+        {
+            if (width < 2 * radius + 1)
+                continue; // the filter shrinks such windows before it lays out stripes
+            const auto stripes = medianStripeLayout(width, radius, medianStripeBudgetBytes);
+            ASSERT_FALSE(stripes.empty());
+            EXPECT_EQ(stripes.front().first, 0);
+            EXPECT_EQ(stripes.back().first + stripes.back().width, width);
+            for (size_t i = 0; i < stripes.size(); ++i)
+            {
+                EXPECT_GE(stripes[i].width, 2 * radius + 1) << width << " r " << radius;
+                if (i > 0) // each output column needs its whole window inside one stripe
+                {
+                    EXPECT_EQ(stripes[i - 1].first + stripes[i - 1].width - stripes[i].first, 2 * radius);
+                }
+            }
+        }
+}
+
+TEST(MedianFilter, OnePixelDotVanishesAndABlockKeepsItsCore)
+{
+    for (int radius : { 1, 2, 6 })
+    {
+        SxImageAlphaByte dot(31, 31), result(31, 31);
+        dot.data[15 * 31 + 15] = 255;
+        medianFilterAlpha(dot, result, radius);
+        EXPECT_EQ(*std::max_element(result.data, result.data + 31 * 31), 0) << "r " << radius;
+
+        // A square of side 2r + 2 keeps at least its inner 2 × 2 pixels.
+        SxImageAlphaByte block(40, 40), filtered(40, 40);
+        const int side = 2 * radius + 2;
+        for (int y = 10; y < 10 + side; ++y)
+            for (int x = 10; x < 10 + side; ++x)
+                block.data[y * 40 + x] = 255;
+        medianFilterAlpha(block, filtered, radius);
+        const int inner = 10 + radius;
+        for (int y = inner; y < inner + 2; ++y)
+            for (int x = inner; x < inner + 2; ++x)
+                EXPECT_EQ(filtered.data[y * 40 + x], 255) << "r " << radius;
+    }
+}
+
+TEST(MedianFilter, InPlaceEqualsSeparateImages)
+{
+    SxImageRgbaBytes source(50, 30), separate(50, 30);
+    fillRandom(source, 3);
+    medianFilterColor(source, separate, 3);
+    medianFilterColor(source, source, 3);
+    EXPECT_TRUE(samePixels(source, separate));
+}
+
+TEST(MedianFilter, WindowLargerThanTheImageShrinksToFit)
+{
+    // 7 × 5 holds a window of at most 5 × 5, so radius 50 filters as radius 2.
+    SxImageRgbaBytes source(7, 5), result(7, 5);
+    fillRandom(source, 21);
+    medianFilterColor(source, result, 50);
+    EXPECT_TRUE(equalsBytes(result, sortedMedian(source.getLinePointer(0), 7, 5, 4, 2)));
+
+    SxImageAlphaByte line(1, 9), lineResult(1, 9);
+    fillRandom(line, 4);
+    medianFilterAlpha(line, lineResult, 3);
+    EXPECT_TRUE(samePixels(line, lineResult)); // one column: only radius 0 fits
+}
+
+TEST(MedianFilter, ImagesOfDifferentSizesFilterTheSharedExtent)
+{
+    SxImageAlphaByte source(20, 10), destination(30, 6);
+    fillRandom(source, 8);
+    medianFilterAlpha(source, destination, 2);
+    SxImageAlphaByte shared(20, 6), expected(20, 6);
+    for (int y = 0; y < 6; ++y)
+        std::copy_n(source.getLinePointer(y), 20, shared.getLinePointer(y));
+    medianFilterAlpha(shared, expected, 2);
+    for (int y = 0; y < 6; ++y)
+    {
+        EXPECT_TRUE(std::equal(expected.getLinePointer(y), expected.getLinePointer(y) + 20, destination.getLinePointer(y)));
+        EXPECT_TRUE(std::all_of(destination.getLinePointer(y) + 20, destination.getLinePointer(y) + 30,
+                                [](uint8_t v) { return v == 0; }));
+    }
+}
+
+TEST(MedianFilter, ThreadedFormsEqualThePlainOnes)
+{
+    const SizeAndRadius cases[] = { { 64, 51, 3 }, { 40, 80, 9 }, { 33, 7, 3 }, { 12, 3, 1 }, { 5, 1, 4 } };
+    for (const auto& c : cases)
+    {
+        SxImageRgbaBytes colour(c.width, c.height), plainColour(c.width, c.height);
+        fillRandom(colour, (unsigned) c.height);
+        medianFilterColor(colour, plainColour, c.radius);
+        medianFilterColorThreaded(colour, c.radius);
+        EXPECT_TRUE(samePixels(colour, plainColour)) << c.width << " x " << c.height << " r " << c.radius;
+
+        SxImageAlphaByte mask(c.width, c.height), plainMask(c.width, c.height);
+        fillRandom(mask, (unsigned) c.width);
+        medianFilterAlpha(mask, plainMask, c.radius);
+        medianFilterAlphaThreaded(mask, c.radius);
+        EXPECT_TRUE(samePixels(mask, plainMask)) << c.width << " x " << c.height << " r " << c.radius;
+    }
+}
