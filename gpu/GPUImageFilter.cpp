@@ -263,6 +263,7 @@ void GPUImageFilter::renderToTexture(const GLfloat* vertices, const GLfloat* tex
     glEnableVertexAttribArray((GLuint) textureCoordinateAttribute);
     glVertexAttribPointer((GLuint) positionAttribute, 2, GL_FLOAT, GL_FALSE, 0, vertices);
     glVertexAttribPointer((GLuint) textureCoordinateAttribute, 2, GL_FLOAT, GL_FALSE, 0, textureCoordinates);
+    bindExtraInputs();
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     outputIsValid = true;
 }

@@ -82,6 +82,9 @@ public:
     GLuint getFramebuffer() const noexcept { return framebuffer; }
 
 protected:
+    // Called by renderToTexture just before its draw, with the program in use: filters with
+    // further inputs bind them here.
+    virtual void bindExtraInputs() {}
     bool hasUsableProgram() const noexcept { return program != nullptr && program->isLinked(); }
     // A new framebuffer, left bound, with the texture given storage of the size as its colour
     // attachment; complete says whether GL can draw into it.

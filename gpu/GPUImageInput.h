@@ -24,6 +24,12 @@ namespace GPURotation
         flipHorizontally = 4,
         rotateRightFlipVertically = 5
     };
+
+    // Whether the mode turns the image a quarter, so width and height trade places.
+    inline bool swapsWidthAndHeight(int mode) noexcept
+    {
+        return mode == rotateLeft || mode == rotateRight || mode == rotateRightFlipVertically;
+    }
 }
 
 // Anything in the filter graph that receives a texture. The texture index says which input a

@@ -32,6 +32,8 @@ public:
     // Forgets every target without telling them.
     virtual void removeAllTargets();
     virtual void deleteOutputTexture();
+    // The target that frame updates skip; null for none.
+    virtual void setTargetToIgnoreForUpdates(GPUImageInput* target) { targetToIgnoreForUpdates = target; }
     virtual void forceProcessingAtSize(GPUSize /*size*/) {}
     virtual void forceProcessingAtSizeRespectingAspect(GPUSize /*size*/) {}
     // RGBA bytes of the output, first image row first, with the row stride in bytes; null (and

@@ -49,3 +49,54 @@ public:
 
     GLuint name = 0;
 };
+
+#include "GPUImageOpenGLESContext.h"
+#include "SxImageRgbaBytes.h"
+#include <gtest/gtest.h>
+#include <functional>
+
+// Holds the shared context for a test and drops it afterwards, so tests on other threads of
+// the same binary are not refused.
+class SharedContextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(GPUImageOpenGLESContext::acquire()) << "no EGL/GLES2 implementation"; }
+    void TearDown() override { GPUImageOpenGLESContext::detachFromThread(); }
+};
+
+using HeldImage = SxHeldImage<SxImageRgbaBytes>;
+
+// An image whose pixel (x, y) has the four bytes the function gives.
+inline HeldImage makeTestImage(int width, int height, const std::function<void(int, int, uint8_t*)>& pixelAt)
+{
+    HeldImage image(new SxImageRgbaBytes(width, height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixelAt(x, y, image->getLinePointer(y) + (size_t) x * 4);
+    return image;
+}
+
+// Bytes that vary along both axes and between channels, so a misplaced pixel or channel shows.
+inline HeldImage makePatternImage(int width, int height)
+{
+    return makeTestImage(width, height, [](int x, int y, uint8_t* p) {
+        p[0] = (uint8_t) (x * 7 + y * 3);
+        p[1] = (uint8_t) (x * 13 + 5);
+        p[2] = (uint8_t) (y * 11 + 9);
+        p[3] = (uint8_t) ((x ^ y) * 5);
+    });
+}
+
+inline std::vector<uint8_t> bytesOf(const SxImageRgbaBytes& image)
+{
+    return std::vector<uint8_t>(image.data, image.data + image.getNumBytes());
+}
+
+// The largest difference between two byte sequences of the same length.
+inline int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int largest = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        largest = std::max(largest, std::abs((int) a[i] - (int) b[i]));
+    return largest;
+}
