@@ -1,6 +1,7 @@
 #include "SxTransform.h"
 #include <cmath>
 #include "SxGeometry.h"
+#include "SxPolygonClipper.h"
 #include "SxSegment.h"
 
 namespace
@@ -13,6 +14,24 @@ namespace
     // Signs of corner i's local offset (±w/2, ±h/2).
     float cornerSignX(int corner) noexcept { return corner >= 2 ? 1.0f : -1.0f; }
     float cornerSignY(int corner) noexcept { return (corner & 1) != 0 ? 1.0f : -1.0f; }
+
+    bool holdsAllCorners(const SxTransform& outer, const SxTransform& inner) noexcept
+    {
+        for (const auto& corner : inner.corners)
+            if (outer.getCoverage(corner.x, corner.y, true) <= 0.0f)
+                return false;
+        return true;
+    }
+
+    // The outline 0 → 1 → 3 → 2, closed back to corner 0, as a one-contour polygon.
+    bool addOutline(ClipPolygon& polygon, const SxTransform& transform)
+    {
+        ClipVertex outline[5];
+        int i = 0;
+        for (int corner : { 0, 1, 3, 2, 0 })
+            outline[i++] = { transform.corners[corner].x, transform.corners[corner].y };
+        return addContour(polygon, { 5, outline }, false);
+    }
 }
 
 SxTransform::SxTransform(const PathPoint& centre, double angle, const PathPoint& size) noexcept
@@ -204,4 +223,26 @@ void SxTransform::remap(SxTransform to, SxTransform from) noexcept
     const float angle = std::atan2(center.x - m.x, center.y - m.y);
     orientation = wide ? (double) angle - juce::MathConstants<double>::halfPi : (double) angle;
     updateCorners();
+}
+
+bool SxTransform::overlaps(const SxTransform& other) const
+{
+    return holdsAllCorners(*this, other) || holdsAllCorners(other, *this) || !getIntersectionBounds(other).isEmpty();
+}
+
+SxRectF SxTransform::getIntersectionBounds(const SxTransform& other) const
+{
+    ClipPolygon mine, theirs, shared;
+    SxRectF bounds;
+    if (addOutline(mine, *this) && addOutline(theirs, other)
+        && clipPolygons(ClipOperation::intersection, mine, theirs, shared) && shared.contourCount > 0)
+    {
+        const auto& first = shared.contours[0];
+        for (int i = 0; i < first.vertexCount; ++i)
+            bounds.expandToIncludePoint(PathPoint((float) first.vertices[i].x, (float) first.vertices[i].y));
+    }
+    freeClipPolygon(mine);
+    freeClipPolygon(theirs);
+    freeClipPolygon(shared);
+    return bounds;
 }

@@ -56,6 +56,13 @@ public:
     // Re-expresses this transform, given in the frame `from`, in the frame `to`.
     void remap(SxTransform to, SxTransform from) noexcept;
 
+    // True when one quad holds all four corners of the other (soft coverage), or else when the
+    // two share some area.
+    bool overlaps(const SxTransform& other) const;
+    // The box of the first outline of the area the two quads share (float bounds of its
+    // vertices), or the empty rectangle when they share none.
+    SxRectF getIntersectionBounds(const SxTransform& other) const;
+
     // Rendering through the quad: each walks the bounding box (grown by 2 pixels) clipped to
     // the destination and the optional clip rectangle.
     void drawImage(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, int quality,
