@@ -2,10 +2,12 @@
 
 #include "GenericAppDocument.h"
 #include "HostDetection.h"
+#include "Layer.h"
 #include "LayerManager.h"
 #include "SxMainLookAndFeel.h"
 
 #include "foundation/SxAppDataFolder.h"
+#include "foundation/SxImageRgbaBytes.h"
 #include "widgets/SxActivityContainer.h"
 
 namespace
@@ -42,10 +44,16 @@ GenericAppComponent::~GenericAppComponent()
 {
     stopPresetPreviewThread();
     hideActivity();
-    // The layers go while the panels they may have put into this component still exist.
+    // The layers go while the panels they may have put into this component still exist; the
+    // prototypes first, as one of them may be the stack's effect layer.
+    releaseEffectPrototypes();
     layerManager.reset();
     deleteAllChildren();
     document = nullptr;
+    // The document's images, once no layer or canvas points at them.
+    releaseAndClear(hiResResult);
+    releaseAndClear(workImage);
+    releaseAndClear(sourceImage);
 
     setApplicationCommandManagerToWatch(nullptr);
     removeKeyListener(commandManager->getKeyMappings());
@@ -107,6 +115,13 @@ juce::PropertiesFile* GenericAppComponent::getDefaultLayerSettings() const
 
 void GenericAppComponent::buildUi()
 {
+    // The canvas fills the space between the toolbar, the effect panel and the preset bar once
+    // the layout has them; until then it keeps the place start-up gave it.
+    if (document != nullptr && findChildWithID("subToolBarComp") != nullptr
+        && findChildWithID("effectControlComponent") != nullptr && findChildWithID("presetControlComponent") != nullptr)
+        juce::RelativeRectangle("0, subToolBarComp.height + subToolBarComp.top, left + effectControlComponent.left - left + 1, "
+                                "top + presetControlComponent.top - top + 1")
+            .applyToComponent(*document);
     startTimer(canvasFocusTimer, canvasFocusDelayMs);
 }
 

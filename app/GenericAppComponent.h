@@ -1,5 +1,8 @@
 #pragma once
+#include "EffectCategory.h"
 #include "LayerCallback.h"
+#include "SxFileDialogs.h"
+#include "SxUndo.h"
 
 #include "pickers/ColorHistoryAddon.h"
 #include "widgets/SxMainComponentServices.h"
@@ -7,11 +10,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 class GenericAppDocument;
+class Layer;
 class LayerManager;
 class SxActivityContainer;
 class SxMainLookAndFeel;
+class SxMainTabController;
 
 // The program's controller and the root of everything inside the main window: it owns the
 // layer stack, the document canvas, the settings stores and the command manager, runs the
@@ -20,8 +26,8 @@ class SxMainLookAndFeel;
 // getGenericAppComponent() reaches it.
 //
 // Its operations are virtual so the program's final class can answer its own names and
-// switches. Opening images and projects, presets, the batch render and reading the host image
-// do nothing here yet; they are filled in where those are built.
+// switches. Opening projects, presets and reading the host image do nothing here yet; they are
+// filled in where those are built.
 class GenericAppComponent : public juce::ImageComponent,
                             public LayerManagerCallback,
                             public LayerCallback,
@@ -29,7 +35,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public juce::MenuBarModel,
                             public juce::ApplicationCommandTarget,
                             public SxMainComponentServices,
-                            public ColorHistoryAddon
+                            public ColorHistoryAddon,
+                            public juce::FileDragAndDropTarget
 {
 public:
     // The version that writes "lastVersionNumber": 1.2.23, one byte per number (0x010217).
@@ -40,6 +47,8 @@ public:
     static constexpr int defaultSettingsSavedTimer = 4001;
     static constexpr int hostImageTimer = 8300;
     static constexpr int canvasFocusTimer = 9000;
+    static constexpr int fitCanvasTimer = 8200;
+    static constexpr int fitCanvasDelayMs = 1500;
     static constexpr int hostImageDelayMs = 325;
     static constexpr int canvasFocusDelayMs = 600;
 
@@ -56,7 +65,9 @@ public:
     // The base name of the resource pack file.
     virtual juce::String getEditionKey() { return getAppName(); }
     virtual void presetApplied() {}
-    virtual void runBatchRender() {}
+    // Opens batchInputPath, renders it at full size and saves to batchOutputPath (never over
+    // an existing file); a failure is told on the error stream and sets a non-zero exit code.
+    virtual void runBatchRender();
     // Host detection, the two settings stores, the canvas, the colour history, the built-in
     // presets and the hand-over header. Called once by the main window before buildUi. A hosted
     // start without its hand-over files ends the program with exit code 174 from here.
@@ -78,6 +89,21 @@ public:
     virtual bool isHost(int code) const;
     // Makes the effect categories and their prototype layers; none here.
     virtual void registerEffects(LayerManager* /*layers*/) {}
+    // The effect registry: the categories and their prototype styles, the current category and
+    // the choice of a style (GenericAppComponentRegistry.cpp).
+    virtual void addCategory(const juce::String& title, const juce::Image& icon);
+    virtual void addEffect(Layer* layer);
+    // Null before the registry has a category.
+    virtual EffectCategory* getCurrentCategory();
+    virtual std::vector<EffectCategory>& getCategories() { return categories; }
+    virtual int getCategoryIndex() const { return currentCategoryIndex; }
+    virtual juce::String getCategoryTitle();
+    virtual juce::Image getCategoryIcon();
+    // Nothing happens for an index outside the current category.
+    virtual void selectEffect(int index, bool renderNow);
+    // Makes the prototype the effect being edited: layer 1 of the stack, selected, its controls shown.
+    virtual void activateEffect(Layer* layer, bool renderNow);
+    virtual Layer* addOrReplaceEffectLayer(Layer* layer, bool renderNow);
     virtual bool isMultiLayerDocument() { return false; }
     virtual void installLayerPresets(bool /*force*/) {}
     int getMaxLayerCount() override { return 10; }
@@ -86,8 +112,43 @@ public:
     virtual juce::String getMakerName() { return "Corvane"; }
     virtual juce::String getBundleId() { return "com.corvane.lumistep"; }
     virtual juce::String getProjectExtension() { return "qhp"; }
-    virtual void openFiles(const juce::StringArray& /*paths*/) {}
-    virtual void openImage(const juce::File& /*file*/, bool /*fitCanvas*/) {}
+    // The first of the files, as an image.
+    virtual void openFiles(const juce::StringArray& paths);
+    virtual void openImage(const juce::File& file, bool fitCanvas);
+
+    // Opening images (GenericAppComponentOpen.cpp). A file that cannot be opened is reported
+    // and leaves the document, its images, layers and title as they were.
+    virtual void chooseImage();
+    virtual void prepareWorkImage(bool keepState);
+    // Inclusive rectangle: the work image's longer side is its width + 1 pixels.
+    virtual SxRectF getWorkSize() { return { 0.0f, 0.0f, 1424.0f, 1424.0f }; }
+    virtual int getMaxImageSize();
+    virtual bool usesAreaResamplingForWork() { return false; }
+    virtual bool cropOnOpen() { return false; }
+    virtual bool preprocessOnOpen() { return false; }
+    virtual void selectFirstEffect();
+    virtual void enableAfterLoad();
+    bool isInterestedInFileDrag(const juce::StringArray& files) override;
+    void filesDropped(const juce::StringArray& files, int x, int y) override;
+    SxImageRgbaBytes* getWorkImage() override { return workImage; }
+    SxImageRgbaBytes* getFullSizeImage() override { return sourceImage; }
+    // 1 without a document; otherwise the longer side of layer 0's image / 1024.
+    float getRenderScale() override;
+
+    // Saving images (GenericAppComponentSave.cpp): the document rendered at full size and
+    // written as JPEG, PNG or TIFF by the target's extension.
+    virtual void saveImage();
+    // The full-size render behind the busy window; null when nothing was rendered.
+    virtual SxImageRgbaBytes* renderFullResolution();
+    virtual bool rendersFullSizeInThread() { return true; }
+
+    // Undo of the edited effect's settings (GenericAppComponentUndo.cpp).
+    void saveUndoState() override;
+    virtual void undo();
+    virtual void redo();
+
+    // Where the file questions go; tests put in their own (not owned; null restores the native dialogs).
+    void setFileDialogs(SxFileDialogs* dialogs) noexcept { fileDialogs = dialogs; }
     // Lays out the controls; a plain canvas so far.
     virtual void buildUi();
     virtual void setTooltips() {}
@@ -108,6 +169,7 @@ public:
     juce::PropertiesFile* getDefaultLayerSettings() const;
 
     GenericAppDocument* getDocument() const noexcept { return document; }
+    SxDocumentCanvas* getDocumentCanvas() override;
     // The document's layer stack; null before start-up.
     LayerManager* getLayerManager() const noexcept { return layerManager.get(); }
 
@@ -132,6 +194,20 @@ public:
 
     void timerCallback(int timerId) override;
 
+    // LayerCallback: the tool that receives the canvas's events, or none.
+    void setActiveTool(SxTool* tool) override;
+
+    // What the preset bar asks of the registry. Choosing the current category again does nothing.
+    std::vector<juce::Image> getCategoryIcons();
+    std::vector<juce::String> getCategoryTitles();
+    void categorySelected(int index, int effectIndex, bool renderNow);
+    // The first category of that title, category 0 when none has it.
+    void categorySelectedByName(const juce::String& title, int effectIndex, bool renderNow);
+
+    std::vector<EffectCategory> categories;
+    int currentCategoryIndex = 0;
+    int currentSubCategoryIndex = -1;
+
     int hostCode = 0;
     int lastVersionNumber = 0;
     int currentVersionNumber = currentVersion;
@@ -153,7 +229,23 @@ public:
     // A job that renders preset thumbnails; stopped by shutdown and by the destructor.
     std::unique_ptr<juce::Thread> presetPreviewThread;
 
+    // The open document's images: the decoded picture at full size, upright, and the smaller
+    // copy every preview renders from. Both are owned (one reference each).
+    SxImageRgbaBytes* sourceImage = nullptr;
+    SxImageRgbaBytes* workImage = nullptr;
+    juce::File openedImageFile;
+    double resolutionX = 72.0, resolutionY = 72.0;
+    juce::NamedValueSet imageMetadata;
+    SxImageRgbaBytes* hiResResult = nullptr;
+    bool controlsEnabledOnce = false;
+    SxUndo undoStore;
+
 protected:
+    // "LastCategory", clamped to the categories there are.
+    void restoreLastCategory();
+    // Builds the style's control tabs in the effect panel, when the layout has one.
+    virtual void showLayerControls(Layer* layer);
+
     // Ends the program with the exit code through the toolkit's quit, so that windows and
     // settings are closed as on a normal quit.
     void endWithExitCode(int exitCode);
@@ -162,6 +254,11 @@ protected:
     void setExchangeFolder(const juce::File& folder);
 
 private:
+    // A fresh randomized instance of the prototype, linked and given the work image.
+    Layer* createLayerFromPrototype(Layer* prototype);
+    // Takes the prototypes out of the stack and the prototype list, then deletes them.
+    void releaseEffectPrototypes();
+
     bool readHandOverImageHeader();
     void detectHost();
     void openSettingsStores();
@@ -179,6 +276,21 @@ private:
     GenericAppDocument* document = nullptr;   // a child, deleted with the children
     std::unique_ptr<SxActivityContainer> activityContainer;
     int pendingExitCode = 0;
+
+    // Opening, saving and undo helpers.
+    bool openDocumentImage(const juce::File& file, bool fitCanvas);
+    bool saveDocumentImage();
+    bool writeResultTo(const juce::File& target);
+    juce::File chooseSaveTarget();
+    void restoreUndoSnapshot(const SxPropertySet& snapshot);
+    void installWorkImage(bool keepState);
+    void showOnCanvas(SxImageRgbaBytes* image);
+    // A message box in the program, the error stream in a batch run.
+    void reportFailure(const juce::String& title, const juce::String& message);
+    SxFileDialogs& getFileDialogs();
+    SxFileDialogs* fileDialogs = nullptr;
+    std::unique_ptr<SxNativeFileDialogs> nativeFileDialogs;
+    SxMainTabController* effectTabController = nullptr;   // a child of the effect panel
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GenericAppComponent)
 };

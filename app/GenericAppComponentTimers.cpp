@@ -32,6 +32,11 @@ void GenericAppComponent::timerCallback(int timerId)
             reloadHostImage();
             break;
 
+        case fitCanvasTimer:
+            if (document != nullptr)
+                document->fitToWindow(false);
+            break;
+
         case canvasFocusTimer:
             if (document != nullptr && document->isShowing())
                 document->grabKeyboardFocus();

@@ -73,16 +73,7 @@ namespace
     {
         JpegMetadataReader reader;
         reader.readJpegMetadata(file.getFullPathName().toRawUTF8(), JpegReadMode::any);
-
-        // The unturned image goes once its turned copy exists.
-        SxHeldImage<SxImageRgbaBytes> original(image);
-        switch (reader.metadata.orientation)
-        {
-            case 6: return original->rotatedClockwise();
-            case 3: return original->rotated180();
-            case 8: return original->rotatedCounterClockwise();
-            default: return original.release();
-        }
+        return turnUprightByExifOrientation(image, reader.metadata.orientation);
     }
 
     juce::File fileNamed(const juce::String& path)
@@ -92,6 +83,19 @@ namespace
 }
 
 //==============================================================================
+SxImageRgbaBytes* turnUprightByExifOrientation(SxImageRgbaBytes* image, int orientation)
+{
+    // The unturned image goes once its turned copy exists.
+    SxHeldImage<SxImageRgbaBytes> original(image);
+    switch (orientation)
+    {
+        case 6: return original->rotatedClockwise();
+        case 3: return original->rotated180();
+        case 8: return original->rotatedCounterClockwise();
+        default: return original.release();
+    }
+}
+
 SxImageRgbaBytes* loadImageFile(const juce::File& file)
 {
     try

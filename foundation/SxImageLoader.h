@@ -16,6 +16,9 @@ class SxImageAlphaByte;
 
 // A new image owned by the caller, or null.
 SxImageRgbaBytes* loadImageFile(const juce::File& file);
+// Takes the image's reference and gives back the image turned by an EXIF orientation: 6
+// clockwise, 3 half a turn, 8 counter-clockwise; any other value gives the image itself.
+SxImageRgbaBytes* turnUprightByExifOrientation(SxImageRgbaBytes* image, int orientation);
 // The TIFF road alone; null when libtiff cannot read the file or its size is outside 1 … 32767.
 SxImageRgbaBytes* loadTiffImageFile(const juce::File& file);
 

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 #include <png.h>
+#include "SxImageWriter.h"
 
 // Both codecs report fatal errors by a long jump. Each function below that sets a jump target
 // keeps nothing with a destructor in its own frame: whatever must be cleaned up lives in the
@@ -267,7 +268,7 @@ juce::Image SxJpegImageFormat::decodeImage(juce::InputStream& input) { return re
 
 bool SxJpegImageFormat::writeImageToStream(const juce::Image& image, juce::OutputStream& output)
 {
-    return juce::JPEGImageFormat().writeImageToStream(image, output);
+    return SxImageWriter::writeJpeg(SxImageWriter::rowsOf(image), output, SxImageWriter::resolutionOf(image));
 }
 
 //==============================================================================
@@ -322,7 +323,7 @@ juce::Image SxPngImageFormat::decodeImage(juce::InputStream& input) { return rea
 
 bool SxPngImageFormat::writeImageToStream(const juce::Image& image, juce::OutputStream& output)
 {
-    return juce::PNGImageFormat().writeImageToStream(image, output);
+    return SxImageWriter::writePng(SxImageWriter::rowsOf(image), output, SxImageWriter::resolutionOf(image));
 }
 
 //==============================================================================

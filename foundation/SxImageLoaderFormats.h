@@ -11,7 +11,7 @@
 // Decoded images carry the properties "originalImageHadAlpha" and, when the file states them,
 // "resX" and "resY" in dots per inch (JPEG: the JFIF density, times 2.54 for centimetre units,
 // when both densities exceed 1; PNG: pHYs in pixels per metre divided by 39.3701).
-// Encoding is the toolkit's.
+// Encoding writes "resX"/"resY" back as the JFIF density and pHYs (SxImageWriter).
 class SxJpegImageFormat : public juce::ImageFileFormat
 {
 public:

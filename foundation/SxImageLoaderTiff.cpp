@@ -101,5 +101,12 @@ SxImageRgbaBytes* loadTiffImageFile(const juce::File& file)
         logTiffFailure(file, "libtiff cannot read its pixels", messages);
         return nullptr;
     }
-    return imageFromRaster(raster, width, height);
+    SxImageRgbaBytes* image = imageFromRaster(raster, width, height);
+    // The RGBA reader premultiplies unassociated alpha; the program's pixels are straight.
+    uint16_t extraCount = 0;
+    const uint16_t* extraSamples = nullptr;
+    if (TIFFGetField(tiff.get(), TIFFTAG_EXTRASAMPLES, &extraCount, &extraSamples) == 1 && extraCount > 0
+        && extraSamples[0] == EXTRASAMPLE_UNASSALPHA)
+        image->unpremultiplyInPlace();
+    return image;
 }

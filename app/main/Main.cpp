@@ -1,5 +1,7 @@
 #include "Unihost.h"
 
+#include "effects/EffectClasses.h"
+
 #include "platform/SxProcesses.h"
 #include "platform/SxWindowSystem.h"
 
@@ -29,6 +31,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    registerEffectClasses();
     juce::JUCEApplicationBase::createInstance = &createUnihost;
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
 }

@@ -250,7 +250,9 @@ TEST_F(RunningApplication, TheBusyDisplaySitsCentredOnTheCanvas)
 
     main.hideActivity();
     EXPECT_EQ(main.getActivityContainer(), nullptr);
-    EXPECT_EQ(canvas->getNumChildComponents(), 0);
+    // Only the empty canvas's drop placeholder stays.
+    EXPECT_EQ(canvas->getNumChildComponents(), 1);
+    EXPECT_EQ(canvas->getChildComponent(0), canvas->getPlaceholder());
 }
 
 TEST_F(RunningApplication, QuittingStandaloneDeletesTheUneditedCopy)

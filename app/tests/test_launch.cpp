@@ -1,6 +1,7 @@
 // The application started as a program of its own: its window on screens of given sizes, its
 // host detection and exit codes, and the batch form of its command line.
 #include "LaunchTestSupport.h"
+#include "foundation/tests/ImageFileFixtures.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -142,11 +143,25 @@ TEST_F(Launch, ABatchLineWithAnExistingInputRunsTheBatchAndQuits)
     // would not be found and the program would start as usual instead of quitting.
     const auto input = home.getFolder().getChildFile("my-raw").getChildFile("x.jpg");
     ASSERT_TRUE(input.getParentDirectory().createDirectory());
-    ASSERT_TRUE(input.replaceWithText("jpeg"));
+    ASSERT_TRUE(ImageFileFixtures::writeJpeg(input.getFullPathName().toStdString(), 64, 48,
+                                             [](int x, int y) { return ImageFileFixtures::Rgb { (uint8_t) x, (uint8_t) y, 0 }; }));
     const auto output = home.getFolder().getChildFile("out,put.png");
 
     const auto exit = runToEnd(corvella({ "-r", input.getFullPathName() + "," + output.getFullPathName() }), startTimeoutMs);
     EXPECT_TRUE(exit.exitedWith(0)) << "ended " << (int) exit.kind << " with " << exit.code;
+    EXPECT_TRUE(output.existsAsFile());
+}
+
+TEST_F(Launch, ABatchThatCannotWriteItsOutputEndsWithANonZeroCode)
+{
+    ASSERT_TRUE(screen.isReady());
+    const auto input = home.getFolder().getChildFile("in.jpg");
+    ASSERT_TRUE(input.replaceWithText("not a picture"));
+    const auto output = home.getFolder().getChildFile("out.png");
+
+    const auto exit = runToEnd(corvella({ "-r", input.getFullPathName() + "," + output.getFullPathName() }), startTimeoutMs);
+    EXPECT_TRUE(exit.exitedWith(1)) << "ended " << (int) exit.kind << " with " << exit.code;
+    EXPECT_FALSE(output.exists());
 }
 
 TEST(LaunchWithoutDisplay, EndsWithAMessageInsteadOfCrashing)

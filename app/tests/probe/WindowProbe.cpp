@@ -5,6 +5,8 @@
 #include "GenericAppComponent.h"
 #include "Unihost.h"
 
+#include "effects/EffectClasses.h"
+
 #include "platform/SxProcesses.h"
 #include "platform/SxWindowSystem.h"
 
@@ -76,6 +78,7 @@ namespace
 int main(int argc, char* argv[])
 {
     SxPlatform::ensureWindowManagerAtoms();
+    registerEffectClasses();
     juce::JUCEApplicationBase::createInstance = &createProbe;
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
 }

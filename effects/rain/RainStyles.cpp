@@ -1,0 +1,10 @@
+#include "RainStyles.h"
+
+#include "app/EffectRegistration.h"
+
+void registerRainClasses()
+{
+    EffectRegistration::registerLayerClass<RainScreen>("RainScreen");
+    EffectRegistration::registerLayerClass<DreamRain>("DreamRain");
+    EffectRegistration::registerLayerClass<VintageRain>("VintageRain");
+}

@@ -1,0 +1,14 @@
+#include "ScufforaStyles.h"
+
+#include "app/EffectRegistration.h"
+
+void registerScufforaClasses()
+{
+    EffectRegistration::registerLayerClass<PopArtGrunge>("PopArtGrunge");
+    EffectRegistration::registerLayerClass<Bleach>("Bleach");
+    EffectRegistration::registerLayerClass<Grunge>("Grunge");
+    EffectRegistration::registerLayerClass<GrungeDistressed>("GrungeDistressed");
+    EffectRegistration::registerLayerClass<GrungeGritty>("GrungeGritty");
+    EffectRegistration::registerLayerClass<GrungeWorn>("GrungeWorn");
+    EffectRegistration::registerLayerClass<GrungeWornPop>("GrungeWornPop");
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include "effects/PassThroughEffect.h"
+
+// The styles of the "Scuffora" effect app, in registration order. Until a style's rendering is
+// built it is a pass-through stand-in with its real names.
+
+class PopArtGrunge : public PassThroughEffect<PopArtGrunge>
+{
+public:
+    PopArtGrunge() : PassThroughEffect("Pop Grunge", "Pop") {}
+};
+
+class Bleach : public PassThroughEffect<Bleach>
+{
+public:
+    Bleach() : PassThroughEffect("Bleached") {}
+};
+
+class Grunge : public PassThroughEffect<Grunge>
+{
+public:
+    Grunge() : PassThroughEffect("Grunge", "Classic") {}
+};
+
+class GrungeDistressed : public PassThroughEffect<GrungeDistressed>
+{
+public:
+    GrungeDistressed() : PassThroughEffect("Distressed") {}
+};
+
+class GrungeGritty : public PassThroughEffect<GrungeGritty>
+{
+public:
+    GrungeGritty() : PassThroughEffect("Gritty") {}
+};
+
+class GrungeWorn : public PassThroughEffect<GrungeWorn>
+{
+public:
+    GrungeWorn() : PassThroughEffect("Worn") {}
+};
+
+class GrungeWornPop : public PassThroughEffect<GrungeWornPop>
+{
+public:
+    GrungeWornPop() : PassThroughEffect("Worn Pop") {}
+};
+
+// Registers the classes above with the shell's layer-class factories.
+void registerScufforaClasses();

@@ -1,0 +1,8 @@
+#include "SketchStyles.h"
+
+#include "app/EffectRegistration.h"
+
+void registerSketchClasses()
+{
+    EffectRegistration::registerLayerClass<PintoraSketch>("PintoraSketch");
+}

@@ -1,0 +1,8 @@
+#include "SlatewiseStyles.h"
+
+#include "app/EffectRegistration.h"
+
+void registerSlatewiseClasses()
+{
+    EffectRegistration::registerLayerClass<SlatewiseEffect>("SlatewiseEffect");
+}

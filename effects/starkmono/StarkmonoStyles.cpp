@@ -1,0 +1,10 @@
+#include "StarkmonoStyles.h"
+
+#include "app/EffectRegistration.h"
+
+void registerStarkmonoClasses()
+{
+    EffectRegistration::registerLayerClass<BlackWhite>("BlackWhite");
+    EffectRegistration::registerLayerClass<StarkmonoBlackWhite>("StarkmonoBlackWhite");
+    EffectRegistration::registerLayerClass<StarkmonoInfrared>("StarkmonoInfrared");
+}

@@ -1,0 +1,9 @@
+#include "StylizedWatercolourStyles.h"
+
+#include "app/EffectRegistration.h"
+
+void registerStylizedWatercolourClasses()
+{
+    EffectRegistration::registerLayerClass<AbstractWaterColor>("AbstractWaterColor");
+    EffectRegistration::registerLayerClass<StylizedWatercolor>("StylizedWatercolor");
+}

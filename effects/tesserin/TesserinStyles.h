@@ -1,0 +1,38 @@
+#pragma once
+#include "effects/PassThroughEffect.h"
+
+// The styles of the "Tesserin" effect app, in registration order. Until a style's rendering is
+// built it is a pass-through stand-in with its real names.
+
+class RozevGrid : public PassThroughEffect<RozevGrid>
+{
+public:
+    RozevGrid() : PassThroughEffect("Tesserin Rozev") {}
+};
+
+class TessrinShapes : public PassThroughEffect<TessrinShapes>
+{
+public:
+    TessrinShapes() : PassThroughEffect("Tessrin Shapes") {}
+};
+
+class Blokkan : public PassThroughEffect<Blokkan>
+{
+public:
+    Blokkan() : PassThroughEffect("Blokkan 3D") {}
+};
+
+class Tesserin_Plane : public PassThroughEffect<Tesserin_Plane>
+{
+public:
+    Tesserin_Plane() : PassThroughEffect("Tesserin Plane") {}
+};
+
+class Tesslapping : public PassThroughEffect<Tesslapping>
+{
+public:
+    Tesslapping() : PassThroughEffect("Tesslapping") {}
+};
+
+// Registers the classes above with the shell's layer-class factories.
+void registerTesserinClasses();

@@ -1,0 +1,11 @@
+#include "ZeppikStyles.h"
+
+#include "app/EffectRegistration.h"
+
+void registerZeppikClasses()
+{
+    EffectRegistration::registerLayerClass<Vectorize>("Vectorize");
+    EffectRegistration::registerLayerClass<Cartoon>("Cartoon");
+    EffectRegistration::registerLayerClass<RezOruz>("RezOruz");
+    EffectRegistration::registerLayerClass<GreyStepped>("GreyStepped");
+}

@@ -1,0 +1,417 @@
+#include "SxImageWriter.h"
+#include <cmath>
+#include <csetjmp>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+#include "SxImageRgbaBytes.h"
+#include "SxImageTypes.h"
+
+// libjpeg and libpng report fatal errors by a long jump. Each function below that sets a jump
+// target keeps nothing with a destructor in its own frame: what must be cleaned up lives in
+// the caller's frame, which the jump does not leave.
+
+namespace SxImageWriter
+{
+    namespace
+    {
+        constexpr double inchesPerMetre = 39.3701;
+        constexpr size_t pixelBytes = 4;
+
+        // JPEG cannot hold transparency: the pixel as it would look over white.
+        void argbRowToRgbOnWhite(const uint8_t* argb, uint8_t* rgb, int width) noexcept
+        {
+            for (int x = 0; x < width; ++x, argb += pixelBytes, rgb += 3)
+            {
+                uint8_t pixel[4] = { 255, 255, 255, 255 };
+                if (argb[0] == 255)
+                    std::memcpy(pixel, argb, pixelBytes);
+                else
+                    blendPixelOver(pixel, argb);
+                rgb[0] = pixel[1];
+                rgb[1] = pixel[2];
+                rgb[2] = pixel[3];
+            }
+        }
+
+        void argbRowToRgba(const uint8_t* argb, uint8_t* rgba, int width) noexcept
+        {
+            for (int x = 0; x < width; ++x, argb += pixelBytes, rgba += pixelBytes)
+            {
+                rgba[0] = argb[1];
+                rgba[1] = argb[2];
+                rgba[2] = argb[3];
+                rgba[3] = argb[0];
+            }
+        }
+
+        //==============================================================================
+        struct JpegErrorState
+        {
+            jpeg_error_mgr manager; // first: libjpeg hands back a pointer to it
+            std::jmp_buf jump;
+        };
+
+        [[noreturn]] void jpegFatalError(j_common_ptr info)
+        {
+            std::longjmp(reinterpret_cast<JpegErrorState*>(info->err)->jump, 1);
+        }
+        void jpegOutputNothing(j_common_ptr) {}
+
+        // libjpeg's destination on a toolkit stream, through a fixed buffer.
+        struct JpegStreamDestination
+        {
+            jpeg_destination_mgr manager; // first: libjpeg hands back a pointer to it
+            juce::OutputStream* output;
+            bool failed;
+            JOCTET buffer[16384];
+        };
+
+        JpegStreamDestination& destinationOf(j_compress_ptr info)
+        {
+            return *reinterpret_cast<JpegStreamDestination*>(info->dest);
+        }
+
+        void jpegInitDestination(j_compress_ptr info)
+        {
+            auto& destination = destinationOf(info);
+            destination.manager.next_output_byte = destination.buffer;
+            destination.manager.free_in_buffer = sizeof(destination.buffer);
+        }
+
+        boolean jpegEmptyBuffer(j_compress_ptr info)
+        {
+            auto& destination = destinationOf(info);
+            if (! destination.output->write(destination.buffer, sizeof(destination.buffer)))
+                destination.failed = true;
+            jpegInitDestination(info);
+            return TRUE;
+        }
+
+        void jpegTermDestination(j_compress_ptr info)
+        {
+            auto& destination = destinationOf(info);
+            const size_t used = sizeof(destination.buffer) - destination.manager.free_in_buffer;
+            if (used > 0 && ! destination.output->write(destination.buffer, used))
+                destination.failed = true;
+        }
+
+        struct JpegCompressor
+        {
+            explicit JpegCompressor(juce::OutputStream& output)
+            {
+                jpeg_std_error(&errors.manager);
+                errors.manager.error_exit = jpegFatalError;
+                errors.manager.output_message = jpegOutputNothing;
+                info.err = &errors.manager;
+                destination.manager.init_destination = jpegInitDestination;
+                destination.manager.empty_output_buffer = jpegEmptyBuffer;
+                destination.manager.term_destination = jpegTermDestination;
+                destination.output = &output;
+                destination.failed = false;
+            }
+            // Safe on a structure that was never created: libjpeg frees only what it allocated.
+            ~JpegCompressor() { jpeg_destroy_compress(&info); }
+
+            jpeg_compress_struct info {};
+            JpegErrorState errors {};
+            JpegStreamDestination destination {};
+            std::vector<uint8_t> argb, rgb;
+        };
+
+        uint16_t jfifDensity(double dotsPerInch) { return (uint16_t) juce::roundToInt(dotsPerInch); }
+
+        bool compressJpeg(JpegCompressor& jpeg, const RowSource& rows, Resolution resolution, int quality)
+        {
+            if (setjmp(jpeg.errors.jump) != 0)
+                return false;
+
+            jpeg_create_compress(&jpeg.info);
+            jpeg.info.dest = &jpeg.destination.manager;
+            jpeg.info.image_width = (JDIMENSION) rows.width;
+            jpeg.info.image_height = (JDIMENSION) rows.height;
+            jpeg.info.input_components = 3;
+            jpeg.info.in_color_space = JCS_RGB;
+            jpeg_set_defaults(&jpeg.info);
+            jpeg_set_quality(&jpeg.info, juce::jlimit(1, 100, quality), TRUE);
+
+            const bool densityFits = resolution.x >= 1.0 && resolution.x <= 65535.0
+                                     && resolution.y >= 1.0 && resolution.y <= 65535.0;
+            jpeg.info.write_JFIF_header = TRUE;
+            jpeg.info.density_unit = 1; // dots per inch
+            jpeg.info.X_density = densityFits ? jfifDensity(resolution.x) : (uint16_t) defaultDotsPerInch;
+            jpeg.info.Y_density = densityFits ? jfifDensity(resolution.y) : (uint16_t) defaultDotsPerInch;
+            jpeg_start_compress(&jpeg.info, TRUE);
+
+            for (int y = 0; y < rows.height; ++y)
+            {
+                rows.readRow(y, jpeg.argb.data());
+                argbRowToRgbOnWhite(jpeg.argb.data(), jpeg.rgb.data(), rows.width);
+                JSAMPROW row = jpeg.rgb.data();
+                jpeg_write_scanlines(&jpeg.info, &row, 1);
+            }
+            jpeg_finish_compress(&jpeg.info);
+            return ! jpeg.destination.failed;
+        }
+
+        //==============================================================================
+        [[noreturn]] void pngFatalError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+        void pngWarning(png_structp, png_const_charp) {}
+
+        void pngWrite(png_structp png, png_bytep data, png_size_t count)
+        {
+            if (! static_cast<juce::OutputStream*>(png_get_io_ptr(png))->write(data, count))
+                png_error(png, "Write Error");
+        }
+        void pngFlush(png_structp png) { static_cast<juce::OutputStream*>(png_get_io_ptr(png))->flush(); }
+
+        struct PngCompressor
+        {
+            PngCompressor()
+            {
+                png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFatalError, pngWarning);
+                if (png != nullptr)
+                    info = png_create_info_struct(png);
+            }
+            ~PngCompressor() { png_destroy_write_struct(&png, info != nullptr ? &info : nullptr); }
+
+            png_structp png = nullptr;
+            png_infop info = nullptr;
+            std::vector<uint8_t> argb, rgba;
+        };
+
+        png_uint_32 pixelsPerMetre(double dotsPerInch)
+        {
+            const double dpi = dotsPerInch > 0.0 ? dotsPerInch : defaultDotsPerInch;
+            return (png_uint_32) std::llround(juce::jmin(dpi * inchesPerMetre, 2147483647.0));
+        }
+
+        bool compressPng(PngCompressor& encoder, const RowSource& rows, Resolution resolution, juce::OutputStream& output)
+        {
+            png_structp png = encoder.png;
+            png_infop info = encoder.info;
+            if (setjmp(png_jmpbuf(png)) != 0)
+                return false;
+
+            png_set_write_fn(png, &output, pngWrite, pngFlush);
+            png_set_IHDR(png, info, (png_uint_32) rows.width, (png_uint_32) rows.height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_set_pHYs(png, info, pixelsPerMetre(resolution.x), pixelsPerMetre(resolution.y), PNG_RESOLUTION_METER);
+            png_write_info(png, info);
+
+            for (int y = 0; y < rows.height; ++y)
+            {
+                rows.readRow(y, encoder.argb.data());
+                argbRowToRgba(encoder.argb.data(), encoder.rgba.data(), rows.width);
+                png_write_row(png, encoder.rgba.data());
+            }
+            png_write_end(png, info);
+            return true;
+        }
+
+        //==============================================================================
+        int collectTiffMessage(TIFF*, void* userData, const char* module, const char* format, va_list args)
+        {
+            char text[512];
+            std::vsnprintf(text, sizeof(text), format, args);
+            auto& messages = *static_cast<juce::String*>(userData);
+            messages << (messages.isEmpty() ? "" : "; ") << (module != nullptr ? module : "") << ": " << text;
+            return 1;
+        }
+
+        struct TiffCloser
+        {
+            void operator()(TIFF* tiff) const noexcept { TIFFClose(tiff); }
+        };
+
+        std::unique_ptr<TIFF, TiffCloser> createTiff(const juce::File& file, juce::String& messages)
+        {
+            TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+            if (options == nullptr)
+                return nullptr;
+            TIFFOpenOptionsSetErrorHandlerExtR(options, collectTiffMessage, &messages);
+            TIFFOpenOptionsSetWarningHandlerExtR(options, collectTiffMessage, &messages);
+            std::unique_ptr<TIFF, TiffCloser> tiff(TIFFOpenExt(file.getFullPathName().toRawUTF8(), "w", options));
+            TIFFOpenOptionsFree(options);
+            return tiff;
+        }
+
+        bool hasUsableSize(const RowSource& rows)
+        {
+            return rows.width > 0 && rows.height > 0 && rows.readRow != nullptr;
+        }
+
+        bool writeByType(FileType type, const RowSource& rows, const juce::File& file, Resolution resolution)
+        {
+            if (type == FileType::tiff)
+                return writeTiffFile(rows, file, resolution);
+
+            juce::FileOutputStream output(file, 16384);
+            if (! output.openedOk())
+                return false;
+            const bool written = type == FileType::png ? writePng(rows, output, resolution)
+                                                       : writeJpeg(rows, output, resolution);
+            output.flush();
+            return written && output.getStatus().wasOk();
+        }
+
+        juce::String describeFailure(const juce::File& target)
+        {
+            const juce::File folder = target.getParentDirectory();
+            if (! folder.isDirectory())
+                return "The folder " + folder.getFullPathName() + " does not exist.";
+            if (! folder.hasWriteAccess())
+                return "You do not have permission to write into " + folder.getFullPathName() + ".";
+            return "The image could not be written to " + target.getFullPathName()
+                   + ". The disk may be full or the file in use.";
+        }
+    }
+
+    //==============================================================================
+    FileType fileTypeOf(const juce::File& file)
+    {
+        const juce::String extension = file.getFileExtension().toLowerCase();
+        if (extension == ".jpg" || extension == ".jpeg")
+            return FileType::jpeg;
+        if (extension == ".png")
+            return FileType::png;
+        if (extension == ".tif" || extension == ".tiff")
+            return FileType::tiff;
+        return FileType::unsupported;
+    }
+
+    RowSource rowsOf(const SxImageRgbaBytes& image)
+    {
+        const SxImageRgbaBytes* source = &image;
+        return { image.width, image.height, [source](int y, uint8_t* argbRow) {
+                    std::memcpy(argbRow, source->getLinePointer(y), (size_t) source->width * pixelBytes);
+                } };
+    }
+
+    RowSource rowsOf(const juce::Image& image)
+    {
+        // The bitmap is shared with the caller's image, which outlives the write.
+        auto pixels = std::make_shared<juce::Image::BitmapData>(image, juce::Image::BitmapData::readOnly);
+        return { image.getWidth(), image.getHeight(), [pixels](int y, uint8_t* argbRow) {
+                    for (int x = 0; x < pixels->width; ++x, argbRow += pixelBytes)
+                    {
+                        const juce::Colour colour = pixels->getPixelColour(x, y);
+                        argbRow[0] = colour.getAlpha();
+                        argbRow[1] = colour.getRed();
+                        argbRow[2] = colour.getGreen();
+                        argbRow[3] = colour.getBlue();
+                    }
+                } };
+    }
+
+    Resolution resolutionOf(const juce::Image& image)
+    {
+        Resolution resolution;
+        if (const juce::NamedValueSet* properties = image.getProperties())
+        {
+            resolution.x = (double) properties->getWithDefault("resX", defaultDotsPerInch);
+            resolution.y = (double) properties->getWithDefault("resY", defaultDotsPerInch);
+        }
+        return resolution;
+    }
+
+    bool writeJpeg(const RowSource& rows, juce::OutputStream& output, Resolution resolution, int quality)
+    {
+        if (! hasUsableSize(rows))
+            return false;
+        try
+        {
+            JpegCompressor jpeg(output);
+            jpeg.argb.resize((size_t) rows.width * pixelBytes);
+            jpeg.rgb.resize((size_t) rows.width * 3);
+            return compressJpeg(jpeg, rows, resolution, quality);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+    }
+
+    bool writePng(const RowSource& rows, juce::OutputStream& output, Resolution resolution)
+    {
+        if (! hasUsableSize(rows))
+            return false;
+        try
+        {
+            PngCompressor encoder;
+            if (encoder.info == nullptr)
+                return false;
+            encoder.argb.resize((size_t) rows.width * pixelBytes);
+            encoder.rgba.resize((size_t) rows.width * pixelBytes);
+            return compressPng(encoder, rows, resolution, output);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+    }
+
+    bool writeTiffFile(const RowSource& rows, const juce::File& file, Resolution resolution)
+    {
+        if (! hasUsableSize(rows))
+            return false;
+
+        juce::String messages;
+        const auto tiff = createTiff(file, messages);
+        if (tiff == nullptr)
+            return false;
+
+        // The program's pixels are straight alpha: readers must not take them as premultiplied.
+        const uint16_t extraSamples[] = { EXTRASAMPLE_UNASSALPHA };
+        TIFF* t = tiff.get();
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, (uint32_t) rows.width);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, (uint32_t) rows.height);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extraSamples);
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, (float) resolution.x);
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, (float) resolution.y);
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+
+        std::vector<uint8_t> argb((size_t) rows.width * pixelBytes), rgba(argb.size());
+        for (int y = 0; y < rows.height; ++y)
+        {
+            rows.readRow(y, argb.data());
+            argbRowToRgba(argb.data(), rgba.data(), rows.width);
+            if (TIFFWriteScanline(t, rgba.data(), (uint32_t) y, 0) != 1)
+                return false;
+        }
+        // Closing flushes the last strip and the directory; only then is the file complete.
+        return TIFFFlush(t) == 1;
+    }
+
+    SaveResult saveImageFile(const SxImageRgbaBytes& image, const juce::File& target, Resolution resolution)
+    {
+        const FileType type = fileTypeOf(target);
+        if (type == FileType::unsupported)
+            return { false, "Images can be saved as JPEG (.jpg, .jpeg), PNG (.png) or TIFF (.tif, .tiff); \""
+                                + target.getFileName() + "\" has none of these extensions." };
+        if (image.isEmpty())
+            return { false, "There is no image to save." };
+        if (! target.getParentDirectory().isDirectory())
+            return { false, describeFailure(target) };
+
+        juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
+        if (! writeByType(type, rowsOf(image), temporary.getFile(), resolution))
+            return { false, describeFailure(target) };
+        // One rename replaces the old file in a single step; the toolkit's overwrite deletes it
+        // first, which would lose it if the move then failed.
+        if (std::rename(temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+            return { false, describeFailure(target) };
+        return { true, {} };
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include <juce_core/juce_core.h>
+
+// A fresh folder under the system's temporary folder, with a name no other test process can
+// pick at the same time (ctest runs test processes in parallel: a "nonexistent" name checked
+// by two processes at once is the same folder for both).
+inline juce::File makeUniqueTempFolder(const juce::String& prefix)
+{
+    return juce::File::getSpecialLocation(juce::File::tempDirectory)
+        .getChildFile(prefix + "-" + juce::Uuid().toString());
+}
