@@ -8,6 +8,7 @@
 #include "SxImageCodec.h"
 #include "SxImageLoader.h"
 #include "SxImageLoaderFormats.h"
+#include "SxTiffFile.h"
 #include "SxImageRgbaBytes.h"
 
 namespace
@@ -57,24 +58,7 @@ namespace
     }
 
     //==============================================================================
-    int ignoreTiffMessage(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
-    struct TiffCloser
-    {
-        void operator()(TIFF* tiff) const noexcept { TIFFClose(tiff); }
-    };
-
-    std::unique_ptr<TIFF, TiffCloser> openTiffQuietly(const juce::File& file)
-    {
-        TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-        if (options == nullptr)
-            return nullptr;
-        TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
-        TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffMessage, nullptr);
-        std::unique_ptr<TIFF, TiffCloser> tiff(TIFFOpenExt(file.getFullPathName().toRawUTF8(), "r", options));
-        TIFFOpenOptionsFree(options);
-        return tiff;
-    }
+    SxTiffHandle openTiffQuietly(const juce::File& file) { return openTiffFile(file, "r", nullptr); }
 
     SxOpenedImageFile openTiff(const juce::File& file)
     {

@@ -6,37 +6,15 @@
 #include <tiffio.h>
 #include "SxImageLoader.h"
 #include "SxImageRgbaBytes.h"
+#include "SxTiffFile.h"
 
 namespace
 {
     constexpr uint32_t maxPictureSize = 32767;
 
-    // libtiff's messages for this one file, kept for the log line of a failed read instead of
-    // going to the process-wide handlers.
-    int collectTiffMessage(TIFF*, void* userData, const char* module, const char* format, va_list args)
+    SxTiffHandle openTiff(const juce::File& file, juce::String& messages)
     {
-        char text[512];
-        std::vsnprintf(text, sizeof(text), format, args);
-        auto& messages = *static_cast<juce::String*>(userData);
-        messages << (messages.isEmpty() ? "" : "; ") << (module != nullptr ? module : "") << ": " << text;
-        return 1;
-    }
-
-    struct TiffCloser
-    {
-        void operator()(TIFF* tiff) const noexcept { TIFFClose(tiff); }
-    };
-
-    std::unique_ptr<TIFF, TiffCloser> openTiff(const juce::File& file, juce::String& messages)
-    {
-        TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-        if (options == nullptr)
-            return nullptr;
-        TIFFOpenOptionsSetErrorHandlerExtR(options, collectTiffMessage, &messages);
-        TIFFOpenOptionsSetWarningHandlerExtR(options, collectTiffMessage, &messages);
-        std::unique_ptr<TIFF, TiffCloser> tiff(TIFFOpenExt(file.getFullPathName().toRawUTF8(), "r", options));
-        TIFFOpenOptionsFree(options);
-        return tiff;
+        return openTiffFile(file, "r", &messages);
     }
 
     void logTiffFailure(const juce::File& file, const juce::String& reason, const juce::String& messages)

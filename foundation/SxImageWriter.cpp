@@ -12,6 +12,7 @@
 #include <tiffio.h>
 #include "SxImageRgbaBytes.h"
 #include "SxImageTypes.h"
+#include "SxTiffFile.h"
 
 // libjpeg and libpng report fatal errors by a long jump. Each function below that sets a jump
 // target keeps nothing with a destructor in its own frame: what must be cleaned up lives in
@@ -216,30 +217,9 @@ namespace SxImageWriter
         }
 
         //==============================================================================
-        int collectTiffMessage(TIFF*, void* userData, const char* module, const char* format, va_list args)
+        SxTiffHandle createTiff(const juce::File& file, juce::String& messages)
         {
-            char text[512];
-            std::vsnprintf(text, sizeof(text), format, args);
-            auto& messages = *static_cast<juce::String*>(userData);
-            messages << (messages.isEmpty() ? "" : "; ") << (module != nullptr ? module : "") << ": " << text;
-            return 1;
-        }
-
-        struct TiffCloser
-        {
-            void operator()(TIFF* tiff) const noexcept { TIFFClose(tiff); }
-        };
-
-        std::unique_ptr<TIFF, TiffCloser> createTiff(const juce::File& file, juce::String& messages)
-        {
-            TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-            if (options == nullptr)
-                return nullptr;
-            TIFFOpenOptionsSetErrorHandlerExtR(options, collectTiffMessage, &messages);
-            TIFFOpenOptionsSetWarningHandlerExtR(options, collectTiffMessage, &messages);
-            std::unique_ptr<TIFF, TiffCloser> tiff(TIFFOpenExt(file.getFullPathName().toRawUTF8(), "w", options));
-            TIFFOpenOptionsFree(options);
-            return tiff;
+            return openTiffFile(file, "w", &messages);
         }
 
         bool hasUsableSize(const RowSource& rows)
