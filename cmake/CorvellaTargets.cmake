@@ -15,10 +15,10 @@ function(corvella_add_library name)
   set_property(GLOBAL APPEND PROPERTY CORVELLA_LIBRARIES ${name})
 endfunction()
 
-# corvella_add_tests(<name> DEPS <targets...> [GUI]): one GoogleTest binary of every .cpp in
+# corvella_add_tests(<name> DEPS <targets...> [GUI] [NO_LEAK_CHECK]): one GoogleTest binary of every .cpp in
 # the calling folder's tests/, registered with CTest. GUI tests need a display (xvfb-run).
 function(corvella_add_tests name)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;NO_LEAK_CHECK" "" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   if(NOT sources)
     return()
@@ -35,5 +35,12 @@ function(corvella_add_tests name)
     set(lock RESOURCE_LOCK x_display)
   endif()
   list(APPEND labels ${ARG_LABELS})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}" ${lock})
+  set(environment "")
+  if(CORVELLA_SANITIZE AND ARG_NO_LEAK_CHECK)
+    # The leak checker's thread scan at exit crashes in processes that made a Mesa GL context
+    # (failing tests that passed); those run with the address and undefined-behaviour checks.
+    set(environment ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS "${labels}" ${lock} ${environment})
 endfunction()
