@@ -1,9 +1,6 @@
 #include "BlurShaderSources.h"
 #include "GPUGaussianBlurPlan.h"
 #include "ShaderSourceText.h"
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 namespace
 {
@@ -100,10 +97,7 @@ uniform float texelHeightOffset;
 
 juce::String glslNumber(float value)
 {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::fixed << std::setprecision(6) << value;
-    return text.str();
+    return glslFixedNumber(value, 6);
 }
 
 const GPUTapBlurKernel& fractionalBlurKernel()

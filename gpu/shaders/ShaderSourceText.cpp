@@ -1,5 +1,8 @@
 #include "ShaderSourceText.h"
 #include <array>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 const char* const swizzlePrelude = R"glsl(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
@@ -37,6 +40,14 @@ void main()
     gl_FragColor = swizzleOut(swizzleIn(texture2D(inputImageTexture, textureCoordinate)));
 }
 )glsl";
+}
+
+juce::String glslFixedNumber(double value, int digitsAfterPoint)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::fixed << std::setprecision(digitsAfterPoint) << value;
+    return text.str();
 }
 
 const char* const base64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

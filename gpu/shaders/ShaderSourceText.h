@@ -21,6 +21,10 @@ extern const char* const defaultVertexShaderSource;
 // The swizzle prelude and a main that writes the sampled texel unchanged.
 juce::String passThroughFragmentShaderSource();
 
+// A number as GLSL text in fixed-point notation with the given digits after the point, the
+// same in every locale.
+juce::String glslFixedNumber(double value, int digitsAfterPoint);
+
 // The standard base-64 alphabet: A–Z, a–z, 0–9, "+", "/".
 extern const char* const base64Alphabet;
 // The key with which the stored scrambled sources were made.
