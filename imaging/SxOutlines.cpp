@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
+#include "SxImageRgbaBytes.h"
 #include "SxLevels.h"
 #include "SxMedianFilter.h"
 #include "SxRadiusFilters.h"
@@ -18,6 +19,32 @@ namespace
         const size_t count = (size_t) mask.width * (size_t) mask.height;
         for (size_t i = 0; i < count; ++i)
             mask.data[i] = op(mask.data[i], i);
+    }
+
+    // One byte channel of an image: its first byte, the step between pixels and between rows.
+    struct BytePlane
+    {
+        uint8_t* base;
+        size_t pixelStep, rowStep;
+        uint8_t& at(int x, int y) const noexcept { return base[(size_t) y * rowStep + (size_t) x * pixelStep]; }
+    };
+
+    // Sobel magnitude min(|gx| + |gy|, 255) of w × h bytes; the border is 0.
+    void sobelPlane(const BytePlane& in, const BytePlane& out, int w, int h) noexcept
+    {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                if (y == 0 || y == h - 1 || x == 0 || x == w - 1)
+                {
+                    out.at(x, y) = 0;
+                    continue;
+                }
+                const auto v = [&](int dx, int dy) { return (int) in.at(x + dx, y + dy); };
+                const int gy = (v(-1, 1) + 2 * v(0, 1) + v(1, 1)) - (v(-1, -1) + 2 * v(0, -1) + v(1, -1));
+                const int gx = (v(-1, -1) + 2 * v(-1, 0) + v(-1, 1)) - (v(1, -1) + 2 * v(1, 0) + v(1, 1));
+                out.at(x, y) = (uint8_t) std::min(std::abs(gx) + std::abs(gy), 255);
+            }
     }
 
     // The glow of the darkest tones: 255 below 27 · glow, blurred softly.
@@ -62,26 +89,20 @@ void sobelEdgesAlpha(const SxImageAlphaByte& source, SxImageAlphaByte& destinati
         return;
     SxHeldImage<SxImageAlphaByte> copy;
     const SxImageAlphaByte& s = readableSource(source, destination, copy);
+    sobelPlane({ s.data, 1, (size_t) s.width }, { destination.data, 1, (size_t) destination.width },
+               std::min(s.width, destination.width), std::min(s.height, destination.height));
+}
+
+void sobelEdgesColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination)
+{
+    if (source.isEmpty() || destination.isEmpty())
+        return;
+    SxHeldImage<SxImageRgbaBytes> copy;
+    const SxImageRgbaBytes& s = readableSource(source, destination, copy);
     const int w = std::min(s.width, destination.width), h = std::min(s.height, destination.height);
-    for (int y = 0; y < h; ++y)
-    {
-        uint8_t* out = destination.getLinePointer(y);
-        if (y == 0 || y == h - 1)
-        {
-            std::fill(out, out + w, 0);
-            continue;
-        }
-        const uint8_t *above = s.getLinePointer(y - 1), *row = s.getLinePointer(y), *below = s.getLinePointer(y + 1);
-        out[0] = 0;
-        for (int x = 1; x < w - 1; ++x)
-        {
-            const int gy = (below[x - 1] + 2 * below[x] + below[x + 1]) - (above[x - 1] + 2 * above[x] + above[x + 1]);
-            const int gx = (above[x - 1] + 2 * row[x - 1] + below[x - 1]) - (above[x + 1] + 2 * row[x + 1] + below[x + 1]);
-            out[x] = (uint8_t) std::min(std::abs(gx) + std::abs(gy), 255);
-        }
-        if (w > 1)
-            out[w - 1] = 0;
-    }
+    for (int c = 1; c < 4; ++c)
+        sobelPlane({ s.getLinePointer(0) + c, 4, (size_t) s.getLineStride() },
+                   { destination.getLinePointer(0) + c, 4, (size_t) destination.getLineStride() }, w, h);
 }
 
 void normalizeByLocalMeanAlpha(const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius,
@@ -100,4 +121,48 @@ void normalizeByLocalMeanAlpha(const SxImageAlphaByte& source, SxImageAlphaByte&
         return (uint8_t) std::clamp(truncToInt(std::min(1.0f, ratio) * 255.0f), 0, 255);
     });
     levelsAlpha(destination, 120, 255, amount * 0.5f - 0.1f, 1.0f);
+}
+
+namespace
+{
+    // The margin below which a pixel counts as darker than its local mean.
+    float localMeanMargin(float tolerance) noexcept { return (1.0f - std::clamp(tolerance, 0.0f, 1.0f)) * 12.75f; }
+
+    float lumaOf(const uint8_t* pixel) noexcept
+    {
+        return (float) pixel[1] * 0.218f + (float) pixel[2] * 0.718f + (float) pixel[3] * 0.064f;
+    }
+}
+
+void thresholdBelowLocalMeanAlpha(const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius,
+                                  float tolerance)
+{
+    if (source.isEmpty() || source.width != destination.width || source.height != destination.height)
+        return;
+    SxImageAlphaByte mean(source.width, source.height);
+    blurAlpha(source, mean, radius);
+    const float margin = localMeanMargin(tolerance);
+    const uint8_t* s = source.data;
+    forEachByte(destination, [&](uint8_t, size_t i) -> uint8_t {
+        return (float) s[i] < (float) mean.data[i] - margin ? 0 : 255;
+    });
+}
+
+void thresholdBelowLocalMeanColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius,
+                                  float tolerance)
+{
+    if (source.isEmpty() || source.width != destination.width || source.height != destination.height)
+        return;
+    SxImageRgbaBytes mean(source.width, source.height);
+    blurColor(source, mean, radius);
+    const float margin = localMeanMargin(tolerance);
+    const size_t count = (size_t) source.width * (size_t) source.height;
+    const uint8_t *s = source.getLinePointer(0), *m = mean.getLinePointer(0);
+    uint8_t* d = destination.getLinePointer(0);
+    for (size_t i = 0; i < count; ++i, s += 4, m += 4, d += 4)
+    {
+        const uint8_t value = lumaOf(s) < lumaOf(m) - margin ? 0 : 255;
+        d[0] = s[0];
+        d[1] = d[2] = d[3] = value;
+    }
 }

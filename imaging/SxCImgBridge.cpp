@@ -1,0 +1,496 @@
+#include "SxCImgBridge.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include "SxCImgSupport.h"
+#include "SxImageAlphaByte.h"
+#include "SxImageRegion.h"
+#include "SxImageRgbaBytes.h"
+#include "SxMedianFilter.h"
+#include "SxPhotocopy.h"
+
+using cimg_library::CImg;
+using namespace cimgsupport;
+
+namespace
+{
+    constexpr float workingSide = 1000.0f;
+
+    template <typename Image, typename Planes>
+    bool sameSize(const Image& image, const Planes& planes) noexcept
+    {
+        return (int) planes.width() == image.width && (int) planes.height() == image.height;
+    }
+
+    // Colour planes written back through `value(plane value)`, alpha through `alpha(old alpha)`.
+    template <typename Planes, typename Value, typename Alpha>
+    void writeColor(const Planes& planes, SxImageRgbaBytes& image, Value value, Alpha alpha)
+    {
+        if (image.isEmpty() || !sameSize(image, planes) || planes.spectrum() < 3)
+            return;
+        const size_t count = (size_t) image.width * (size_t) image.height;
+        uint8_t* pixel = image.getLinePointer(0);
+        for (size_t i = 0; i < count; ++i, pixel += 4)
+        {
+            pixel[0] = alpha(pixel[0]);
+            for (int c = 0; c < 3; ++c)
+                pixel[c + 1] = value(planes.data()[(size_t) c * count + i]);
+        }
+    }
+
+    uint8_t floatToByte(float v) noexcept { return (uint8_t) std::clamp(truncToInt(v * 255.0f), 0, 255); }
+
+    // The anisotropic blur's tensors of an image's planes: sharpness 0, anisotropy 1, not
+    // square-rooted.
+    CImg<float> diffusionTensors(const CImg<unsigned char>& planes, float alpha, float sigma)
+    {
+        CImg<float> field(planes);
+        field.diffusion_tensors(0.0f, 1.0f, alpha, sigma, false);
+        return field;
+    }
+
+    // Tensors of the planes at the working size (or full size), scaled by s, optionally resized
+    // back to the image.
+    CImg<float> workingTensors(const CImg<unsigned char>& planes, float alpha, float sigma, bool resizeBack, bool fullSize)
+    {
+        const int w = planes.width(), h = planes.height();
+        const float s = cimgImageScale(w, h);
+        if (fullSize)
+        {
+            CImg<float> field = diffusionTensors(planes, alpha, sigma);
+            field *= s;
+            return field;
+        }
+        const CImgWorkingSize size = cimgWorkingSize(w, h);
+        CImg<float> field =
+            diffusionTensors(planes.get_resize(size.width, size.height, keep, keep, nearestNeighbour, dirichlet), alpha,
+                             sigma);
+        field *= s;
+        if (resizeBack)
+            field.resize(w, h, keep, keep, nearestNeighbour, dirichlet);
+        return field;
+    }
+
+    // A step ≤ 0 would never end a streamline; an angle step below 1 degree has no whole-degree
+    // start angle, and beyond a full turn there is nothing left to step.
+    bool usableSmoothArguments(float step, float angleStep) noexcept
+    {
+        return step > 0.0f && angleStep >= 1.0f && angleStep <= 360.0f;
+    }
+
+    // The streamline smoother's walk over one angle at a time. Directions are kept as the
+    // byte vectors (scale 64 around 128, length 1.1) and turned back into float steps once per
+    // field pixel; the field is read through the size ratios, as precomputed index maps.
+    class StreamlineSmoother
+    {
+    public:
+        StreamlineSmoother(const CImg<unsigned char>& planes, const CImg<float>& tensors)
+            : source(planes), field(tensors), w(planes.width()), h(planes.height()), fw(tensors.width()),
+              fieldSize((size_t) tensors.width() * (size_t) tensors.height()), planeSize((size_t) w * (size_t) h),
+              stepX(fieldSize), stepY(fieldSize), column((size_t) w), rowOffset((size_t) h)
+        {
+            const float mx = (float) fw / (float) w, my = (float) field.height() / (float) h;
+            for (int x = 0; x < w; ++x)
+                column[(size_t) x] = std::min((int) ((float) x * mx), fw - 1);
+            for (int y = 0; y < h; ++y)
+                rowOffset[(size_t) y] = (size_t) std::min((int) ((float) y * my), field.height() - 1) * (size_t) fw;
+        }
+
+        // The field's directions at angle theta (degrees).
+        void setAngle(float theta)
+        {
+            const double radians = theta * 3.14159265358979323846 / 180.0;
+            const double c = std::cos(radians), n = std::sin(radians);
+            const float* a = field.data(0, 0, 0, 0);
+            const float* b = field.data(0, 0, 0, 1);
+            const float* cc = field.data(0, 0, 0, 2);
+            for (size_t i = 0; i < fieldSize; ++i)
+            {
+                const double u = b[i] * n + a[i] * c, v = cc[i] * n + b[i] * c;
+                const double k = 1.1 / std::sqrt(u * u + 1.0e-5 + v * v);
+                stepX[i] = ((float) quantised(k * u) - 128.0f) / 64.0f;
+                stepY[i] = ((float) quantised(k * v) - 128.0f) / 64.0f;
+            }
+        }
+
+        // The direction's own length at (x, y), which the streamline length scales.
+        float directionLength(int x, int y) const noexcept
+        {
+            const size_t i = fieldIndex(x, y);
+            return std::sqrt(stepX[i] * stepX[i] + 1.0e-5f + stepY[i] * stepY[i]);
+        }
+
+        // Walks from (x, y) for `length` in steps of `step` and adds the mean of the samples,
+        // divided by the angle count and truncated, to the accumulator.
+        void accumulate(CImg<unsigned char>& result, int x, int y, float length, float step, float angleCount) const
+        {
+            const unsigned char* p = source.data();
+            float sum[3] = { 0.0f, 0.0f, 0.0f };
+            int count = 0;
+            float X = (float) x, Y = (float) y, walked = 0.0f;
+            const float right = (float) (w - 1), bottom = (float) (h - 1);
+            while (X >= 0.0f && X <= right && Y >= 0.0f && Y <= bottom)
+            {
+                const int px = (int) (X + 0.5f), py = (int) (Y + 0.5f);
+                const size_t at = (size_t) py * (size_t) w + (size_t) px;
+                sum[0] += p[at], sum[1] += p[planeSize + at], sum[2] += p[2 * planeSize + at];
+                ++count;
+                walked += step;
+                const size_t i = fieldIndex(px, py);
+                X += stepX[i];
+                Y += stepY[i];
+                if (!(length > walked))
+                    break;
+            }
+            if (count == 0)
+                return;
+            unsigned char* out = result.data();
+            const size_t here = (size_t) y * (size_t) w + (size_t) x;
+            for (int c = 0; c < 3; ++c)
+            {
+                unsigned char& v = out[(size_t) c * planeSize + here];
+                v = (unsigned char) std::clamp(truncToInt((float) v + sum[c] / (float) count / angleCount), 0, 255);
+            }
+        }
+
+    private:
+        const CImg<unsigned char>& source;
+        const CImg<float>& field;
+        const int w, h, fw;
+        const size_t fieldSize, planeSize;
+        std::vector<float> stepX, stepY;
+        std::vector<int> column;
+        std::vector<size_t> rowOffset;
+
+        size_t fieldIndex(int x, int y) const noexcept { return rowOffset[(size_t) y] + (size_t) column[(size_t) x]; }
+        static int quantised(double component) noexcept { return std::clamp((int) (component * 64.0 + 128.0), 0, 255); }
+    };
+
+    // The sampling of the bilateral grid along one axis: the extent over its percentage in cells.
+    float gridSampling(int extent, int percent) noexcept
+    {
+        if (percent <= 0)
+            return 0.0f; // CImg's default: the sigma
+        const int cells = std::max(1, extent * percent / 100);
+        return (float) extent / (float) cells;
+    }
+
+    constexpr int bilateralRangeCells = 32;
+
+    void blurSharpen(CImg<unsigned char>& planes, float s)
+    {
+        planes.blur(0.3f * s);
+        planes.sharpen(4000.0f, false, 1.0f, 0.0f, 0.0f);
+    }
+}
+
+//==============================================================================
+float cimgImageScale(int width, int height) noexcept
+{
+    return (float) std::max(width, height) / 1024.0f;
+}
+
+CImgWorkingSize cimgWorkingSize(int width, int height) noexcept
+{
+    SxRectF fitted(0.0f, 0.0f, (float) width, (float) height);
+    fitted.fitInside(SxRectF(0.0f, 0.0f, workingSide, workingSide));
+    return { truncToInt(fitted.right - fitted.left + 1.0f), truncToInt(fitted.bottom - fitted.top + 1.0f) };
+}
+
+bool anisotropicSmoothAlphaAtFullSize(int width, int height) noexcept
+{
+    return cimgWorkingSize(width, height).width >= width;
+}
+
+AnisotropicStyle anisotropicStyle(int style) noexcept
+{
+    switch (style)
+    {
+        case 2: return { 70.0f, 1.1f };
+        case 1: return { 95.0f, 1.1f };
+        default: return { 130.0f, 0.65f };
+    }
+}
+
+//==============================================================================
+void colorToCImg(const SxImageRgbaBytes& image, CImg<unsigned char>& result)
+{
+    result.assign((unsigned) image.width, (unsigned) image.height, 1, 3);
+    const size_t count = (size_t) image.width * (size_t) image.height;
+    const uint8_t* pixel = image.isEmpty() ? nullptr : image.getLinePointer(0);
+    for (size_t i = 0; i < count; ++i, pixel += 4)
+        for (int c = 0; c < 3; ++c)
+            result.data()[(size_t) c * count + i] = pixel[c + 1];
+}
+
+void colorToCImgFloat(const SxImageRgbaBytes& image, CImg<float>& result)
+{
+    CImg<unsigned char> planes;
+    colorToCImg(image, planes);
+    result.assign(planes);
+    result /= 255.0f;
+}
+
+void alphaToCImg(const SxImageAlphaByte& mask, CImg<unsigned char>& result)
+{
+    result.assign((unsigned) mask.width, (unsigned) mask.height, 1, 1);
+    std::copy(mask.data, mask.data + (size_t) mask.width * (size_t) mask.height, result.data());
+}
+
+void alphaToCImgFloat(const SxImageAlphaByte& mask, CImg<float>& result)
+{
+    result.assign((unsigned) mask.width, (unsigned) mask.height, 1, 1);
+    const size_t count = (size_t) mask.width * (size_t) mask.height;
+    for (size_t i = 0; i < count; ++i)
+        result.data()[i] = (float) mask.data[i] / 255.0f;
+}
+
+void cimgToAlpha(const CImg<unsigned char>& planes, SxImageAlphaByte& mask)
+{
+    if (!mask.isEmpty() && sameSize(mask, planes))
+        std::copy(planes.data(), planes.data() + (size_t) mask.width * (size_t) mask.height, mask.data);
+}
+
+void cimgFloatToAlpha(const CImg<float>& planes, SxImageAlphaByte& mask)
+{
+    if (mask.isEmpty() || !sameSize(mask, planes))
+        return;
+    const size_t count = (size_t) mask.width * (size_t) mask.height;
+    for (size_t i = 0; i < count; ++i)
+        mask.data[i] = floatToByte(planes.data()[i]);
+}
+
+void cimgToColor(const CImg<unsigned char>& planes, SxImageRgbaBytes& image)
+{
+    writeColor(planes, image, [](unsigned char v) { return v; }, [](uint8_t a) { return a; });
+}
+
+void cimgFloatToColor(const CImg<float>& planes, SxImageRgbaBytes& image)
+{
+    writeColor(planes, image, floatToByte, [](uint8_t) { return (uint8_t) 255; });
+}
+
+void cimgFloatToColorKeepAlpha(const CImg<float>& planes, SxImageRgbaBytes& image)
+{
+    writeColor(planes, image, floatToByte, [](uint8_t a) { return a; });
+}
+
+//==============================================================================
+bool anisotropicSmoothAlpha(SxImageAlphaByte& mask, float tensorSigma, float photocopyRadius, bool prepare, int style,
+                            int passes)
+{
+    if (mask.isEmpty())
+        return true;
+    return guarded([&] {
+        const float s = cimgImageScale(mask.width, mask.height);
+        // Prepared on a copy, so a failure further on leaves the mask as it was.
+        SxImageAlphaByte work(mask);
+        if (prepare)
+        {
+            medianFilterAlpha(mask, work, truncToInt(s));
+            photocopyAlpha(work, work, s * photocopyRadius, 1.0f, 0.2f);
+        }
+        CImg<unsigned char> planes;
+        alphaToCImg(work, planes);
+        const float sigma = tensorSigma + 1.0f;
+        CImg<float> field = anisotropicSmoothAlphaAtFullSize(mask.width, mask.height)
+                              ? diffusionTensors(planes, 0.0f, sigma)
+                              : workingTensors(planes, 0.0f, sigma, true, false);
+        const AnisotropicStyle look = anisotropicStyle(style);
+        for (int pass = 0; pass < std::max(passes, 1); ++pass)
+        {
+            if (pass > 0)
+                field = diffusionTensors(planes, 0.0f, sigma);
+            planes.blur_anisotropic(field, 30.0f, 2.0f, look.angleStep, look.precision, 0, true);
+        }
+        cimgToAlpha(planes, mask);
+    });
+}
+
+bool diffusionTensorsFromColor(CImg<float>& result, const SxImageRgbaBytes& image, float tensorSigma, float tensorAlpha,
+                               bool resizeBack, bool fullSize)
+{
+    return guarded([&] {
+        CImg<unsigned char> planes;
+        colorToCImg(image, planes);
+        workingTensors(planes, tensorAlpha, tensorSigma + 1.0f, resizeBack, fullSize).move_to(result);
+    });
+}
+
+bool diffusionTensorsFromGrey(CImg<float>& result, const SxImageAlphaByte& mask, float tensorSigma, float tensorAlpha,
+                              bool resizeBack, bool fullSize)
+{
+    return guarded([&] {
+        CImg<unsigned char> grey;
+        alphaToCImg(mask, grey);
+        CImg<unsigned char> planes(grey.width(), grey.height(), 1, 3);
+        cimg_forC(planes, c) planes.get_shared_channel(c) = grey;
+        workingTensors(planes, tensorAlpha, tensorSigma + 1.0f, resizeBack, fullSize).move_to(result);
+    });
+}
+
+bool diffusionTensorsFromAlpha(CImg<float>& result, const SxImageAlphaByte& mask)
+{
+    return guarded([&] {
+        const float s = cimgImageScale(mask.width, mask.height);
+        CImg<unsigned char> planes;
+        alphaToCImg(mask, planes);
+        diffusionTensors(planes, s, 1.1f * s).move_to(result);
+    });
+}
+
+bool structureTensorsFromColor(CImg<float>& result, const SxImageRgbaBytes& image, float tensorBlur, float preBlur)
+{
+    return guarded([&] {
+        CImg<unsigned char> planes;
+        colorToCImg(image, planes);
+        const CImgWorkingSize size = cimgWorkingSize(image.width, image.height);
+        CImg<float> work(planes.get_resize(size.width, size.height, keep, keep, nearestNeighbour, dirichlet));
+        work.blur(preBlur, neumann).normalize(0.0f, 255.0f);
+        // CImg 3 offers the centred and the forward-backward scheme; the latter is the one the
+        // style's look was tuned with.
+        CImg<float> tensors = work.get_structure_tensors(true);
+        tensors.blur(tensorBlur + 1.0f);
+        tensors.move_to(result);
+    });
+}
+
+//==============================================================================
+bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, float amplitude, float step,
+                        float angleStep, float lengthScale, const SxImageAlphaByte* mask)
+{
+    if (!usableSmoothArguments(step, angleStep) || field.is_empty() || field.spectrum() < 3 || planes.spectrum() < 3)
+        return false;
+    const int w = planes.width(), h = planes.height();
+    if (mask != nullptr && (mask->width != w || mask->height != h))
+        return false;
+    return guarded([&] {
+        CImg<unsigned char> result(w, h, 1, planes.spectrum(), 0);
+        StreamlineSmoother smoother(planes, field);
+        const float baseLength = std::sqrt(2.0f * std::max(amplitude, 0.0f)) * lengthScale;
+        const float angleCount = 360.0f / angleStep;
+        for (float theta = (float) (360 % (int) angleStep) * 0.5f; theta < 360.0f; theta += angleStep)
+        {
+            smoother.setAngle(theta);
+            for (int y = 0; y < h; ++y)
+            {
+                const uint8_t* maskRow = mask != nullptr ? mask->getLinePointer(y) : nullptr;
+                for (int x = 0; x < w; ++x)
+                {
+                    float length = smoother.directionLength(x, y) * baseLength;
+                    if (maskRow != nullptr)
+                        length *= (float) maskRow[x] / 255.0f;
+                    // No length, no sample: the pixel stays 0.
+                    if (length > 0.0f)
+                        smoother.accumulate(result, x, y, length, step, angleCount);
+                }
+            }
+        }
+        result.move_to(planes);
+    });
+}
+
+bool anisotropicSmoothColor(SxImageRgbaBytes& image, float amplitude, float step, float angleStep, float lengthScale,
+                            const CImg<float>* field, const SxImageAlphaByte* mask)
+{
+    if (!usableSmoothArguments(step, angleStep))
+        return false;
+    if (image.isEmpty())
+        return true;
+    CImg<float> ownField;
+    if (field == nullptr)
+    {
+        if (!diffusionTensorsFromAlpha(ownField, SxImageAlphaByte(image)))
+            return false;
+        field = &ownField;
+    }
+    CImg<unsigned char> planes;
+    if (!guarded([&] { colorToCImg(image, planes); })
+        || !lineIntegralSmooth(planes, *field, amplitude, step, angleStep, lengthScale, mask))
+        return false;
+    cimgToColor(planes, image);
+    return true;
+}
+
+float bilateralSpatialSigma(float spatialSigma, int width, int height) noexcept
+{
+    return spatialSigma >= 0.0f ? spatialSigma : (float) std::max({ width, height, 1 }) * -spatialSigma / 100.0f;
+}
+
+bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float rangeSigma, float gridPercent, int passes)
+{
+    if (passes <= 0 || image.isEmpty())
+        return true;
+    return guarded([&] {
+        CImg<unsigned char> planes;
+        colorToCImg(image, planes);
+        const float sigma = bilateralSpatialSigma(spatialSigma, image.width, image.height);
+        const int percent = truncToInt(gridPercent);
+        // CImg 3 takes the grid as samplings: pixels per cell along x and y (one cell in depth),
+        // and range levels per cell, 32 cells over the guide's range.
+        const float samplingX = gridSampling(image.width, percent), samplingY = gridSampling(image.height, percent);
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            const CImg<unsigned char> guide(planes);
+            unsigned char low = 0;
+            const unsigned char high = guide.max_min(low);
+            const float samplingRange = (float) (high - low) / (float) bilateralRangeCells;
+            planes.blur_bilateral(guide, sigma, sigma, sigma, rangeSigma, samplingX, samplingY, 1.0f, samplingRange);
+        }
+        cimgToColor(planes, image);
+    });
+}
+
+//==============================================================================
+bool anisotropicSmoothAlphaSharpened(SxImageAlphaByte& mask, float tensorSigma, bool equalise)
+{
+    if (mask.isEmpty())
+        return true;
+    return guarded([&] {
+        const float s = cimgImageScale(mask.width, mask.height);
+        SxImageAlphaByte work(mask.width, mask.height);
+        medianFilterAlpha(mask, work, truncToInt((s + 1.0f) * 0.5f));
+        CImg<unsigned char> planes;
+        alphaToCImg(work, planes);
+        // The tensors come from the blurred and sharpened mask, which is also what gets smoothed.
+        blurSharpen(planes, s);
+        const CImg<float> field = workingTensors(planes, 0.0f, tensorSigma + 1.0f, true, false);
+        planes.blur_anisotropic(field, 30.0f, 0.8f, 30.0f, 1.1f);
+        if (equalise)
+        {
+            unsigned char low = 0;
+            const unsigned char high = planes.max_min(low);
+            planes.equalize(256, low, high).normalize(0, 255);
+        }
+        cimgToAlpha(planes, mask);
+    });
+}
+
+bool anisotropicSmoothColorCImg(SxImageRgbaBytes& image, float tensorSigma, float tensorAlpha, int passes)
+{
+    if (image.isEmpty() || passes <= 0)
+        return true;
+    return guarded([&] {
+        CImg<unsigned char> planes;
+        colorToCImg(image, planes);
+        const CImg<float> field = workingTensors(planes, tensorAlpha, tensorSigma + 1.0f, true, false);
+        for (int pass = 0; pass < passes; ++pass)
+            planes.blur_anisotropic(field, 60.0f, 0.8f, 30.0f, 1.1f);
+        cimgToColor(planes, image);
+    });
+}
+
+bool anisotropicSmoothAlphaTwoStage(SxImageAlphaByte& mask, float tensorSigma, float tensorAlpha, int passes)
+{
+    if (mask.isEmpty() || passes <= 0)
+        return true;
+    return guarded([&] {
+        CImg<unsigned char> planes;
+        alphaToCImg(mask, planes);
+        const CImg<float> field = workingTensors(planes, tensorAlpha, tensorSigma + 1.0f, true, false);
+        planes.blur_anisotropic(field, 30.0f, 1.1f, 75.0f, 1.1f);
+        for (int pass = 1; pass < passes; ++pass)
+            planes.blur_anisotropic(field, 30.0f, 2.0f, 135.0f, 0.65f);
+        cimgToAlpha(planes, mask);
+    });
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Private to the CImg bridge sources: CImg without display, threads or console messages,
+// and the boundary that turns its exceptions into a failed pass.
+#ifndef cimg_display
+#define cimg_display 0
+#endif
+#ifndef cimg_verbosity
+#define cimg_verbosity 0
+#endif
+#include <CImg.h>
+// CImg turns sign-conversion warnings on for its own code; its coordinates are unsigned.
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#include <new>
+
+namespace cimgsupport
+{
+    // Runs the pass; false when CImg throws (bad arguments, a field of the wrong size) or
+    // memory runs out, so a render thread reports a failed pass instead of ending the program.
+    template <typename Pass>
+    bool guarded(Pass pass) noexcept
+    {
+        try
+        {
+            pass();
+            return true;
+        }
+        catch (const cimg_library::CImgException&)
+        {
+            return false;
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+    }
+
+    // CImg's resize arguments for nearest-neighbour resampling that keeps depth and spectrum.
+    constexpr int keep = -100;
+    constexpr int nearestNeighbour = 1;
+    constexpr int lanczos = 6;
+    constexpr unsigned dirichlet = 0, neumann = 1;
+}

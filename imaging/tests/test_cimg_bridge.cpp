@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+#include "ImagingTestImages.h"
+#include "SxCImgBridge.h"
+#include "SxCImgSupport.h"
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
+
+using cimg_library::CImg;
+
+namespace
+{
+    SxImageRgbaBytes filled(int w, int h, PackedColor colour)
+    {
+        SxImageRgbaBytes image(w, h);
+        image.fill(colour);
+        return image;
+    }
+
+    // A field whose tensors are all the same.
+    CImg<float> uniformField(int w, int h, float a, float b, float c)
+    {
+        CImg<float> field(w, h, 1, 3);
+        field.get_shared_channel(0).fill(a);
+        field.get_shared_channel(1).fill(b);
+        field.get_shared_channel(2).fill(c);
+        return field;
+    }
+}
+
+TEST(CImgBridge, WorkingSizeFitsTheLongerSideToOneThousandPlusOne)
+{
+    struct Case
+    {
+        int width, height, workWidth, workHeight;
+        bool fullSize;
+    };
+    const Case cases[] = {
+        { 4000, 3000, 1001, 751, false },
+        { 3000, 4000, 751, 1001, false },
+        { 1000, 600, 1001, 601, true },
+        { 800, 600, 1001, 751, true }, // small images are enlarged for the tensor builders
+        { 1200, 1200, 1001, 1001, false },
+    };
+    for (const Case& c : cases)
+    {
+        const CImgWorkingSize size = cimgWorkingSize(c.width, c.height);
+        EXPECT_EQ(size.width, c.workWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(size.height, c.workHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(anisotropicSmoothAlphaAtFullSize(c.width, c.height), c.fullSize) << c.width << "x" << c.height;
+    }
+}
+
+TEST(CImgBridge, StylesPickTheAngleStepAndPrecision)
+{
+    struct Case
+    {
+        int style;
+        float angleStep, precision;
+    };
+    for (const Case c : { Case { 2, 70.0f, 1.1f }, Case { 1, 95.0f, 1.1f }, Case { 5, 130.0f, 0.65f }, Case { 0, 130.0f, 0.65f } })
+    {
+        EXPECT_EQ(anisotropicStyle(c.style).angleStep, c.angleStep) << c.style;
+        EXPECT_EQ(anisotropicStyle(c.style).precision, c.precision) << c.style;
+    }
+}
+
+TEST(CImgBridge, ColourRoundTripKeepsAlphaAndFloatFormSetsIt)
+{
+    SxImageRgbaBytes image(5, 4);
+    testimages::fillRandom(image, 11);
+    const SxImageRgbaBytes original(image);
+
+    CImg<unsigned char> planes;
+    colorToCImg(image, planes);
+    ASSERT_EQ(planes.spectrum(), 3);
+    EXPECT_EQ(planes(2, 1, 0, 1), packed::green(image.getPixel(2, 1)));
+    SxImageRgbaBytes back = filled(5, 4, 0);
+    cimgToColor(planes, back);
+    for (int i = 0; i < 20; ++i)
+    {
+        const PackedColor p = back.getPixel(i % 5, i / 5), o = original.getPixel(i % 5, i / 5);
+        EXPECT_EQ(p & 0xffffff00u, o & 0xffffff00u);
+        EXPECT_EQ(packed::alpha(p), 0); // the destination's own alpha stays
+    }
+
+    CImg<float> unit;
+    colorToCImgFloat(image, unit);
+    cimgFloatToColor(unit, back);
+    EXPECT_EQ(back.getPixel(3, 3), (original.getPixel(3, 3) & 0xffffff00u) | 255u);
+}
+
+TEST(CImgBridge, MaskConversionsScaleByByteRange)
+{
+    SxImageAlphaByte mask(3, 2);
+    mask.data[0] = 0, mask.data[1] = 51, mask.data[5] = 255;
+    CImg<float> plane;
+    alphaToCImgFloat(mask, plane);
+    EXPECT_FLOAT_EQ(plane(1, 0), 0.2f);
+    SxImageAlphaByte back(3, 2);
+    cimgFloatToAlpha(plane, back);
+    EXPECT_TRUE(testimages::samePixels(back, mask));
+}
+
+TEST(BilateralFilter, ZeroPassesIsTheIdentity)
+{
+    SxImageRgbaBytes image(32, 24);
+    testimages::fillRandom(image, 4);
+    const SxImageRgbaBytes before(image);
+    EXPECT_TRUE(bilateralFilterColor(image, 5.0f, 18.0f, 15.0f, 0));
+    EXPECT_TRUE(testimages::samePixels(image, before));
+}
+
+TEST(BilateralFilter, NegativeSpatialSigmaIsAPercentageOfTheLongerSide)
+{
+    EXPECT_FLOAT_EQ(bilateralSpatialSigma(-2.0f, 1000, 600), 20.0f);
+    EXPECT_FLOAT_EQ(bilateralSpatialSigma(5.5f, 1000, 600), 5.5f);
+}
+
+TEST(BilateralFilter, SmoothsNoiseButKeepsAStrongEdgeAndAlpha)
+{
+    SxImageRgbaBytes image(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+        {
+            const uint8_t v = (uint8_t) ((x < 20 ? 40 : 210) + ((x * 13 + y * 7) % 9) - 4);
+            image.setPixel(packed::make(77, v, v, v), x, y);
+        }
+    ASSERT_TRUE(bilateralFilterColor(image, 3.0f, 18.0f, 15.0f, 1));
+    EXPECT_NEAR(packed::red(image.getPixel(5, 20)), 40, 4);
+    EXPECT_NEAR(packed::red(image.getPixel(34, 20)), 210, 4);
+    EXPECT_EQ(packed::alpha(image.getPixel(34, 20)), 77);
+}
+
+TEST(LineIntegralSmooth, RejectsAStepOrAngleStepThatCannotEnd)
+{
+    SxImageRgbaBytes image(8, 8);
+    testimages::fillRandom(image, 2);
+    const SxImageRgbaBytes before(image);
+    const CImg<float> field = uniformField(8, 8, 1.0f, 0.0f, 1.0f);
+    struct Case
+    {
+        float step, angleStep;
+    };
+    for (const Case c : { Case { 0.0f, 60.0f }, Case { -1.0f, 60.0f }, Case { 1.1f, 0.5f }, Case { 1.1f, 0.0f },
+                          Case { 1.1f, 1.0e12f } })
+    {
+        EXPECT_FALSE(anisotropicSmoothColor(image, 20.0f, c.step, c.angleStep, 1.0f, &field, nullptr));
+        EXPECT_TRUE(testimages::samePixels(image, before)) << c.step << " " << c.angleStep;
+    }
+}
+
+TEST(LineIntegralSmooth, UniformImageStaysUniformAndAZeroMaskGivesBlack)
+{
+    SxImageRgbaBytes image = filled(24, 16, packed::make(99, 120, 60, 180));
+    // A field of half the size, read through the size ratios.
+    const CImg<float> field = uniformField(12, 8, 1.0f, 0.2f, 0.5f);
+    ASSERT_TRUE(anisotropicSmoothColor(image, 30.0f, 1.1f, 60.0f, 1.0f, &field, nullptr));
+    EXPECT_EQ(image.getPixel(12, 8), packed::make(99, 120, 60, 180));
+
+    const SxImageAlphaByte zeros(24, 16);
+    ASSERT_TRUE(anisotropicSmoothColor(image, 30.0f, 1.1f, 60.0f, 1.0f, &field, &zeros));
+    EXPECT_EQ(image.getPixel(5, 5), packed::make(99, 0, 0, 0));
+}
+
+TEST(LineIntegralSmooth, AMaskOfAnotherSizeIsRefused)
+{
+    SxImageRgbaBytes image = filled(8, 8, packed::make(255, 10, 10, 10));
+    const CImg<float> field = uniformField(8, 8, 1.0f, 0.0f, 1.0f);
+    const SxImageAlphaByte mask(4, 4);
+    EXPECT_FALSE(anisotropicSmoothColor(image, 30.0f, 1.1f, 60.0f, 1.0f, &field, &mask));
+    EXPECT_EQ(image.getPixel(1, 1), packed::make(255, 10, 10, 10));
+}
+
+TEST(DiffusionTensors, BuiltAtTheWorkingSizeUnlessResizedBack)
+{
+    SxImageRgbaBytes image(200, 100);
+    testimages::fillRandom(image, 8);
+    CImg<float> field;
+    ASSERT_TRUE(diffusionTensorsFromColor(field, image, 1.75f, 1.0f, false, false));
+    EXPECT_EQ(field.width(), 1001);
+    EXPECT_EQ(field.height(), 501);
+    EXPECT_EQ(field.spectrum(), 3);
+
+    ASSERT_TRUE(diffusionTensorsFromColor(field, image, 1.75f, 1.0f, true, false));
+    EXPECT_EQ(field.width(), 200);
+    ASSERT_TRUE(diffusionTensorsFromColor(field, image, 1.75f, 1.0f, false, true));
+    EXPECT_EQ(field.width(), 200);
+}
+
+TEST(AnisotropicSmoothAlpha, KeepsAUniformMaskAndSmoothsNoise)
+{
+    SxImageAlphaByte uniform(48, 32);
+    std::fill(uniform.data, uniform.data + 48 * 32, 140);
+    ASSERT_TRUE(anisotropicSmoothAlpha(uniform, 1.0f, 10.0f, false, 1, 1));
+    EXPECT_EQ(uniform.getLinePointer(16)[24], 140);
+
+    SxImageAlphaByte noisy(48, 32);
+    testimages::fillRandom(noisy, 21);
+    const SxImageAlphaByte before(noisy);
+    ASSERT_TRUE(anisotropicSmoothAlpha(noisy, 1.0f, 10.0f, false, 2, 2));
+    EXPECT_FALSE(testimages::samePixels(noisy, before));
+}
+
+TEST(CImgBridge, ColourPassesKeepAlpha)
+{
+    SxImageRgbaBytes image(40, 30);
+    testimages::fillRandom(image, 31);
+    const SxImageRgbaBytes before(image);
+    ASSERT_TRUE(anisotropicSmoothColorCImg(image, 1.0f, 1.0f, 1));
+    ASSERT_TRUE(anisotropicSmoothColor(image, 10.0f, 1.1f, 60.0f, 1.0f, nullptr, nullptr));
+    for (int i = 0; i < 40 * 30; ++i)
+        ASSERT_EQ(packed::alpha(image.getPixel(i % 40, i / 40)), packed::alpha(before.getPixel(i % 40, i / 40)));
+}
+
+TEST(DiffusionTensors, GreyMaskMatchesTheSameGreyAsColour)
+{
+    SxImageAlphaByte mask(60, 40);
+    testimages::fillRandom(mask, 41);
+    SxImageRgbaBytes grey(60, 40);
+    grey.copyFromAlphaImage(mask);
+    CImg<float> fromGrey, fromColour;
+    ASSERT_TRUE(diffusionTensorsFromGrey(fromGrey, mask, 1.0f, 1.0f, true, false));
+    ASSERT_TRUE(diffusionTensorsFromColor(fromColour, grey, 1.0f, 1.0f, true, false));
+    ASSERT_TRUE(fromGrey.is_sameXYZC(fromColour));
+    EXPECT_EQ((fromGrey - fromColour).abs().max(), 0.0f);
+}
+
+TEST(AnisotropicSmoothAlpha, SharpenedAndTwoStageFormsKeepAUniformMask)
+{
+    SxImageAlphaByte sharpened(50, 30), twoStage(50, 30);
+    std::fill(sharpened.data, sharpened.data + 50 * 30, 90);
+    std::fill(twoStage.data, twoStage.data + 50 * 30, 90);
+    ASSERT_TRUE(anisotropicSmoothAlphaSharpened(sharpened, 1.0f, false));
+    ASSERT_TRUE(anisotropicSmoothAlphaTwoStage(twoStage, 1.0f, 1.0f, 3));
+    EXPECT_EQ(sharpened.getLinePointer(15)[25], 90);
+    EXPECT_EQ(twoStage.getLinePointer(15)[25], 90);
+}
+
+TEST(StructureTensors, BuiltAtTheWorkingSize)
+{
+    SxImageRgbaBytes image(300, 150);
+    testimages::fillRandom(image, 43);
+    CImg<float> tensors;
+    ASSERT_TRUE(structureTensorsFromColor(tensors, image, 1.0f, 0.5f));
+    EXPECT_EQ(tensors.width(), 1001);
+    EXPECT_EQ(tensors.height(), 501);
+    EXPECT_EQ(tensors.spectrum(), 3);
+}
