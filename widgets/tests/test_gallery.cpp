@@ -5,6 +5,7 @@
 #include "SxCircleTabsComponent.h"
 #include "SxColorButtons.h"
 #include "SxColorPickerRows.h"
+#include "SxComboBox.h"
 #include "SxDisplayComponents.h"
 #include "SxMenuButtons.h"
 #include "SxPanelComponent.h"
@@ -167,6 +168,13 @@ namespace
                                                     &colours[4], false);
             holder->addAndMakeVisible(row);
             row->update();
+
+            auto* comboHolder = place(new SxComponent("comboHolder"), { 580, 655, 235, 24 }, "SxLabelComboBox");
+            auto* combo = new SxLabelComboBox("blendMode", "Blend Mode", nullptr, 120);
+            comboHolder->addAndMakeVisible(combo);
+            combo->addItem("Normal", 1);
+            combo->addItem("Multiply", 2);
+            combo->setSelectedId(2);
         }
 
         void paintComponent(SxPaintComponent* component, juce::Graphics& g) override
