@@ -2,6 +2,7 @@
 
 #include "GenericAppDocument.h"
 #include "HostDetection.h"
+#include "HostImageExchange.h"
 #include "Layer.h"
 #include "LayerManager.h"
 #include "SxMainLookAndFeel.h"
@@ -30,10 +31,11 @@ GenericAppComponent::GenericAppComponent()
     commandManager->registerAllCommandsForTarget(this);
     if (auto* application = juce::JUCEApplication::getInstance())
         commandManager->registerAllCommandsForTarget(application);
+    registerStandardEditCommands();
     addKeyListener(commandManager->getKeyMappings());
     setApplicationCommandManagerToWatch(commandManager.get());
 
-    lookAndFeel = std::make_unique<SxMainLookAndFeel>();
+    lookAndFeel = std::make_unique<SxMainLookAndFeel>([this] { return modalPanelFlag; });
     setLookAndFeel(lookAndFeel.get());
     juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
 
@@ -115,6 +117,11 @@ juce::PropertiesFile* GenericAppComponent::getDefaultLayerSettings() const
 
 void GenericAppComponent::buildUi()
 {
+    if (auto* mainSettings = getSettings(); mainSettings == nullptr || mainSettings->getBoolValue("showToolTips", true))
+        setShowToolTips();
+    else
+        hideToolTips();
+
     // The canvas fills the space between the toolbar, the effect panel and the preset bar once
     // the layout has them; until then it keeps the place start-up gave it.
     if (document != nullptr && findChildWithID("subToolBarComp") != nullptr
@@ -158,8 +165,9 @@ void GenericAppComponent::hideActivity()
     activityContainer.reset();
 }
 
-void GenericAppComponent::showModalPanel(juce::Component* panel, bool)
+void GenericAppComponent::showModalPanel(juce::Component* panel, bool flag)
 {
+    modalPanelFlag = flag;
     if (panel != nullptr)
         panel->enterModalState(false);
 }

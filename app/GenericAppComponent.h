@@ -2,20 +2,26 @@
 #include "EffectCategory.h"
 #include "LayerCallback.h"
 #include "SxFileDialogs.h"
+#include "SxQuestionDialogs.h"
 #include "SxUndo.h"
 
+#include "foundation/SxSmartPtr.h"
 #include "pickers/ColorHistoryAddon.h"
 #include "widgets/SxMainComponentServices.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 class GenericAppDocument;
 class Layer;
 class LayerManager;
+class RenderPresetImagePreviewsThread;
 class SxActivityContainer;
+class SxImageAlphaByte;
+struct HostImageExchange;
 class SxMainLookAndFeel;
 class SxMainTabController;
 
@@ -44,6 +50,9 @@ public:
 
     // Numbered timers; every one stops itself when it fires.
     static constexpr int presetPreviewTimer = 3005;
+    static constexpr int presetLoadTimer = 300;
+    static constexpr int presetLoadCancelTimer = 302;
+    static constexpr int presetListTimer = 500;
     static constexpr int defaultSettingsSavedTimer = 4001;
     static constexpr int hostImageTimer = 8300;
     static constexpr int canvasFocusTimer = 9000;
@@ -83,7 +92,21 @@ public:
     virtual bool readExchangeHeader();
     // Finishes start-up once the message loop runs.
     virtual void afterInitialise();
-    virtual void reloadHostImage() {}
+    // Host hand-over (GenericAppComponentHost.cpp). Reads the whole request 325 ms after
+    // start-up; a request that cannot be read ends the program with exit code 174.
+    virtual void reloadHostImage();
+    virtual bool readHostExchangeFile(const juce::File& path, bool headerOnly);
+    // The host image becomes the document, or a recorded action is replayed and handed back.
+    virtual void applyActionData();
+    virtual bool isHostLaunched() { return isHost(1); }
+    virtual bool skipsHandBackWrite() { return false; }
+    // Replace the image by its copy converted with the host's colour profile, when there is one.
+    virtual void hostProfileToSrgb(SxImageRgbaBytes*& image);
+    virtual void srgbToHostProfile(SxImageRgbaBytes*& image);
+    virtual bool maskWithHostSelection(SxImageRgbaBytes& result, const SxImageRgbaBytes& hostImage,
+                                       const SxImageAlphaByte& mask);
+    // The full-size result in the request's pixel layout, ready for the hand-back.
+    virtual void prepareHostResult(SxImageRgbaBytes*& result);
     // Asked before the program quits; true lets it quit.
     virtual bool confirmQuit();
     virtual bool isHost(int code) const;
@@ -152,8 +175,55 @@ public:
     // Lays out the controls; a plain canvas so far.
     virtual void buildUi();
     virtual void setTooltips() {}
-    virtual void rebuildDefaultPresets() {}
-    virtual void openProjectWithPrompt(const juce::File& /*file*/) {}
+    // Deletes the user's presets (every visible file and folder of the application's data
+    // folder); the built-in ones come back at the next start.
+    virtual void rebuildDefaultPresets();
+    // Asks "Save Project?" while there are unsaved changes, then reads the project.
+    virtual void openProjectWithPrompt(const juce::File& file);
+
+    // Projects (GenericAppComponentProject.cpp). A project holds the source image, its
+    // resolution, the layer stack, the colour history and a thumbnail of the result.
+    // Writes through a temporary file beside the target; false when anything fails.
+    virtual bool writeProject(const juce::File& target);
+    // Replaces the document by the project. A file that cannot be read, is cut short or has no
+    // image is reported and leaves the document, its path and its layers as they were.
+    virtual bool readProject(const juce::File& file);
+    virtual void writeDocumentProperties(SxPropertySet& project);
+    // writeProject behind the "Saving Project..." busy window; failures are reported.
+    bool saveProjectTo(const juce::File& target);
+    // Saves to the open project, or asks where; then opens "NeedsToLoadImagePath" when asked to.
+    virtual bool saveProjectAs(bool openPendingAfterwards);
+
+    // Presets (GenericAppComponentPresets.cpp), in the current style's preset folder.
+    virtual juce::File getPresetFolder();
+    virtual juce::Array<juce::File> getPresetFiles();
+    virtual juce::Array<juce::File> getExtraPresetFolders() { return {}; }
+    virtual bool compressesPresets() { return false; }
+    virtual bool usesCategoryPresetBrowser() { return false; }
+    // The name typed for a new preset: asks "Replace Preset?" when it is taken, then writes.
+    void presetNameEntered(const juce::String& name, bool layerPreset);
+    // ".pre" (the effect's settings) or ".prel" (the selected layers) with a thumbnail. A name
+    // that would leave the folder is refused.
+    virtual bool writePreset(const juce::String& name, bool layerPreset);
+    // Loads at once, or behind "Loading Preset" for large files (timer presetLoadTimer).
+    virtual void presetSelected(const juce::File& file);
+    bool loadPendingPreset();
+    virtual void reinstallBuiltInPresets();
+    SxPropertySet readPropertySetFile(const juce::File& file);
+    juce::StringArray readPresetLines(const juce::File& file);
+    virtual void loadEffectPresetFile();
+    void presetFilesChanged();
+    void effectSelected(int index);
+    void randomizeCurrentEffect();
+    int pickRandomEffectIndex();
+    virtual void randomizeEffect();
+    // Timer presetPreviewTimer: the thumbnails of the presets on the current image.
+    void startPresetPreviews();
+    void presetPreviewsFinished(RenderPresetImagePreviewsThread* thread);
+    // Where a finished thumbnail goes; kept in presetPreviewImages here.
+    virtual void presetPreviewRendered(const juce::File& file, const juce::Image& thumbnail);
+    // Where the questions go; tests put in their own (not owned; null restores the native ones).
+    void setQuestionDialogs(SxQuestionDialogs* dialogs) noexcept { questionDialogs = dialogs; }
 
     juce::ApplicationCommandManager& getCommandManager() { return *commandManager; }
 
@@ -181,16 +251,70 @@ public:
     void showModalPanel(juce::Component* panel, bool flag) override;
     void hideModalPanel(juce::Component* panel) override;
     bool isQuitRequested() const override { return quitRequested; }
+
+    // Opens a web page in the default browser; addresses other than http and https are ignored.
+    void openLink(const juce::String& url);
+
+    // The tooltip window follows the setting "showToolTips" (default on); tips show after 800 ms.
+    void setShowToolTips();
+    void hideToolTips();
+    juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
     void controlChanged(juce::Component* /*control*/) override {}
 
-    // juce::MenuBarModel and juce::ApplicationCommandTarget: no menus or commands of its own yet.
-    juce::StringArray getMenuBarNames() override { return {}; }
-    juce::PopupMenu getMenuForIndex(int, const juce::String&) override { return {}; }
+    // Menus, commands and keys (GenericAppComponentCommands.cpp). A menu item only invokes
+    // its command; the command's active state follows controlsEnabled.
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex(int menuIndex, const juce::String& menuName) override;
     void menuItemSelected(int, int) override {}
-    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
-    void getAllCommands(juce::Array<juce::CommandID>&) override {}
-    void getCommandInfo(juce::CommandID, juce::ApplicationCommandInfo&) override {}
-    bool perform(const InvocationInfo&) override { return false; }
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands(juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo(juce::CommandID commandID, juce::ApplicationCommandInfo& info) override;
+    // True for every command of getAllCommands, including those that do nothing.
+    bool perform(const InvocationInfo& invocation) override;
+    // Canvas keys go to the edited effect, then to the active tool; holding the space bar
+    // switches to the pan tool until it is released.
+    bool keyPressed(const juce::KeyPress& key) override;
+    bool keyStateChanged(bool isKeyDown) override;
+    // Ctrl+A to the active tool.
+    virtual void selectAll();
+
+    // What this product's menus offer.
+    virtual bool hasProjectCommands() { return false; }
+    virtual bool hasNewProjectCommand() { return false; }
+    virtual bool hasPluginInstaller() { return false; }
+    virtual bool showsPresetFolderCommand() { return false; }
+    virtual bool hasDefaultSettingsCommands() { return false; }
+    virtual bool hasCustomInfo() { return false; }
+    virtual bool hasSecondTips() { return false; }
+
+    // Command operations. The empty ones are filled in where their panels and pages are built.
+    virtual void showSavePresetDialog() {}
+    virtual void chooseProjectFile() {}
+    virtual void newProject() {}
+    virtual void showPreferences() {}
+    virtual void showAboutBox() {}
+    virtual void showInfoPage() {}
+    virtual void showCustomInfo() {}
+    virtual void showSecondTips() {}
+    virtual void showProducts() {}
+    virtual void applyStartupLayerSettings() {}
+    // Shows the current style's preset folder in the system file browser.
+    virtual void revealPresetFolder();
+    virtual void installPlugin();
+    virtual juce::StringArray getIncludedPluginFiles() { return {}; }
+    // Forgets "startupLayerSettings" in both settings files.
+    void resetDefaultSettings();
+
+    // The controls as a group: enabling needs a work image and no open category browser.
+    // Both refresh the menu bar.
+    virtual void enableControls();
+    virtual void disableControls();
+    bool controlsEnabled = false;
+    bool categoryBrowserOpen = false;
+    // The flag of the last showModalPanel: whether clicks outside that panel beep.
+    bool modalPanelFlag = false;
+    // The pan tool of the toolbar, once the layout has made it (not owned).
+    SxTool* panTool = nullptr;
 
     void timerCallback(int timerId) override;
 
@@ -225,6 +349,8 @@ public:
     juce::File imagePath, flagPath, donePath, actionDataPath;
     juce::String appKey;
     int actionDataLength = 0;
+    // The request as read in full; null until then and when not hosted.
+    std::unique_ptr<HostImageExchange> hostExchange;
 
     // A job that renders preset thumbnails; stopped by shutdown and by the destructor.
     std::unique_ptr<juce::Thread> presetPreviewThread;
@@ -240,6 +366,11 @@ public:
     bool controlsEnabledOnce = false;
     SxUndo undoStore;
 
+    juce::File pendingPresetFile;
+    bool savingLayerPreset = false;
+    // The rendered preset thumbnails by full path.
+    std::map<juce::String, juce::Image> presetPreviewImages;
+
 protected:
     // "LastCategory", clamped to the categories there are.
     void restoreLastCategory();
@@ -252,6 +383,9 @@ protected:
 
     // Points the four hand-over paths into the folder.
     void setExchangeFolder(const juce::File& folder);
+
+    // The keyboard's space bar state (tests hold it down without a keyboard).
+    virtual bool isSpaceBarDown() const;
 
 private:
     // A fresh randomized instance of the prototype, linked and given the work image.
@@ -271,6 +405,7 @@ private:
 
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<SxMainLookAndFeel> lookAndFeel;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<juce::ApplicationProperties> settings, defaultLayerSettings;
     std::unique_ptr<LayerManager> layerManager;
     GenericAppDocument* document = nullptr;   // a child, deleted with the children
@@ -281,6 +416,11 @@ private:
     bool openDocumentImage(const juce::File& file, bool fitCanvas);
     bool saveDocumentImage();
     bool writeResultTo(const juce::File& target);
+    // Writes the result and then the done file, and quits; a failed write is reported and
+    // leaves no done file.
+    bool handBackToHost();
+    // Tells why the hand-over cannot go on and ends the program with exit code 174.
+    void endHandOver(const juce::String& message);
     juce::File chooseSaveTarget();
     void restoreUndoSnapshot(const SxPropertySet& snapshot);
     void installWorkImage(bool keepState);
@@ -288,9 +428,27 @@ private:
     // A message box in the program, the error stream in a batch run.
     void reportFailure(const juce::String& title, const juce::String& message);
     SxFileDialogs& getFileDialogs();
+    SxQuestionDialogs& getQuestionDialogs();
+    SxQuestionDialogs* questionDialogs = nullptr;
+    // Project and preset helpers.
+    void replaceDocumentLayers();
+    void installProjectLayers(const SxPropertySet& stored);
+    bool applyPresetFile(const juce::File& file);
+    SxHeldImage<SxImageRgbaBytes> renderDocumentThumbnail();
     SxFileDialogs* fileDialogs = nullptr;
     std::unique_ptr<SxNativeFileDialogs> nativeFileDialogs;
     SxMainTabController* effectTabController = nullptr;   // a child of the effect panel
+
+    // Commands and keys helpers.
+    void registerStandardEditCommands();
+    bool canvasShowsImage() const;
+    // The effect being edited: the selected layer in multi-layer mode, else the stack's effect.
+    Layer* getEditedLayer();
+    // The active tool when it is selected and no full-size render runs; else null.
+    SxTool* getToolForKeys() const;
+    // The tool the space bar replaced by the pan tool, while the space-pan is on.
+    juce::Component::SafePointer<SxTool> toolBeforeSpacePan;
+    bool spacePanActive = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GenericAppComponent)
 };

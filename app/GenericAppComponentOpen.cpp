@@ -196,6 +196,7 @@ void GenericAppComponent::selectFirstEffect()
 void GenericAppComponent::enableAfterLoad()
 {
     setEnabled(true);
+    enableControls();
     repaint();
     if (document != nullptr)
         document->repaint();

@@ -52,7 +52,8 @@ SxImageRgbaBytes* GenericAppComponent::renderFullResolution()
         GPUImageOpenGLESContext::detachFromThread();
         // A batch run has nobody to watch the busy window, and a modal loop nested in the
         // start-up message leaves the toolkit's Linux loop asleep after the quit that follows.
-        if (batchMode)
+        // The same holds for a host's hand-back, which ends the program right after it.
+        if (batchMode || HostCode::usesHandOverFiles(hostCode))
             job.run();
         else
             job.runThread();
@@ -85,6 +86,8 @@ bool GenericAppComponent::saveDocumentImage()
         reportFailure("Cannot Save Image", "There is no image to save.");
         return false;
     }
+    if (HostCode::usesHandOverFiles(hostCode))
+        return handBackToHost();
 
     const bool toHost = takesResultAsFile(hostCode);
     juce::File target = toHost ? openedImageFile : chooseSaveTarget();

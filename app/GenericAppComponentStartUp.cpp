@@ -3,10 +3,11 @@
 #include "GenericAppDocument.h"
 #include "GenericApplication.h"
 #include "HostDetection.h"
-#include "HostExchangeHeader.h"
+#include "plugin/handover/HostExchangeFormat.h"
 #include "LayerManager.h"
 
 #include "foundation/SxAppDataFolder.h"
+#include "foundation/SxResourcePack.h"
 #include "platform/SxProcesses.h"
 #include "platform/SxUserFolders.h"
 
@@ -47,9 +48,12 @@ namespace
         return application != nullptr ? application->getCommandLine() : juce::String();
     }
 
-    void reportHandOverFailure(const juce::File& file)
+    void reportHandOverFailure(const juce::File& file, const juce::String& reason = {})
     {
-        std::cerr << "Host hand-over file missing or unreadable: " << file.getFullPathName() << std::endl;
+        std::cerr << "Host hand-over file missing or unreadable: " << file.getFullPathName();
+        if (reason.isNotEmpty())
+            std::cerr << " (" << reason << ")";
+        std::cerr << std::endl;
     }
 }
 
@@ -59,6 +63,7 @@ void GenericAppComponent::startUp()
         detectHost();
 
     SxAppDataFolder::setApplicationName(getAppName());
+    setResourcePackEditionKey(getEditionKey());
     openSettingsStores();
     createLayerStack();
     registerEffects(layerManager.get());
@@ -174,7 +179,7 @@ bool GenericAppComponent::readHandOverImageHeader()
     const auto header = readHostExchangeHeader(imagePath);
     if (! header)
     {
-        reportHandOverFailure(imagePath);
+        reportHandOverFailure(imagePath, header.error);
         endWithExitCode(handOverMissingExitCode);
         return false;
     }
@@ -204,5 +209,7 @@ void GenericAppComponent::afterInitialise()
     // The image file must still be there; the registry then selects the category it names.
     if (HostCode::usesHandOverFiles(hostCode) && ! readHandOverImageHeader())
         return;
+    if (appKey.isNotEmpty())
+        categorySelectedByName(appKey, 0, false);
     startTimer(hostImageTimer, hostImageDelayMs);
 }

@@ -21,7 +21,11 @@ void GenericAppComponent::timerCallback(int timerId)
     switch (timerId)
     {
         case presetPreviewTimer:
-            // Preset previews render only where rendersPresetPreviews() says so; not here.
+            startPresetPreviews();
+            break;
+
+        case presetLoadTimer:
+            loadPendingPreset();
             break;
 
         case defaultSettingsSavedTimer:

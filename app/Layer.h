@@ -56,6 +56,11 @@ public:
     virtual void loadProperties(const SxPropertySet& set, const SaveOptions* options);
     // Old text presets: effects that read them override this; the base only marks the layer.
     virtual void invalidate(const juce::StringArray& /*lines*/) { setNeedsRender(true); }
+    // Keys reach the effect being edited before the canvas tool; true when the layer used them.
+    virtual bool keyPressed(const juce::KeyPress& /*key*/) { return false; }
+    virtual bool keyStateChanged(bool /*isKeyDown*/) { return false; }
+    // The pen gesture command, on the selected layer.
+    virtual void penGesture() {}
 
     // Images.
     virtual void setSourceImage(SxImageRgbaBytes* image, bool flag);
@@ -142,8 +147,10 @@ public:
     // Further widgets refreshed by updateControls (not owned).
     std::vector<SxUpdateComponent*> updatables;
 
-protected:
+    // The effect's folder in "EffectPresets" (or the named one); the preset browser lists it.
     juce::File getPresetFolder(const juce::String& folderName) const;
+
+protected:
     // A sub-layer of kind A draws itself into the image (the parent's cached copy of its source).
     virtual void renderIntoImage(const RenderRequest& /*renderRequest*/, SxImageRgbaBytes* /*image*/) {}
 

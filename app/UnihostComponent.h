@@ -9,6 +9,7 @@ public:
     bool supportsHostMode() override { return true; }
     juce::String getAppName() override { return "Corvella"; }
     juce::String getBundleId() override { return "com.corvane.corvella"; }
+    bool showsPresetFolderCommand() override { return true; }
     // The eighteen effect apps and their styles, from the registration table.
     void registerEffects(LayerManager* layers) override;
 };

@@ -81,6 +81,24 @@ void SxRectF::expandToInclude(const SxRectF& other) noexcept
     bottom = std::max(bottom, other.bottom);
 }
 
+void SxRectF::fitToCover(const SxRectF& other) noexcept
+{
+    // Inclusive pixel counts.
+    const int w = (int) (right - left + 1.0f), h = (int) (bottom - top + 1.0f);
+    if (w == 0 || h == 0)
+        return;
+
+    const float aspect = (float) w / (float) h;
+    const float ow = other.right - other.left + 1.0f, oh = other.bottom - other.top + 1.0f;
+    const float newHeight = std::max(oh, ow / aspect);
+    const float newWidth = oh > ow / aspect ? oh * aspect : ow;
+
+    left = other.left - (newWidth - ow) / 2.0f;
+    top = other.top - (newHeight - oh) / 2.0f;
+    right = left + newWidth - 1.0f;
+    bottom = top + newHeight - 1.0f;
+}
+
 void SxRectF::fitInside(const SxRectF& other) noexcept
 {
     // The differences, not the inclusive sizes, throughout; 64-bit so that no product overflows.

@@ -79,6 +79,9 @@ struct SxRectF
     void expandToInclude(const SxRectF& other) noexcept;
     // Aspect-preserving fit, centred, relative to other's origin.
     void fitInside(const SxRectF& other) noexcept;
+    // The smallest rectangle of this one's aspect ratio that covers other, centred on it
+    // (thumbnails cut what overflows). Nothing changes when this one has no width or height.
+    void fitToCover(const SxRectF& other) noexcept;
 
     // Geometry helpers.
     bool containsPoint(const PathPoint& point) const noexcept;

@@ -106,3 +106,7 @@ private:
 // geometrically, so very long values (images as text) read in linear time. Malformed UTF-8
 // is repaired (U+FFFD for each bad byte): the toolkit's strings must never hold it.
 juce::String readZeroTerminatedString(juce::InputStream& stream, size_t firstCapacity);
+
+// XML text parsed into an element tree; null when it is empty, not XML, or nested too deeply
+// for the toolkit's recursive parser.
+std::unique_ptr<juce::XmlElement> parsePlistText(const juce::String& text);

@@ -134,13 +134,6 @@ namespace
         const char* end;
     };
 
-    std::unique_ptr<juce::XmlElement> parsePlistText(const juce::String& text)
-    {
-        if (text.isEmpty() || XmlNestingScan(text).exceeds(maxXmlNesting))
-            return nullptr;
-        return juce::parseXML(text);
-    }
-
     juce::XmlElement* firstElementChild(const juce::XmlElement& parent)
     {
         for (auto* child : parent.getChildIterator())
@@ -156,6 +149,13 @@ namespace
             next = next->getNextElement();
         return next;
     }
+}
+
+std::unique_ptr<juce::XmlElement> parsePlistText(const juce::String& text)
+{
+    if (text.isEmpty() || XmlNestingScan(text).exceeds(maxXmlNesting))
+        return nullptr;
+    return juce::parseXML(text);
 }
 
 std::unique_ptr<juce::XmlElement> SxPropertySet::createPlistXml() const

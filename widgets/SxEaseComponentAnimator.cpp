@@ -1,78 +1,333 @@
 #include "SxEaseComponentAnimator.h"
 
-
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
-    constexpr double overshoot = 1.70158;
+    constexpr float overshoot = 1.70158f;
+    constexpr float inOutOvershoot = 2.5949094f; // 1.70158 * 1.525
+    constexpr float halfPi = juce::MathConstants<float>::halfPi;
+    constexpr float pi = juce::MathConstants<float>::pi;
+    constexpr float twoPi = juce::MathConstants<float>::twoPi;
     constexpr int tickMilliseconds = 10;
+
+    float powerOfTwo(float exponent) { return (float) std::pow(2.0, (double) exponent); }
+
+    // The elastic curves' oscillation: period p, phase q.
+    float elasticWave(float u, float d, float p) { return std::sin((u * d - p / 4.0f) * twoPi / p); }
 }
 
-double computeEasing(int type, double t, double begin, double change, double duration)
+namespace sxeasing
 {
-    if (duration <= 0.0)
-        return begin + change;
+    float sineInCurve(float t, float b, float c, float d) { return -c * std::cos(t / d * halfPi) + c + b; }
+    float sineOutCurve(float t, float b, float c, float d) { return c * std::sin(t / d * halfPi) + b; }
+    float sineInOutCurve(float t, float b, float c, float d) { return -c / 2.0f * (std::cos(pi * t / d) - 1.0f) + b; }
 
-    const double u = t / duration;
-
-    switch (type)
+    float quadInCurve(float t, float b, float c, float d)
     {
-        case sxeasing::sineOut:
-            return begin + change * std::sin(u * juce::MathConstants<double>::halfPi);
-        case sxeasing::backIn:
-            return change * u * u * ((overshoot + 1.0) * u - overshoot) + begin;
-        case sxeasing::backOut:
+        const float u = t / d;
+        return c * u * u + b;
+    }
+
+    float quadOutCurve(float t, float b, float c, float d)
+    {
+        const float u = t / d;
+        return -c * u * (u - 2.0f) + b;
+    }
+
+    float quadInOutCurve(float t, float b, float c, float d)
+    {
+        const float u = t / (d / 2.0f);
+        if (u < 1.0f)
+            return c / 2.0f * u * u + b;
+        return -c / 2.0f * ((u - 1.0f) * (u - 3.0f) - 1.0f) + b;
+    }
+
+    float circInCurve(float t, float b, float c, float d)
+    {
+        const float u = t / d;
+        return -c * (std::sqrt(1.0f - u * u) - 1.0f) + b;
+    }
+
+    float circOutCurve(float t, float b, float c, float d)
+    {
+        const float u = t / d - 1.0f;
+        return c * std::sqrt(1.0f - u * u) + b;
+    }
+
+    float circInOutCurve(float t, float b, float c, float d)
+    {
+        const float u = t / (d / 2.0f);
+        if (u < 1.0f)
+            return -c / 2.0f * (std::sqrt(1.0f - u * u) - 1.0f) + b;
+        const float v = u - 2.0f;
+        return c / 2.0f * (std::sqrt(1.0f - v * v) + 1.0f) + b;
+    }
+
+    float backInCurve(float t, float b, float c, float d)
+    {
+        const float u = t / d;
+        return c * u * u * ((overshoot + 1.0f) * u - overshoot) + b;
+    }
+
+    float backOutCurve(float t, float b, float c, float d)
+    {
+        const float u = t / d - 1.0f;
+        return c * (u * u * ((overshoot + 1.0f) * u + overshoot) + 1.0f) + b;
+    }
+
+    float backInOutCurve(float t, float b, float c, float d)
+    {
+        const float u = t / (d / 2.0f);
+        if (u < 1.0f)
+            return c / 2.0f * u * u * ((inOutOvershoot + 1.0f) * u - inOutOvershoot) + b;
+        const float v = u - 2.0f;
+        return c / 2.0f * (v * v * ((inOutOvershoot + 1.0f) * v + inOutOvershoot) + 2.0f) + b;
+    }
+
+    float elasticInCurve(float t, float b, float c, float d)
+    {
+        if (t == 0.0f)
+            return b;
+        if (t / d == 1.0f)
+            return b + c;
+        const float u = t / d - 1.0f;
+        return -c * powerOfTwo(10.0f * u) * elasticWave(u, d, 0.3f * d) + b;
+    }
+
+    float elasticOutCurve(float t, float b, float c, float d)
+    {
+        if (t == 0.0f)
+            return b;
+        if (t / d == 1.0f)
+            return b + c;
+        const float u = t / d;
+        return c * powerOfTwo(-10.0f * u) * elasticWave(u, d, 0.3f * d) + c + b;
+    }
+
+    float elasticInOutCurve(float t, float b, float c, float d)
+    {
+        const float half = t / (d / 2.0f);
+        if (t == 0.0f)
+            return b;
+        if (half == 2.0f)
+            return b + c;
+        const float p = d * (0.3f * 1.5f);
+        const float u = half - 1.0f;
+        if (half < 1.0f)
+            return -c / 2.0f * powerOfTwo(10.0f * u) * elasticWave(u, d, p) + b;
+        return c / 2.0f * powerOfTwo(-10.0f * u) * elasticWave(u, d, p) + c + b;
+    }
+
+    float bounceOutCurve(float t, float b, float c, float d)
+    {
+        float u = t / d;
+        if (u < 1.0f / 2.75f)
+            return c * (7.5625f * u * u) + b;
+        if (u < 2.0f / 2.75f)
         {
-            const double w = u - 1.0;
-            return change * (w * w * ((overshoot + 1.0) * w + overshoot) + 1.0) + begin;
+            u -= 1.5f / 2.75f;
+            return c * (7.5625f * u * u + 0.75f) + b;
         }
-        default:
-            return begin + change * u;
+        if ((double) u < 2.5 / 2.75)
+        {
+            u -= 2.25f / 2.75f;
+            return c * (7.5625f * u * u + 0.9375f) + b;
+        }
+        u -= 2.625f / 2.75f;
+        return c * (7.5625f * u * u + 0.984375f) + b;
+    }
+
+    float bounceInCurve(float t, float b, float c, float d) { return c - bounceOutCurve(d - t, 0.0f, c, d) + b; }
+
+    float bounceInOutCurve(float t, float b, float c, float d)
+    {
+        if (t < d / 2.0f)
+            return (c - bounceOutCurve(d - 2.0f * t, 0.0f, c, d)) * 0.5f + b;
+        return bounceOutCurve(2.0f * t - d, 0.0f, c, d) * 0.5f + c * 0.5f + b;
     }
 }
 
-struct EaseComponentAnimator::Task
+float computeEasing(int type, float t, float b, float c, float d)
 {
-    juce::Component::SafePointer<juce::Component> component;
-    juce::Rectangle<int> startBounds, finalBounds;
-    float startAlpha = 1.0f, finalAlpha = 1.0f;
-    juce::int64 startTime = 0;
-    int duration = 1;
-    int easing = 0;
+    using Curve = float (*)(float, float, float, float);
+    static constexpr Curve curves[sxeasing::numTypes] = {
+        sxeasing::sineInCurve,    sxeasing::sineOutCurve,    sxeasing::sineInOutCurve,
+        sxeasing::quadInCurve,    sxeasing::quadOutCurve,    sxeasing::quadInOutCurve,
+        sxeasing::circInCurve,    sxeasing::circOutCurve,    sxeasing::circInOutCurve,
+        sxeasing::backInCurve,    sxeasing::backOutCurve,    sxeasing::backInOutCurve,
+        sxeasing::elasticInCurve, sxeasing::elasticOutCurve, sxeasing::elasticInOutCurve,
+        sxeasing::bounceInCurve,  sxeasing::bounceOutCurve,  sxeasing::bounceInOutCurve,
+    };
 
-    // True once the component has reached its target (or is gone).
-    bool step(juce::int64 now)
+    if (type < 0 || type >= sxeasing::numTypes)
+        return 0.0f;
+
+    // Every curve divides by the duration; an instant animation is already at its end.
+    if (!(d > 0.0f))
+        return b + c;
+
+    return curves[type](t, b, c, d);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ProxyComponent::ProxyComponent(juce::Component& source)
+    : image(source.createComponentSnapshot(source.getLocalBounds(), true, 1.0f))
+{
+    setBounds(source.getBounds());
+    setTransform(source.getTransform());
+    setAlpha(source.getAlpha());
+    setInterceptsMouseClicks(false, false);
+
+    if (auto* parent = source.getParentComponent())
+        parent->addAndMakeVisible(this);
+    else if (source.isOnDesktop() && source.getPeer() != nullptr)
+        addToDesktop(source.getPeer()->getStyleFlags() | juce::ComponentPeer::windowIgnoresKeyPresses);
+
+    setVisible(true);
+    toBehind(&source);
+}
+
+void ProxyComponent::paint(juce::Graphics& g)
+{
+    g.setOpacity(1.0f);
+    g.drawImage(image, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+EaseComponentAnimatorAnimationTask::EaseComponentAnimatorAnimationTask(juce::Component* c) : component(c)
+{
+}
+
+// The proxy (declared after the component) goes first, then the weak reference.
+EaseComponentAnimatorAnimationTask::~EaseComponentAnimatorAnimationTask() = default;
+
+void EaseComponentAnimatorAnimationTask::reset(juce::Rectangle<int> finalBounds, float finalAlpha, int milliseconds,
+                                               bool useProxy, double /*startSpeed*/, double /*endSpeed*/, int easing)
+{
+    auto* c = component.get();
+    jassert(c != nullptr);
+
+    msElapsed = 0;
+    msTotal = juce::jmax(1, milliseconds);
+    destination = finalBounds;
+    destAlpha = finalAlpha;
+    isMoving = finalBounds != c->getBounds();
+    isChangingAlpha = finalAlpha != c->getAlpha();
+    startLeft = c->getX();
+    startTop = c->getY();
+    startRight = c->getRight();
+    startBottom = c->getBottom();
+    startAlpha = c->getAlpha();
+    easingType = easing;
+
+    proxy.reset();
+    if (useProxy)
+        proxy = std::make_unique<ProxyComponent>(*c);
+
+    c->setVisible(proxy == nullptr);
+}
+
+float EaseComponentAnimatorAnimationTask::ease(double start, double end) const
+{
+    return computeEasing(easingType, (float) msElapsed, (float) start, (float) (end - start), (float) msTotal);
+}
+
+juce::Rectangle<int> EaseComponentAnimatorAnimationTask::steppedBounds() const
+{
+    const int x = (int) ease(startLeft, destination.getX());
+    const int y = (int) ease(startTop, destination.getY());
+    const int right = (int) std::ceil(ease(startRight, destination.getRight()));
+    const int bottom = (int) std::ceil(ease(startBottom, destination.getBottom()));
+    return { x, y, right - x, bottom - y };
+}
+
+bool EaseComponentAnimatorAnimationTask::useTimeslice(int elapsedMilliseconds)
+{
+    juce::Component* target = proxy != nullptr ? proxy.get() : component.get();
+
+    if (target == nullptr)
     {
-        if (component == nullptr)
-            return true;
-
-        const auto elapsed = (double) juce::jmin<juce::int64>(now - startTime, duration);
-
-        if (elapsed >= duration)
-        {
-            moveToFinal();
-            return true;
-        }
-
-        auto ease = [&](double from, double to) { return computeEasing(easing, elapsed, from, to - from, duration); };
-        component->setBounds(juce::roundToInt(ease(startBounds.getX(), finalBounds.getX())),
-                             juce::roundToInt(ease(startBounds.getY(), finalBounds.getY())),
-                             juce::jmax(0, juce::roundToInt(ease(startBounds.getWidth(), finalBounds.getWidth()))),
-                             juce::jmax(0, juce::roundToInt(ease(startBounds.getHeight(), finalBounds.getHeight()))));
-        component->setAlpha((float) juce::jlimit(0.0, 1.0, ease(startAlpha, finalAlpha)));
+        moveToFinalDestination();
         return false;
     }
 
-    void moveToFinal()
-    {
-        if (component == nullptr)
-            return;
+    msElapsed += elapsedMilliseconds;
+    const double progress = msElapsed / (double) msTotal;
 
-        component->setBounds(finalBounds);
-        component->setAlpha(finalAlpha);
+    if (progress < 0.0 || progress >= 1.0)
+    {
+        moveToFinalDestination();
+        return false;
     }
-};
+
+    bool busy = false;
+
+    if (isMoving)
+    {
+        // Busy until a step lands on the destination.
+        const auto bounds = steppedBounds();
+        if (bounds != destination)
+        {
+            target->setBounds(bounds);
+            busy = true;
+        }
+    }
+
+    if (isChangingAlpha)
+    {
+        target->setAlpha(ease(startAlpha, destAlpha));
+        return true;
+    }
+
+    if (!busy)
+        moveToFinalDestination();
+
+    return busy;
+}
+
+void EaseComponentAnimatorAnimationTask::moveToFinalDestination()
+{
+    auto* c = component.get();
+    if (c == nullptr)
+        return;
+
+    c->setAlpha((float) destAlpha);
+    c->setBounds(finalBounds());
+
+    if (proxy != nullptr)
+        c->setVisible(destAlpha > 0.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask::
+    EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask(juce::Component* c, juce::Component* linked)
+    : EaseComponentAnimatorAnimationTask(c), linkedComponent(linked)
+{
+}
+
+juce::Rectangle<int> EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask::steppedBounds() const
+{
+    const int x = (int) ease(startLeft, destination.getX());
+    const int y = (int) ease(startTop, destination.getY());
+    const int right = (int) ease(startRight, destination.getRight());
+    const int linkedTop = linkedComponent != nullptr ? linkedComponent->getY() : destination.getBottom();
+    return { x, y, right - x, linkedTop - y };
+}
+
+juce::Rectangle<int> EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask::finalBounds() const
+{
+    if (linkedComponent == nullptr)
+        return destination;
+
+    return destination.withHeight(linkedComponent->getY() - destination.getY());
+}
+
+// ---------------------------------------------------------------------------------------------
 
 EaseComponentAnimator::EaseComponentAnimator(Clock clockToUse) : clock(std::move(clockToUse))
 {
@@ -81,6 +336,7 @@ EaseComponentAnimator::EaseComponentAnimator(Clock clockToUse) : clock(std::move
 EaseComponentAnimator::~EaseComponentAnimator()
 {
     stopTimer();
+    deleteAllTasks();
 }
 
 juce::int64 EaseComponentAnimator::now() const
@@ -88,100 +344,163 @@ juce::int64 EaseComponentAnimator::now() const
     return clock ? clock() : (juce::int64) juce::Time::getMillisecondCounter();
 }
 
+void EaseComponentAnimator::deleteAllTasks()
+{
+    while (!tasks.empty())
+        tasks.pop_back();
+}
+
+EaseComponentAnimatorAnimationTask* EaseComponentAnimator::findTask(const juce::Component* component) const
+{
+    for (auto it = tasks.rbegin(); it != tasks.rend(); ++it)
+        if ((*it)->getComponent() == component)
+            return it->get();
+
+    return nullptr;
+}
+
+void EaseComponentAnimator::startTask(EaseComponentAnimatorAnimationTask* task, bool isNew,
+                                      juce::Rectangle<int> finalBounds, float finalAlpha, int milliseconds,
+                                      bool useProxy, double startSpeed, double endSpeed, int easing)
+{
+    if (isNew)
+    {
+        tasks.emplace_back(task);
+        sendChangeMessage();
+    }
+
+    task->reset(finalBounds, finalAlpha, milliseconds, useProxy, startSpeed, endSpeed, easing);
+
+    if (!isTimerRunning())
+    {
+        lastTime = now();
+        startTimer(tickMilliseconds);
+    }
+}
+
 void EaseComponentAnimator::animateComponent(juce::Component* component, juce::Rectangle<int> finalBounds,
-                                             float finalAlpha, int milliseconds, bool /*useProxy*/,
-                                             double /*startSpeed*/, double /*endSpeed*/, int easing)
+                                             float finalAlpha, int milliseconds, bool useProxy, double startSpeed,
+                                             double endSpeed, int easing)
 {
     if (component == nullptr)
         return;
 
-    // The positioner would put the component back on the next parent resize; the kept text
-    // stays, so layouts that read expressions back still find it.
     component->setPositioner(nullptr);
 
-    Task* task = nullptr;
+    auto* task = findTask(component);
+    const bool isNew = task == nullptr;
+    if (isNew)
+        task = new EaseComponentAnimatorAnimationTask(component);
 
-    for (auto& existing : tasks)
-        if (existing->component == component)
-            task = existing.get();
+    startTask(task, isNew, finalBounds, finalAlpha, milliseconds, useProxy, startSpeed, endSpeed, easing);
+}
 
-    if (task == nullptr)
-    {
-        tasks.push_back(std::make_unique<Task>());
-        task = tasks.back().get();
-        task->component = component;
-    }
+void EaseComponentAnimatorLinkedBottomToTopComponent::animateComponentLinked(
+    juce::Component* component, juce::Rectangle<int> finalBounds, float finalAlpha, int milliseconds, bool useProxy,
+    double startSpeed, double endSpeed, int easing, juce::Component* linkedComponent)
+{
+    if (component == nullptr)
+        return;
 
-    task->startBounds = component->getBounds();
-    task->finalBounds = finalBounds;
-    task->startAlpha = component->getAlpha();
-    task->finalAlpha = finalAlpha;
-    task->startTime = now();
-    task->duration = milliseconds < 2 ? 1 : milliseconds;
-    task->easing = easing;
+    auto* task = findTask(component);
+    const bool isNew = task == nullptr;
+    if (isNew)
+        task = new EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask(component, linkedComponent);
 
-    if (!isTimerRunning())
-    {
-        startTimer(tickMilliseconds);
-        sendChangeMessage();
-    }
+    startTask(task, isNew, finalBounds, finalAlpha, milliseconds, useProxy, startSpeed, endSpeed, easing);
+}
+
+void EaseComponentAnimator::fadeOut(juce::Component* component, int milliseconds)
+{
+    if (component == nullptr)
+        return;
+
+    if (component->isShowing() && milliseconds > 0)
+        animateComponent(component, getComponentDestination(component), 0.0f, milliseconds, true, 1.0, 1.0,
+                         sxeasing::sineOut);
+
+    component->setVisible(false);
 }
 
 void EaseComponentAnimator::fadeIn(juce::Component* component, int milliseconds)
 {
-    if (component == nullptr || (component->isVisible() && component->getAlpha() >= 1.0f))
+    if (component == nullptr || (component->isVisible() && component->getAlpha() == 1.0f))
         return;
 
     component->setAlpha(0.0f);
     component->setVisible(true);
-    animateComponent(component, component->getBounds(), 1.0f, milliseconds, false, 1.0, 1.0, sxeasing::sineOut);
+    animateComponent(component, getComponentDestination(component), 1.0f, milliseconds, false, 1.0, 1.0,
+                     sxeasing::sineIn);
 }
 
-void EaseComponentAnimator::fadeOut(juce::Component* component, int /*milliseconds*/)
+void EaseComponentAnimator::cancelAnimation(juce::Component* component, bool moveToFinal)
 {
-    if (component != nullptr)
-        component->setVisible(false);
-}
+    for (auto it = tasks.rbegin(); it != tasks.rend(); ++it)
+        if ((*it)->getComponent() == component)
+        {
+            if (moveToFinal)
+                (*it)->moveToFinalDestination();
 
-bool EaseComponentAnimator::isAnimating(const juce::Component* component) const
-{
-    for (auto& task : tasks)
-        if (task->component == component)
-            return true;
-
-    return false;
+            tasks.erase(std::next(it).base());
+            sendChangeMessage();
+            return;
+        }
 }
 
 void EaseComponentAnimator::cancelAllAnimations(bool moveToFinal)
 {
-    auto cancelled = std::move(tasks);
-    tasks.clear();
+    if (tasks.empty())
+        return;
 
     if (moveToFinal)
-        for (auto& task : cancelled)
-            task->moveToFinal();
+        for (auto it = tasks.rbegin(); it != tasks.rend(); ++it)
+            (*it)->moveToFinalDestination();
 
-    stopTimer();
+    deleteAllTasks();
     sendChangeMessage();
+}
+
+bool EaseComponentAnimator::isAnimating(const juce::Component* component) const
+{
+    return findTask(component) != nullptr;
+}
+
+juce::Rectangle<int> EaseComponentAnimator::getComponentDestination(juce::Component* component) const
+{
+    if (auto* task = findTask(component))
+        return task->getDestination();
+
+    return component != nullptr ? component->getBounds() : juce::Rectangle<int>();
 }
 
 void EaseComponentAnimator::advance()
 {
     const auto time = now();
+    const int elapsed = (lastTime == 0 || lastTime == time) ? 0 : (int) (time - lastTime);
 
-    for (size_t i = 0; i < tasks.size();)
+    // Newest first. A moved component's resize may start or cancel animations of this
+    // animator, so a finished task is looked up again before it is removed.
+    for (size_t i = tasks.size(); i-- > 0;)
     {
-        if (tasks[i]->step(time))
-            tasks.erase(tasks.begin() + (std::ptrdiff_t) i);
-        else
-            ++i;
+        if (i >= tasks.size())
+            continue;
+
+        auto* task = tasks[i].get();
+        if (task->useTimeslice(elapsed))
+            continue;
+
+        auto found = std::find_if(tasks.begin(), tasks.end(), [task](auto& t) { return t.get() == task; });
+        if (found != tasks.end())
+        {
+            tasks.erase(found);
+            sendChangeMessage();
+        }
     }
 
-    if (tasks.empty() && isTimerRunning())
-    {
+    lastTime = time;
+
+    if (tasks.empty())
         stopTimer();
-        sendChangeMessage();
-    }
 }
 
 void EaseComponentAnimator::timerCallback()

@@ -327,6 +327,33 @@ TEST(ImageRgbaValues, RectangleOperations)
     EXPECT_EQ(flat, SxRectF(3, 3, 3, 9));
 }
 
+TEST(ImageRgbaValues, FitToCoverKeepsTheAspectAndCentresOnTheTarget)
+{
+    struct Case { SxRectF rect, target, expected; };
+    const Case cases[] = {
+        // A 1425 × 1068 render over the 400 × 400 thumbnail: the height fills, the sides are cut.
+        { SxRectF::ofImage(1425, 1068), SxRectF::ofImage(400, 400), { -66.853935f, 0, 465.853935f, 399 } },
+        // Portrait: the width fills, top and bottom are cut.
+        { SxRectF::ofImage(100, 200), SxRectF::ofImage(400, 400), { 0, -200, 399, 599 } },
+        // The same aspect: exactly the target, wherever it lies.
+        { SxRectF::ofImage(50, 50), { 10, 20, 109, 119 }, { 10, 20, 109, 119 } },
+    };
+    for (const auto& c : cases)
+    {
+        SxRectF r = c.rect;
+        r.fitToCover(c.target);
+        EXPECT_NEAR(r.left, c.expected.left, 1e-3f);
+        EXPECT_NEAR(r.top, c.expected.top, 1e-3f);
+        EXPECT_NEAR(r.right, c.expected.right, 1e-3f);
+        EXPECT_NEAR(r.bottom, c.expected.bottom, 1e-3f);
+    }
+
+    // Without a width nothing changes.
+    SxRectF line { 5, 5, 4, 9 };
+    line.fitToCover(SxRectF::ofImage(400, 400));
+    EXPECT_EQ(line, SxRectF(5, 5, 4, 9));
+}
+
 TEST(ImageRgbaValues, OverRuleAndLerp)
 {
     PackedColor opaque = argb(255, 0, 0, 255);

@@ -1,6 +1,7 @@
 #include "ColorHistoryAddon.h"
 
 #include "foundation/SxAppDataFolder.h"
+#include "foundation/SxPropertySet.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -72,4 +73,47 @@ TEST_F(HistoryFileTest, AMissingFileGivesEmptySlots)
     for (auto colour : history.getHistoryColors())
         EXPECT_EQ(colour, 0u);
     EXPECT_FALSE(historyFile().exists()) << "reading creates no file";
+}
+
+TEST_F(HistoryFileTest, PaletteKeysRoundTripAndTheReadListIsSaved)
+{
+    SxPropertySet palette;
+    palette.setIntValue("totalColors", 30);   // more than the history shows: kept, not trimmed
+    for (int i = 0; i < 30; ++i)
+        for (const char* key : { "ColorRed", "ColorGreen", "ColorBlue", "ColorAlpha" })
+            palette.setIntValue(key + juce::String(i), 0);
+    palette.setIntValue("ColorRed29", 9);
+    palette.setIntValue("ColorAlpha29", 255);
+    palette.setIntValue("ColorBlue0", 300);   // only the low byte counts
+
+    TestHistory history;
+    history.readPalette(palette);
+    ASSERT_EQ(history.getHistoryColors().size(), 30u);
+    EXPECT_EQ(history.getHistoryColors()[29], packed::make(255, 9, 0, 0));
+    EXPECT_EQ(history.getHistoryColors()[0], packed::make(0, 0, 0, 44));
+
+    SxPropertySet written;
+    history.writePalette(written, false);
+    EXPECT_EQ(written.getIntValue("totalColors"), 30);
+    EXPECT_EQ(written.getIntValue("ColorRed29"), 9);
+    EXPECT_EQ(written.getIntValue("ColorAlpha29"), 255);
+
+    // The file holds what was read; the next start shows its first 27.
+    TestHistory restarted;
+    restarted.loadColorHistory();
+    ASSERT_EQ(restarted.getHistoryColors().size(), 27u);
+    EXPECT_EQ(restarted.getHistoryColors()[0], packed::make(0, 0, 0, 44));
+}
+
+TEST_F(HistoryFileTest, PaletteCountIsBoundedByTheKeysThatCouldHoldIt)
+{
+    TestHistory history;
+    SxPropertySet noKeys;
+    history.readPalette(noKeys);
+    EXPECT_EQ(history.getHistoryColors().size(), 27u);   // a project without a palette: empty slots
+
+    SxPropertySet huge;
+    huge.setIntValue("totalColors", 2000000000);
+    history.readPalette(huge);
+    EXPECT_LE(history.getHistoryColors().size(), 27u);
 }

@@ -1,4 +1,4 @@
-#include "HostExchangeHeader.h"
+#include "HostExchangeFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ namespace
         return bytes;
     }
 
-    std::optional<HostExchangeHeader> readBytes(const Bytes& bytes)
+    HostExchangeRead<HostExchangeHeader> readBytes(const Bytes& bytes)
     {
         const juce::TemporaryFile file;
         file.getFile().replaceWithData(bytes.data(), bytes.size());

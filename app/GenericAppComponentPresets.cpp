@@ -1,0 +1,318 @@
+// Effect and layer presets: saving with a thumbnail, loading, the built-in presets, randomizing
+// and the preview thumbnails of the presets on the current image.
+#include "GenericAppComponent.h"
+
+#include "GenericAppDocument.h"
+#include "Layer.h"
+#include "LayerManager.h"
+#include "PresetFiles.h"
+#include "ProjectFileLayout.h"
+#include "RenderPresetImagePreviewsThread.h"
+
+#include "foundation/SxAppDataFolder.h"
+#include "foundation/SxImageAdapters.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "gpu/GPUImageOpenGLESContext.h"
+
+namespace
+{
+    constexpr int presetListDelayMs = 400;
+    constexpr int presetLoadDelayMs = 100;
+    constexpr int previewsAfterChangeMs = 1000;
+    constexpr int previewsAfterSelectionMs = 2000;
+    constexpr int previewRetryMs = 100;
+
+    juce::File presetFile(const juce::File& folder, const juce::String& baseName, const char* extension)
+    {
+        return folder.getChildFile(baseName + extension);
+    }
+}
+
+//==============================================================================
+juce::File GenericAppComponent::getPresetFolder()
+{
+    const Layer* effectLayer = getLayerManager() != nullptr ? getLayerManager()->getEffectLayer() : nullptr;
+    return effectLayer != nullptr ? effectLayer->getPresetFolder({}) : juce::File();
+}
+
+juce::Array<juce::File> GenericAppComponent::getPresetFiles()
+{
+    juce::Array<juce::File> files;
+    const juce::File folder = getPresetFolder();
+    if (folder.isDirectory())
+        files = folder.findChildFiles(juce::File::findFiles, false, "*.pre;*.prel");
+    files.sort();
+    return files;
+}
+
+// The stack as the canvas shows it, rendered once at work size.
+SxHeldImage<SxImageRgbaBytes> GenericAppComponent::renderDocumentThumbnail()
+{
+    if (getLayerManager() == nullptr)
+        return nullptr;
+    const SxImageRgbaBytes* render = getLayerManager()->render(nullptr, 0, false);
+    return render != nullptr ? ProjectFileLayout::makeThumbnail(*render) : nullptr;
+}
+
+//==============================================================================
+void GenericAppComponent::presetNameEntered(const juce::String& name, bool layerPreset)
+{
+    if (name.isEmpty())
+        return;
+    savingLayerPreset = layerPreset;
+
+    const juce::String baseName = ProjectFileLayout::legalBaseName(name);
+    const juce::File folder = getPresetFolder();
+    if (baseName.isEmpty() || folder == juce::File())
+    {
+        reportFailure("Cannot Save Preset", "\"" + name + "\" cannot be used as a preset name.");
+        return;
+    }
+
+    // An effectLayer preset's name is taken by a layer preset of that name too.
+    const bool taken = presetFile(folder, baseName, PresetFiles::layerExtension).existsAsFile()
+                       || (! layerPreset && presetFile(folder, baseName, PresetFiles::effectExtension).existsAsFile());
+    if (taken
+        && ! getQuestionDialogs().askOkCancel("Replace Preset?", "You already have a preset named \"" + name
+                                                                     + "\". Would you like to replace it?"))
+        return;
+
+    writePreset(name, layerPreset);
+}
+
+bool GenericAppComponent::writePreset(const juce::String& name, bool layerPreset)
+{
+    stopPresetPreviewThread();
+
+    const juce::String baseName = ProjectFileLayout::legalBaseName(name);
+    const juce::File folder = getPresetFolder();
+    Layer* effectLayer = getLayerManager() != nullptr ? getLayerManager()->getEffectLayer() : nullptr;
+    if (baseName.isEmpty() || folder == juce::File() || effectLayer == nullptr)
+    {
+        reportFailure("Cannot Save Preset", "\"" + name + "\" cannot be used as a preset name.");
+        return false;
+    }
+
+    SxPropertySet stored;
+    if (layerPreset)
+        getLayerManager()->saveLayerPreset(stored);
+    else if (isMultiLayerDocument())
+        getLayerManager()->saveDocument(stored, nullptr);
+    else
+        effectLayer->saveProperties(stored, nullptr);
+
+    const juce::File target = presetFile(folder, baseName, layerPreset ? PresetFiles::layerExtension : PresetFiles::effectExtension);
+    const auto thumbnail = renderDocumentThumbnail();
+    if (! ProjectFileLayout::writeFile(target, stored, compressesPresets(), thumbnail.get()))
+    {
+        reportFailure("Cannot Save Preset", "The preset could not be written to " + target.getFullPathName() + ".");
+        return false;
+    }
+
+    // Only once the new file is in place: the preset of the other kind and an old thumbnail file.
+    presetFile(folder, baseName, layerPreset ? PresetFiles::effectExtension : PresetFiles::layerExtension).deleteFile();
+    presetFile(folder, baseName, PresetFiles::thumbnailExtension).deleteFile();
+
+    startTimer(presetListTimer, presetListDelayMs);
+    presetPreviewImages.erase(target.getFullPathName());
+    startTimer(presetPreviewTimer, previewsAfterSelectionMs);
+    return true;
+}
+
+//==============================================================================
+void GenericAppComponent::presetSelected(const juce::File& file)
+{
+    stopTimer(presetLoadTimer);
+    stopTimer(presetLoadCancelTimer);
+    if (fullSizeRenderActive)
+        return;
+
+    pendingPresetFile = file;
+    if (workImage == nullptr)
+        return;
+
+    if (file.getSize() / 1024 < PresetFiles::deferredLoadKilobytes)
+    {
+        loadPendingPreset();
+        return;
+    }
+    // Large presets take a moment: the display paints before the load starts.
+    showActivity("Loading Preset", true, true);
+    startTimer(presetLoadTimer, presetLoadDelayMs);
+}
+
+bool GenericAppComponent::loadPendingPreset()
+{
+    stopTimer(presetLoadTimer);
+    stopTimer(presetLoadCancelTimer);
+    if (fullSizeRenderActive)
+        return false;
+
+    const bool loaded = applyPresetFile(pendingPresetFile);
+    hideActivity();
+    return loaded;
+}
+
+bool GenericAppComponent::applyPresetFile(const juce::File& file)
+{
+    auto& stack = *getLayerManager();
+    const PresetContent content = PresetFiles::readPresetFile(file);
+
+    if (isMultiLayerDocument() && PresetFiles::isLayerPreset(file))
+    {
+        if (! content.hasSettings())
+            return false;
+        if (! stack.appendLayersFromPreset(content.settings, this, true))
+        {
+            getFileDialogs().showError("Too Many Layers", "Cannot add this as it will exceed the maximum number of layers.");
+            return false;
+        }
+        saveUndoState();
+        return true;
+    }
+
+    Layer* effectLayer = stack.getEffectLayer();
+    if (effectLayer == nullptr || ! PresetFiles::applyToLayer(content, *effectLayer))
+        return false;
+
+    effectLayer->setNeedsRender(true);
+    saveUndoState();
+    startRender(true, nullptr);
+    return true;
+}
+
+SxPropertySet GenericAppComponent::readPropertySetFile(const juce::File& file)
+{
+    return PresetFiles::readPropertySetFile(file);
+}
+
+juce::StringArray GenericAppComponent::readPresetLines(const juce::File& file)
+{
+    return PresetFiles::readPresetLines(file);
+}
+
+void GenericAppComponent::loadEffectPresetFile()
+{
+    juce::Array<juce::File> candidates;
+    for (const auto& folder : getExtraPresetFolders())
+        candidates.addArray(folder.findChildFiles(juce::File::findFiles, true, "*.pre"));
+    if (! candidates.isEmpty())
+        presetSelected(candidates[juce::Random(juce::Time::currentTimeMillis()).nextInt(candidates.size())]);
+}
+
+//==============================================================================
+void GenericAppComponent::reinstallBuiltInPresets()
+{
+    if (isMultiLayerDocument())
+        installLayerPresets(true);
+    else
+        for (auto& category : getCategories())
+            for (Layer* prototype : category.effects)
+                prototype->installBuiltInPresets();
+    presetFilesChanged();
+}
+
+void GenericAppComponent::rebuildDefaultPresets()
+{
+    const juce::File folder = SxAppDataFolder::getFolder();
+    if (! folder.isDirectory() || folder.getFileName().isEmpty())
+        return;
+
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, true))
+        if (! file.isHidden())
+            file.deleteFile();
+    for (const auto& child : folder.findChildFiles(juce::File::findDirectories, false))
+        if (! child.isHidden())
+            child.deleteRecursively();
+}
+
+//==============================================================================
+void GenericAppComponent::presetFilesChanged()
+{
+    stopPresetPreviewThread();
+    startTimer(presetPreviewTimer, previewsAfterChangeMs);
+}
+
+void GenericAppComponent::effectSelected(int index)
+{
+    stopPresetPreviewThread();
+    selectEffect(index, true);
+    saveUndoState();
+    startTimer(presetPreviewTimer, previewsAfterSelectionMs);
+}
+
+void GenericAppComponent::randomizeCurrentEffect()
+{
+    Layer* effectLayer = getLayerManager() != nullptr ? getLayerManager()->getEffectLayer() : nullptr;
+    if (effectLayer == nullptr)
+        return;
+    effectLayer->randomize();
+    getLayerManager()->layerChanged(effectLayer, true);
+    saveUndoState();
+}
+
+int GenericAppComponent::pickRandomEffectIndex()
+{
+    const EffectCategory* category = getCurrentCategory();
+    const int count = category != nullptr ? (int) category->effects.size() : 0;
+    return count > 0 ? juce::Random(juce::Time::currentTimeMillis()).nextInt(count) : 0;
+}
+
+void GenericAppComponent::randomizeEffect()
+{
+    if (isMultiLayerDocument())
+    {
+        loadEffectPresetFile();
+        return;
+    }
+    selectEffect(pickRandomEffectIndex(), false);
+    getLayerManager()->randomizeAll();
+    getLayerManager()->invalidateAll();
+    startRender(true, nullptr);
+    saveUndoState();
+    startTimer(presetPreviewTimer, previewsAfterSelectionMs);
+}
+
+//==============================================================================
+void GenericAppComponent::startPresetPreviews()
+{
+    if (! rendersPresetPreviews() || workImage == nullptr)
+        return;
+    Layer* effectLayer = getLayerManager()->getEffectLayer();
+    if (effectLayer == nullptr)
+        return;
+    if (! isEnabled() || fullSizeRenderActive)
+    {
+        startTimer(presetPreviewTimer, previewRetryMs);
+        return;
+    }
+
+    stopPresetPreviewThread();
+    juce::StringArray alreadyRendered;
+    for (const auto& entry : presetPreviewImages)
+        alreadyRendered.add(entry.first);
+
+    presetPreviewThread = std::make_unique<RenderPresetImagePreviewsThread>(*this, *workImage, *effectLayer, getPresetFiles(),
+                                                                            alreadyRendered);
+    // Its renders take the GL context for their passes.
+    GPUImageOpenGLESContext::detachFromThread();
+    presetPreviewThread->startThread();
+}
+
+void GenericAppComponent::presetPreviewsFinished(RenderPresetImagePreviewsThread* thread)
+{
+    // A message from a thread that has since been stopped and deleted carries nothing.
+    if (thread == nullptr || thread != presetPreviewThread.get())
+        return;
+    for (auto& preview : thread->takeFinishedPreviews())
+    {
+        juce::Image thumbnail;
+        createJuceImage(*preview.image, thumbnail);
+        presetPreviewRendered(preview.file, thumbnail);
+    }
+}
+
+void GenericAppComponent::presetPreviewRendered(const juce::File& file, const juce::Image& thumbnail)
+{
+    presetPreviewImages[file.getFullPathName()] = thumbnail;
+}

@@ -1,0 +1,13 @@
+#include "SxQuestionDialogs.h"
+
+SxQuestionDialogs::Answer SxNativeQuestionDialogs::askYesNoCancel(const juce::String& title, const juce::String& message)
+{
+    const int answer = juce::NativeMessageBox::showYesNoCancelBox(juce::MessageBoxIconType::NoIcon, title, message,
+                                                                  nullptr, nullptr);
+    return answer == 1 ? yes : answer == 2 ? no : cancel;
+}
+
+bool SxNativeQuestionDialogs::askOkCancel(const juce::String& title, const juce::String& message)
+{
+    return juce::NativeMessageBox::showOkCancelBox(juce::MessageBoxIconType::InfoIcon, title, message, nullptr, nullptr);
+}

@@ -1,0 +1,240 @@
+// Preset files: writing with the embedded thumbnail, the forms that load, names that must stay
+// inside the preset folder, the built-in presets and the preview thumbnails.
+#include "PresetFiles.h"
+#include "ProjectFileLayout.h"
+#include "ProjectTestSupport.h"
+#include "RenderPresetImagePreviewsThread.h"
+
+#include "foundation/SxAppDataFolder.h"
+
+namespace
+{
+    const TestTintLayer::Params green { packed::make(255, 0, 255, 0), 0.8f };
+
+    SxPropertySet tintSettings(const TestTintLayer::Params& params)
+    {
+        TestTintLayer layer;
+        layer.setParams(params);
+        SxPropertySet set;
+        layer.saveProperties(set, nullptr);
+        return set;
+    }
+
+    class PresetTest : public ProjectDocumentTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ProjectDocumentTest::SetUp();
+            installSource(80, 60, 72.0);
+            presets = component->getPresetFolder();
+            ASSERT_TRUE(presets.createDirectory());
+        }
+        void TearDown() override
+        {
+            presets.deleteRecursively();
+            ProjectDocumentTest::TearDown();
+        }
+
+        juce::File presetFile(const juce::String& name) const { return presets.getChildFile(name); }
+
+        juce::File writeText(const juce::String& name, const juce::String& text) const
+        {
+            const auto file = presetFile(name);
+            EXPECT_TRUE(file.replaceWithText(text));
+            return file;
+        }
+
+        juce::File writeVersioned(const juce::String& name, int tag, const SxPropertySet& set) const
+        {
+            const auto file = presetFile(name);
+            juce::FileOutputStream out(file);
+            out.writeInt(tag);
+            if (tag == ProjectFileLayout::version3Tag)
+            {
+                out.writeInt(0);
+                out.writeInt(0);
+            }
+            set.writeToStream(out);
+            return file;
+        }
+
+        juce::File presets;
+    };
+}
+
+TEST_F(PresetTest, SavedEffectPresetHasTheVersion3HeaderAndAn400PixelThumbnail)
+{
+    component->effect()->setParams(green);
+    ASSERT_TRUE(component->writePreset("Spring", false));
+
+    const auto file = presetFile("Spring.pre");
+    ASSERT_TRUE(file.existsAsFile());
+    juce::FileInputStream in(file);
+    const auto header = ProjectFileLayout::readHeader(in);
+    EXPECT_EQ(header.tag, ProjectFileLayout::version3Tag);
+    EXPECT_EQ((juce::int64) header.thumbnailOffset + header.thumbnailLength, file.getSize());
+
+    // The thumbnail starts right after the set.
+    SxPropertySet stored;
+    stored.readFromStream(in);
+    EXPECT_EQ(stored.getValue("tintAmount"), "0.8");
+    EXPECT_EQ(header.thumbnailOffset, 12 + (int) stored.writeToMemory().getSize());
+
+    const auto jpeg = ProjectFileLayout::readThumbnailBytes(file);
+    const auto thumbnail = juce::ImageFileFormat::loadFrom(jpeg.getData(), jpeg.getSize());
+    EXPECT_EQ(thumbnail.getWidth(), 400);
+    EXPECT_EQ(thumbnail.getHeight(), 400);
+}
+
+TEST_F(PresetTest, EveryFormLoadsIntoTheEffect)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<juce::File()> make;
+        bool changesSettings;
+    };
+    const auto plist = tintSettings(green).createPlistXml()->toString();
+    const Case cases[] = {
+        { "version 3", [&] { return writeVersioned("v3.pre", ProjectFileLayout::version3Tag, tintSettings(green)); }, true },
+        { "version 2", [&] { return writeVersioned("v2.pre", ProjectFileLayout::version2Tag, tintSettings(green)); }, true },
+        { "XML plist", [&] { return writeText("xml.pre", plist); }, true },
+        { "text lines", [&] { return writeText("lines.pre", "0.5\n12\n1\n"); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        component->effect()->setParams({});
+        component->effect()->setNeedsRender(false);
+        const int undoBefore = component->undoStore.getIndex();
+
+        component->presetSelected(c.make());
+
+        EXPECT_EQ(component->effect()->getParams().colour, c.changesSettings ? green.colour : TestTintLayer::Params().colour);
+        // Every form that holds something renders the effect again and is one undo step.
+        EXPECT_TRUE(component->effect()->needsRender());
+        EXPECT_EQ(component->undoStore.getIndex(), undoBefore + 1);
+    }
+
+    // An empty file holds nothing and changes nothing.
+    component->effect()->setNeedsRender(false);
+    component->presetSelected(writeText("empty.pre", ""));
+    EXPECT_FALSE(component->effect()->needsRender());
+}
+
+TEST_F(PresetTest, FormsAreToldApartWhenRead)
+{
+    const auto plist = writeText("a.pre", tintSettings(green).createPlistXml()->toString());
+    const auto lines = writeText("b.pre", "1\n2");
+    EXPECT_EQ(component->readPropertySetFile(plist).getValue("tintAmount"), "0.8");
+    EXPECT_TRUE(component->readPresetLines(plist).isEmpty());
+    EXPECT_EQ(component->readPropertySetFile(lines).getAllProperties().size(), 0);
+    EXPECT_EQ(component->readPresetLines(lines), juce::StringArray("1", "2"));
+
+    EXPECT_TRUE(PresetFiles::isLayerPreset(juce::File("/x/a.prel")));
+    EXPECT_TRUE(PresetFiles::isLayerPreset(juce::File("/x/Layer_Presets/a.pre")));
+    EXPECT_FALSE(PresetFiles::isLayerPreset(juce::File("/x/a.pre")));
+}
+
+TEST_F(PresetTest, LargePresetLoadsBehindTheBusyDisplay)
+{
+    // A value that makes the file just reach the size that defers the load.
+    auto set = tintSettings(green);
+    set.setStringValue("padding", juce::String::repeatedString("x", (int) (PresetFiles::deferredLoadKilobytes * 1024)));
+    const auto large = writeVersioned("large.pre", ProjectFileLayout::version3Tag, set);
+    ASSERT_GE(large.getSize() / 1024, PresetFiles::deferredLoadKilobytes);
+
+    component->presetSelected(large);
+    EXPECT_TRUE(component->isTimerRunning(GenericAppComponent::presetLoadTimer));
+    EXPECT_NE(component->effect()->getParams().colour, green.colour);
+
+    EXPECT_TRUE(component->loadPendingPreset());
+    EXPECT_EQ(component->effect()->getParams().colour, green.colour);
+}
+
+TEST_F(PresetTest, SavingReplacesThePresetOfTheOtherKindAndAnOldThumbnailFile)
+{
+    writeText("Dusk.prel", "layer preset");
+    writeText("Dusk.jpg", "old thumbnail");
+
+    questions.okCancel = false;
+    component->presetNameEntered("Dusk", false);
+    EXPECT_EQ(questions.asked, juce::StringArray("Replace Preset?"));
+    EXPECT_EQ(questions.messages[0], "You already have a preset named \"Dusk\". Would you like to replace it?");
+    EXPECT_FALSE(presetFile("Dusk.pre").exists());
+    EXPECT_TRUE(presetFile("Dusk.prel").exists());
+
+    questions.okCancel = true;
+    component->presetNameEntered("Dusk", false);
+    EXPECT_TRUE(presetFile("Dusk.pre").existsAsFile());
+    EXPECT_FALSE(presetFile("Dusk.prel").exists());
+    EXPECT_FALSE(presetFile("Dusk.jpg").exists());
+
+    // A new name is written without a question.
+    questions.asked.clear();
+    component->presetNameEntered("Dawn", false);
+    EXPECT_TRUE(questions.asked.isEmpty());
+    EXPECT_TRUE(presetFile("Dawn.pre").existsAsFile());
+}
+
+TEST_F(PresetTest, NamesThatWouldLeaveTheFolderAreRefused)
+{
+    const auto outside = presets.getParentDirectory();
+    const auto before = outside.findChildFiles(juce::File::findFilesAndDirectories, true).size();
+
+    for (const char* name : { "../Escape", "a/b", "..", "sub\\name", "   " })
+    {
+        SCOPED_TRACE(name);
+        questions.errors.clear();
+        component->presetNameEntered(name, false);
+        EXPECT_FALSE(component->writePreset(name, false));
+    }
+    EXPECT_EQ(outside.findChildFiles(juce::File::findFilesAndDirectories, true).size(), before);
+
+    // Characters a file name cannot hold are dropped; the name stays in the folder.
+    EXPECT_TRUE(component->writePreset("Sun: \"bright\"", false));
+    EXPECT_EQ(presets.getNumberOfChildFiles(juce::File::findFiles, "*.pre"), 1);
+}
+
+TEST_F(PresetTest, RebuildingDeletesVisibleFilesAndFoldersOnly)
+{
+    const auto app = SxAppDataFolder::getFolder();
+    writeText("Mine.pre", "1");
+    const auto hidden = app.getChildFile(".keep");
+    ASSERT_TRUE(hidden.replaceWithText("stays"));
+
+    component->rebuildDefaultPresets();
+    EXPECT_FALSE(presets.exists());
+    EXPECT_FALSE(app.getChildFile("EffectPresets").exists());
+    EXPECT_TRUE(hidden.existsAsFile());
+    EXPECT_TRUE(app.isDirectory());
+}
+
+TEST_F(PresetTest, PreviewThumbnailsAreRenderedForEffectPresetsOnly)
+{
+    writeVersioned("Green.pre", ProjectFileLayout::version3Tag, tintSettings(green));
+    writeText("Lines.pre", "1\n2");
+    writeText("Stack.prel", "not for previews");
+
+    component->previews = true;
+    component->startPresetPreviews();
+    ASSERT_NE(component->presetPreviewThread, nullptr);
+
+    // Bounded wait for the worker's posted hand-overs.
+    for (int i = 0; i < 500 && component->presetPreviewImages.size() < 2; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+
+    ASSERT_EQ(component->presetPreviewImages.size(), 2u);
+    const auto& green300 = component->presetPreviewImages[presetFile("Green.pre").getFullPathName()];
+    EXPECT_EQ(green300.getWidth(), RenderPresetImagePreviewsThread::previewSize);
+    EXPECT_EQ(green300.getHeight(), RenderPresetImagePreviewsThread::previewSize);
+    EXPECT_EQ(component->presetPreviewImages.count(presetFile("Stack.prel").getFullPathName()), 0u);
+    // The document's own effect is untouched by the previews.
+    EXPECT_NE(component->effect()->getParams().colour, green.colour);
+
+    // Saving a preset forgets its old thumbnail so that it is rendered again.
+    ASSERT_TRUE(component->writePreset("Green", false));
+    EXPECT_EQ(component->presetPreviewImages.count(presetFile("Green.pre").getFullPathName()), 0u);
+}

@@ -1,0 +1,372 @@
+#include "SxResourcePack.h"
+#include <mutex>
+#include "SxImageAlphaByte.h"
+#include "SxImageCache.h"
+#include "SxImageLoaderFormats.h"
+#include "SxImageRgbaBytes.h"
+#include "SxPropertySet.h"
+#include "SxStoredBytesMask.h"
+
+namespace
+{
+    // The pack list is filled by the first lookup and read by the GUI and render threads; the
+    // lock keeps a reload on one thread from tearing the list another one is searching.
+    struct PackRegistry
+    {
+        std::mutex lock;
+        std::vector<ResourcePack> packs;
+        int version = 0;
+        juce::String editionKey = ResourcePackFormat::defaultEditionKey;
+        ResourcePackStreamSource source;
+    };
+
+    PackRegistry& registry()
+    {
+        static PackRegistry instance;
+        return instance;
+    }
+
+    // The location of one entry in the file, found under the registry's lock.
+    struct EntryRange
+    {
+        int32_t location = 0;
+        int32_t size = 0;
+        bool scrambled = false;
+    };
+
+    bool entryMatches(const juce::String& requested, const juce::String& stored)
+    {
+        return requested == stored || requested == resourceNameWithoutExtension(stored);
+    }
+
+    // The index stores 64-bit fields of which only the low 32 bits, taken as signed, count.
+    int readLow32(juce::InputStream& stream)
+    {
+        return (int) (int32_t) (uint32_t) (uint64_t) stream.readInt64();
+    }
+
+    ResourcePack packFromIndexValue(const juce::String& key, const juce::String& value)
+    {
+        ResourcePack pack;
+        pack.name = key;
+
+        auto xml = parsePlistText(value);
+        if (xml == nullptr)
+        {
+            pack.alias = value;
+            return pack;
+        }
+
+        SxPropertySet entries;
+        entries.restoreFromPlist(*xml);
+        // Each entry has a name key, so the pairs bound a count read from the file.
+        pack.count = juce::jlimit(0, entries.getAllProperties().size(), entries.getIntValue("Count", 0));
+        for (int i = 0; i < pack.count; ++i)
+        {
+            const juce::String n(i);
+            pack.entryNames.add(entries.getValue("Name" + n));
+            pack.locations.push_back(entries.getIntValue("Location" + n, 0));
+            pack.sizes.push_back(entries.getIntValue("Size" + n, 0));
+        }
+        return pack;
+    }
+
+    SxPropertySet readIndexSet()
+    {
+        SxPropertySet index;
+        auto stream = openResourcePackStream();
+        if (stream == nullptr || ! stream->setPosition(0))
+            return index;
+
+        const int indexOffset = readLow32(*stream);
+        if (indexOffset < 8 || ! stream->setPosition(indexOffset))
+            return index;
+
+        const int indexLength = readLow32(*stream);
+        const auto available = stream->getTotalLength() - stream->getPosition();
+        if (indexLength <= 0 || (available >= 0 && indexLength > available))
+            return index;
+
+        juce::MemoryBlock block;
+        if (stream->readIntoMemoryBlock(block, indexLength) != (size_t) indexLength)
+            return index;
+
+        juce::MemoryInputStream body(block, false);
+        index.readFromStream(body);
+        return index;
+    }
+
+    // Loads the index under the lock when the list is empty.
+    void ensureIndexLoaded(std::unique_lock<std::mutex>& held)
+    {
+        if (! registry().packs.empty())
+            return;
+        held.unlock();
+        loadResourcePackIndex();
+        held.lock();
+    }
+
+    template <typename Function>
+    auto withPacks(Function&& function)
+    {
+        std::unique_lock<std::mutex> held(registry().lock);
+        ensureIndexLoaded(held);
+        return function(registry().packs);
+    }
+
+    bool findEntry(const juce::String& pack, const juce::String& entry, EntryRange& range)
+    {
+        return withPacks([&](const std::vector<ResourcePack>& packs) {
+            for (const auto& candidate : packs)
+            {
+                if (candidate.name != pack)
+                    continue;
+                for (int k = 0; k < candidate.count; ++k)
+                {
+                    if (entryMatches(entry, candidate.entryNames[k]))
+                    {
+                        range = { candidate.locations[(size_t) k], candidate.sizes[(size_t) k], registry().version > 0 };
+                        return true;
+                    }
+                }
+            }
+            return false;
+        });
+    }
+
+    // The entry's bytes; empty when it is missing or not wholly inside the file.
+    juce::MemoryBlock readEntryBytes(const juce::String& pack, const juce::String& entry, bool& found)
+    {
+        found = false;
+        EntryRange range;
+        if (! findEntry(pack, entry, range) || range.location < 0 || range.size < 0)
+            return {};
+
+        auto stream = openResourcePackStream();
+        if (stream == nullptr)
+            return {};
+        const auto total = stream->getTotalLength();
+        if (total >= 0 && (juce::int64) range.location + range.size > total)
+            return {};
+        if (! stream->setPosition(range.location))
+            return {};
+
+        juce::MemoryBlock bytes;
+        if (range.size > 0 && stream->readIntoMemoryBlock(bytes, range.size) != (size_t) range.size)
+            return {};
+        if (range.scrambled)
+            scrambleStoredBytes(static_cast<uint8_t*>(bytes.getData()), bytes.getSize());
+        found = true;
+        return bytes;
+    }
+
+    juce::StringArray tokenize(const juce::String& text)
+    {
+        juce::StringArray tokens;
+        tokens.addTokens(text, " \t\r\n", "\"");
+        tokens.removeEmptyStrings();
+        for (auto& token : tokens)
+            token = token.unquoted();
+        return tokens;
+    }
+
+    SxColorImageCache& packColourCache()
+    {
+        static SxColorImageCache cache;
+        return cache;
+    }
+
+    SxGrayImageCache& packGreyCache()
+    {
+        static SxGrayImageCache cache;
+        return cache;
+    }
+
+    template <typename Cache, typename Loader>
+    auto* getCached(Cache& cache, const juce::String& key, Loader&& load)
+    {
+        if (auto* hit = cache.getImage(key))
+            return hit;
+        auto* image = load();
+        if (image == nullptr)
+            return image;
+        if (! cache.add(image, key))
+        {
+            // Another thread cached the same entry first: keep that one.
+            image->release();
+            return cache.getImage(key);
+        }
+        return image;
+    }
+}
+
+void setResourcePackEditionKey(const juce::String& editionKey)
+{
+    const std::lock_guard<std::mutex> held(registry().lock);
+    registry().editionKey = editionKey;
+    registry().packs.clear();
+    registry().version = 0;
+}
+
+void setResourcePackStreamSource(ResourcePackStreamSource source)
+{
+    const std::lock_guard<std::mutex> held(registry().lock);
+    registry().source = std::move(source);
+    registry().packs.clear();
+    registry().version = 0;
+}
+
+juce::File getResourcePackFile()
+{
+    juce::String editionKey;
+    {
+        const std::lock_guard<std::mutex> held(registry().lock);
+        editionKey = registry().editionKey;
+    }
+    const auto programFolder = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory();
+    return programFolder.getChildFile(juce::File::createLegalFileName(editionKey + ResourcePackFormat::fileExtension));
+}
+
+std::unique_ptr<juce::InputStream> openResourcePackStream()
+{
+    ResourcePackStreamSource source;
+    {
+        const std::lock_guard<std::mutex> held(registry().lock);
+        source = registry().source;
+    }
+    if (source)
+        return source();
+    return std::make_unique<juce::FileInputStream>(getResourcePackFile());
+}
+
+void loadResourcePackIndex()
+{
+    const SxPropertySet index = readIndexSet();
+    const auto& pairs = const_cast<SxPropertySet&>(index).getAllProperties();
+
+    std::vector<ResourcePack> packs;
+    packs.reserve((size_t) pairs.size());
+    for (int i = 0; i < pairs.size(); ++i)
+        packs.push_back(packFromIndexValue(pairs.getAllKeys()[i], pairs.getAllValues()[i]));
+
+    const std::lock_guard<std::mutex> held(registry().lock);
+    registry().version = index.getIntValue(ResourcePackFormat::versionKey, 0);
+    registry().packs = std::move(packs);
+}
+
+int getResourcePackVersion()
+{
+    const std::lock_guard<std::mutex> held(registry().lock);
+    return registry().version;
+}
+
+void readResourcePackEntry(const juce::String& pack, const juce::String& entry, uint8_t*& data, int32_t& size)
+{
+    bool found = false;
+    const auto bytes = readEntryBytes(pack, entry, found);
+    if (! found)
+        return;
+    data = new uint8_t[juce::jmax((size_t) 1, bytes.getSize())];
+    if (bytes.getSize() > 0)
+        memcpy(data, bytes.getData(), bytes.getSize());
+    size = (int32_t) bytes.getSize();
+}
+
+int getResourcePackEntryCount(const juce::String& pack)
+{
+    return withPacks([&](const std::vector<ResourcePack>& packs) {
+        for (const auto& candidate : packs)
+            if (candidate.name == pack)
+                return candidate.count;
+        return 0;
+    });
+}
+
+juce::StringArray getResourcePackEntryNames(const juce::String& pack, bool withExtension)
+{
+    return withPacks([&](const std::vector<ResourcePack>& packs) {
+        juce::StringArray names;
+        for (const auto& candidate : packs)
+        {
+            if (candidate.name != pack)
+                continue;
+            for (const auto& name : candidate.entryNames)
+                names.add(withExtension ? name : resourceNameWithoutExtension(name));
+            break;
+        }
+        return names;
+    });
+}
+
+juce::StringArray getResourcePackNames()
+{
+    return withPacks([](const std::vector<ResourcePack>& packs) {
+        juce::StringArray names;
+        for (const auto& candidate : packs)
+            if (candidate.count > 0)
+                names.add(candidate.name);
+        return names;
+    });
+}
+
+juce::Image loadResourceJuceImage(const juce::String& pack, const juce::String& entry)
+{
+    bool found = false;
+    const auto bytes = readEntryBytes(pack, entry, found);
+    if (! found || bytes.getSize() == 0)
+        return {};
+    return decodeToolkitImage(bytes.getData(), bytes.getSize());
+}
+
+SxImageRgbaBytes* loadResourceImage(const juce::String& pack, const juce::String& entry)
+{
+    const auto image = loadResourceJuceImage(pack, entry);
+    return image.isValid() ? new SxImageRgbaBytes(image) : nullptr;
+}
+
+SxImageAlphaByte* loadResourceAlphaImage(const juce::String& pack, const juce::String& entry)
+{
+    const SxHeldImage<SxImageRgbaBytes> colour(loadResourceImage(pack, entry));
+    return colour != nullptr ? new SxImageAlphaByte(*colour) : nullptr;
+}
+
+void loadResourceData(const juce::String& pack, const juce::String& entry, juce::MemoryBlock& block)
+{
+    bool found = false;
+    auto bytes = readEntryBytes(pack, entry, found);
+    if (found)
+        block = std::move(bytes);
+}
+
+SxImageRgbaBytes* getCachedResourceImage(const juce::String& pack, const juce::String& entry)
+{
+    return getCached(packColourCache(), pack + entry, [&] { return loadResourceImage(pack, entry); });
+}
+
+SxImageAlphaByte* getCachedResourceAlphaImage(const juce::String& pack, const juce::String& entry)
+{
+    return getCached(packGreyCache(), pack + entry, [&] { return loadResourceAlphaImage(pack, entry); });
+}
+
+juce::String getResourcePackOption(const juce::String& name, const juce::String& key)
+{
+    const auto packName = name + "_optionData";
+    const auto alias = withPacks([&](const std::vector<ResourcePack>& packs) {
+        for (const auto& candidate : packs)
+            if (candidate.name == packName)
+                return candidate.alias;
+        return juce::String();
+    });
+
+    const auto tokens = tokenize(alias);
+    for (int i = 0; i + 1 < tokens.size(); ++i)
+        if (tokens[i] == key)
+            return tokens[i + 1];
+    return {};
+}
+
+juce::String resourceNameWithoutExtension(const juce::String& name)
+{
+    const auto afterFolder = name.fromLastOccurrenceOf("\\", false, false);
+    return afterFolder.containsChar('.') ? afterFolder.upToLastOccurrenceOf(".", false, false) : afterFolder;
+}
