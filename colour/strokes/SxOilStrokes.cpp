@@ -1,0 +1,183 @@
+#include "SxOilStrokes.h"
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <juce_core/juce_core.h>
+#include "SxBezierCurve.h"
+#include "SxBitmapTracing.h"
+#include "SxDabPainting.h"
+#include "SxImageRgbaBytes.h"
+#include "SxOilBrush.h"
+#include "SxStroke.h"
+
+namespace
+{
+// Tracing settings of the oil strokes: specks under 5 pixels dropped, corners kept sharp.
+constexpr int traceTurdSize = 5;
+constexpr float traceAlphaMax = 1.0f;
+constexpr float pieceMaxLength = 20.0f;
+constexpr float stepsPerPiece = 5.0f;
+
+PackedColor pixelUnderMiddle(const SxImageRgbaBytes& image, const Path& points)
+{
+    const PathPoint& middle = points.getReference(points.size() / 2);
+    const int x = std::clamp((int) middle.x, 0, image.width - 1);
+    const int y = std::clamp((int) middle.y, 0, image.height - 1);
+    return image.getPixel(x, y);
+}
+
+OilBlendTables makeTables()
+{
+    OilBlendTables t {};
+    for (int i = 0; i < 256; ++i)
+        for (int j = 0; j < 256; ++j)
+        {
+            const size_t k = (size_t) (i * 256 + j);
+            t.mul[k] = (uint8_t) std::clamp((int) std::round((float) j / 255.0f * (float) i), 0, 255);
+            t.div[k] = j == 0 ? 0 : (uint8_t) std::clamp((int) std::lround((double) i / j * 255.0), 0, 255);
+            t.over[k] = (uint8_t) (int) ((float) ((255 - i) * j) / 255.0f + (float) i);
+        }
+    return t;
+}
+
+// Source over destination at a coverage of 1 … 255 through the tables.
+void blendThroughTables(const OilBlendTables& t, const uint8_t* s, uint8_t* d, int coverage) noexcept
+{
+    if (coverage >= 255)
+    {
+        std::copy(s, s + 4, d);
+        return;
+    }
+    const int na = t.over[(size_t) (d[0] * 256 + coverage)];
+    if (na == 0)
+        return;
+    d[0] = (uint8_t) na;
+    const int ws = t.div[(size_t) (coverage * 256 + na)];
+    const int wdAlt = t.div[(size_t) (std::max(na - coverage, 0) * 256 + na)];
+    const int wd = ws + wdAlt <= 256 ? 255 - ws : wdAlt;
+    for (int c = 1; c < 4; ++c)
+        d[c] = (uint8_t) (t.mul[(size_t) (s[c] * 256 + ws)] + t.mul[(size_t) (d[c] * 256 + wd)]);
+}
+} // namespace
+
+void traceColoredStrokes(const SxImageRgbaBytes& image, const SxImageAlphaByte& mask, int low, int high,
+                         std::vector<SxStroke>& out)
+{
+    if (image.isEmpty())
+        return;
+
+    std::vector<SxBezierCurve> curves;
+    traceMaskToBezierCurves(curves, mask, traceTurdSize, low, high, traceAlphaMax);
+    for (const SxBezierCurve& curve : curves)
+    {
+        std::vector<Path> pieces;
+        curve.sampleIntoPolylines(pieces, pieceMaxLength, stepsPerPiece);
+        for (Path& piece : pieces)
+            if (!piece.isEmpty())
+            {
+                const PackedColor colour = pixelUnderMiddle(image, piece);
+                out.emplace_back(std::move(piece), colour, 1.0f);
+            }
+    }
+}
+
+void shuffleStrokes(std::vector<SxStroke>& strokes, int32_t seed)
+{
+    const size_t n = strokes.size();
+    if (n < 2)
+        return;
+
+    juce::Random random((juce::int64) seed);
+    for (size_t i = 0; i + 1 < n; ++i)
+    {
+        const int g = std::max((int) (random.nextFloat() * (float) n - 1.0f), 0);
+        std::swap(strokes[i], strokes[(size_t) g]);
+    }
+}
+
+void sampleStrokeColors(const SxImageRgbaBytes& image, std::vector<SxStroke>& strokes)
+{
+    if (image.isEmpty())
+        return;
+    for (SxStroke& stroke : strokes)
+        if (!stroke.points.isEmpty())
+            stroke.setColor(pixelUnderMiddle(image, stroke.points));
+}
+
+SxOilTipTable::SxOilTipTable(SxOilBrush& brush)
+{
+    const int d = std::max((int) std::ceil(brush.size), 1);
+    for (int e = 0; e < numAngles; ++e)
+    {
+        const float angle = (float) ((double) ((float) e / 360.0f) * juce::MathConstants<double>::twoPi);
+        brush.getBrushImage(1.0f, angle);
+        auto& tip = tips[(size_t) e];
+        tip.reset(new SxImageAlphaByte(d, d));
+        for (int y = 0; y < d; ++y)
+            for (int x = 0; x < d; ++x)
+                tip->getLinePointer(y)[x] = brush.sampleBrushImage((float) x, (float) y);
+        brush.releaseScaledTip();
+    }
+}
+
+int oilTipDegree(float angle) noexcept
+{
+    int degree = (int) ((double) angle / 6.283185307179586 * 360.0);
+    if (degree < 0)
+        degree += 360;
+    if (degree >= 360)
+        degree -= 360;
+    return std::clamp(degree, 0, 359);
+}
+
+const OilBlendTables& buildOilBlendTables()
+{
+    static std::once_flag once;
+    static std::unique_ptr<OilBlendTables> tables;
+    std::call_once(once, [] { tables = std::make_unique<OilBlendTables>(makeTables()); });
+    return *tables;
+}
+
+void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const PathPoint& point, SxOilBrush& brush,
+                 float strength, float angle, float pickup, const SxOilTipTable* tips)
+{
+    const SxImageAlphaByte& tip = tips != nullptr ? tips->tip(oilTipDegree(angle)) : brush.getBrushImage(1.0f, angle);
+    const DabRectangle r = dabRectangle(point.x, point.y, tip.width, tip.height, canvas.width, canvas.height);
+    if (r.isEmpty())
+        return;
+
+    const OilBlendTables& tables = buildOilBlendTables();
+    const int m = (int) (strength * 255.0f);
+    const int p = (int) (pickup * 255.0f);
+
+    for (int py = r.y0; py <= r.y1; ++py)
+    {
+        const int ty = py - r.top;
+        if (ty < 0 || ty >= tip.height || ty >= reservoir.height)
+            continue;
+        uint8_t* c = canvas.getLinePointer(py) + (size_t) r.x0 * 4;
+        for (int px = r.x0; px <= r.x1; ++px, c += 4)
+        {
+            const int tx = px - r.left;
+            if (tx < 0 || tx >= tip.width || tx >= reservoir.width)
+                continue;
+            const int t = tips != nullptr ? tip.getLinePointer(ty)[tx] : brush.sampleBrushImage((float) tx, (float) ty);
+            if (t == 0)
+                continue;
+
+            uint8_t* res = reservoir.getLinePointer(ty) + (size_t) tx * 4;
+            if (c[0] != 0 && p != 0)
+            {
+                const int pick = c[0] * p;
+                if (pick >= 256)
+                    blendThroughTables(tables, c, res, pick >> 8);
+            }
+            if (res[0] != 0 && t * m != 0)
+            {
+                const int deposit = (res[0] * t * m) >> 16;
+                if (deposit != 0)
+                    blendThroughTables(tables, res, c, deposit);
+            }
+        }
+    }
+}

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <future>
+#include <vector>
+#include "SxImageRgbaBytes.h"
+#include "SxOilBrush.h"
+#include "SxOilStrokes.h"
+#include "SxStroke.h"
+
+namespace
+{
+    PackedColor argb(int a, int r, int g, int b)
+    {
+        return packed::make((uint8_t) a, (uint8_t) r, (uint8_t) g, (uint8_t) b);
+    }
+
+    void makeBrush(SxOilBrush& brush, float size)
+    {
+        brush.size = size;
+        brush.softness = 0.3f;
+        brush.opacity = 1.0f;
+        brush.updateBrushImage();
+    }
+
+    std::vector<SxStroke> numberedStrokes(int count)
+    {
+        std::vector<SxStroke> strokes;
+        for (int i = 0; i < count; ++i)
+        {
+            SxStroke s;
+            s.setOpacity((float) i);
+            strokes.push_back(s);
+        }
+        return strokes;
+    }
+
+    std::vector<float> orderOf(const std::vector<SxStroke>& strokes)
+    {
+        std::vector<float> order;
+        for (const auto& s : strokes)
+            order.push_back(s.getOpacity());
+        return order;
+    }
+}
+
+TEST(OilStrokes, TipDegreeTruncatesAndWraps)
+{
+    struct Case { float angle; int degree; };
+    for (const Case c : { Case { -0.02f, 359 }, Case { -0.001f, 0 }, Case { 6.2831855f, 0 }, Case { 7.0f, 41 },
+                          Case { 0.0f, 0 }, Case { 3.1415927f, 180 } })
+        EXPECT_EQ(oilTipDegree(c.angle), c.degree) << c.angle;
+}
+
+TEST(OilStrokes, ShuffleIsAFixedFunctionOfSeedAndCount)
+{
+    auto a = numberedStrokes(40), b = numberedStrokes(40), other = numberedStrokes(40);
+    shuffleStrokes(a, 1234);
+    shuffleStrokes(b, 1234);
+    shuffleStrokes(other, 99);
+    EXPECT_EQ(orderOf(a), orderOf(b));
+    EXPECT_NE(orderOf(a), orderOf(numberedStrokes(40)));
+    EXPECT_NE(orderOf(a), orderOf(other));
+
+    for (const int n : { 0, 1 })
+    {
+        auto small = numberedStrokes(n);
+        shuffleStrokes(small, 5);
+        EXPECT_EQ(orderOf(small), orderOf(numberedStrokes(n)));
+    }
+}
+
+TEST(OilStrokes, StrokeColourIsThePixelUnderTheMiddleClamped)
+{
+    SxImageRgbaBytes image(4, 4);
+    image.setPixel(argb(200, 1, 2, 3), 0, 0);
+    image.setPixel(argb(255, 9, 8, 7), 3, 1);
+    std::vector<SxStroke> strokes(3);
+    strokes[0].points = { PathPoint(-5.0f, -3.0f), PathPoint(-4.0f, -2.0f), PathPoint(1.0f, 1.0f) };
+    strokes[1].points = { PathPoint(0.0f, 0.0f), PathPoint(10.0f, 1.9f) };
+    const PackedColor untouched = strokes[2].getColor();
+
+    sampleStrokeColors(image, strokes);
+
+    EXPECT_EQ(strokes[0].getColor(), argb(200, 1, 2, 3)); // middle (−4, −2) clamps to (0, 0)
+    EXPECT_EQ(strokes[1].getColor(), argb(255, 9, 8, 7)); // middle (10, 1.9) clamps to (3, 1)
+    EXPECT_EQ(strokes[2].getColor(), untouched);          // no points
+}
+
+TEST(OilStrokes, BlendTablesBuiltOnceForAllThreads)
+{
+    std::vector<std::future<const OilBlendTables*>> calls;
+    for (int i = 0; i < 8; ++i)
+        calls.push_back(std::async(std::launch::async, [] { return &buildOilBlendTables(); }));
+    const OilBlendTables* first = calls[0].get();
+    for (size_t i = 1; i < calls.size(); ++i)
+        EXPECT_EQ(calls[i].get(), first);
+
+    EXPECT_EQ(first->mul[255 * 256 + 128], 128);
+    EXPECT_EQ(first->div[7 * 256 + 0], 0);
+    EXPECT_EQ(first->div[100 * 256 + 50], 255);
+    EXPECT_EQ(first->over[0 * 256 + 77], 77);
+    EXPECT_EQ(first->over[255 * 256 + 3], 255);
+}
+
+TEST(OilStrokes, PickUpZeroKeepsTheReservoirColour)
+{
+    SxOilBrush brush;
+    makeBrush(brush, 9.0f);
+    const SxOilTipTable tips(brush);
+    SxImageRgbaBytes canvas(30, 30), reservoir(10, 10);
+    canvas.fill(argb(255, 10, 200, 30));
+    reservoir.fill(argb(255, 250, 0, 0));
+    const SxImageRgbaBytes reservoirBefore(reservoir);
+
+    for (int i = 0; i < 10; ++i)
+        paintOilDab(canvas, reservoir, PathPoint(10.0f + (float) i, 15.0f), brush, 1.0f, 0.3f, 0.0f, &tips);
+
+    EXPECT_TRUE(std::equal(reservoir.data, reservoir.data + reservoir.getNumBytes(), reservoirBefore.data));
+
+    // With pick-up the reservoir takes on canvas paint.
+    paintOilDab(canvas, reservoir, PathPoint(15.0f, 15.0f), brush, 1.0f, 0.3f, 0.5f, &tips);
+    EXPECT_FALSE(std::equal(reservoir.data, reservoir.data + reservoir.getNumBytes(), reservoirBefore.data));
+}
+
+TEST(OilStrokes, FullDepositStillMixes)
+{
+    // A solid tip at full strength over an opaque canvas: coverage stays below 255, so the
+    // canvas moves towards the paint but never becomes it in one dab.
+    SxOilBrush brush;
+    brush.size = 6.0f, brush.softness = 0.0f, brush.opacity = 1.0f;
+    brush.updateBrushImage();
+    SxImageRgbaBytes canvas(12, 12), reservoir(7, 7);
+    canvas.fill(argb(255, 0, 0, 0));
+    reservoir.fill(argb(255, 255, 255, 255));
+
+    paintOilDab(canvas, reservoir, PathPoint(6.0f, 6.0f), brush, 1.0f, 0.0f, 0.0f, nullptr);
+
+    // Full reservoir, tip and strength: coverage (255 · 255 · 255) >> 16 = 253.
+    EXPECT_EQ(canvas.getPixel(6, 6), argb(255, 253, 253, 253));
+}
+
+TEST(OilStrokes, TipTableTurnsTheTip)
+{
+    // A tip that is a vertical bar lies horizontal a quarter turn later.
+    SxImageAlphaByte bar(9, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 3; x <= 5; ++x)
+            bar.getLinePointer(y)[x] = 255;
+    SxOilBrush brush;
+    brush.size = 9.0f, brush.softness = 0.0f, brush.opacity = 1.0f;
+    brush.setTipTexture(&bar);
+    brush.updateBrushImage();
+
+    const SxOilTipTable tips(brush);
+    const auto& upright = tips.tip(0);
+    const auto& turned = tips.tip(90);
+    EXPECT_GT(upright.getLinePointer(1)[4], 0);
+    EXPECT_EQ(upright.getLinePointer(4)[1], 0);
+    EXPECT_GT(turned.getLinePointer(4)[1], 0);
+    EXPECT_EQ(turned.getLinePointer(1)[4], 0);
+}
+
+TEST(OilStrokes, TracedStrokesTakeTheColourUnderTheirMiddle)
+{
+    // A bright square in a dark mask, over an image that is red left of x = 20 and blue right.
+    SxImageAlphaByte mask(40, 40);
+    for (int y = 8; y < 32; ++y)
+        for (int x = 8; x < 32; ++x)
+            mask.getLinePointer(y)[x] = 200;
+    SxImageRgbaBytes image(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            image.setPixel(x < 20 ? argb(255, 255, 0, 0) : argb(255, 0, 0, 255), x, y);
+
+    std::vector<SxStroke> strokes(1);
+    traceColoredStrokes(image, mask, 128, 255, strokes);
+
+    ASSERT_GT(strokes.size(), 2u);
+    for (size_t i = 1; i < strokes.size(); ++i)
+    {
+        const SxStroke& s = strokes[i];
+        ASSERT_FALSE(s.points.isEmpty());
+        const PathPoint& middle = s.points.getReference(s.points.size() / 2);
+        EXPECT_EQ(s.getColor(), middle.x < 20.0f ? argb(255, 255, 0, 0) : argb(255, 0, 0, 255));
+        EXPECT_EQ(s.getOpacity(), 1.0f);
+    }
+}

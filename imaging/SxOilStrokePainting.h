@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class SxImageRgbaBytes;
+class SxOilBrush;
+class SxStroke;
+
+// Paints the strokes in list order onto the canvas with the oil brush: the brush's reservoir is
+// filled with each stroke's colour, and every point of a stroke of more than 5 points gets one
+// oil dab, turned along the stroke's direction plus a curl that grows by a seeded amount at
+// each point. Strength per stroke is opacity × factor × 0.6. With resample the strokes' points
+// are first replaced by evenly spaced ones for the brush size.
+//
+// It lives with the toolkit's random helpers because the seeded curl of each stroke is their
+// position value; the draws come from a generator of the call's own, seeded exactly as the
+// shared one, so a seed paints the same picture whatever other threads draw.
+void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, SxOilBrush& brush, float factor,
+                     int32_t seed, bool resample, float pickup);

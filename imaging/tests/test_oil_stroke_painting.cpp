@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <random>
+#include <vector>
+#include "SxImageRgbaBytes.h"
+#include "SxOilBrush.h"
+#include "SxOilStrokePainting.h"
+#include "SxOilStrokes.h"
+#include "SxSharedRandom.h"
+#include "SxStroke.h"
+
+namespace
+{
+    void makeBrush(SxOilBrush& brush, float size)
+    {
+        brush.size = size;
+        brush.softness = 0.2f;
+        brush.opacity = 1.0f;
+        brush.updateBrushImage();
+    }
+
+    // Points 20 pixels apart along row 20, so that every dab leaves its own blob.
+    SxStroke spacedStroke(int count)
+    {
+        Path points;
+        for (int i = 0; i < count; ++i)
+            points.add(PathPoint(10.0f + 20.0f * (float) i, 20.0f));
+        return SxStroke(points, packed::make(255, 200, 40, 40), 1.0f);
+    }
+
+    int paintedRunsAlongRow(const SxImageRgbaBytes& canvas, int y)
+    {
+        int runs = 0;
+        bool inside = false;
+        for (int x = 0; x < canvas.width; ++x)
+        {
+            const bool painted = packed::alpha(canvas.getPixel(x, y)) != 0;
+            runs += painted && !inside;
+            inside = painted;
+        }
+        return runs;
+    }
+
+    std::vector<SxStroke> randomStrokes(unsigned seed)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> coordinate(0.0f, 120.0f);
+        std::vector<SxStroke> strokes;
+        for (int s = 0; s < 30; ++s)
+        {
+            Path points;
+            PathPoint p(coordinate(random), coordinate(random));
+            for (int i = 0; i < 12; ++i)
+                points.add(p = PathPoint(p.x + 3.0f, p.y + (float) (i % 3)));
+            strokes.emplace_back(points, packed::make(255, (uint8_t) random(), (uint8_t) random(), 90), 1.0f);
+        }
+        return strokes;
+    }
+}
+
+TEST(OilStrokePainting, OnlyStrokesOfMoreThanFivePointsPaintOneDabPerPoint)
+{
+    struct Case { int points, blobs; };
+    for (const Case c : { Case { 5, 0 }, Case { 6, 6 } })
+    {
+        SxOilBrush brush;
+        makeBrush(brush, 8.0f);
+        SxImageRgbaBytes canvas(140, 40);
+        std::vector<SxStroke> strokes { spacedStroke(c.points) };
+        paintOilStrokes(canvas, strokes, brush, 1.0f, 3, false, 0.0f);
+        EXPECT_EQ(paintedRunsAlongRow(canvas, 20), c.blobs) << c.points << " points";
+    }
+}
+
+TEST(OilStrokePainting, SameSeedPaintsIdenticalPictures)
+{
+    const auto paint = [](int32_t seed, bool resample) {
+        SxOilBrush brush;
+        makeBrush(brush, 7.0f);
+        SxImageRgbaBytes canvas(128, 128);
+        canvas.fill(packed::make(255, 240, 235, 220));
+        auto strokes = randomStrokes(21);
+        shuffleStrokes(strokes, seed);
+        paintOilStrokes(canvas, strokes, brush, 1.0f, seed, resample, 0.06f);
+        return std::vector<uint8_t>(canvas.data, canvas.data + canvas.getNumBytes());
+    };
+
+    for (const bool resample : { false, true })
+    {
+        const auto first = paint(77, resample);
+        EXPECT_EQ(first, paint(77, resample));
+        EXPECT_NE(first, paint(78, resample));
+    }
+}
+
+TEST(OilStrokePainting, ShuffleFollowsTheSharedSequenceOfItsSeed)
+{
+    // The order is the one the shared generator gives after a reseed, without touching it.
+    std::vector<SxStroke> strokes(9);
+    for (int i = 0; i < 9; ++i)
+        strokes[(size_t) i].setOpacity((float) i);
+    std::vector<float> expected;
+    for (const auto& s : strokes)
+        expected.push_back(s.getOpacity());
+    seedSharedRandom(4321);
+    for (size_t i = 0; i + 1 < expected.size(); ++i)
+        std::swap(expected[i], expected[(size_t) std::max((int) (sharedRandomFloat() * 9.0f - 1.0f), 0)]);
+
+    shuffleStrokes(strokes, 4321);
+
+    for (size_t i = 0; i < strokes.size(); ++i)
+        EXPECT_EQ(strokes[i].getOpacity(), expected[i]) << i;
+}

@@ -1,0 +1,133 @@
+#include "SxOilReliefs.h"
+#include <algorithm>
+#include <optional>
+#include "SxFractionalUnsharp.h"
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
+#include "SxReliefLighting.h"
+#include "SxResourcePack.h"
+
+namespace
+{
+// Light from the upper left, a little above the surface.
+constexpr float lightAzimuth = -45.0f;
+constexpr float lightElevation = 55.0f;
+
+using Mask = SxHeldImage<SxImageAlphaByte>;
+
+// The two texture numbers 1 … 4 and their mix, drawn as the shared generator would after
+// being seeded: a second number equal to the first is drawn once more.
+struct TexturePick
+{
+    int first, second;
+    float mix;
+};
+
+TexturePick pickTextures(int32_t seed)
+{
+    juce::Random random((juce::int64) seed);
+    TexturePick pick {};
+    pick.first = (int) (random.nextFloat() * 4.0f + 1.0f);
+    pick.second = (int) (random.nextFloat() * 4.0f + 1.0f);
+    if (pick.second == pick.first)
+        pick.second = (int) (random.nextFloat() * 4.0f + 1.0f);
+    pick.mix = random.nextFloat();
+    return pick;
+}
+
+Mask loadTexture(const juce::String& pack, const juce::String& entry)
+{
+    Mask texture(loadResourceAlphaImage(pack, entry));
+    if (texture == nullptr || texture->isEmpty())
+    {
+        juce::Logger::writeToLog("Relief skipped: the texture \"" + entry + "\" is missing from the pack \"" + pack
+                                 + "\"");
+        return nullptr;
+    }
+    return texture;
+}
+
+// The texture's top-left part of texScale stretched over a mask of the image's size, inverted.
+Mask stretchedTexture(const juce::String& pack, const juce::String& entry, const SxImageRgbaBytes& image,
+                      float texScale)
+{
+    Mask texture = loadTexture(pack, entry);
+    if (texture == nullptr)
+        return nullptr;
+    const float s = std::min(1.0f, texScale);
+    Mask mask(new SxImageAlphaByte(image.width, image.height));
+    SxRectF from { 0.0f, 0.0f, (float) texture->width * s - 1.0f, (float) texture->height * s - 1.0f };
+    SxRectF to = SxRectF::ofImage(image.width, image.height);
+    mask->drawImage(*texture, from, to, ResampleQuality::automatic);
+    mask->invert(nullptr);
+    return mask;
+}
+
+// The texture resized to the image, inverted.
+Mask resizedTexture(const juce::String& pack, const juce::String& entry, const SxImageRgbaBytes& image)
+{
+    Mask texture = loadTexture(pack, entry);
+    if (texture == nullptr)
+        return nullptr;
+    texture->resize(image.width, image.height, ResampleQuality::bilinear);
+    texture->invert(nullptr);
+    return texture;
+}
+
+// The first texture moved towards the second by the pick's mix; null when either is missing.
+template <typename Loader>
+Mask mixedTextures(const TexturePick& pick, const juce::String& family, Loader load)
+{
+    Mask first = load(family + juce::String(pick.first));
+    Mask second = first != nullptr ? load(family + juce::String(pick.second)) : nullptr;
+    if (second == nullptr)
+        return nullptr;
+    first->mixWith(*second, pick.mix);
+    return first;
+}
+} // namespace
+
+void embossCanvasTexture(SxImageRgbaBytes& image, int32_t seed, float amount, const juce::String& pack,
+                         const juce::String& family, float texScale)
+{
+    if (image.isEmpty())
+        return;
+    const Mask height = mixedTextures(pickTextures(seed), family, [&](const juce::String& entry) {
+        return stretchedTexture(pack, entry, image, texScale);
+    });
+    if (height != nullptr)
+        applyReliefLighting(image, *height, nullptr, 1.0f, lightAzimuth, lightElevation, amount * 45.0f + 10.0f, 0.0f,
+                            0.0f, nullptr);
+}
+
+void embossGouacheTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack,
+                          bool lighter, float texScale)
+{
+    if (image.isEmpty())
+        return;
+
+    SxImageAlphaByte grey(image);
+    grey.invert(nullptr);
+    unsharpMaskFractionalAlpha(grey, grey, 2.2f, (float) std::max(image.width, image.height) / 1024.0f * 0.8f);
+
+    const Mask texture = mixedTextures(pickTextures(seed), "Gouche", [&](const juce::String& entry) {
+        return stretchedTexture(pack, entry, image, texScale);
+    });
+    if (texture == nullptr)
+        return;
+    grey.mixWith(*texture, lighter ? 0.35f : 0.65f);
+    applyReliefLighting(image, grey, nullptr, 1.0f, lightAzimuth, lightElevation, (amount * 45.0f + 15.0f) * scale,
+                        0.0f, 0.35f, nullptr);
+}
+
+void embossRealismTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack)
+{
+    if (image.isEmpty())
+        return;
+    const Mask height = mixedTextures(pickTextures(seed), "Realism-", [&](const juce::String& entry) {
+        return resizedTexture(pack, entry, image);
+    });
+    if (height != nullptr)
+        applyReliefLighting(image, *height, nullptr, 1.0f, lightAzimuth, lightElevation, amount * 50.0f * scale, 0.0f,
+                            0.35f, nullptr);
+}
