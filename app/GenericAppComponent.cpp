@@ -10,6 +10,7 @@
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "widgets/SxActivityContainer.h"
+#include "pickers/SxImageListSettings.h"
 
 namespace
 {
@@ -46,6 +47,8 @@ GenericAppComponent::~GenericAppComponent()
 {
     stopPresetPreviewThread();
     hideActivity();
+    // The image lists must not write into the settings file after it closes.
+    SxImageListSettings::setSettingsFile(nullptr);
     // The layers go while the panels they may have put into this component still exist; the
     // prototypes first, as one of them may be the stack's effect layer.
     releaseEffectPrototypes();

@@ -52,8 +52,9 @@ SxImageRgbaBytes* GenericAppComponent::renderFullResolution()
         GPUImageOpenGLESContext::detachFromThread();
         // A batch run has nobody to watch the busy window, and a modal loop nested in the
         // start-up message leaves the toolkit's Linux loop asleep after the quit that follows.
-        // The same holds for a host's hand-back, which ends the program right after it.
-        if (batchMode || HostCode::usesHandOverFiles(hostCode))
+        // The same holds for a host's hand-back and for the hosts that take the file back,
+        // since both end the program right after it.
+        if (batchMode || HostCode::usesHandOverFiles(hostCode) || takesResultAsFile(hostCode))
             job.run();
         else
             job.runThread();

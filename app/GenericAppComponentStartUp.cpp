@@ -10,6 +10,7 @@
 #include "foundation/SxResourcePack.h"
 #include "platform/SxProcesses.h"
 #include "platform/SxUserFolders.h"
+#include "pickers/SxImageListSettings.h"
 
 #include <cstdio>
 #include <iostream>
@@ -98,6 +99,7 @@ void GenericAppComponent::openSettingsStores()
     settings = openStore(getAppName(), juce::PropertiesFile::storeAsXML);
     readVersionSettings();
     defaultLayerSettings = openStore(getAppName() + "_DefaultLayerSettings", juce::PropertiesFile::storeAsBinary);
+    SxImageListSettings::setSettingsFile(getSettings());
 }
 
 void GenericAppComponent::readVersionSettings()
