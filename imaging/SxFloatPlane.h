@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // A plane of float values, rows contiguous. It frees its values only when it owns them.
 struct FloatPlane
@@ -26,3 +28,21 @@ struct FloatRange
 };
 
 FloatRange findFloatRange(const FloatPlane& plane) noexcept;
+
+// A plane of 16-bit values, rows contiguous, zero-filled when made; it owns its values.
+struct ShortPlane
+{
+    std::vector<uint16_t> values;
+    int32_t width = 0;
+    int32_t height = 0;
+
+    ShortPlane() noexcept = default;
+    ShortPlane(int w, int h) : values((size_t) std::max(w, 0) * (size_t) std::max(h, 0), 0), width(w), height(h) {}
+    uint16_t* row(int y) noexcept { return values.data() + (size_t) y * (size_t) width; }
+};
+
+// Inclusive integer bounds; kernels clip them to the plane or image they work on.
+struct IntRect
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+};

@@ -1,5 +1,11 @@
 #include "SxPaletteMapping.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_set>
 #include <utility>
+#include "SxColorConversionsInt.h"
+#include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxTwoHalfWorkers.h"
 
@@ -77,4 +83,158 @@ void mapToNearestPaletteColorThreaded(SxImageRgbaBytes& image, std::vector<Packe
     bottomWorker.startOrRunHere();
     topWorker.join();
     bottomWorker.join();
+}
+
+void snapToPalettePath(SxImageRgbaBytes& image, const std::vector<PackedColor>& palette) noexcept
+{
+    if (image.isEmpty())
+        return;
+    for (int y = 0; y < image.height; ++y)
+    {
+        auto* pixel = reinterpret_cast<PackedColor*>(image.getLinePointer(y));
+        for (int x = 0; x < image.width; ++x)
+        {
+            PackedColor snapped = pixel[x];
+            nearestPointOnColorRamp(palette, snapped);
+            // The path only moves the colour; the pixel keeps its own alpha.
+            pixel[x] = (snapped & ~(PackedColor) 0xff) | packed::alpha(pixel[x]);
+        }
+    }
+}
+
+int nearestHue(const std::vector<int>& hues, int hue) noexcept
+{
+    int best = hue, bestDistance = 720;
+    for (int listed : hues)
+    {
+        const int d = hue - listed;
+        const int distance = std::min({ std::abs(d), std::abs(360 - d), std::abs(d + 360) });
+        if (distance < bestDistance)
+        {
+            bestDistance = distance;
+            best = listed;
+        }
+    }
+    return best;
+}
+
+void snapHuesToList(const std::vector<int>& hues, SxImageRgbaBytes& image) noexcept
+{
+    if (image.isEmpty())
+        return;
+    for (int y = 0; y < image.height; ++y)
+    {
+        uint8_t* p = image.getLinePointer(y);
+        for (int x = 0; x < image.width; ++x, p += 4)
+        {
+            int h = p[1], s = p[2], v = p[3];
+            rgbToHsvInt(h, s, v);
+            h = nearestHue(hues, h);
+            hsvToRgbInt(h, s, v);
+            p[1] = (uint8_t) h;
+            p[2] = (uint8_t) s;
+            p[3] = (uint8_t) v;
+        }
+    }
+}
+
+void snapHuesToPalette(const std::vector<PackedColor>& palette, SxImageRgbaBytes& image) noexcept
+{
+    std::vector<int> hues;
+    hues.reserve(palette.size());
+    for (PackedColor c : palette)
+    {
+        int h = packed::red(c), s = packed::green(c), v = packed::blue(c);
+        rgbToHsvInt(h, s, v);
+        hues.push_back(h);
+    }
+    snapHuesToList(hues, image);
+}
+
+namespace
+{
+    // Maps a byte to its posterised level. One level has no second step to divide by, and
+    // more than 256 levels would make the step 0, so the count is held to 2 … 256.
+    struct Posterizer
+    {
+        explicit Posterizer(int levels) noexcept
+        {
+            const int n = std::clamp(levels, 2, 256);
+            step = (int) (256.0f / (float) n);
+            scale = (uint8_t) (int) (255.0f / (float) (n - 1));
+        }
+        uint8_t operator()(uint8_t v) const noexcept { return (uint8_t) (scale * (v / step)); }
+        int step;
+        uint8_t scale;
+    };
+}
+
+void posterizeColor(SxImageRgbaBytes& image, int levels) noexcept
+{
+    if (image.isEmpty())
+        return;
+    const Posterizer posterize(levels);
+    uint8_t* p = image.data;
+    for (size_t i = 0, n = (size_t) image.width * (size_t) image.height; i < n; ++i, p += 4)
+        for (int c = 1; c < 4; ++c)
+            p[c] = posterize(p[c]);
+}
+
+void posterizeAlpha(SxImageAlphaByte& mask, int levels) noexcept
+{
+    if (mask.isEmpty())
+        return;
+    const Posterizer posterize(levels);
+    for (size_t i = 0, n = (size_t) mask.width * (size_t) mask.height; i < n; ++i)
+        mask.data[i] = posterize(mask.data[i]);
+}
+
+std::vector<PackedColor> collectDistinctColors(const SxImageRgbaBytes& image)
+{
+    std::vector<PackedColor> colours;
+    if (image.isEmpty())
+        return colours;
+    // First-seen order matters to callers, so a set only speeds up the membership test.
+    std::unordered_set<PackedColor> seen;
+    const auto* pixel = reinterpret_cast<const PackedColor*>(image.data);
+    for (size_t i = 0, n = (size_t) image.width * (size_t) image.height; i < n; ++i)
+        if (seen.insert(pixel[i]).second)
+            colours.push_back(pixel[i]);
+    return colours;
+}
+
+int findPaletteColor(const std::vector<PackedColor>& palette, PackedColor pixel) noexcept
+{
+    for (size_t i = 0; i < palette.size(); ++i)
+        if (palette[i] == pixel)
+            return (int) i;
+    return -1;
+}
+
+void paintColorSwatchGrid(SxImageRgbaBytes& image, std::vector<PackedColor> palette) noexcept
+{
+    if (image.isEmpty())
+        return;
+    image.fill(packed::make(255, 0, 0, 0));
+    const int n = (int) palette.size();
+    if (n == 0)
+        return;
+    const int rows0 = (int) std::sqrt((double) n);
+    const int columns = n / rows0;
+    const int rows = rows0 * columns < n ? rows0 + 1 : rows0;
+    const int cellHeight = image.height / rows, cellWidth = image.width / columns;
+    for (int k = 0; k < n; ++k)
+        fillSwatchCell(image, (k % columns) * cellWidth, (k / columns) * cellHeight, cellWidth, cellHeight,
+                       palette[(size_t) k]);
+}
+
+void fillSwatchCell(SxImageRgbaBytes& image, int left, int top, int width, int height, PackedColor colour) noexcept
+{
+    const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+    const int x1 = std::min(left + width, image.width), y1 = std::min(top + height, image.height);
+    for (int y = y0; y < y1; ++y)
+    {
+        auto* row = reinterpret_cast<PackedColor*>(image.getLinePointer(y));
+        std::fill(row + x0, row + std::max(x0, x1), colour);
+    }
 }

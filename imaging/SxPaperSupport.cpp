@@ -1,0 +1,128 @@
+#include "SxPaperSupport.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
+#include "SxMedianFilter.h"
+#include "SxResourcePack.h"
+#include "SxSmartPtr.h"
+
+namespace
+{
+    const std::array<uint8_t, 256>& fiberToneTable() noexcept
+    {
+        static const std::array<uint8_t, 256> table = [] {
+            std::array<uint8_t, 256> t {};
+            for (int i = 0; i < 256; ++i)
+            {
+                if (i < 20)
+                    t[(size_t) i] = (uint8_t) (int) ((double) i / 20.0 * 193.0);
+                else if (i < 50)
+                    t[(size_t) i] = (uint8_t) (int) ((1.0 - (double) (i - 20) / 30.0) * 65.0 + 128.0);
+                else
+                    t[(size_t) i] = 128;
+            }
+            return t;
+        }();
+        return table;
+    }
+
+    uint8_t fiberLit(uint8_t c, uint8_t s) noexcept
+    {
+        if (c > 128)
+            return (uint8_t) std::min(255, 128 + (int) ((float) (c - 128) * 0.0078125f * (float) s));
+        if (c < 128)
+            return (uint8_t) ((s * c) >> 8);
+        return c;
+    }
+
+    // The texture resized by the scale, never below one pixel on a side so the tiling below
+    // always has a period to wrap by.
+    void scaleTexture(SxImageAlphaByte& texture, float scale)
+    {
+        const int width = std::max(1, (int) ((float) texture.width * scale));
+        const int height = std::max(1, (int) ((float) texture.height * scale));
+        texture.resize(width, height, ResampleQuality::areaAverage);
+    }
+}
+
+uint8_t fiberTone(int value) noexcept
+{
+    return fiberToneTable()[(size_t) std::clamp(value, 0, 255)];
+}
+
+void applyFiberTone(SxImageAlphaByte& mask) noexcept
+{
+    const auto& table = fiberToneTable();
+    for (size_t i = 0, n = (size_t) mask.width * (size_t) mask.height; i < n && mask.data != nullptr; ++i)
+        mask.data[i] = table[mask.data[i]];
+}
+
+void applyFibersTexture(SxImageAlphaByte& mask, const juce::String& pack, float strength)
+{
+    SxHeldImage<SxImageAlphaByte> texture(loadResourceAlphaImage(pack, "Fibers"));
+    if (texture != nullptr)
+        applyFibersTexture(mask, *texture, strength);
+    else
+        applyFiberTone(mask);
+}
+
+void applyFibersTexture(SxImageAlphaByte& mask, const SxImageAlphaByte& fibres, float strength)
+{
+    if (mask.isEmpty())
+        return;
+    applyFiberTone(mask);
+    if (fibres.isEmpty())
+        return;
+    SxHeldImage<SxImageAlphaByte> texture(fibres.clone());
+    texture->resize(mask.width, mask.height, ResampleQuality::bilinear);
+
+    const size_t count = (size_t) mask.width * (size_t) mask.height;
+    for (size_t i = 0; i < count; ++i)
+        mask.data[i] = fiberLit(mask.data[i], texture->data[i]);
+    if (strength != 1.0f)
+        for (size_t i = 0; i < count; ++i)
+            mask.data[i] = (uint8_t) std::clamp((int) ((float) mask.data[i] * strength), 0, 255);
+}
+
+void displaceByTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, const SxImageAlphaByte& texture,
+                       float textureScale, float distance)
+{
+    if (source.isEmpty() || destination.isEmpty())
+        return;
+    if (&source != &destination)
+        destination.copyPixelsFrom(source);
+    if (texture.isEmpty())
+        return;
+    SxHeldImage<SxImageAlphaByte> tile(texture.clone());
+    scaleTexture(*tile, textureScale);
+
+    // Reads from a copy when the images are one: pixels already moved must not move again.
+    SxHeldImage<SxImageRgbaBytes> copy(&source == &destination ? source.clone() : nullptr);
+    const SxImageRgbaBytes& from = copy != nullptr ? *copy : source;
+    for (int y = 0; y < from.height; ++y)
+    {
+        const auto* pixel = reinterpret_cast<const PackedColor*>(from.getLinePointer(y));
+        for (int x = 0; x < from.width; ++x)
+        {
+            const float t = (float) tile->getInterpolatedPixel((float) (x % tile->width), (float) (y % tile->height),
+                                                              ResampleQuality::bilinear) / 255.0f;
+            const auto angle = (float) ((double) t * 6.283185307179586);
+            const float d = t * distance;
+            const int tx = (int) (std::sin(angle) * d + (float) x), ty = (int) (std::cos(angle) * d + (float) y);
+            if (destination.contains(tx, ty))
+                destination.setPixel(pixel[x], tx, ty);
+        }
+    }
+}
+
+void displaceByCanvasTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float strength)
+{
+    SxHeldImage<SxImageAlphaByte> canvas(loadResourceAlphaImage("Oil_Effect_General", "Canvas"));
+    if (canvas != nullptr)
+        displaceByTexture(source, destination, *canvas, strength * 0.15f + 2.0f, strength * 0.75f);
+    else if (&source != &destination)
+        destination.copyPixelsFrom(source);
+    medianFilterColor(destination, destination, (int) (strength * 0.5f + 1.0f));
+}

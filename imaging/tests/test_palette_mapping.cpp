@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include "ImagingTestImages.h"
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
+#include "SxPaletteMapping.h"
+
+namespace
+{
+    PackedColor rgb(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return packed::make(a, r, g, b); }
+}
+
+TEST(PaletteMapping, EqualDistancesPickTheFirstEntry)
+{
+    struct Case
+    {
+        std::vector<PackedColor> palette;
+        PackedColor pixel;
+        int expected;
+    };
+    const Case cases[] = {
+        { {}, rgb(1, 2, 3), 0 },
+        { { rgb(10, 10, 10), rgb(10, 10, 10, 0) }, rgb(10, 10, 10), 0 },            // exact match, later twin
+        { { rgb(0, 0, 0), rgb(20, 20, 20) }, rgb(10, 10, 10), 0 },                  // halfway: first wins
+        { { rgb(0, 0, 0), rgb(255, 0, 0), rgb(0, 255, 0) }, rgb(0, 200, 0), 2 },
+        // Green weighs most: a green difference of 10 is farther than a blue one of 40.
+        { { rgb(0, 10, 0), rgb(0, 0, 40) }, rgb(0, 0, 0), 1 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nearestPaletteIndex(c.palette, c.pixel), c.expected);
+}
+
+TEST(PaletteMapping, SortsDarkFirst)
+{
+    std::vector<PackedColor> palette { rgb(255, 255, 255), rgb(0, 0, 0), rgb(128, 128, 128) };
+    sortPaletteByLuma(palette);
+    EXPECT_EQ(palette, (std::vector<PackedColor> { rgb(0, 0, 0), rgb(128, 128, 128), rgb(255, 255, 255) }));
+}
+
+TEST(PaletteMapping, ThreadedMapMatchesTheSingleThreadedOneAtEveryHeight)
+{
+    const std::vector<PackedColor> palette { rgb(0, 0, 0), rgb(250, 10, 10), rgb(10, 250, 10), rgb(200, 200, 200, 7) };
+    for (int height : { 1, 2, 3, 17 })
+    {
+        SxImageRgbaBytes image(5, height), expected(5, height);
+        testimages::fillRandom(image, (unsigned) height);
+        testimages::copyPixels(expected, image);
+        auto p1 = palette, p2 = palette;
+        mapToNearestPaletteColor(expected, p1, true);
+        mapToNearestPaletteColorThreaded(image, p2, true);
+        EXPECT_TRUE(testimages::samePixels(image, expected)) << "height " << height;
+        EXPECT_EQ(p1, p2);
+        // Every pixel, alpha included, is now a palette entry.
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_GE(findPaletteColor(p1, image.getPixel(x, y)), 0);
+    }
+}
+
+TEST(PaletteMapping, NearestHueGoesAroundTheCircle)
+{
+    struct Case
+    {
+        std::vector<int> hues;
+        int hue, expected;
+    };
+    const Case cases[] = {
+        { { 10, 200 }, 350, 10 },
+        { { 200, 10 }, 350, 10 },
+        { { 0, 120, 240 }, 60, 0 }, // equally far: the first
+        { { 90 }, 359, 90 },
+        { {}, 123, 123 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nearestHue(c.hues, c.hue), c.expected) << c.hue;
+}
+
+TEST(PaletteMapping, SnapHuesKeepsGreysAndAlpha)
+{
+    SxImageRgbaBytes image(2, 1);
+    image.setPixel(rgb(255, 40, 0, 9), 0, 0); // orange, hue near 10
+    image.setPixel(rgb(90, 90, 90, 77), 1, 0);
+    snapHuesToPalette({ rgb(255, 0, 0), rgb(0, 0, 255) }, image);
+    EXPECT_EQ(image.getPixel(0, 0), rgb(255, 0, 0, 9));
+    EXPECT_EQ(image.getPixel(1, 0), rgb(90, 90, 90, 77));
+}
+
+TEST(PaletteMapping, PosterizeTwoLevelsSplitsAtTheMiddle)
+{
+    // 0 and 1 levels are taken as 2 rather than dividing by zero.
+    for (int levels : { 2, 1, 0, -5 })
+    {
+        SxImageRgbaBytes image(256, 1);
+        SxImageAlphaByte mask(256, 1);
+        for (int v = 0; v < 256; ++v)
+        {
+            image.setPixel(rgb((uint8_t) v, (uint8_t) v, (uint8_t) (255 - v), 33), v, 0);
+            mask.data[v] = (uint8_t) v;
+        }
+        posterizeColor(image, levels);
+        posterizeAlpha(mask, levels);
+        for (int v = 0; v < 256; ++v)
+        {
+            const uint8_t low = v < 128 ? 0 : 255, high = 255 - v < 128 ? 0 : 255;
+            ASSERT_EQ(image.getPixel(v, 0), rgb(low, low, high, 33)) << v << " levels " << levels;
+            ASSERT_EQ(mask.data[v], low);
+        }
+    }
+}
+
+TEST(PaletteMapping, PosterizeWithMoreLevelsThanBytesKeepsEveryValue)
+{
+    SxImageAlphaByte mask(256, 1);
+    for (int v = 0; v < 256; ++v)
+        mask.data[v] = (uint8_t) v;
+    posterizeAlpha(mask, 1000); // held at 256: step 1, scale 1
+    for (int v = 0; v < 256; ++v)
+        ASSERT_EQ(mask.data[v], v);
+}
+
+TEST(PaletteMapping, DistinctColorsInFirstSeenOrder)
+{
+    SxImageRgbaBytes image(3, 2);
+    const PackedColor a = rgb(1, 2, 3), b = rgb(1, 2, 3, 4), c = rgb(9, 9, 9);
+    const PackedColor pixels[] = { a, b, a, c, b, c };
+    for (int i = 0; i < 6; ++i)
+        image.setPixel(pixels[i], i % 3, i / 3);
+    const auto colours = collectDistinctColors(image);
+    EXPECT_EQ(colours, (std::vector<PackedColor> { a, b, c }));
+    EXPECT_EQ(findPaletteColor(colours, c), 2);
+    EXPECT_EQ(findPaletteColor(colours, rgb(9, 9, 9, 0)), -1);
+}
+
+TEST(PaletteMapping, SwatchGridOfFiveColours)
+{
+    SxImageRgbaBytes image(100, 100);
+    const std::vector<PackedColor> palette { rgb(1, 0, 0), rgb(2, 0, 0), rgb(3, 0, 0), rgb(4, 0, 0), rgb(5, 0, 0) };
+    paintColorSwatchGrid(image, palette);
+    // Two columns of 50 px, three rows of 33 px; the sixth cell and the leftover row stay black.
+    struct Probe
+    {
+        int x, y;
+        PackedColor expected;
+    };
+    const PackedColor black = rgb(0, 0, 0);
+    const Probe probes[] = { { 0, 0, palette[0] }, { 49, 32, palette[0] }, { 50, 0, palette[1] },
+                             { 99, 32, palette[1] }, { 0, 33, palette[2] }, { 50, 65, palette[3] },
+                             { 0, 66, palette[4] }, { 49, 98, palette[4] }, { 50, 66, black },
+                             { 99, 98, black }, { 0, 99, black } };
+    for (const Probe& p : probes)
+        EXPECT_EQ(image.getPixel(p.x, p.y), p.expected) << p.x << "," << p.y;
+
+    paintColorSwatchGrid(image, {});
+    EXPECT_EQ(image.getPixel(0, 0), black);
+
+    // One-pixel cells: the first cell covers its own pixel only, the rest stays black.
+    SxImageRgbaBytes small(3, 3);
+    paintColorSwatchGrid(small, { palette[0], palette[1], palette[2], palette[3] });
+    EXPECT_EQ(small.getPixel(0, 0), palette[0]);
+    EXPECT_EQ(small.getPixel(1, 1), palette[3]);
+    EXPECT_EQ(small.getPixel(2, 2), black);
+    EXPECT_EQ(small.getPixel(2, 0), black);
+}
+
+TEST(PaletteMapping, SnapToPathKeepsAlpha)
+{
+    SxImageRgbaBytes image(1, 1);
+    image.setPixel(rgb(100, 120, 100, 40), 0, 0);
+    snapToPalettePath(image, { rgb(0, 0, 0), rgb(255, 255, 255) });
+    const PackedColor p = image.getPixel(0, 0);
+    EXPECT_EQ(packed::alpha(p), 40);
+    EXPECT_EQ(packed::red(p), packed::green(p));
+    EXPECT_EQ(packed::green(p), packed::blue(p));
+}

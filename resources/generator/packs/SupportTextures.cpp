@@ -1,0 +1,105 @@
+// Grey support textures the kernels tile under a picture: the woven canvas of the oil styles and
+// the paper fibres of the watercolour washes. Both wrap at their edges so tiles join without a
+// seam, and both come from fixed seeds so every build writes the same bytes.
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+#include "ImageEncoding.h"
+#include "PackWriter.h"
+
+namespace
+{
+    constexpr double twoPi = 6.283185307179586;
+
+    // A square grey field that wraps at its edges.
+    struct GreyTile
+    {
+        explicit GreyTile(int side) : size(side), values((size_t) side * (size_t) side, 0.0) {}
+
+        double& at(int x, int y)
+        {
+            const int wx = ((x % size) + size) % size, wy = ((y % size) + size) % size;
+            return values[(size_t) wy * (size_t) size + (size_t) wx];
+        }
+
+        juce::Image toImage()
+        {
+            double low = values[0], high = values[0];
+            for (double v : values)
+            {
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+            const double range = high > low ? high - low : 1.0;
+            juce::Image image(juce::Image::RGB, size, size, false);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                {
+                    const auto grey = (juce::uint8) std::lround((at(x, y) - low) / range * 255.0);
+                    image.setPixelAt(x, y, juce::Colour(grey, grey, grey));
+                }
+            return image;
+        }
+
+        int size;
+        std::vector<double> values;
+    };
+
+    // Raw engine output only: the standard distributions differ between libraries.
+    double unitDraw(std::mt19937& random) { return (double) random() / 4294967296.0; }
+
+    // Over and under threads: each cell of the weave bulges along its own thread direction.
+    juce::Image wovenCanvas()
+    {
+        constexpr int size = 256, threadWidth = 8;
+        GreyTile tile(size);
+        std::mt19937 random(0x43616e76u);
+        std::vector<double> thickness(size / threadWidth * 2);
+        for (double& t : thickness)
+            t = 0.75 + 0.25 * unitDraw(random);
+
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                const int column = x / threadWidth, row = y / threadWidth;
+                const bool warpOnTop = ((column + row) & 1) == 0;
+                const double along = (warpOnTop ? y % threadWidth : x % threadWidth) + 0.5;
+                const double across = (warpOnTop ? x % threadWidth : y % threadWidth) + 0.5;
+                const double t = thickness[(size_t) (warpOnTop ? column : size / threadWidth + row)];
+                const double bulge = std::sin(across / threadWidth * twoPi * 0.5) * (0.6 + 0.4 * std::sin(along / threadWidth * twoPi * 0.5));
+                tile.at(x, y) = bulge * t + 0.15 * unitDraw(random);
+            }
+        return tile.toImage();
+    }
+
+    // Long, faint strands on an even ground, laid at random angles and wrapped at the edges.
+    juce::Image paperFibres()
+    {
+        constexpr int size = 512, strands = 1400;
+        GreyTile tile(size);
+        std::mt19937 random(0x46696272u);
+        for (int i = 0; i < strands; ++i)
+        {
+            double x = unitDraw(random) * size, y = unitDraw(random) * size;
+            double angle = unitDraw(random) * twoPi;
+            const int length = 20 + (int) (unitDraw(random) * 60);
+            const double strength = 0.3 + 0.7 * unitDraw(random);
+            for (int s = 0; s < length; ++s)
+            {
+                tile.at((int) std::floor(x), (int) std::floor(y)) += strength;
+                angle += (unitDraw(random) - 0.5) * 0.2; // strands curl a little
+                x += std::cos(angle);
+                y += std::sin(angle);
+            }
+        }
+        for (double& v : tile.values)
+            v += 0.4 * unitDraw(random);
+        return tile.toImage();
+    }
+
+    const PackProducer supportTextures([](PackWriter& out) {
+        out.add("Oil_Effect_General", "Canvas.png", encodePng(wovenCanvas()));
+        out.add("RozevPintora_Sumivo_General", "Fibers.png", encodePng(paperFibres()));
+    });
+}
