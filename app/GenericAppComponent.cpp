@@ -49,6 +49,8 @@ GenericAppComponent::~GenericAppComponent()
     hideActivity();
     // The image lists must not write into the settings file after it closes.
     SxImageListSettings::setSettingsFile(nullptr);
+    // A running preview reads the stack and the images released below.
+    previewRenderer.reset();
     // The layers go while the panels they may have put into this component still exist; the
     // prototypes first, as one of them may be the stack's effect layer.
     releaseEffectPrototypes();

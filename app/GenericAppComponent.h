@@ -1,6 +1,7 @@
 #pragma once
 #include "EffectCategory.h"
 #include "LayerCallback.h"
+#include "RenderThread.h"
 #include "SxFileDialogs.h"
 #include "SxQuestionDialogs.h"
 #include "SxUndo.h"
@@ -37,6 +38,7 @@ class SxMainTabController;
 class GenericAppComponent : public juce::ImageComponent,
                             public LayerManagerCallback,
                             public LayerCallback,
+                            public PreviewRendererOwner,
                             public juce::MultiTimer,
                             public juce::MenuBarModel,
                             public juce::ApplicationCommandTarget,
@@ -157,6 +159,18 @@ public:
     SxImageRgbaBytes* getFullSizeImage() override { return sourceImage; }
     // 1 without a document; otherwise the longer side of layer 0's image / 1024.
     float getRenderScale() override;
+
+    // The preview road (GenericAppComponentPreview.cpp): a changed layer renders on the one
+    // preview thread and its composite is shown on the canvas. Nothing starts in a batch run
+    // or while a full-size render owns the stack.
+    void startRender(bool force, const SxRectF* region) override;
+    void renderIfAllowed(bool force, const SxRectF* region) override { startRender(force, region); }
+    void showResult(SxImageRgbaBytes* composite) override;
+    void repaintCanvas() override;
+    void updateImageRegion(const SxRectF& rect) override;
+    // Ends a running preview before the images or the stack it reads change.
+    void finishPreviewRender();
+    PreviewRenderer* getPreviewRenderer() const noexcept { return previewRenderer.get(); }
 
     // Saving images (GenericAppComponentSave.cpp): the document rendered at full size and
     // written as JPEG, PNG or TIFF by the target's extension.
@@ -408,6 +422,7 @@ private:
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<juce::ApplicationProperties> settings, defaultLayerSettings;
     std::unique_ptr<LayerManager> layerManager;
+    std::unique_ptr<PreviewRenderer> previewRenderer;   // goes before the stack it renders
     GenericAppDocument* document = nullptr;   // a child, deleted with the children
     std::unique_ptr<SxActivityContainer> activityContainer;
     int pendingExitCode = 0;

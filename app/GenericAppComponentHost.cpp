@@ -113,6 +113,7 @@ bool GenericAppComponent::readHostExchangeFile(const juce::File& path, bool head
     exchange->hostSelectionMask = std::move(decoded.hostSelectionMask);
     hostExchange = std::move(exchange);
 
+    finishPreviewRender();
     releaseAndClear(sourceImage);
     sourceImage = decoded.image.release();
     hostProfileToSrgb(sourceImage);

@@ -68,6 +68,8 @@ bool GenericAppComponent::openDocumentImage(const juce::File& file, bool fitCanv
         reportFailure("Cannot Open Image", opened.message);
         return false;
     }
+    // The images a running preview reads are about to be replaced.
+    finishPreviewRender();
 
     if (auto* settingsStore = getSettings())
     {

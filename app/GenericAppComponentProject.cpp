@@ -148,6 +148,7 @@ bool GenericAppComponent::readProject(const juce::File& file)
         settingsStore->saveIfNeeded();
     }
 
+    finishPreviewRender();
     releaseAndClear(sourceImage);
     sourceImage = content.source.release();
     if (content.hasResolution)

@@ -33,6 +33,8 @@ SxImageRgbaBytes* GenericAppComponent::renderFullResolution()
     if (sourceImage == nullptr || workImage == nullptr || source == nullptr)
         return nullptr;
 
+    // The full-size render takes the stack over from a running preview.
+    finishPreviewRender();
     startRenderTiming();
     fullSizeRenderActive = true;
     releaseAndClear(hiResResult);

@@ -115,6 +115,7 @@ void GenericAppComponent::createLayerStack()
 {
     layerManager = std::make_unique<LayerManager>();
     layerManager->setCallback(this);
+    previewRenderer = std::make_unique<PreviewRenderer>(*layerManager, *this);
 }
 
 void GenericAppComponent::createDocument()

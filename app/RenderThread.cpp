@@ -46,6 +46,15 @@ void PreviewRenderer::joinRenderThread()
     renderThread.reset();
 }
 
+void PreviewRenderer::finishRunningRender()
+{
+    if (renderThread == nullptr)
+        return;
+    joinRenderThread();
+    rendering = false;
+    owner.hideRenderActivity();
+}
+
 void PreviewRenderer::startRender(bool force, const SxRectF* region)
 {
     startRenderTiming();

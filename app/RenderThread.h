@@ -71,6 +71,9 @@ public:
     void startRender(bool force, const SxRectF* region);
     // Synchronous region render on the calling thread; refused while a preview runs.
     void renderRegion(const SxRectF& rect, int arg);
+    // Waits for a running preview (without a time limit) and drops its result, for callers
+    // about to replace the images or the stack it renders; its completion message is ignored.
+    void finishRunningRender();
 
     bool isRendering() const noexcept { return rendering; }
     bool hasRenderThread() const noexcept { return renderThread != nullptr; }

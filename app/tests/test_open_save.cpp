@@ -381,3 +381,48 @@ TEST_F(MainComponentDocument, OpeningAnotherImageClearsTheHistory)
     EXPECT_EQ(component->undoStore.getIndex(), 0);
     EXPECT_EQ(component->undoStore.getTop(), 0);
 }
+
+namespace
+{
+    // Runs the message loop until the preview render has reported back (or a generous limit).
+    bool waitForPreview(GenericAppComponent& component)
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+            auto* renderer = component.getPreviewRenderer();
+            if (renderer != nullptr && ! renderer->isRendering())
+                return true;
+        }
+        return false;
+    }
+}
+
+TEST_F(MainComponentDocument, AChangedStyleRendersItsPreviewOntoTheCanvas)
+{
+    component->openImage(jpeg("photo.jpg", 64, 48), false);
+    ASSERT_NE(component->effect(), nullptr);
+    ASSERT_TRUE(waitForPreview(*component));
+
+    const auto shownPixel = [this] { return component->getDocument()->getWorkingImage()->getPixel(10, 10); };
+    const PackedColor input = component->workImage->getPixel(10, 10);
+    EXPECT_EQ(shownPixel(), TestTintLayer::tinted(input, component->effect()->getParams()));
+
+    // A control change renders again, on the preview thread, and the canvas follows.
+    TestTintLayer::Params blue;
+    blue.colour = packed::make(255, 0, 0, 255);
+    blue.amount = 1.0f;
+    component->effect()->changeParams(blue);
+    ASSERT_TRUE(waitForPreview(*component));
+    EXPECT_EQ(shownPixel(), TestTintLayer::tinted(input, blue));
+    EXPECT_EQ(component->workImage->getPixel(10, 10), input) << "the work image itself stays as opened";
+}
+
+TEST_F(MainComponentDocument, OpeningAnotherPhotoWhileAPreviewRendersWaitsForIt)
+{
+    component->openImage(jpeg("first.jpg", 64, 48), false);
+    // Opened again at once: the first preview may still be reading the images being replaced.
+    component->openImage(jpeg("second.jpg", 80, 60), false);
+    ASSERT_TRUE(waitForPreview(*component));
+    EXPECT_EQ(component->getDocument()->getWorkingImage()->width, component->workImage->width);
+}

@@ -1,0 +1,35 @@
+#include "GenericAppComponent.h"
+
+#include "GenericAppDocument.h"
+#include "LayerManager.h"
+
+void GenericAppComponent::startRender(bool force, const SxRectF* region)
+{
+    // A batch run renders once, at full size; a full-size render owns the stack until it ends.
+    if (previewRenderer == nullptr || batchMode || fullSizeRenderActive)
+        return;
+    previewRenderer->startRender(force, region);
+}
+
+void GenericAppComponent::showResult(SxImageRgbaBytes* composite)
+{
+    showOnCanvas(composite != nullptr ? composite : workImage);
+}
+
+void GenericAppComponent::repaintCanvas()
+{
+    if (document != nullptr)
+        document->repaint();
+}
+
+void GenericAppComponent::updateImageRegion(const SxRectF& rect)
+{
+    if (document != nullptr)
+        document->updateImageRegion(rect);
+}
+
+void GenericAppComponent::finishPreviewRender()
+{
+    if (previewRenderer != nullptr)
+        previewRenderer->finishRunningRender();
+}
