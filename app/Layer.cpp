@@ -1,5 +1,6 @@
 #include "Layer.h"
 #include "LayerManager.h"
+#include "SxTool.h"
 #include "colour/SxBlendModes.h"
 #include "widgets/SxComponent.h"
 #include "widgets/SxControlTabs.h"
@@ -16,6 +17,7 @@ Layer::Layer() : controlPanel(new SxComponent()) {}
 
 Layer::~Layer()
 {
+    deleteTools();
     deleteControlPanel();
     releaseAndClear(subLayerCache);
     for (auto* sub : subLayers)
@@ -89,7 +91,45 @@ void Layer::deleteControlPanel()
 
 void Layer::createControls()
 {
+    // The tools belong to the controls being rebuilt; whoever made them still owns them.
+    tools.clear();
+    activeTool = nullptr;
     createControlTabs();
+}
+
+void Layer::deleteTools()
+{
+    for (auto* tool : tools)
+    {
+        // The canvas must not keep sending events to a tool that is about to go.
+        if (tool->isSelected() && layerCallback != nullptr)
+            layerCallback->setActiveTool(nullptr);
+        delete tool;
+    }
+    tools.clear();
+    activeTool = nullptr;
+}
+
+void Layer::addTool(SxTool* tool, bool makeActive)
+{
+    if (tool == nullptr)
+        return;
+    tools.push_back(tool);
+    if (makeActive)
+        activeTool = tools.front();
+}
+
+void Layer::removeTool(SxTool* tool)
+{
+    tools.erase(std::remove(tools.begin(), tools.end(), tool), tools.end());
+    activeTool = tools.empty() ? nullptr : tools.front();
+}
+
+void Layer::setActiveTool(SxTool* tool)
+{
+    if (tool != nullptr && ! tool->isSelected() && layerCallback != nullptr)
+        layerCallback->setActiveTool(tool);
+    activeTool = tool;
 }
 
 void Layer::createControlTabs()

@@ -11,6 +11,7 @@ class SxImageAlphaByte;
 class SxPropertySet;
 class LayerManager;
 class SxComponent;
+class SxTool;
 
 // The base of every layer of a document: the source layer at the bottom of the stack and
 // every effect style. It holds the common settings, the cached result, sub-layers and the
@@ -97,6 +98,19 @@ public:
     virtual void renderWhole(bool flag);
     virtual void allocateAuxImage(const RenderRequest& renderRequest);
 
+    // Canvas tools, owned by the layer. makeActive makes the first tool of the list the active
+    // one (not necessarily the one just added).
+    virtual void deleteTools();
+    virtual void addTool(SxTool* tool, bool makeActive);
+    virtual void removeTool(SxTool* tool);
+    virtual SxTool* getActiveTool() const { return activeTool; }
+    virtual bool hasTools() const { return ! tools.empty(); }
+    virtual juce::Component* createToolPanel() { return nullptr; }
+    // Asked by the main component before it makes a tool active.
+    virtual bool acceptsTool(SxTool* /*tool*/) { return true; }
+    virtual void setActiveTool(SxTool* tool);
+    const std::vector<SxTool*>& getTools() const noexcept { return tools; }
+
     // Sub-layers.
     virtual bool acceptsSubLayerOfKindA() const { return false; }
     virtual bool acceptsSubLayerOfKindB() const { return false; }
@@ -134,6 +148,9 @@ public:
     // Writes one preset file into the effect's preset folder (or the named one).
     bool writePresetFile(const juce::String& fileName, const void* data, size_t length,
                          const juce::String& folderName) const;
+
+    std::vector<SxTool*> tools;
+    SxTool* activeTool = nullptr;
 
     // Common settings.
     int compositeMode = 0; // CompositeMode, stored as "compositeMode"

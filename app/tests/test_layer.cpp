@@ -1,5 +1,6 @@
 #include "TestTintLayer.h"
 #include "DualCore.h"
+#include "SxTool.h"
 #include "foundation/SxAppDataFolder.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -447,4 +448,56 @@ TEST(Layer, PresetFolderNeedsMoreThanOneFile)
 
     appFolder.deleteRecursively();
     SxAppDataFolder::setApplicationName(previousName);
+}
+
+namespace
+{
+    // Remembers which tool the main component was asked to put on the canvas.
+    struct CanvasToolRecorder : LayerCallback
+    {
+        void setActiveTool(SxTool* tool) override
+        {
+            calls.push_back(tool);
+            if (current != nullptr && current != tool)
+                current->setSelected(false);
+            current = tool;
+            if (tool != nullptr)
+                tool->setSelected(true);
+        }
+        SxTool* current = nullptr;
+        std::vector<SxTool*> calls;
+    };
+
+    SxTool* newTool(const char* name) { return new SxTool(name, {}, {}, {}); }
+}
+
+TEST(Layer, ToolsFollowTheirListAndLeaveTheCanvasBeforeTheyGo)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    CanvasToolRecorder canvas;
+    auto layer = std::make_unique<TestTintLayer>();
+    layer->setLayerCallback(&canvas);
+
+    auto* brush = newTool("brush");
+    auto* eraser = newTool("eraser");
+    layer->addTool(brush, false);
+    EXPECT_EQ(layer->getActiveTool(), nullptr);
+    layer->addTool(eraser, true);
+    EXPECT_EQ(layer->getActiveTool(), brush) << "makeActive picks the first tool of the list";
+
+    // Making a tool active puts it on the canvas unless it is already the canvas's tool.
+    layer->setActiveTool(eraser);
+    layer->setActiveTool(eraser);
+    EXPECT_EQ(canvas.calls, std::vector<SxTool*>({ eraser }));
+    EXPECT_EQ(layer->getActiveTool(), eraser);
+
+    layer->removeTool(brush);
+    EXPECT_EQ(layer->getActiveTool(), eraser) << "the first remaining tool";
+    delete brush;
+
+    // Deleting the tools takes the selected one off the canvas first.
+    layer->deleteTools();
+    EXPECT_FALSE(layer->hasTools());
+    EXPECT_EQ(layer->getActiveTool(), nullptr);
+    EXPECT_EQ(canvas.current, nullptr);
 }
