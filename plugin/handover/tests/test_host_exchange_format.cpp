@@ -28,6 +28,14 @@ namespace
         return Bytes(data, data + block.getSize());
     }
 
+    // Compared as byte vectors: JUCE's MemoryBlock comparison hands memcmp a null pointer
+    // when both blocks are empty.
+    Bytes bytesOf(const juce::MemoryBlock& block)
+    {
+        const auto* data = static_cast<const uint8_t*>(block.getData());
+        return data == nullptr ? Bytes() : Bytes(data, data + block.getSize());
+    }
+
     juce::MemoryBlock blockOf(const Bytes& bytes)
     {
         return juce::MemoryBlock(bytes.data(), bytes.size());
@@ -119,7 +127,7 @@ TEST(HostExchangeFormat, TheRequestOfATwoPixelRgbImageHasTheDocumentedBytes)
     ASSERT_TRUE(read) << read.error;
     EXPECT_EQ(read->appKey, "Amorette");
     EXPECT_TRUE(read->imageInfo == request.imageInfo);
-    EXPECT_EQ(read->pixelData, request.pixelData);
+    EXPECT_EQ(bytesOf(read->pixelData), bytesOf(request.pixelData));
     EXPECT_TRUE(read->actionData.isEmpty());
 }
 
@@ -156,11 +164,11 @@ TEST(HostExchangeFormat, RequestsRoundTripInEveryModeAndLayout)
         const auto read = readHostExchangeRequest(file);
         ASSERT_TRUE(read) << read.error;
         EXPECT_EQ(read->appKey, request.appKey);
-        EXPECT_EQ(read->actionData, request.actionData);
+        EXPECT_EQ(bytesOf(read->actionData), bytesOf(request.actionData));
         EXPECT_TRUE(read->imageInfo == request.imageInfo);
-        EXPECT_EQ(read->iccProfile, request.iccProfile);
-        EXPECT_EQ(read->pixelData, request.pixelData);
-        EXPECT_EQ(read->maskData, request.maskData);
+        EXPECT_EQ(bytesOf(read->iccProfile), bytesOf(request.iccProfile));
+        EXPECT_EQ(bytesOf(read->pixelData), bytesOf(request.pixelData));
+        EXPECT_EQ(bytesOf(read->maskData), bytesOf(request.maskData));
 
         const auto header = readHostExchangeHeader(file);
         ASSERT_TRUE(header) << header.error;
@@ -182,7 +190,7 @@ TEST(HostExchangeFormat, TheResultAndTheSmallFilesRoundTrip)
     ASSERT_TRUE(read) << read.error;
     EXPECT_EQ(read->name, "Corvella");
     EXPECT_EQ(read->actionText, result.actionText);
-    EXPECT_EQ(read->pixelData, result.pixelData);
+    EXPECT_EQ(bytesOf(read->pixelData), bytesOf(result.pixelData));
 
     const auto flag = folder.file(HandOverFileName::flag);
     ASSERT_TRUE(writeHostExchangeMarker(flag).wasOk());
@@ -225,7 +233,7 @@ TEST(HostExchangeFormat, TheHandBackWritesTheDoneFileOnlyAfterACompleteResult)
     EXPECT_EQ(permissionsOf(done), 0600);
     const auto read = readHostExchangeResult(image);
     ASSERT_TRUE(read) << read.error;
-    EXPECT_EQ(read->pixelData, result.pixelData);
+    EXPECT_EQ(bytesOf(read->pixelData), bytesOf(result.pixelData));
     EXPECT_FALSE(folder.file(".CorvImg.dat.writing").exists()) << "no temporary file stays behind";
 }
 
