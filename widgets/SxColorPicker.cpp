@@ -484,21 +484,16 @@ void SxTransparentColorPicker::openDialog(SxMainComponentServices& main)
     addDoneButton("OK", 0.45f).setCentreRelative(0.5f, 0.9f);
 }
 
-SxColorPickerStandAlone::SxColorPickerStandAlone(const juce::String& name, const juce::String&, PackedColor* pointer,
-                                                 bool dialogMode)
-    : colorPointer(pointer),
-      picker(new SxColorPicker(name + "Color", juce::Colours::white, juce::Colours::white, false, dialogMode))
+SxBoundColorPickerComponent::SxBoundColorPickerComponent(const juce::String& name, PackedColor* pointer,
+                                                         SxColorPicker* newPicker)
+    : SxComponent(name), colorPointer(pointer), picker(newPicker)
 {
-    setBoundsExpression(*this, "0, 0, left + parent.width, top + parent.height");
-    addAndMakeVisible(picker);
-    setBoundsExpression(*picker, "0, 0, left + parent.width, top + parent.height");
     picker->listener = this;
-
     if (colorPointer != nullptr)
         picker->setColor(*colorPointer);
 }
 
-void SxColorPickerStandAlone::colorChanged(SxColorPicker*, PackedColor colour)
+void SxBoundColorPickerComponent::colorChanged(SxColorPicker*, PackedColor colour)
 {
     if (colorPointer == nullptr || colour == *colorPointer)
         return;
@@ -511,7 +506,7 @@ void SxColorPickerStandAlone::colorChanged(SxColorPicker*, PackedColor colour)
     update();
 }
 
-void SxColorPickerStandAlone::update()
+void SxBoundColorPickerComponent::update()
 {
     if (colorPointer == nullptr)
         return;
@@ -520,8 +515,19 @@ void SxColorPickerStandAlone::update()
     picker->repaint();
 }
 
-void SxColorPickerStandAlone::buttonClicked(juce::Button*)
+void SxBoundColorPickerComponent::buttonClicked(juce::Button*)
 {
     if (listener != nullptr)
         listener->controlChanged(this);
+}
+
+SxColorPickerStandAlone::SxColorPickerStandAlone(const juce::String& name, const juce::String&, PackedColor* pointer,
+                                                 bool dialogMode)
+    : SxBoundColorPickerComponent({}, pointer,
+                                  new SxColorPicker(name + "Color", juce::Colours::white, juce::Colours::white, false,
+                                                    dialogMode))
+{
+    setBoundsExpression(*this, "0, 0, left + parent.width, top + parent.height");
+    addAndMakeVisible(picker);
+    setBoundsExpression(*picker, "0, 0, left + parent.width, top + parent.height");
 }

@@ -159,14 +159,12 @@ protected:
     void openDialog(SxMainComponentServices& main) override;
 };
 
-// A picker filling its own component, bound to a colour.
-class SxColorPickerStandAlone : public SxComponent, public juce::Button::Listener, public SxColorPickerCallback
+// A component holding one picker bound to a colour field: a pick writes the field, tells the
+// listener, then shows the field again; update() shows the field. The derived rows place the
+// picker (a child, made by the caller) and their captions.
+class SxBoundColorPickerComponent : public SxComponent, public juce::Button::Listener, public SxColorPickerCallback
 {
 public:
-    // The second string is not used.
-    SxColorPickerStandAlone(const juce::String& name, const juce::String& unused, PackedColor* colorPointer,
-                            bool dialogMode);
-
     void setColorPointer(PackedColor* pointer) noexcept { colorPointer = pointer; }
     SxColorPicker& getPicker() const noexcept { return *picker; }
 
@@ -177,7 +175,18 @@ public:
     // Not owned; set by the owner.
     SxControlChangedCallback* listener = nullptr;
 
-private:
+protected:
+    SxBoundColorPickerComponent(const juce::String& name, PackedColor* colorPointer, SxColorPicker* picker);
+
     PackedColor* colorPointer;
     SxColorPicker* picker;
+};
+
+// A picker filling its own component, bound to a colour.
+class SxColorPickerStandAlone : public SxBoundColorPickerComponent
+{
+public:
+    // The second string is not used.
+    SxColorPickerStandAlone(const juce::String& name, const juce::String& unused, PackedColor* colorPointer,
+                            bool dialogMode);
 };

@@ -26,7 +26,7 @@ namespace
 
 SxLabelColorPicker::SxLabelColorPicker(const juce::String& name, const juce::String& caption, PackedColor* colour,
                                        bool large, bool dialogMode)
-    : SxComponent(name), colorPointer(colour), picker(makePicker(name, dialogMode))
+    : SxBoundColorPickerComponent(name, colour, makePicker(name, dialogMode))
 {
     setBoundsExpression(*this, large ? "0, 0, left + parent.width, top + 60" : "0, 0, left + parent.width, top + 35");
 
@@ -38,38 +38,6 @@ SxLabelColorPicker::SxLabelColorPicker(const juce::String& name, const juce::Str
     addAndMakeVisible(picker);
     setBoundsExpression(*picker, large ? "parent.width - 50 - 1, 10, left + 50, top + 50"
                                        : "parent.width - 23 - 1, 0, left + 23, top + 23");
-    picker->listener = this;
-
-    if (colorPointer != nullptr)
-        picker->setColor(*colorPointer);
-}
-
-void SxLabelColorPicker::colorChanged(SxColorPicker*, PackedColor colour)
-{
-    if (colorPointer == nullptr || colour == *colorPointer)
-        return;
-
-    *colorPointer = colour;
-
-    if (listener != nullptr)
-        listener->controlChanged(this);
-
-    update();
-}
-
-void SxLabelColorPicker::update()
-{
-    if (colorPointer == nullptr)
-        return;
-
-    picker->setColor(*colorPointer);
-    picker->repaint();
-}
-
-void SxLabelColorPicker::buttonClicked(juce::Button*)
-{
-    if (listener != nullptr)
-        listener->controlChanged(this);
 }
 
 SxLabelColorPickersRow::SxLabelColorPickersRow(const juce::String& name, const juce::String& caption,

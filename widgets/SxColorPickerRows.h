@@ -8,25 +8,11 @@
 class SxColorButton;
 
 // One picker at the right of the row, caption before it.
-class SxLabelColorPicker : public SxComponent, public juce::Button::Listener, public SxColorPickerCallback
+class SxLabelColorPicker : public SxBoundColorPickerComponent
 {
 public:
     SxLabelColorPicker(const juce::String& name, const juce::String& caption, PackedColor* colour, bool large,
                        bool dialogMode);
-
-    void setColorPointer(PackedColor* pointer) noexcept { colorPointer = pointer; }
-    SxColorPicker& getPicker() const noexcept { return *picker; }
-
-    void colorChanged(SxColorPicker* source, PackedColor colour) override;
-    void update() override;
-    void buttonClicked(juce::Button*) override;
-
-    // Not owned; set by the panel builder.
-    SxControlChangedCallback* listener = nullptr;
-
-private:
-    PackedColor* colorPointer;
-    SxColorPicker* picker;
 };
 
 // A caption over a row of pickers spread across the row's width.
