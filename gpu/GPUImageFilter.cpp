@@ -198,15 +198,29 @@ void GPUImageFilter::createFilterFramebuffer(GPUSize size)
     framebuffer = createFramebufferForTexture(outputTexture, size, framebufferIsComplete);
 }
 
+void GPUImageFilter::deleteFramebuffer(GLuint& name, bool& complete)
+{
+    if (name == 0)
+        return;
+    GPUImageOpenGLESContext::acquire();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &name);
+    name = 0;
+    complete = false;
+}
+
+void GPUImageFilter::deleteTexture(GLuint& texture)
+{
+    if (texture != 0)
+        glDeleteTextures(1, &texture);
+    texture = 0;
+}
+
 void GPUImageFilter::destroyFilterFramebuffer()
 {
     if (framebuffer == 0)
         return;
-    GPUImageOpenGLESContext::acquire();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    framebuffer = 0;
-    framebufferIsComplete = false;
+    deleteFramebuffer(framebuffer, framebufferIsComplete);
     outputIsValid = false;
 }
 

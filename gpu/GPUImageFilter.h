@@ -89,6 +89,10 @@ protected:
     // A new framebuffer, left bound, with the texture given storage of the size as its colour
     // attachment; complete says whether GL can draw into it.
     static GLuint createFramebufferForTexture(GLuint texture, GPUSize size, bool& complete);
+    // Deletes a framebuffer made above (taking the context) and clears its name and flag.
+    static void deleteFramebuffer(GLuint& framebuffer, bool& complete);
+    // Deletes a texture if there is one and clears its name.
+    static void deleteTexture(GLuint& texture);
     // Reads the output framebuffer into the destination; false (nothing read) without a
     // valid frame or context.
     bool readOutputInto(uint8_t* destination, GPUSize expectedSize);

@@ -43,20 +43,13 @@ void GPUImageMultiPassTextureSamplingFilter::createFilterFramebuffer(GPUSize siz
 void GPUImageMultiPassTextureSamplingFilter::destroyFilterFramebuffer()
 {
     GPUImageTextureSamplingFilter::destroyFilterFramebuffer();
-    if (secondFramebuffer == 0)
-        return;
-    GPUImageOpenGLESContext::acquire();
-    glDeleteFramebuffers(1, &secondFramebuffer);
-    secondFramebuffer = 0;
-    secondFramebufferIsComplete = false;
+    deleteFramebuffer(secondFramebuffer, secondFramebufferIsComplete);
 }
 
 void GPUImageMultiPassTextureSamplingFilter::deleteOutputTexture()
 {
     GPUImageTextureSamplingFilter::deleteOutputTexture();
-    if (secondTexture != 0)
-        glDeleteTextures(1, &secondTexture);
-    secondTexture = 0;
+    deleteTexture(secondTexture);
 }
 
 void GPUImageMultiPassTextureSamplingFilter::bindSecondFramebuffer()

@@ -112,20 +112,13 @@ void GPUImageTwoPassFilter::createFilterFramebuffer(GPUSize size)
 void GPUImageTwoPassFilter::destroyFilterFramebuffer()
 {
     GPUImageFilter::destroyFilterFramebuffer();
-    if (secondFramebuffer == 0)
-        return;
-    GPUImageOpenGLESContext::acquire();
-    glDeleteFramebuffers(1, &secondFramebuffer);
-    secondFramebuffer = 0;
-    secondFramebufferIsComplete = false;
+    deleteFramebuffer(secondFramebuffer, secondFramebufferIsComplete);
 }
 
 void GPUImageTwoPassFilter::deleteOutputTexture()
 {
     GPUImageFilter::deleteOutputTexture();
-    if (secondOutputTexture != 0)
-        glDeleteTextures(1, &secondOutputTexture);
-    secondOutputTexture = 0;
+    deleteTexture(secondOutputTexture);
 }
 
 // The viewport stays as the first pass set it: both framebuffers have the frame's size.
