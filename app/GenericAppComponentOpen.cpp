@@ -223,11 +223,14 @@ void GenericAppComponent::filesDropped(const juce::StringArray& files, int, int)
 
 void GenericAppComponent::reportFailure(const juce::String& title, const juce::String& message)
 {
-    juce::Logger::writeToLog(title + ": " + message);
+    // A batch run has only its error stream (the log would print the same line a second time).
     if (batchMode)
+    {
         std::cerr << title << ": " << message << std::endl;
-    else
-        getFileDialogs().showError(title, message);
+        return;
+    }
+    juce::Logger::writeToLog(title + ": " + message);
+    getFileDialogs().showError(title, message);
 }
 
 SxFileDialogs& GenericAppComponent::getFileDialogs()

@@ -111,9 +111,11 @@ void GenericApplication::actOnStartupCommandLine()
 {
     using Kind = CommandLine::StartupRequest::Kind;
     const auto request = CommandLine::parseStartup(commandLine);
-    if (mainComponent == nullptr || ! somethingExistsAt(request.inputPath))
+    if (mainComponent == nullptr)
         return;
 
+    // A batch line always runs as a batch, so that a missing input ends with a message and a
+    // non-zero exit instead of starting the program as if nothing had been asked.
     if (request.kind == Kind::batch)
     {
         mainComponent->batchMode = true;
@@ -121,7 +123,7 @@ void GenericApplication::actOnStartupCommandLine()
         mainComponent->batchOutputPath = request.outputPath.isEmpty() ? juce::String()
                                                                       : fileAt(request.outputPath).getFullPathName();
     }
-    else if (request.kind == Kind::openPath)
+    else if (request.kind == Kind::openPath && somethingExistsAt(request.inputPath))
     {
         mainComponent->openImage(fileAt(request.inputPath), true);
     }

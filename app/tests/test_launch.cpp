@@ -155,13 +155,17 @@ TEST_F(Launch, ABatchLineWithAnExistingInputRunsTheBatchAndQuits)
 TEST_F(Launch, ABatchThatCannotWriteItsOutputEndsWithANonZeroCode)
 {
     ASSERT_TRUE(screen.isReady());
-    const auto input = home.getFolder().getChildFile("in.jpg");
-    ASSERT_TRUE(input.replaceWithText("not a picture"));
+    const auto unreadable = home.getFolder().getChildFile("in.jpg");
+    ASSERT_TRUE(unreadable.replaceWithText("not a picture"));
+    const auto missing = home.getFolder().getChildFile("missing.jpg");
     const auto output = home.getFolder().getChildFile("out.png");
 
-    const auto exit = runToEnd(corvella({ "-r", input.getFullPathName() + "," + output.getFullPathName() }), startTimeoutMs);
-    EXPECT_TRUE(exit.exitedWith(1)) << "ended " << (int) exit.kind << " with " << exit.code;
-    EXPECT_FALSE(output.exists());
+    for (const auto& input : { unreadable, missing })
+    {
+        const auto exit = runToEnd(corvella({ "-r", input.getFullPathName() + "," + output.getFullPathName() }), startTimeoutMs);
+        EXPECT_TRUE(exit.exitedWith(1)) << input.getFileName() << " ended " << (int) exit.kind << " with " << exit.code;
+        EXPECT_FALSE(output.exists());
+    }
 }
 
 TEST(LaunchWithoutDisplay, EndsWithAMessageInsteadOfCrashing)
