@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include "SxImageRgbaBytes.h"
+#include "SxSourceCopy.h"
 
 namespace
 {
@@ -46,8 +47,8 @@ void medianFilterHistogram(const SxImageRgbaBytes& source, SxImageRgbaBytes& des
         return;
     }
 
-    SxHeldImage<SxImageRgbaBytes> copy(&source == &destination ? source.clone() : nullptr);
-    const SxImageRgbaBytes& s = copy != nullptr ? *copy : source;
+    SxHeldImage<SxImageRgbaBytes> copy;
+    const SxImageRgbaBytes& s = readableSource(source, destination, copy);
     const int64_t target = (int64_t) std::ceil((2 * d + 1) * (2 * d + 1) * 0.5);
 
     // Each row keeps its own window, slid one column at a time: the column entering on the

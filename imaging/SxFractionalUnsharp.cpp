@@ -4,6 +4,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRadiusFilters.h"
+#include "SxSourceCopy.h"
 
 namespace
 {
@@ -24,12 +25,6 @@ bool sameSize(const Image& a, const Image& b) noexcept
     return a.width == b.width && a.height == b.height && a.data != nullptr;
 }
 
-// The source, or a private clone of it when the destination is the same image.
-template <typename Image>
-SxHeldImage<Image> unchangedCopyIfAliased(const Image& destination, const Image& source)
-{
-    return SxHeldImage<Image>(&destination == &source ? source.clone() : nullptr);
-}
 } // namespace
 
 void unsharpMaskFractional(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
@@ -37,8 +32,8 @@ void unsharpMaskFractional(SxImageRgbaBytes& destination, const SxImageRgbaBytes
 {
     if (!sameSize(destination, source))
         return;
-    const auto copy = unchangedCopyIfAliased(destination, source);
-    const SxImageRgbaBytes& s = copy != nullptr ? *copy : source;
+    SxHeldImage<SxImageRgbaBytes> copy;
+    const SxImageRgbaBytes& s = readableSource(source, destination, copy);
 
     {
         SxHeldImage<SxImageRgbaBytes> upper(s.clone());
@@ -63,8 +58,8 @@ void unsharpMaskFractionalAlpha(SxImageAlphaByte& destination, const SxImageAlph
 {
     if (!sameSize(destination, source))
         return;
-    const auto copy = unchangedCopyIfAliased(destination, source);
-    const SxImageAlphaByte& s = copy != nullptr ? *copy : source;
+    SxHeldImage<SxImageAlphaByte> copy;
+    const SxImageAlphaByte& s = readableSource(source, destination, copy);
 
     {
         SxHeldImage<SxImageAlphaByte> upper(s.clone());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
+#include "SxSourceCopy.h"
 #include "SxMedianFilter.h"
 #include "SxResourcePack.h"
 #include "SxSmartPtr.h"
@@ -99,8 +100,8 @@ void displaceByTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destina
     scaleTexture(*tile, textureScale);
 
     // Reads from a copy when the images are one: pixels already moved must not move again.
-    SxHeldImage<SxImageRgbaBytes> copy(&source == &destination ? source.clone() : nullptr);
-    const SxImageRgbaBytes& from = copy != nullptr ? *copy : source;
+    SxHeldImage<SxImageRgbaBytes> copy;
+    const SxImageRgbaBytes& from = readableSource(source, destination, copy);
     for (int y = 0; y < from.height; ++y)
     {
         const auto* pixel = reinterpret_cast<const PackedColor*>(from.getLinePointer(y));
