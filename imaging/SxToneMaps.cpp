@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include "SxBlendArithmetic.h"
 #include "SxHslPixel.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
@@ -102,8 +103,7 @@ void blendColorOverPixelAtAlpha(uint8_t* pixel, PackedColor colour, int alpha) n
         std::memcpy(pixel, &colour, 4);
         return;
     }
-    int k = (255 - alpha) * pixel[alphaByte] + 128;
-    k = (k + (k >> 8)) >> 8;
+    const int k = blendmath::mulDiv255(255 - alpha, pixel[alphaByte]);
     const int total = alpha + k;
     const uint8_t source[4] = { 0, packed::red(colour), packed::green(colour), packed::blue(colour) };
     pixel[alphaByte] = (uint8_t) total;
