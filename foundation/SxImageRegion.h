@@ -10,6 +10,13 @@
 // likewise); the spans here are those loops restricted to the pixels of an image, so an
 // operation never touches memory outside it whatever region it is handed.
 
+// True when the two images (of any pixel kinds) have one size.
+template <typename A, typename B>
+bool haveSameSize(const A& a, const B& b) noexcept
+{
+    return a.width == b.width && a.height == b.height;
+}
+
 // Float to int, truncated toward zero, saturated so that no caller geometry overflows.
 inline int truncToInt(float v) noexcept
 {

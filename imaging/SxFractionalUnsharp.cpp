@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "SxImageAlphaByte.h"
+#include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRadiusFilters.h"
 #include "SxSourceCopy.h"
@@ -22,7 +23,7 @@ uint8_t sharpen(int v, int blurred, float amount) noexcept
 template <typename Image>
 bool sameSize(const Image& a, const Image& b) noexcept
 {
-    return a.width == b.width && a.height == b.height && a.data != nullptr;
+    return haveSameSize(a, b) && a.data != nullptr;
 }
 
 } // namespace

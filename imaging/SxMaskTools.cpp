@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 #include "SxImageAlphaByte.h"
+#include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRadiusFilters.h"
 #include "SxSmartPtr.h"
@@ -14,15 +15,11 @@ namespace
 {
     size_t pixelCount(const SxImageAlphaByte& mask) noexcept { return (size_t) mask.width * (size_t) mask.height; }
 
-    bool sameSize(const SxImageAlphaByte& a, const SxImageAlphaByte& b) noexcept
-    {
-        return a.width == b.width && a.height == b.height;
-    }
 }
 
 void differenceOfGaussiansAlpha(const SxImageAlphaByte& mask, SxImageAlphaByte& output, float size)
 {
-    if (mask.isEmpty() || !sameSize(mask, output))
+    if (mask.isEmpty() || !haveSameSize(mask, output))
         return;
     SxImageAlphaByte wide(mask), narrow(mask);
     gaussianBlurAlphaInPlace(wide, (float) std::clamp((int) (size + 2.0f), 1, 20));
@@ -44,7 +41,7 @@ void differenceOfGaussiansAlpha(const SxImageAlphaByte& mask, SxImageAlphaByte& 
 
 void growMaskSoft(const SxImageAlphaByte& source, SxImageAlphaByte& destination, int radius, SxBevelCallback* profile)
 {
-    if (source.isEmpty() || !sameSize(source, destination))
+    if (source.isEmpty() || !haveSameSize(source, destination))
         return;
     if (radius <= 0)
     {
@@ -237,7 +234,7 @@ namespace
 void growMaskByDistance(const SxImageAlphaByte& source, SxImageAlphaByte& destination, int radius, bool invert,
                         SxBevelCallback* profile, int threshold)
 {
-    if (source.isEmpty() || !sameSize(source, destination))
+    if (source.isEmpty() || !haveSameSize(source, destination))
         return;
     const int reach = radius; // whole pixels: the int radius rounds to itself
     if (reach <= 0)

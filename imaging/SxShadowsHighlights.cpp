@@ -3,6 +3,7 @@
 #include "SxBlendArithmetic.h"
 #include "SxHslPixel.h"
 #include "SxImageAlphaByte.h"
+#include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxLevels.h"
 #include "SxRadiusFilters.h"
@@ -84,10 +85,6 @@ namespace
         }
     };
 
-    bool sameSize(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b) noexcept
-    {
-        return a.width == b.width && a.height == b.height;
-    }
 
     // Every pixel of the image through step(pixel, index).
     template <typename Step>
@@ -167,7 +164,7 @@ void shadowPixel(PackedColor& out, PackedColor p, uint8_t m, uint8_t w, float am
 void shadowsHighlightsPass(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float shadows,
                            float highlights, float saturation)
 {
-    if (!sameSize(destination, source) || source.isEmpty())
+    if (!haveSameSize(destination, source) || source.isEmpty())
         return;
 
     const RegionMasks masks(source);
@@ -184,7 +181,7 @@ void shadowsHighlightsPass(SxImageRgbaBytes& destination, const SxImageRgbaBytes
 void shadowsHighlightsColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float shadows,
                             float highlights, float saturation)
 {
-    if (!sameSize(destination, source) || source.isEmpty())
+    if (!haveSameSize(destination, source) || source.isEmpty())
         return;
 
     SxImageRgbaBytes lifted(source);
@@ -195,7 +192,7 @@ void shadowsHighlightsColor(SxImageRgbaBytes& destination, const SxImageRgbaByte
 void contrastedHdrColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float shadows,
                         float highlights, float sharpenAmount, float greyAmount)
 {
-    if (!sameSize(destination, source) || source.isEmpty())
+    if (!haveSameSize(destination, source) || source.isEmpty())
         return;
 
     channelMixToGray(destination, source, 0.33f, 0.34f, 0.33f, 1.0f - greyAmount);
@@ -214,7 +211,7 @@ void contrastedHdrColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& s
 
 void highlightsOnlyColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float saturation)
 {
-    if (!sameSize(destination, source) || source.isEmpty())
+    if (!haveSameSize(destination, source) || source.isEmpty())
         return;
 
     const RegionMasks masks(source);

@@ -30,10 +30,6 @@ namespace
         }
     }
 
-    bool sameSize(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b) noexcept
-    {
-        return a.width == b.width && a.height == b.height;
-    }
 
     // The hue byte turned by int(amount · 100) steps, wrapping; then optionally the saturation
     // or lightness byte moved by offset · 255, clamped.
@@ -143,7 +139,7 @@ bool gradientMapColor(SxImageRgbaBytes& image, const std::vector<PackedColor>& p
 void blendFourTonesByMask(SxImageRgbaBytes& image, const SxImageRgbaBytes& fourthTone, const SxImageRgbaBytes& thirdTone,
                           const SxImageRgbaBytes& secondTone, const SxImageAlphaByte& mask)
 {
-    if (image.isEmpty() || !sameSize(image, fourthTone) || !sameSize(image, thirdTone) || !sameSize(image, secondTone)
+    if (image.isEmpty() || !haveSameSize(image, fourthTone) || !haveSameSize(image, thirdTone) || !haveSameSize(image, secondTone)
         || mask.width != image.width || mask.height != image.height)
         return;
     forEachPixelOf(image, [&](uint8_t* pixel, int x, int y) {
@@ -209,7 +205,7 @@ void ditheredRampAlpha(SxImageAlphaByte& mask, int low, int high)
 
 void shiftHueInto(SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float amount) noexcept
 {
-    if (!sameSize(source, destination))
+    if (!haveSameSize(source, destination))
         return;
     const bool distinct = &source != &destination;
     forEachPixelOf(source, [&](uint8_t* pixel, int x, int y) {
