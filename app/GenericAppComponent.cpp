@@ -4,12 +4,16 @@
 #include "HostDetection.h"
 #include "HostImageExchange.h"
 #include "Layer.h"
+#include "EffectPanel.h"
 #include "LayerManager.h"
+#include "MainToolbar.h"
+#include "PresetBarArea.h"
 #include "SxMainLookAndFeel.h"
 
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "widgets/SxActivityContainer.h"
+#include "widgets/SxEaseComponentAnimator.h"
 #include "pickers/SxImageListSettings.h"
 
 namespace
@@ -55,6 +59,7 @@ GenericAppComponent::~GenericAppComponent()
     // prototypes first, as one of them may be the stack's effect layer.
     releaseEffectPrototypes();
     layerManager.reset();
+    releaseLayout();
     deleteAllChildren();
     document = nullptr;
     // The document's images, once no layer or canvas points at them.
@@ -120,23 +125,6 @@ juce::PropertiesFile* GenericAppComponent::getDefaultLayerSettings() const
     return defaultLayerSettings != nullptr ? defaultLayerSettings->getUserSettings() : nullptr;
 }
 
-void GenericAppComponent::buildUi()
-{
-    if (auto* mainSettings = getSettings(); mainSettings == nullptr || mainSettings->getBoolValue("showToolTips", true))
-        setShowToolTips();
-    else
-        hideToolTips();
-
-    // The canvas fills the space between the toolbar, the effect panel and the preset bar once
-    // the layout has them; until then it keeps the place start-up gave it.
-    if (document != nullptr && findChildWithID("subToolBarComp") != nullptr
-        && findChildWithID("effectControlComponent") != nullptr && findChildWithID("presetControlComponent") != nullptr)
-        juce::RelativeRectangle("0, subToolBarComp.height + subToolBarComp.top, left + effectControlComponent.left - left + 1, "
-                                "top + presetControlComponent.top - top + 1")
-            .applyToComponent(*document);
-    startTimer(canvasFocusTimer, canvasFocusDelayMs);
-}
-
 void GenericAppComponent::showActivity(const juce::String& message, bool startSpinner, bool show)
 {
     if (activityContainer == nullptr)
@@ -173,12 +161,23 @@ void GenericAppComponent::hideActivity()
 void GenericAppComponent::showModalPanel(juce::Component* panel, bool flag)
 {
     modalPanelFlag = flag;
+    if (presetBar != nullptr)
+        presetBar->otherComponentTakesScreen(panel);
     if (panel != nullptr)
         panel->enterModalState(false);
+    disableControls();
 }
 
+// Panels nest: the controls come back only when the last modal one has gone.
 void GenericAppComponent::hideModalPanel(juce::Component* panel)
 {
     if (panel != nullptr)
-        panel->exitModalState(0);
+        panel->exitModalState(1);
+    if (juce::Component::getCurrentlyModalComponent() != nullptr)
+    {
+        modalPanelFlag = false;
+        return;
+    }
+    modalPanelFlag = true;
+    enableControls();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "CropPanel.h"
 #include "EffectCategory.h"
 #include "LayerCallback.h"
 #include "RenderThread.h"
@@ -9,6 +10,7 @@
 #include "foundation/SxSmartPtr.h"
 #include "pickers/ColorHistoryAddon.h"
 #include "widgets/SxMainComponentServices.h"
+#include "widgets/SxNamingDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,6 +27,13 @@ class SxImageAlphaByte;
 struct HostImageExchange;
 class SxMainLookAndFeel;
 class SxMainTabController;
+class SxCallOutBox;
+class SxGlobalRandomizeHintGlow;
+class ControlClickForwarder;
+class EffectPanelSlide;
+class PresetBarArea;
+class SxPreferenceComponent;
+class EaseComponentAnimator;
 
 // The program's controller and the root of everything inside the main window: it owns the
 // layer stack, the document canvas, the settings stores and the command manager, runs the
@@ -44,7 +53,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public juce::ApplicationCommandTarget,
                             public SxMainComponentServices,
                             public ColorHistoryAddon,
-                            public juce::FileDragAndDropTarget
+                            public juce::FileDragAndDropTarget,
+                            public SxNamingDialogCallback
 {
 public:
     // The version that writes "lastVersionNumber": 1.2.23, one byte per number (0x010217).
@@ -58,10 +68,13 @@ public:
     static constexpr int defaultSettingsSavedTimer = 4001;
     static constexpr int hostImageTimer = 8300;
     static constexpr int canvasFocusTimer = 9000;
+    static constexpr int randomizeHintTimer = 8400;
     static constexpr int fitCanvasTimer = 8200;
     static constexpr int fitCanvasDelayMs = 1500;
     static constexpr int hostImageDelayMs = 325;
     static constexpr int canvasFocusDelayMs = 600;
+    // Deletes the preferences panel once it has slid out.
+    static constexpr int preferencesCloseTimer = 601;
 
     // A hosted start whose hand-over files are missing or unreadable ends with this code.
     static constexpr int handOverMissingExitCode = 174;
@@ -75,6 +88,9 @@ public:
     virtual int getEffectPresetVersion() { return -1; }
     // The base name of the resource pack file.
     virtual juce::String getEditionKey() { return getAppName(); }
+    // A pack of the program's own, read instead of the pack file when not null (called on
+    // whichever thread reads a resource).
+    virtual std::unique_ptr<juce::InputStream> getResourcePackStream() { return nullptr; }
     virtual void presetApplied() {}
     // Opens batchInputPath, renders it at full size and saves to batchOutputPath (never over
     // an existing file); a failure is told on the error stream and sets a non-zero exit code.
@@ -186,7 +202,8 @@ public:
 
     // Where the file questions go; tests put in their own (not owned; null restores the native dialogs).
     void setFileDialogs(SxFileDialogs* dialogs) noexcept { fileDialogs = dialogs; }
-    // Lays out the controls; a plain canvas so far.
+    // Makes and places every child of the main window once: toolbar, preset bar, effect panel
+    // (closed), canvas and pan tool; the controls start disabled (GenericAppComponentLayout.cpp).
     virtual void buildUi();
     virtual void setTooltips() {}
     // Deletes the user's presets (every visible file and folder of the application's data
@@ -216,6 +233,8 @@ public:
     virtual bool usesCategoryPresetBrowser() { return false; }
     // The name typed for a new preset: asks "Replace Preset?" when it is taken, then writes.
     void presetNameEntered(const juce::String& name, bool layerPreset);
+    // The naming dialog's answer; only that of the dialog kept in presetNamingDialog counts.
+    void nameEntered(SxNamingDialog* dialog, const juce::String& name) override;
     // ".pre" (the effect's settings) or ".prel" (the selected layers) with a thumbnail. A name
     // that would leave the folder is refused.
     virtual bool writePreset(const juce::String& name, bool layerPreset);
@@ -260,20 +279,54 @@ public:
     // The exit code with which start-up ended the program, 0 while it goes on.
     int getPendingExitCode() const noexcept { return pendingExitCode; }
 
-    // SxMainComponentServices. The modal panels only enter and leave the modal state so far.
+    // SxMainComponentServices. A modal panel holds the controls off until the last one closes.
     juce::Component& getMainComponent() override { return *this; }
     void showModalPanel(juce::Component* panel, bool flag) override;
     void hideModalPanel(juce::Component* panel) override;
     bool isQuitRequested() const override { return quitRequested; }
 
     // Opens a web page in the default browser; addresses other than http and https are ignored.
-    void openLink(const juce::String& url);
+    virtual void openLink(const juce::String& url);
 
     // The tooltip window follows the setting "showToolTips" (default on); tips show after 800 ms.
     void setShowToolTips();
     void hideToolTips();
     juce::TooltipWindow* getTooltipWindow() const noexcept { return tooltipWindow.get(); }
-    void controlChanged(juce::Component* /*control*/) override {}
+    // The one dispatcher of the toolbar buttons, the panels and the alerts, by identity first,
+    // then by component name; names it does not know do nothing.
+    void controlChanged(juce::Component* control) override;
+
+    // The main layout (GenericAppComponentLayout.cpp). Holding the original button shows the
+    // work image before any effect; releasing it shows the result again.
+    void showOriginal(bool show);
+    bool isShowingOriginal() const noexcept { return showingOriginal; }
+    void resized() override;
+    // The effect panel slides in from the right edge and out again; clicks during a slide are
+    // ignored. Closed after buildUi; start-up opens it.
+    void showEffectPanel();
+    void hideEffectPanel();
+    bool isEffectPanelOpen() const;
+    // After start-up: the effect panel slides in and the preset bar up when they are outside.
+    void revealPanels();
+    // While the category browser is open the controls stay off and the preset list is disabled.
+    void openCategoryBrowser(juce::Component* browser);
+    void closeCategoryBrowser();
+    juce::Component* getCategoryBrowser() const noexcept { return categoryBrowser; }
+    // The pulsing hint on the randomize buttons (only where showsRandomizeHint).
+    void showRandomizeHint();
+    void hideRandomizeHint();
+    void positionRandomizeHint();
+    SxGlobalRandomizeHintGlow* getRandomizeHintGlow(int index) const;
+    // The news controller reports here: show (non-zero) or hide the news button with its count.
+    virtual void updateNewsBadge(int show, int count);
+    // Where the news controller and the notification banner are asked to fetch; they come later.
+    virtual void forwardToNewsController() {}
+    virtual void checkNotifications() {}
+    // Asks the toolkit application to quit, which asks confirmQuit first.
+    void requestQuit();
+    // The crop call-out while it is open, else null.
+    CropPanel* getCropPanel() const noexcept { return cropPanel.get(); }
+    SxCallOutBox* getCropCallOut() const;
 
     // Menus, commands and keys (GenericAppComponentCommands.cpp). A menu item only invokes
     // its command; the command's active state follows controlsEnabled.
@@ -301,17 +354,42 @@ public:
     virtual bool hasCustomInfo() { return false; }
     virtual bool hasSecondTips() { return false; }
 
+    // What this product's layout shows.
+    // Non-empty: the randomize button is a round text button and the right-hand buttons move.
+    virtual juce::String getRandomizeButtonText() { return {}; }
+    // Non-empty: a second text button "randomizeSpecialButton" runs randomizeSpecial.
+    virtual juce::String getRandomizeSpecialButtonText() { return {}; }
+    // A text button "newRecipeButton" runs makeNewRecipe.
+    virtual bool hasNewRecipeButton() { return false; }
+    virtual void randomizeSpecial() {}
+    virtual void makeNewRecipe() {}
+    virtual bool showsOriginalButton() { return true; }
+    virtual bool showsStandaloneButtons() { return true; }
+    virtual bool keepsEffectPanelFullHeight() { return false; }
+    virtual bool showsRandomizeHint() { return false; }
+    virtual bool keepsRandomizeInLayerMode() { return false; }
+
     // Command operations. The empty ones are filled in where their panels and pages are built.
-    virtual void showSavePresetDialog() {}
+    // Asks for the name of a new effect preset in the naming dialog.
+    virtual void showSavePresetDialog();
     virtual void chooseProjectFile() {}
     virtual void newProject() {}
-    virtual void showPreferences() {}
-    virtual void showAboutBox() {}
+    // The preferences panel slides down over the top edge and is modal until Done; one at a time.
+    virtual void showPreferences();
+    // Slides the panel out and deletes it 300 ms later; ignored while it is still moving.
+    void closePreferences();
+    SxPreferenceComponent* getPreferencePanel() const;
+    virtual void showAboutBox();
     virtual void showInfoPage() {}
     virtual void showCustomInfo() {}
     virtual void showSecondTips() {}
-    virtual void showProducts() {}
-    virtual void applyStartupLayerSettings() {}
+    // The maker's product page.
+    virtual void showProducts();
+    // Stores the current layers (the effect's settings in a single-effect document) as the
+    // start-up default in the default-layer-settings file.
+    virtual void applyStartupLayerSettings();
+    // Whether a multi-layer document applies the start-up default to each opened image.
+    virtual bool offersSaveLayersAsDefaults() { return false; }
     // Shows the current style's preset folder in the system file browser.
     virtual void revealPresetFolder();
     virtual void installPlugin();
@@ -329,6 +407,10 @@ public:
     bool modalPanelFlag = false;
     // The pan tool of the toolbar, once the layout has made it (not owned).
     SxTool* panTool = nullptr;
+    bool showingOriginal = false;
+    // The last crop rectangle and its options, handed to the next crop panel; empty until then.
+    CropRect lastCropRect { 0.0f, 0.0f, 0.0f, 0.0f };
+    int cropOptions = 0;
 
     void timerCallback(int timerId) override;
 
@@ -382,10 +464,15 @@ public:
 
     juce::File pendingPresetFile;
     bool savingLayerPreset = false;
+    // The open preset naming dialog; it deletes itself when it closes.
+    juce::Component::SafePointer<SxNamingDialog> presetNamingDialog;
     // The rendered preset thumbnails by full path.
     std::map<juce::String, juce::Image> presetPreviewImages;
 
 protected:
+    // Opens a preset naming dialog as this component's modal panel and keeps it in
+    // presetNamingDialog; its name tells an effect preset from a layer preset.
+    void openPresetNamingDialog(const juce::String& dialogName, const juce::String& title);
     // "LastCategory", clamped to the categories there are.
     void restoreLastCategory();
     // Builds the style's control tabs in the effect panel, when the layout has one.
@@ -400,6 +487,10 @@ protected:
 
     // The keyboard's space bar state (tests hold it down without a keyboard).
     virtual bool isSpaceBarDown() const;
+
+    // The file and question dialogs in use: the tests' ones when set, else the native ones.
+    SxFileDialogs& getFileDialogs();
+    SxQuestionDialogs& getQuestionDialogs();
 
 private:
     // A fresh randomized instance of the prototype, linked and given the work image.
@@ -442,17 +533,46 @@ private:
     void showOnCanvas(SxImageRgbaBytes* image);
     // A message box in the program, the error stream in a batch run.
     void reportFailure(const juce::String& title, const juce::String& message);
-    SxFileDialogs& getFileDialogs();
-    SxQuestionDialogs& getQuestionDialogs();
     SxQuestionDialogs* questionDialogs = nullptr;
     // Project and preset helpers.
     void replaceDocumentLayers();
     void installProjectLayers(const SxPropertySet& stored);
+    // The stored layers replace all but the source layer; the selected one's controls show.
+    void rebuildLayersFrom(const SxPropertySet& stored);
+    // The start-up default rebuilt into the stack, when offered and stored; false otherwise.
+    bool restoreStartupLayerSettings();
     bool applyPresetFile(const juce::File& file);
     SxHeldImage<SxImageRgbaBytes> renderDocumentThumbnail();
     SxFileDialogs* fileDialogs = nullptr;
     std::unique_ptr<SxNativeFileDialogs> nativeFileDialogs;
     SxMainTabController* effectTabController = nullptr;   // a child of the effect panel
+
+    // Layout helpers (GenericAppComponentLayout.cpp).
+    void buildToolbar();
+    void buildPresetBar();
+    void buildEffectPanel();
+    void buildPanTool();
+    // Which buttons the controls group switches; missing ones are skipped.
+    void setControlGroupEnabled(bool enabled);
+    void startCrop();
+    void finishCrop();
+    // Drops the crop panel, its call-out and the kept image; the picture stays as it was.
+    void discardCrop();
+    // Before the children go: the animators and the crop panel refer to them.
+    void releaseLayout();
+    std::unique_ptr<ControlClickForwarder> clickForwarder;
+    std::unique_ptr<EffectPanelSlide> effectPanelSlide;
+    PresetBarArea* presetBar = nullptr;                   // a child
+    juce::Component* categoryBrowser = nullptr;            // not owned
+    std::unique_ptr<CropPanel> cropPanel;
+    juce::Component::SafePointer<SxCallOutBox> cropCallOut;
+    SxHeldImage<SxImageRgbaBytes> imageBeforeCrop;
+    SxGlobalRandomizeHintGlow* randomizeHintGlows[3] = {}; // children, made on first use
+
+    // The preferences panel while shown (a child) and the animator that slides it.
+    void finishClosingPreferences();
+    juce::Component::SafePointer<SxPreferenceComponent> preferencePanel;
+    std::unique_ptr<EaseComponentAnimator> panelAnimator;
 
     // Commands and keys helpers.
     void registerStandardEditCommands();

@@ -351,12 +351,14 @@ void GenericAppComponent::enableControls()
     if (workImage == nullptr || categoryBrowserOpen)
         return;
     controlsEnabled = true;
+    setControlGroupEnabled(true);
     menuItemsChanged();
 }
 
 void GenericAppComponent::disableControls()
 {
     controlsEnabled = false;
+    setControlGroupEnabled(false);
     menuItemsChanged();
 }
 

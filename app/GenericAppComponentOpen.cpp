@@ -162,10 +162,15 @@ void GenericAppComponent::installWorkImage(bool keepState)
 
     if (workImage == nullptr)
         return;
-    if (Layer* effectLayer = stack.getEffectLayer())
-        effectLayer->setNeedsRender(true);
-    else
-        selectEffect(0, false);
+    // A newly opened image of a multi-layer document starts from the user's default layers.
+    const bool restored = isMultiLayerDocument() && ! keepState && restoreStartupLayerSettings();
+    if (! restored)
+    {
+        if (Layer* effectLayer = stack.getEffectLayer())
+            effectLayer->setNeedsRender(true);
+        else
+            selectEffect(0, false);
+    }
     showOnCanvas(workImage);
 }
 

@@ -21,6 +21,9 @@ namespace
     constexpr int previewsAfterChangeMs = 1000;
     constexpr int previewsAfterSelectionMs = 2000;
     constexpr int previewRetryMs = 100;
+    // The naming dialogs are told apart by their names.
+    const juce::String effectPresetDialogName = "PresetSaveDialog";
+    const juce::String layerPresetDialogName = "PresetLayersSaveDialog";
 
     juce::File presetFile(const juce::File& folder, const juce::String& baseName, const char* extension)
     {
@@ -55,6 +58,24 @@ SxHeldImage<SxImageRgbaBytes> GenericAppComponent::renderDocumentThumbnail()
 }
 
 //==============================================================================
+void GenericAppComponent::showSavePresetDialog()
+{
+    openPresetNamingDialog(effectPresetDialogName, "Save Preset");
+}
+
+void GenericAppComponent::openPresetNamingDialog(const juce::String& dialogName, const juce::String& title)
+{
+    // The dialog adds itself to this component as its modal panel and deletes itself on closing.
+    presetNamingDialog = new SxNamingDialog(dialogName, this, title, this);
+}
+
+void GenericAppComponent::nameEntered(SxNamingDialog* dialog, const juce::String& name)
+{
+    if (dialog == nullptr || dialog != presetNamingDialog.getComponent() || name.isEmpty())
+        return;
+    presetNameEntered(name, dialog->getName() == layerPresetDialogName);
+}
+
 void GenericAppComponent::presetNameEntered(const juce::String& name, bool layerPreset)
 {
     if (name.isEmpty())

@@ -200,6 +200,18 @@ void GenericAppComponent::installProjectLayers(const SxPropertySet& stored)
     if (const_cast<SxPropertySet&>(stored).getAllProperties().size() == 0)
         return;
 
+    rebuildLayersFrom(stored);
+    readPalette(stored);
+
+    undoStore.clear();
+    saveUndoState();
+    stack.invalidateAll();
+    startRender(true, nullptr);
+}
+
+void GenericAppComponent::rebuildLayersFrom(const SxPropertySet& stored)
+{
+    auto& stack = *getLayerManager();
     // Only the source layer stays while the stored stack is rebuilt.
     for (auto& category : getCategories())
         for (Layer* prototype : category.effects)
@@ -211,12 +223,6 @@ void GenericAppComponent::installProjectLayers(const SxPropertySet& stored)
         stack.getLayer(i)->setSourceImage(workImage, false);
     if (Layer* selected = stack.getSelectedLayer(); selected != nullptr && selected != stack.getLayer(0))
         showLayerControls(selected);
-    readPalette(stored);
-
-    undoStore.clear();
-    saveUndoState();
-    stack.invalidateAll();
-    startRender(true, nullptr);
 }
 
 void GenericAppComponent::openProjectWithPrompt(const juce::File& file)
@@ -234,8 +240,13 @@ void GenericAppComponent::openProjectWithPrompt(const juce::File& file)
         {
             const bool isProject = settingsStore->getValue("ImagePath").endsWith("." + getProjectExtension());
             if (! isProject)
+            {
                 settingsStore->setValue("NeedsToLoadImagePath", file.getFullPathName());
-            saveProjectAs(! isProject);
+                saveProjectAs(true);
+            }
+            // The open project is saved in place at once; then the one asked for opens.
+            else if (saveProjectAs(false))
+                readProject(file);
             break;
         }
         case SxQuestionDialogs::no:

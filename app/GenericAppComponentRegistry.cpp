@@ -225,7 +225,10 @@ void GenericAppComponent::showLayerControls(Layer* layer)
 //==============================================================================
 void GenericAppComponent::setActiveTool(SxTool* tool)
 {
-    if (document == nullptr)
+    if (document == nullptr || document->activeTool == tool)
+        return;
+    // The edited effect may refuse the tool; the current one then stays.
+    if (auto* layer = getEditedLayer(); layer != nullptr && ! layer->acceptsTool(tool))
         return;
 
     auto* previous = document->activeTool;

@@ -49,6 +49,16 @@ namespace
         return application != nullptr ? application->getCommandLine() : juce::String();
     }
 
+    // The main component's own pack when it has one, else the pack file. The main component is
+    // looked up at each read, so a read after it has gone falls back to the file.
+    std::unique_ptr<juce::InputStream> openMainComponentPackStream()
+    {
+        if (auto* main = getGenericAppComponent())
+            if (auto stream = main->getResourcePackStream())
+                return stream;
+        return std::make_unique<juce::FileInputStream>(getResourcePackFile());
+    }
+
     void reportHandOverFailure(const juce::File& file, const juce::String& reason = {})
     {
         std::cerr << "Host hand-over file missing or unreadable: " << file.getFullPathName();
@@ -65,6 +75,7 @@ void GenericAppComponent::startUp()
 
     SxAppDataFolder::setApplicationName(getAppName());
     setResourcePackEditionKey(getEditionKey());
+    setResourcePackStreamSource(openMainComponentPackStream);
     openSettingsStores();
     createLayerStack();
     registerEffects(layerManager.get());
@@ -205,6 +216,7 @@ void GenericAppComponent::afterInitialise()
         juce::JUCEApplicationBase::quit();
         return;
     }
+    revealPanels();
 
     if (! isHost(1))
         return;

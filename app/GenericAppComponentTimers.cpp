@@ -41,6 +41,14 @@ void GenericAppComponent::timerCallback(int timerId)
                 document->fitToWindow(false);
             break;
 
+        case randomizeHintTimer:
+            showRandomizeHint();
+            break;
+
+        case preferencesCloseTimer:
+            finishClosingPreferences();
+            break;
+
         case canvasFocusTimer:
             if (document != nullptr && document->isShowing())
                 document->grabKeyboardFocus();

@@ -172,8 +172,8 @@ SxRoundRectangleButton::SxRoundRectangleButton(const juce::String& name, const j
                                                const juce::String& tooltip, int corner, PackedColor outlineColour,
                                                PackedColor pressedOutlineColour, PackedColor fillColour,
                                                PackedColor pressedFillColour)
-    : juce::Button(name), cornerSize(corner), outline(outlineColour), pressedOutline(pressedOutlineColour),
-      fill(fillColour), pressedFill(pressedFillColour)
+    : juce::Button(name), outline(outlineColour), pressedOutline(pressedOutlineColour), fill(fillColour),
+      pressedFill(pressedFillColour), cornerSize(corner)
 {
     setComponentID(name);
     setButtonText(caption);

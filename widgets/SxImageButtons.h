@@ -99,12 +99,14 @@ public:
 
     juce::Label* getLabel() noexcept { return label.get(); }
 
+    // Public: the main component's randomize hint pulses them and puts them back; repaint after.
+    PackedColor outline, pressedOutline, fill, pressedFill;
+
 protected:
     void paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
 
 private:
     int cornerSize;
-    PackedColor outline, pressedOutline, fill, pressedFill;
     std::unique_ptr<juce::Label> label;
 };
 

@@ -72,13 +72,13 @@ TEST_P(MainWindowOnScreen, IsTitledCorvellaAndSizedForTheScreen)
     EXPECT_EQ(values["showing"], "1");
     EXPECT_EQ(values["content"], screenCase.contentSize);
 
-    // The screenshot shows the window's grey background where the reported bounds say, below
-    // and right of the canvas.
+    // The screenshot shows the preset bar, slid up after start-up, along the bottom of the
+    // window where the reported bounds say.
     const auto picture = juce::ImageFileFormat::loadFrom(screenshot);
     ASSERT_TRUE(picture.isValid()) << screenshot.getFullPathName();
     const auto window = parseBounds(values["window"]);
     ASSERT_FALSE(window.isEmpty()) << values["window"];
-    EXPECT_EQ(picture.getPixelAt(window.getRight() - 20, window.getBottom() - 20), juce::Colour(211, 211, 211));
+    EXPECT_EQ(picture.getPixelAt(window.getRight() - 20, window.getBottom() - 20), juce::Colour(77, 77, 77));
     EXPECT_EQ(picture.getPixelAt(window.getX() - 5, window.getY() + 100), juce::Colours::black) << "outside the window";
 }
 

@@ -238,3 +238,106 @@ TEST_F(PresetTest, PreviewThumbnailsAreRenderedForEffectPresetsOnly)
     ASSERT_TRUE(component->writePreset("Green", false));
     EXPECT_EQ(component->presetPreviewImages.count(presetFile("Green.pre").getFullPathName()), 0u);
 }
+
+namespace
+{
+    // The naming dialog of "Save Preset" with its animations on a clock of the test's own, so
+    // that slides finish when the test says and not when the machine gets to them.
+    class SavePresetDialogTest : public PresetTest
+    {
+    protected:
+        SxNamingDialog* openDialog()
+        {
+            component->showSavePresetDialog();
+            SxNamingDialog* dialog = component->presetNamingDialog.getComponent();
+            if (dialog != nullptr)
+            {
+                dialog->getAnimator().setClock([this] { return clock; });
+                finishSlide(*dialog);
+            }
+            return dialog;
+        }
+
+        void finishSlide(SxNamingDialog& dialog)
+        {
+            clock += 10000;
+            dialog.getAnimator().advance();
+        }
+
+        // Presses the button, lets the dialog slide away and its answer arrive.
+        void close(SxNamingDialog& dialog, juce::Button* button)
+        {
+            juce::Component::SafePointer<SxNamingDialog> alive(&dialog);
+            dialog.buttonClicked(button);
+            finishSlide(dialog);
+            for (int i = 0; i < 100 && alive != nullptr; ++i)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+            EXPECT_EQ(alive, nullptr) << "the dialog deletes itself once it has gone";
+        }
+
+        juce::int64 clock = juce::Time::currentTimeMillis() + 100000;
+    };
+}
+
+TEST_F(SavePresetDialogTest, TheNamingDialogIsTheModalPanelOfTheMainComponent)
+{
+    SxNamingDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getName(), "PresetSaveDialog");
+    EXPECT_EQ(dialog->getParentComponent(), component.get());
+    EXPECT_TRUE(dialog->isCurrentlyModal());
+    juce::String caption;
+    for (auto* child : dialog->getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child))
+            caption = label->getText();
+    EXPECT_EQ(caption, "Save Preset");
+    close(*dialog, dialog->getCancelButton());
+}
+
+TEST_F(SavePresetDialogTest, OkWritesThePresetAndCancelWritesNothing)
+{
+    struct Case { const char* name; bool ok; bool written; };
+    const Case cases[] = {
+        { "Harbour", true, true },
+        { "Quay", false, false },
+    };
+
+    component->effect()->setParams(green);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SxNamingDialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->getTextBox()->setText(c.name);
+        close(*dialog, c.ok ? dialog->getOkButton() : dialog->getCancelButton());
+
+        const auto file = presetFile(juce::String(c.name) + ".pre");
+        EXPECT_EQ(file.existsAsFile(), c.written);
+        if (c.written)
+        {
+            EXPECT_EQ(PresetFiles::readPresetFile(file).settings.getValue("tintAmount"), "0.8");
+        }
+    }
+    EXPECT_EQ(presets.getNumberOfChildFiles(juce::File::findFiles), 1);
+    EXPECT_TRUE(questions.asked.isEmpty());
+    EXPECT_TRUE(questions.errors.isEmpty());
+}
+
+TEST_F(SavePresetDialogTest, OnlyTheKeptDialogsNonEmptyAnswerCounts)
+{
+    SxNamingDialog* kept = openDialog();
+    ASSERT_NE(kept, nullptr);
+    auto* stranger = new SxNamingDialog("saveDialog", component.get(), "Save Color Palette", component.get());
+
+    component->nameEntered(stranger, "Stranger");
+    component->nameEntered(nullptr, "Nobody");
+    component->nameEntered(kept, "");
+    EXPECT_EQ(presets.getNumberOfChildFiles(juce::File::findFiles), 0);
+
+    component->nameEntered(kept, "Kept");
+    EXPECT_TRUE(presetFile("Kept.pre").existsAsFile());
+    EXPECT_EQ(presets.getNumberOfChildFiles(juce::File::findFiles), 1);
+
+    delete stranger;
+    close(*kept, kept->getCancelButton());
+}

@@ -254,4 +254,15 @@ TEST_F(ProjectDocumentTest, OpeningAsksAboutUnsavedChangesOnlyWhenThereAreSome)
     EXPECT_EQ(ProjectFiles::readProjectFile(folder.getChildFile("saved-first.qhp")).source->width, 16);
     EXPECT_EQ(component->sourceImage->width, 32);
     EXPECT_EQ(component->getSettings()->getValue("ImagePath"), project.getFullPathName());
+
+    // With a project open, Yes saves it in place and still opens the one asked for.
+    const auto other = folder.getChildFile("other.qhp");
+    installSource(8, 8, 72.0);
+    ASSERT_TRUE(component->writeProject(other));
+    installSource(24, 24, 72.0);
+    component->getSettings()->setValue("ImagePath", project.getFullPathName());
+    component->getSettings()->setValue("freshProject", false);
+    component->openProjectWithPrompt(other);
+    EXPECT_EQ(ProjectFiles::readProjectFile(project).source->width, 24);
+    EXPECT_EQ(component->sourceImage->width, 8);
 }

@@ -1,0 +1,28 @@
+#include "PresetBarArea.h"
+
+#include "widgets/SxComponentTree.h"
+
+PresetBarArea::PresetBarArea() : titleLabel(new juce::Label("presetBarTitleLabel"))
+{
+    setColour(packed::make(255, 77, 77, 77));
+
+    titleLabel->setFont(juce::Font(14.0f, juce::Font::plain));
+    titleLabel->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
+    titleLabel->setJustificationType(juce::Justification::centred);
+    titleLabel->setInterceptsMouseClicks(false, false);
+    addAndMakeVisible(titleLabel);
+    setBoundsExpression(*titleLabel, "0, 4, left + parent.width, top + 22");
+}
+
+void PresetBarArea::setPanelTitle(const juce::String& title)
+{
+    titleLabel->setText(title, juce::dontSendNotification);
+}
+
+void PresetBarArea::animateOpen()
+{
+    if (animator.isAnimating(this))
+        return;
+    animator.animateComponent(this, getBounds().translated(0, -getHeight() - 1), 1.0f, slideMilliseconds, false,
+                              0.5, 0.5, sxeasing::sineOut);
+}
