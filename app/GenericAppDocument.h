@@ -115,6 +115,7 @@ public:
     juce::Point<float> componentToImage(juce::Point<float> canvasPoint) const override;
     juce::Rectangle<int> getWorkingImageBounds() const override;
     PackedColor getColourAtComponentPoint(juce::Point<int> canvasPoint) const override;
+    float getZoomFactor() const override { return zoom; }
 
     // The canvas of the main component while it exists.
     static inline GenericAppDocument* mainDocument = nullptr;

@@ -117,6 +117,12 @@ void SxCallOutBox::placeNearest(const std::vector<Placement>& placements)
     refreshOutline();
 }
 
+void SxCallOutBox::setArrowSize(float newSize)
+{
+    arrowSize = newSize;
+    refreshOutline();
+}
+
 void SxCallOutBox::refreshOutline()
 {
     outline.clear();

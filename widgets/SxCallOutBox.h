@@ -17,7 +17,7 @@ class SxCallOutBox : public juce::Component,
 {
 public:
     static constexpr int borderSize = 20;
-    static constexpr float arrowSize = 16.0f;
+    static constexpr float defaultArrowSize = 16.0f;
 
     // The content must be sized already; the box does not own it. The target area is in the
     // parent's coordinates (screen coordinates without a parent, the box then being a window of
@@ -25,6 +25,10 @@ public:
     SxCallOutBox(juce::Component& content, juce::Rectangle<int> areaToPointTo, juce::Component* parent,
                  bool verticalOnly);
     ~SxCallOutBox() override;
+
+    // 0 draws no arrow (the brush previews); call reposition afterwards.
+    void setArrowSize(float newSize);
+    float getArrowSize() const noexcept { return arrowSize; }
 
     // Places the box again for the stored target and fit areas.
     virtual void reposition();
@@ -95,6 +99,7 @@ private:
     // The owner may delete the content before the box.
     juce::Component::SafePointer<juce::Component> contentAlive;
     const bool verticalOnly;
+    float arrowSize = defaultArrowSize;
     bool dismissed = false;
     juce::Point<float> arrowTarget;
     juce::Path outline;

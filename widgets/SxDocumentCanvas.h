@@ -42,6 +42,9 @@ public:
     // The displayed colour under a canvas point; transparent black outside the picture.
     virtual PackedColor getColourAtComponentPoint(juce::Point<int> canvasPoint) const = 0;
 
+    // The canvas's zoom factor, 1 = actual size; brush previews draw at the size seen on it.
+    virtual float getZoomFactor() const { return 1.0f; }
+
 protected:
     ~SxDocumentCanvas() = default;
 };
