@@ -173,13 +173,18 @@ juce::Result writeHostExchangeRequest(const juce::File& imageFile, const HostExc
 {
     return writeHandOverFileReplacing(imageFile, [&request](HostExchangeFile& file)
     {
-        file.writeString(request.appKey);
-        file.writeBlock(request.actionData.getData(), request.actionData.getSize());
-        writeImageInfo(file, request.imageInfo);
-        file.writeBlock(request.iccProfile.getData(), request.iccProfile.getSize());
-        file.writeBlock(request.pixelData.getData(), request.pixelData.getSize());
-        file.writeBlock(request.maskData.getData(), request.maskData.getSize());
+        writeHostExchangeRequestFields(file, request);
     });
+}
+
+void writeHostExchangeRequestFields(HostExchangeFile& file, const HostExchangeRequest& request)
+{
+    file.writeString(request.appKey);
+    file.writeBlock(request.actionData.getData(), request.actionData.getSize());
+    writeImageInfo(file, request.imageInfo);
+    file.writeBlock(request.iccProfile.getData(), request.iccProfile.getSize());
+    file.writeBlock(request.pixelData.getData(), request.pixelData.getSize());
+    file.writeBlock(request.maskData.getData(), request.maskData.getSize());
 }
 
 juce::Result writeHostExchangeResult(const juce::File& imageFile, const HostExchangeResult& result)

@@ -128,6 +128,9 @@ HostExchangeRead<HostExchangeRequest> readHostExchangeRequest(const juce::File& 
 HostExchangeRead<HostExchangeResult> readHostExchangeResult(const juce::File& imageFile);
 
 juce::Result writeHostExchangeRequest(const juce::File& imageFile, const HostExchangeRequest& request);
+// The request's fields into a file the caller has created and closes, for a writer that must
+// tell a file it cannot create from a write that fails.
+void writeHostExchangeRequestFields(HostExchangeFile& file, const HostExchangeRequest& request);
 juce::Result writeHostExchangeResult(const juce::File& imageFile, const HostExchangeResult& result);
 // The flag or done file.
 juce::Result writeHostExchangeMarker(const juce::File& file);
