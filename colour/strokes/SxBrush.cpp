@@ -4,8 +4,8 @@
 
 namespace
 {
-    // The stamp's value at distance d from its centre: flat inside the inner radius, then a
-    // smoothstep down to 0 at the rim.
+    // The stamp's value at distance d from its centre: flat inside the inner radius, then the
+    // brush's edge falloff down to 0 at the rim.
     struct TipFalloff
     {
         float opacity, radius, innerRadius, inverseRamp;
@@ -16,14 +16,14 @@ namespace
         {
         }
 
-        float operator()(float d) const noexcept
+        template <typename Edge>
+        float operator()(float d, const Edge& edge) const noexcept
         {
             if (d < innerRadius)
                 return opacity;
             if (d >= radius)
                 return 0.0f;
-            const float t = (radius - d) * inverseRamp;
-            return opacity * (3.0f - 2.0f * t) * t * t;
+            return opacity * edge((radius - d) * inverseRamp);
         }
     };
 
@@ -42,6 +42,11 @@ void SxBrush::setTipTexture(SxImageAlphaByte* texture) noexcept
     tipTexture.reset(texture);
 }
 
+float SxBrush::edgeFalloff(float f, bool /*textured*/) const noexcept
+{
+    return (3.0f - 2.0f * f) * f * f;
+}
+
 void SxBrush::updateBrushImage()
 {
     const SxImageAlphaByte* texture = tipTexture && !tipTexture->isEmpty() ? tipTexture.get() : nullptr;
@@ -53,6 +58,8 @@ void SxBrush::updateBrushImage()
     lastStamp = nullptr;
 
     const TipFalloff falloff(size, softness, opacity);
+    const bool textured = texture != nullptr;
+    const auto edge = [this, textured](float f) { return edgeFalloff(f, textured); };
     const float cx = (float) w * 0.5f, cy = (float) h * 0.5f;
     const float sx = texture != nullptr ? textureStep(texture->width, w) : 0.0f;
     const float sy = texture != nullptr ? textureStep(texture->height, h) : 0.0f;
@@ -65,7 +72,7 @@ void SxBrush::updateBrushImage()
         {
             const float d = std::sqrt(((float) x - cx) * ((float) x - cx) + ((float) y - cy) * ((float) y - cy));
             const float level = textureRow != nullptr ? (float) textureRow[(int) ((float) x * sx)] : 255.0f;
-            row[x] = (uint8_t) std::clamp((int) (falloff(d) * level), 0, 255);
+            row[x] = (uint8_t) std::clamp((int) (falloff(d, edge) * level), 0, 255);
         }
     }
 }

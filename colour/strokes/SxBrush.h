@@ -35,6 +35,10 @@ public:
     float opacity = 0.0f;  // 0 … 1: the value of the stamp's solid part
 
 protected:
+    // The edge's value at f, running from 0 at the rim to 1 where the solid part begins; the
+    // plain tip is a smoothstep.
+    virtual float edgeFalloff(float f, bool textured) const noexcept;
+
     SxHeldImage<SxImageAlphaByte> tip;
     SxHeldImage<SxImageAlphaByte> scaledTip;
     SxHeldImage<SxImageAlphaByte> tipTexture;

@@ -6,6 +6,6 @@
 // keeps a narrow dark core. With a texture it fades like the plain brush.
 class SxPencilBrush : public SxBrush
 {
-public:
-    void updateBrushImage() override;
+protected:
+    float edgeFalloff(float f, bool textured) const noexcept override;
 };
