@@ -17,8 +17,10 @@ endfunction()
 
 # corvella_add_tests(<name> DEPS <targets...> [GUI] [NO_LEAK_CHECK]): one GoogleTest binary of every .cpp in
 # the calling folder's tests/, registered with CTest. GUI tests need a display (xvfb-run).
+# A folder that wants a label of its own for its tests sets the directory's LABELS property:
+# a second label given through the discovered tests' properties would be read as a property name.
 function(corvella_add_tests name)
-  cmake_parse_arguments(ARG "GUI;NO_LEAK_CHECK" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;NO_LEAK_CHECK" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
   if(NOT sources)
     return()
@@ -34,7 +36,6 @@ function(corvella_add_tests name)
     # window that another process's test is just destroying.
     set(lock RESOURCE_LOCK x_display)
   endif()
-  list(APPEND labels ${ARG_LABELS})
   set(environment "")
   if(CORVELLA_SANITIZE AND ARG_NO_LEAK_CHECK)
     # The leak checker's thread scan at exit crashes in processes that made a Mesa GL context
