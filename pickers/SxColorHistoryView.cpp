@@ -18,12 +18,17 @@ SxColorHistoryView::~SxColorHistoryView()
 {
     if (history != nullptr && history->getChangedCallback() == this)
         history->setChangedCallback(nullptr);
+    if (openList != nullptr)
+        openList->clearCallback();
+    if (openNamingDialog != nullptr)
+        openNamingDialog->clearCallback();
 }
 
 void SxColorHistoryView::openPaletteList()
 {
     // The list deletes itself once it has closed.
-    (new SxColorPaletteList())->showPaletteList(this);
+    openList = new SxColorPaletteList();
+    openList->showPaletteList(this);
 }
 
 bool SxColorHistoryView::savePalette(const juce::String& name)
@@ -68,7 +73,7 @@ int SxColorHistoryView::chipIndexOf(const juce::Button* button) const
 void SxColorHistoryView::askForPaletteName()
 {
     // The dialog deletes itself once it has delivered the name.
-    new SxNamingDialog("saveDialog", this, "Save Color Palette");
+    openNamingDialog = new SxNamingDialog("saveDialog", this, "Save Color Palette");
 }
 
 void SxColorHistoryView::showPaletteMenu(juce::Component& target)

@@ -62,6 +62,9 @@ private:
     void releasePaletteMenu();
 
     std::unique_ptr<SxPopoverComboBox> paletteMenu;
+    // The list and the dialog delete themselves and may outlive the view: it unhooks them.
+    juce::Component::SafePointer<SxColorPaletteList> openList;
+    juce::Component::SafePointer<SxNamingDialog> openNamingDialog;
 };
 
 // An image button with a normal picture (also shown on hover) and a pressed one, rescaled

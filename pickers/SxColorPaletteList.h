@@ -37,6 +37,9 @@ public:
     virtual bool deletePalette(int index);
     // Opens the list over the effect control panel, reporting to the callback (not owned).
     virtual void showPaletteList(SxColorPaletteListCallback* callback);
+    // A callback that goes before the list closes calls this; picks then reach nobody.
+    void clearCallback() noexcept { callback = nullptr; }
+    SxColorPaletteListCallback* getCallback() const noexcept { return callback; }
     // Rebuilds the grid from the folder, keeping the scroll offset.
     virtual void refreshPalettes();
     virtual void buildGrid();

@@ -97,6 +97,8 @@ public:
                    juce::Component* parent = nullptr);
 
     SxNamingDialogCallback* getCallback() const noexcept { return callback; }
+    // A callback that goes before the dialog closes calls this; the name then reaches nobody.
+    void clearCallback() noexcept { callback = nullptr; }
 
 protected:
     // Callers build file names from the name: a blank one is refused here.

@@ -13,6 +13,8 @@
 #include "SxComponentTree.h"
 #include "SxDisplayComponents.h"
 #include "SxImageButtons.h"
+#include "SxNamingDialog.h"
+#include "SxColorPaletteList.h"
 
 #include "foundation/SxAppDataFolder.h"
 
@@ -216,6 +218,39 @@ TEST(HistoryListener, AWidgetTakesTheListenerOverAndLetsGoOfItWhenDestroyed)
     block.reset();
     EXPECT_EQ(history.getChangedCallback(), nullptr);
     history.addColor(packed::make(255, 1, 1, 1));   // would call into a deleted widget otherwise
+}
+
+TEST(HistoryListener, AWidgetGoneBeforeItsPaletteListOrNamingDialogUnhooksThem)
+{
+    TempHomeFolder home;
+    widgettest::FakeMainComponent main;
+    main.showOnDesktop(400, 300);
+    TestHistory history;
+    ComponentRequests requests;
+    auto block = std::make_unique<ColorHistoryComponent>("block", &history, &requests);
+    main.addAndMakeVisible(*block);
+
+    block->openPaletteList();
+    block->popoverItemSelected(nullptr, 1);   // "Save Palette" asks for a name
+    juce::Component::SafePointer<SxColorPaletteList> list;
+    juce::Component::SafePointer<SxNamingDialog> dialog;
+    for (auto* child : main.getChildren())
+    {
+        if (auto* l = dynamic_cast<SxColorPaletteList*>(child))
+            list = l;
+        if (auto* d = dynamic_cast<SxNamingDialog*>(child))
+            dialog = d;
+    }
+    ASSERT_NE(list.getComponent(), nullptr);
+    ASSERT_NE(dialog.getComponent(), nullptr);
+    EXPECT_EQ(list->getCallback(), block.get());
+
+    // Both delete themselves later; a pick or a name would otherwise reach a deleted widget.
+    block.reset();
+    EXPECT_EQ(list->getCallback(), nullptr);
+    EXPECT_EQ(dialog->getCallback(), nullptr);
+    delete list.getComponent();
+    delete dialog.getComponent();
 }
 
 TEST(CompactHistoryWidgets, TheBlockReportsChipsAndButtonsAndReallySavesPalettes)
