@@ -4,6 +4,7 @@
 
 void registerOndelleClasses()
 {
+    installOndellePresetBundles();
     EffectRegistration::registerLayerClass<Watercolor>("Watercolor");
     EffectRegistration::registerLayerClass<TwoTone>("TwoTone");
 }

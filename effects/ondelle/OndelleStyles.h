@@ -1,20 +1,10 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+#include "TwoTone.h"
+#include "Watercolor.h"
 
-// The styles of the "Ondelle" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
+// Installs the styles' built-in preset bundles (generated at build time, linked into
+// corvella_effects).
+void installOndellePresetBundles();
 
-class Watercolor : public PassThroughEffect<Watercolor>
-{
-public:
-    Watercolor() : PassThroughEffect("Ondelle") {}
-};
-
-class TwoTone : public PassThroughEffect<TwoTone>
-{
-public:
-    TwoTone() : PassThroughEffect("Two Tone") {}
-};
-
-// Registers the classes above with the shell's layer-class factories.
+// Registers the styles of the "Ondelle" effect app with the shell's layer-class factories.
 void registerOndelleClasses();

@@ -83,7 +83,7 @@ TEST_F(StyleStandIns, RenderTheirInputUnchanged)
         for (int x = 0; x < 5; ++x)
             input->setPixel(packed::make((uint8_t) (40 * x), (uint8_t) (60 * y), 7, 200), x, y);
 
-    for (const char* className : { "Watercolor", "Comic", "SingleHDR" })
+    for (const char* className : { "Cartoon", "Comic", "SingleHDR" })
     {
         auto layer = makeLayer(className);
         RenderRequest request;

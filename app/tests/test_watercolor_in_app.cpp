@@ -1,0 +1,131 @@
+// The watercolour style driven through the main window's own parts: open a photograph, choose
+// Ondelle "Watercolor", move "Global Strength" in the effect panel, see the canvas follow and
+// save the full-size result. A screenshot of the window with the panel is kept.
+#include "EffectClasses.h"
+#include "EffectPanel.h"
+#include "GenericAppComponent.h"
+#include "GenericAppDocument.h"
+#include "LaunchTestSupport.h"
+#include "LayerManager.h"
+#include "UnihostComponent.h"
+
+#include "app/EffectRegistration.h"
+#include "SxFileDialogs.h"
+#include "foundation/SxImageFileReader.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/tests/ImageFileFixtures.h"
+#include "foundation/tests/UniqueTempFolder.h"
+#include "widgets/SxSlider.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct SaveTo : SxFileDialogs
+    {
+        juce::File chooseFileToOpen(const juce::String&, const juce::String&) override { return {}; }
+        juce::File chooseFileToSave(const juce::String&, const juce::String&, const juce::File&, bool) override { return target; }
+        void showError(const juce::String& title, const juce::String& message) override { errors.add(title + ": " + message); }
+
+        juce::File target;
+        juce::StringArray errors;
+    };
+
+    bool waitForPreview(GenericAppComponent& component)
+    {
+        for (int i = 0; i < 2000; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+            auto* renderer = component.getPreviewRenderer();
+            if (renderer != nullptr && ! renderer->isRendering())
+                return true;
+        }
+        return false;
+    }
+
+    juce::Component* findByName(juce::Component& root, const juce::String& name)
+    {
+        if (root.getName() == name)
+            return &root;
+        for (auto* child : root.getChildren())
+            if (auto* found = findByName(*child, name))
+                return found;
+        return nullptr;
+    }
+
+    void keepScreenshot(juce::Component& component, const juce::String& name)
+    {
+        const auto picture = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+        auto folder = launchtest::artefactFolder();
+        folder.createDirectory();
+        const auto file = folder.getChildFile(name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out)) << file.getFullPathName();
+    }
+
+    int watercolorIndex(GenericAppComponent& component)
+    {
+        const auto& effects = component.getCategories().front().effects;
+        for (size_t i = 0; i < effects.size(); ++i)
+            if (effects[i]->getClassName() == "Watercolor")
+                return (int) i;
+        return -1;
+    }
+}
+
+TEST(WatercolorInApp, GlobalStrengthChangesTheCanvasAndTheFullSizeSave)
+{
+    if (! EffectRegistration::hasLayerClass("Watercolor"))
+        registerEffectClasses();
+    const juce::File folder = makeUniqueTempFolder("corvella-watercolor");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto photo = folder.getChildFile("photo.jpg");
+    ASSERT_TRUE(ImageFileFixtures::writeJpeg(photo.getFullPathName().toStdString(), 1800, 1200, [](int x, int y) {
+        const bool disc = (x - 900) * (x - 900) + (y - 600) * (y - 600) < 300 * 300;
+        return ImageFileFixtures::Rgb { (uint8_t) (x * 255 / 1800), (uint8_t) (y * 255 / 1200), (uint8_t) (disc ? 40 : 190) };
+    }));
+
+    SaveTo dialogs;
+    auto component = std::make_unique<UnihostComponent>();
+    component->startUp();
+    component->setFileDialogs(&dialogs);
+    component->buildUi();
+    component->setSize(1400, 900);
+    component->openImage(photo, false);
+
+    ASSERT_EQ(component->getCategories().front().title, juce::String("Ondelle"));
+    const int index = watercolorIndex(*component);
+    ASSERT_GE(index, 0);
+    component->selectEffect(index, true);
+    ASSERT_TRUE(waitForPreview(*component));
+    ASSERT_EQ(component->getLayerManager()->getEffectLayer()->getClassName(), juce::String("Watercolor"));
+
+    component->showEffectPanel();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(EffectPanelSlide::slideMilliseconds * 3);
+    EXPECT_TRUE(component->isEffectPanelOpen());
+    auto* panel = component->findChildWithID("effectControlComponent");
+    ASSERT_NE(panel, nullptr);
+    auto* strength = dynamic_cast<SxSlider*>(findByName(*panel, "overallStrengthSlider"));
+    ASSERT_NE(strength, nullptr);
+
+    const SxImageRgbaBytes* canvas = component->getDocument()->getWorkingImage();
+    ASSERT_NE(canvas, nullptr);
+    const SxHeldImage<SxImageRgbaBytes> before(canvas->clone());
+    strength->getSlider().setValue(0.2, juce::sendNotificationSync);
+    ASSERT_TRUE(waitForPreview(*component));
+    canvas = component->getDocument()->getWorkingImage();
+    EXPECT_FALSE(canvas->isEqualTo(*before)) << "the canvas shows the new render";
+    keepScreenshot(*component, "watercolor_in_app");
+
+    dialogs.target = folder.getChildFile("painted.png");
+    component->saveImage();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.joinIntoString("\n");
+    const auto saved = openImageFileForDocument(dialogs.target);
+    ASSERT_TRUE(saved.isOk()) << saved.message;
+    EXPECT_EQ(saved.image->width, 1800);
+    EXPECT_EQ(saved.image->height, 1200);
+
+    component.reset();
+    folder.deleteRecursively();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// An image an effect keeps between renders (a paper, a wash, a grain). The message thread only
+// marks it stale; the render thread alone drops and rebuilds it, so it is never freed while a
+// render is reading it. Each image is kept under the key of the settings it was made from (a
+// file name, its flips), so a render that began before a change cannot leave an image of the
+// old settings behind for the next one.
+#include <atomic>
+#include <juce_core/juce_core.h>
+#include "foundation/SxSmartPtr.h"
+
+template <typename Image>
+class EffectImageCache
+{
+public:
+    // Any thread.
+    void markStale() noexcept { stale.store(true); }
+
+    // Render thread: the cached image when it is fresh, has the size and was made for the key,
+    // else null (the old one is dropped).
+    Image* find(int width, int height, const juce::String& key)
+    {
+        if (stale.exchange(false))
+            image.reset();
+        if (image != nullptr && (image->width != width || image->height != height || imageKey != key))
+            image.reset();
+        return image.get();
+    }
+
+    // Render thread: takes the image over (null keeps nothing).
+    Image* store(Image* newImage, const juce::String& key)
+    {
+        image.reset(newImage);
+        imageKey = key;
+        return newImage;
+    }
+
+    // What the last render left, for inspection; null when nothing is kept.
+    const Image* peek() const noexcept { return image.get(); }
+
+private:
+    SxHeldImage<Image> image;
+    juce::String imageKey;
+    std::atomic<bool> stale { false };
+};

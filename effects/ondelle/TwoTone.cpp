@@ -1,0 +1,183 @@
+#include "TwoTone.h"
+
+#include <algorithm>
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxSystemRandom.h"
+#include "imaging/SxColorConversionsInt.h"
+#include "imaging/SxHueSaturation.h"
+#include "widgets/SxColorPickerRows.h"
+#include "widgets/SxControlTabs.h"
+#include "widgets/SxImageButtons.h"
+
+namespace
+{
+    // The colour darkened towards black below mid brightness and lightened towards white above.
+    void shadeAt(PackedColor colour, float brightness, float shade[3]) noexcept
+    {
+        const float c[3] = { (float) packed::red(colour), (float) packed::green(colour), (float) packed::blue(colour) };
+        for (int i = 0; i < 3; ++i)
+        {
+            float value;
+            if (brightness <= 0.5f)
+                value = (float) (int) (c[i] * 2.0f * brightness);
+            else
+            {
+                const float t = 1.0f - 2.0f * (brightness - 0.5f);
+                value = (float) (int) ((1.0f - t) * 255.0f + c[i] * t);
+            }
+            shade[i] = std::clamp(value, 0.0f, 255.0f);
+        }
+    }
+
+    const char* const colourChannels[] = { "red", "green", "blue", "alpha" };
+
+    uint8_t channelOf(PackedColor colour, int index) noexcept
+    {
+        return (uint8_t) (colour >> (index == 3 ? 0 : 8 * (index + 1)));
+    }
+
+    void saveColour(SxPropertySet& set, const juce::String& key, PackedColor colour)
+    {
+        for (int i = 0; i < 4; ++i)
+            set.setFloatValue(key + "." + colourChannels[i], (float) channelOf(colour, i));
+    }
+
+    // A missing channel loads as 0; stored values outside a byte are clamped, not wrapped.
+    PackedColor loadColour(const SxPropertySet& set, const juce::String& key)
+    {
+        uint8_t c[4];
+        for (int i = 0; i < 4; ++i)
+            c[i] = (uint8_t) std::clamp((int) set.getDoubleValue(key + "." + colourChannels[i], 0.0), 0, 255);
+        return packed::make(c[3], c[0], c[1], c[2]);
+    }
+}
+
+void ondelle::twoToneMap(SxImageRgbaBytes& image, PackedColor first, PackedColor second) noexcept
+{
+    for (int y = 0; y < image.height; ++y)
+    {
+        uint8_t* pixel = image.getLinePointer(y);
+        for (int x = 0; x < image.width; ++x, pixel += 4)
+        {
+            const float r = pixel[1], g = pixel[2], b = pixel[3];
+            const float brightness = (r + g + b) / 765.0f;
+            const float weight = (r * 0.125f + g * 0.125f + b * 0.75f) / 255.0f;
+            float s1[3], s2[3];
+            shadeAt(first, brightness, s1);
+            shadeAt(second, brightness, s2);
+            for (int i = 0; i < 3; ++i)
+            {
+                const float mixed = weight > 0.0f ? (float) (int) (s2[i] * weight + s1[i] * (1.0f - weight)) : s1[i];
+                pixel[i + 1] = (uint8_t) std::clamp(mixed, 0.0f, 255.0f);
+            }
+        }
+    }
+}
+
+PackedColor ondelle::randomTone(PackedColor colour)
+{
+    int h = (int) (systemRandomFloat() * 360.0f), s = 84, l = 150;
+    hslToRgbInt(h, s, l);
+    return packed::make(packed::alpha(colour), (uint8_t) h, (uint8_t) s, (uint8_t) l);
+}
+
+//==============================================================================
+TwoTone::TwoTone()
+{
+    color1 = color2 = 0;
+    Watercolor::resetToDefaults();
+    color1 = defaultColor1;
+    color2 = defaultColor2;
+}
+
+void TwoTone::resetToDefaults()
+{
+    Watercolor::resetToDefaults();
+    color1 = defaultColor1;
+    color2 = defaultColor2;
+}
+
+void TwoTone::randomize()
+{
+    Watercolor::randomize();
+    randomizeColors();
+    updateControls();
+}
+
+void TwoTone::randomizeColors()
+{
+    color1 = ondelle::randomTone(color1);
+    color2 = ondelle::randomTone(color2);
+}
+
+void TwoTone::createControls()
+{
+    Watercolor::createControls();
+    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
+
+    auto* main = new SxLabelColorPicker("mainColorChip", "Main Color", &color1, false, false);
+    auto* secondary = new SxLabelColorPicker("mainColorChip", "Secondary Color", &color2, false, false);
+    for (auto* picker : { main, secondary })
+    {
+        picker->setSize(picker->getWidth() > 0 ? picker->getWidth() : 120, 35);
+        picker->listener = this;
+    }
+    tab->addControlPair(main, secondary, false);
+
+    auto* row = new SxLayoutComponent(false, false);
+    row->setSize(tab->getWidth(), 31);
+    randomButton = new SxThreeImageButton("TwoToneRandomButton", "Randomize Colors");
+    randomButton->setBounds(5, 0, tab->getWidth() - 5, 31);
+    randomButton->addListener(this);
+    row->addAndMakeVisible(randomButton);
+    tab->addFullWidthControl(row, true);
+
+    tab->relayout();
+    updateControls();
+}
+
+void TwoTone::deactivate()
+{
+    Watercolor::deactivate(); // the panel goes, and the button with it
+    randomButton = nullptr;
+}
+
+void TwoTone::controlChanged(juce::Component* control)
+{
+    if (control == nullptr || control != randomButton)
+    {
+        Watercolor::controlChanged(control);
+        return;
+    }
+    randomizeColors();
+    changeCommitted();
+}
+
+void TwoTone::saveProperties(SxPropertySet& set, const SaveOptions* options) const
+{
+    Watercolor::saveProperties(set, options);
+    saveColour(set, "color1", color1);
+    saveColour(set, "color2", color2);
+}
+
+void TwoTone::loadProperties(const SxPropertySet& set, const SaveOptions* options)
+{
+    Watercolor::loadProperties(set, options);
+    color1 = loadColour(set, "color1");
+    color2 = loadColour(set, "color2");
+    updateControls();
+}
+
+void TwoTone::renderEffect(RenderRequest& renderRequest)
+{
+    renderColor1 = color1;
+    renderColor2 = color2;
+    Watercolor::renderEffect(renderRequest);
+}
+
+void TwoTone::adjustColors(SxImageRgbaBytes& image, const WatercolorSettings& look)
+{
+    adjustSaturationColor(image, image, 1.0f);
+    ondelle::twoToneMap(image, renderColor1, renderColor2);
+    adjustSaturationColor(image, image, look.saturation - 0.5f);
+}

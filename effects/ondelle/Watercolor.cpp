@@ -1,0 +1,366 @@
+#include "Watercolor.h"
+
+#include <algorithm>
+#include "colour/SxBlendModes.h"
+#include "colour/SxToneAdjust.h"
+#include "effects/EffectPresetBundle.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxResourcePack.h"
+#include "foundation/SxSystemRandom.h"
+#include "imaging/SxColorConversionsInt.h"
+#include "imaging/SxHueSaturation.h"
+#include "imaging/SxToneMaps.h"
+#include "imaging/SxWatercolorBase.h"
+#include "pickers/SxImageListSliders.h"
+#include "pickers/SxLabelSegmentController.h"
+
+namespace
+{
+    constexpr PackedColor opaqueWhite = 0xffffffffu;
+
+    int pickIndex(int count) { return std::min(count - 1, (int) ((float) count * systemRandomFloat())); }
+
+    // A random entry name of a pack, empty when the pack has none.
+    juce::String randomEntryName(const char* pack)
+    {
+        const juce::StringArray names = getResourcePackEntryNames(pack, false);
+        return names.isEmpty() ? juce::String() : names[pickIndex(names.size())];
+    }
+
+    // What a wash or bloom image is made from.
+    juce::String flippedImageKey(const juce::String& file, bool horizontal, bool vertical)
+    {
+        return file + (horizontal ? "|h" : "|") + (vertical ? "v" : "");
+    }
+
+    template <typename Image>
+    Image* loadSizedAndFlipped(Image* image, int width, int height, bool horizontal, bool vertical)
+    {
+        if (image == nullptr)
+            return nullptr;
+        image->resize(width, height, 4);
+        if (horizontal)
+            image->flip(true);
+        if (vertical)
+            image->flip(false);
+        return image;
+    }
+}
+
+const EffectParameterTable<WatercolorSettings>& WatercolorSettings::table()
+{
+    using S = WatercolorSettings;
+    static const EffectParameterTable<S> parameters {
+        { "overallStrength", &S::overallStrength, 1.0 },
+        { "paintAreaSize", &S::paintAreaSize },
+        { "saturation", &S::saturation },
+        { "wetEdgeStrength", &S::wetEdgeStrength },
+        { "wetEdgeDetail", &S::wetEdgeDetail },
+        { "textureStyle", &S::textureStyle },
+        { "washFile", &S::washFile },
+        { "washHueShift", &S::washHueShift },
+        { "washStrength", &S::washStrength },
+        { "washFlippedHorizontal", &S::washFlippedHorizontal, 0.0, true },
+        { "washFlippedVerticle", &S::washFlippedVerticle, 0.0, true },
+        { "bloomFile", &S::bloomFile },
+        { "bloomStrength", &S::bloomStrength },
+        { "bloomStyle", &S::bloomStyle },
+        { "bloomFlippedHorizontal", &S::bloomFlippedHorizontal, 0.0, true },
+        { "bloomFlippedVerticle", &S::bloomFlippedVerticle, 0.0, true },
+    };
+    return parameters;
+}
+
+//==============================================================================
+SxImageRgbaBytes* ondelle::makePaper(int textureStyle, int width, int height)
+{
+    SxImageRgbaBytes* paper = nullptr;
+    if (textureStyle >= 0 && textureStyle < plainPaperStyle)
+        paper = loadResourceImage(texturePack, juce::String::formatted("paper-%02d", textureStyle + 1));
+    else if (textureStyle == plainPaperStyle)
+    {
+        paper = new SxImageRgbaBytes(width, height);
+        paper->fill(packed::make(255, 220, 220, 220));
+    }
+    if (paper != nullptr && (paper->width != width || paper->height != height))
+        paper->resize(width, height, 4);
+    return paper;
+}
+
+void ondelle::applyBloom(SxImageRgbaBytes& image, const SxImageAlphaByte& bloom, float amount, bool inverse) noexcept
+{
+    const int width = std::min(image.width, bloom.width), height = std::min(image.height, bloom.height);
+    for (int y = 0; y < height; ++y)
+    {
+        uint8_t* pixel = image.getLinePointer(y);
+        const uint8_t* shade = bloom.getLinePointer(y);
+        for (int x = 0; x < width; ++x, pixel += 4)
+        {
+            int h = pixel[1], s = pixel[2], l = pixel[3];
+            rgbToHslInt(h, s, l);
+            const int v = inverse ? shade[x] - 128 : 127 - shade[x];
+            l = std::clamp((int) ((float) v * amount + (float) l), 0, 255);
+            hslToRgbInt(h, s, l);
+            pixel[1] = (uint8_t) h;
+            pixel[2] = (uint8_t) s;
+            pixel[3] = (uint8_t) l;
+        }
+    }
+}
+
+juce::String ondelle::storedEntryName(const juce::String& stored, const char* pack)
+{
+    juce::String name = stored;
+    if (name.endsWithIgnoreCase(".jpg") || name.endsWithIgnoreCase(".png"))
+        name = name.dropLastCharacters(4);
+    if (name.isEmpty() || name == "a-none")
+        name = getResourcePackEntryNames(pack, false)[0];
+    return name;
+}
+
+//==============================================================================
+Watercolor::Watercolor() { randomize(); }
+
+void Watercolor::markCachesStale() noexcept
+{
+    paperCache.markStale();
+    washCache.markStale();
+    bloomCache.markStale();
+}
+
+void Watercolor::resetToDefaults()
+{
+    markCachesStale();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        WatercolorSettings::table().reset(settings, WatercolorSettings());
+    }
+    randomize();
+}
+
+void Watercolor::randomize()
+{
+    markCachesStale();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        auto& s = settings;
+        s.washFile = randomEntryName(ondelle::washPack);
+        s.bloomFile = randomEntryName(ondelle::bloomPack);
+        s.textureStyle = pickIndex(ondelle::plainPaperStyle); // plain paper is never drawn
+        s.paintAreaSize = systemRandomFloat() * 0.5f + 0.25f;
+        s.saturation = systemRandomFloat() * 0.5f + 0.125f;
+        s.wetEdgeStrength = systemRandomFloat() * 0.55f + 0.35f;
+        s.wetEdgeDetail = systemRandomFloat() * 0.4f + 0.35f;
+        s.washHueShift = systemRandomFloat() * 0.5f;
+        s.washStrength = systemRandomFloat() * 0.25f + 0.25f;
+        s.bloomStrength = systemRandomFloat() * 0.5f + 0.25f;
+        s.bloomStyle = systemRandomFloat() >= 0.5f ? 1 : 0;
+    }
+    updateControls();
+}
+
+void Watercolor::installBuiltInPresets() { installPresetBundle(*this); }
+
+void Watercolor::saveProperties(SxPropertySet& set, const SaveOptions* options) const
+{
+    Layer::saveProperties(set, options);
+    const juce::ScopedLock lock(settingsLock);
+    WatercolorSettings::table().save(settings, set);
+}
+
+void Watercolor::loadProperties(const SxPropertySet& set, const SaveOptions* options)
+{
+    markCachesStale();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        WatercolorSettings::table().load(settings, set);
+        settings.washFile = ondelle::storedEntryName(settings.washFile, ondelle::washPack);
+        settings.bloomFile = ondelle::storedEntryName(settings.bloomFile, ondelle::bloomPack);
+    }
+    updateControls();
+    Layer::loadProperties(set, options);
+}
+
+void Watercolor::releaseImageData()
+{
+    Layer::releaseImageData();
+    markCachesStale();
+}
+
+void Watercolor::setSourceImage(SxImageRgbaBytes* image, bool flag)
+{
+    Layer::setSourceImage(image, flag);
+    markCachesStale();
+}
+
+void Watercolor::imageListItemSelected(GenericImageList* list, int index)
+{
+    const bool isWash = washRow != nullptr && list == washRow->getList();
+    const bool isBloom = bloomRow != nullptr && list == bloomRow->getList();
+    if (! isWash && ! isBloom)
+        return;
+
+    const char* pack = isWash ? ondelle::washPack : ondelle::bloomPack;
+    {
+        const juce::ScopedLock lock(settingsLock);
+        (isWash ? settings.washFile : settings.bloomFile) = getResourcePackEntryNames(pack, false)[index];
+    }
+    if (isWash)
+        washCache.markStale();
+    else
+        bloomCache.markStale();
+    if (layerCallback != nullptr)
+        layerCallback->saveUndoState();
+    requestRender(nullptr);
+}
+
+void Watercolor::controlChanged(juce::Component* control)
+{
+    if (control == nullptr)
+        return;
+    const juce::String name = control->getName();
+    if (control == static_cast<juce::Component*>(paperStyleRow))
+        paperCache.markStale();
+
+    struct Flip { const char* name; bool WatercolorSettings::*flag; bool wash; };
+    static constexpr Flip flips[] = {
+        { "flipWashHorizontalButton", &WatercolorSettings::washFlippedHorizontal, true },
+        { "flipWashVerticleButton", &WatercolorSettings::washFlippedVerticle, true },
+        { "flipBloomHorizontalButton", &WatercolorSettings::bloomFlippedHorizontal, false },
+        { "flipBloomVerticleButton", &WatercolorSettings::bloomFlippedVerticle, false },
+    };
+    for (const auto& flip : flips)
+        if (name == flip.name)
+        {
+            {
+                const juce::ScopedLock lock(settingsLock);
+                settings.*flip.flag = ! (settings.*flip.flag);
+            }
+            if (flip.wash)
+                washCache.markStale();
+            else
+                bloomCache.markStale();
+        }
+    changeCommitted();
+}
+
+void Watercolor::changeCommitted()
+{
+    updateControls();
+    if (layerCallback != nullptr)
+        layerCallback->saveUndoState();
+    requestRender(nullptr);
+}
+
+//==============================================================================
+WatercolorSettings Watercolor::takeSnapshot()
+{
+    const juce::ScopedLock lock(settingsLock);
+    return settings;
+}
+
+void Watercolor::adjustColors(SxImageRgbaBytes& image, const WatercolorSettings& look)
+{
+    if (look.saturation > 0.0f)
+        adjustSaturationColor(image, image, look.saturation * 0.75f);
+}
+
+void Watercolor::renderEffect(RenderRequest& renderRequest)
+{
+    Layer::renderEffect(renderRequest);
+    if (result == nullptr || renderRequest.input == nullptr)
+        return;
+
+    // The controls may change the settings while this runs: render one consistent look.
+    const WatercolorSettings look = takeSnapshot();
+    const SxImageRgbaBytes& input = *renderRequest.input;
+    SxImageRgbaBytes& work = *result;
+    work.copyPixelsFrom(input);
+
+    adjustColors(work, look);
+
+    SxHeldImage<SxImageAlphaByte> wetEdges;
+    if (const SxImageAlphaByte* tip = getWatercolorPaintTip())
+        renderWatercolorBase(work, wetEdges, *tip, look.wetEdgeDetail, look.wetEdgeStrength, look.paintAreaSize,
+                             renderRequest.scale, ! rendersPresetThumbnails);
+    work.multiplyAlphaByImage(input);
+
+    if (look.overallStrength != 1.0f)
+        work.mixWithColor(opaqueWhite, (1.0f - look.overallStrength) * 0.75f);
+
+    applyTexture(work, wetEdges.get(), renderRequest, look);
+
+    if (const SxImageAlphaByte* bloom = refreshBloom(input.width, input.height, look))
+        ondelle::applyBloom(work, *bloom, look.bloomStrength * 0.35f, look.bloomStyle == 1);
+
+    // The white mix and the opaque paper blends raise the alpha; the painting keeps the
+    // picture's own transparency.
+    SxImageAlphaByte alpha(input.width, input.height);
+    input.copyChannelToAlphaImage(alpha, 0);
+    work.copyChannelFromAlphaImage(alpha, 0);
+}
+
+void Watercolor::applyTexture(SxImageRgbaBytes& image, const SxImageAlphaByte* wetEdges,
+                              const RenderRequest& renderRequest, const WatercolorSettings& look)
+{
+    SxHeldImage<SxImageRgbaBytes> texture = buildTextureImage(image, renderRequest, look);
+    if (texture == nullptr)
+        return;
+    if (texture->width != image.width || texture->height != image.height)
+        texture->resize(image.width, image.height, 1);
+
+    SxHeldImage<SxImageRgbaBytes> grey(texture->clone());
+    channelMixToGray(*grey, *grey, 0.25f, 0.5f, 0.25f, 1.0f);
+    blendMultiply(image, image, *grey);
+    blendOverlay(image, image, *texture);
+    if (wetEdges != nullptr)
+        blendMultiplyThroughMask(image, image, *wetEdges, 0.75f);
+}
+
+SxHeldImage<SxImageRgbaBytes> Watercolor::buildTextureImage(const SxImageRgbaBytes&, const RenderRequest& renderRequest,
+                                                            const WatercolorSettings& look)
+{
+    const int width = renderRequest.input->width, height = renderRequest.input->height;
+    const juce::String paperKey(look.textureStyle);
+    const SxImageRgbaBytes* paper = paperCache.find(width, height, paperKey);
+    if (paper == nullptr)
+        paper = paperCache.store(ondelle::makePaper(look.textureStyle, width, height), paperKey);
+
+    if (paper == nullptr)
+        return nullptr;
+
+    SxHeldImage<SxImageRgbaBytes> texture(paper->clone());
+    if (const SxImageRgbaBytes* wash = refreshWash(width, height, look))
+    {
+        SxHeldImage<SxImageRgbaBytes> tint(wash->clone());
+        shiftHueInto(*tint, *tint, look.washHueShift);
+        tint->mixWithColor(opaqueWhite, 1.0f - look.washStrength * 0.85f);
+        blendMultiply(*texture, *texture, *tint);
+    }
+    return texture;
+}
+
+SxImageRgbaBytes* Watercolor::refreshWash(int width, int height, const WatercolorSettings& look)
+{
+    const juce::String key = flippedImageKey(look.washFile, look.washFlippedHorizontal, look.washFlippedVerticle);
+    if (SxImageRgbaBytes* wash = washCache.find(width, height, key))
+        return wash;
+    if (look.washFile.isEmpty())
+        return nullptr;
+    return washCache.store(loadSizedAndFlipped(loadResourceImage(ondelle::washPack, look.washFile), width, height,
+                                               look.washFlippedHorizontal, look.washFlippedVerticle),
+                           key);
+}
+
+SxImageAlphaByte* Watercolor::refreshBloom(int width, int height, const WatercolorSettings& look)
+{
+    const juce::String key = flippedImageKey(look.bloomFile, look.bloomFlippedHorizontal, look.bloomFlippedVerticle);
+    if (SxImageAlphaByte* bloom = bloomCache.find(width, height, key))
+        return bloom;
+    if (look.bloomFile.isEmpty())
+        return nullptr;
+    return bloomCache.store(loadSizedAndFlipped(loadResourceAlphaImage(ondelle::bloomPack, look.bloomFile), width,
+                                                height, look.bloomFlippedHorizontal, look.bloomFlippedVerticle),
+                            key);
+}

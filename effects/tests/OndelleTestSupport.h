@@ -1,0 +1,60 @@
+#pragma once
+// The world the watercolour styles render in: the toolkit, the embedded bundles (the paint
+// tip, the built-in presets), the build's resource pack and the registered effect classes.
+#include "EffectClasses.h"
+
+#include "app/RenderRequest.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxResourcePack.h"
+#include "resources/EmbeddedResources.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class OndelleTest : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        installEmbeddedResources();
+        setResourcePackStreamSource([] {
+            return std::unique_ptr<juce::InputStream>(juce::File(CORVELLA_RESOURCE_PACK_PATH).createInputStream());
+        });
+        registerEffectClasses();
+    }
+    static void TearDownTestSuite()
+    {
+        setResourcePackStreamSource({});
+        gui.reset();
+    }
+
+    // A small photo-like picture: a colour ramp with a dark disc, opaque unless told.
+    static SxHeldImage<SxImageRgbaBytes> makePicture(int width, int height, bool varyAlpha = false)
+    {
+        SxHeldImage<SxImageRgbaBytes> image(new SxImageRgbaBytes(width, height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const bool inDisc = (x - width / 2) * (x - width / 2) + (y - height / 2) * (y - height / 2)
+                                    < width * height / 16;
+                const auto r = (uint8_t) (255 * x / width), g = (uint8_t) (255 * y / height);
+                const auto b = (uint8_t) (inDisc ? 30 : 200);
+                const auto a = (uint8_t) (varyAlpha ? (x * 7 + y * 3) % 256 : 255);
+                image->setPixel(packed::make(a, inDisc ? (uint8_t) (r / 4) : r, g, b), x, y);
+            }
+        return image;
+    }
+
+    static RenderRequest requestFor(SxImageRgbaBytes& input)
+    {
+        RenderRequest request;
+        request.input = &input;
+        request.base = &input;
+        request.scale = (float) std::max(input.width, input.height) / 1024.0f;
+        return request;
+    }
+
+    static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
+};
