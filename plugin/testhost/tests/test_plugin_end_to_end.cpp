@@ -17,7 +17,8 @@ using namespace plugintest;
 
 namespace
 {
-    constexpr const char* moduleName = "Starkmono Plugin 64.8bf";
+    // Its effect app renders for real, so an applied image comes back changed.
+    constexpr const char* moduleName = "Ondelle Plugin 64.8bf";
     constexpr int settleAfterStartMs = 1500;
 
     // Processes this test started that run the given program.
@@ -134,6 +135,7 @@ TEST_F(PluginEndToEnd, AScriptedApplyReturnsTheImageAndItsReplayNeedsNoInput)
     EXPECT_EQ(applied.continueCalls, 1);
     EXPECT_EQ(document.width, original.width);
     EXPECT_EQ(document.planes, 4);
+    EXPECT_FALSE(document == original) << "the rendered image replaces the host's";
     EXPECT_TRUE(applied.recordedActionText.contains("EffectName")) << applied.recordedActionText;
     EXPECT_FALSE(home.file(".CorvImg.dat").exists());
 
