@@ -181,11 +181,405 @@ namespace
         strokePath(g, p, a);
     }
 
+    // The toolbar and tool glyphs are laid out on a unit square (y down) and scaled into the
+    // icon's square, so one outline serves every size and the wide toolbar buttons keep it round.
+    struct UnitCanvas
+    {
+        juce::Graphics& g;
+        Area square;
+
+        juce::AffineTransform toSquare() const
+        {
+            return juce::AffineTransform::scale(square.getWidth()).translated(square.getX(), square.getY());
+        }
+        void stroke(juce::Path p) const
+        {
+            p.applyTransform(toSquare());
+            strokePath(g, p, square);
+        }
+        void fill(juce::Path p) const
+        {
+            p.applyTransform(toSquare());
+            g.fillPath(p);
+        }
+        // The part of this square a smaller unit square names, for glyphs drawn inside glyphs.
+        UnitCanvas within(Area unit) const { return { g, unit.transformedBy(toSquare()) }; }
+    };
+
+    using Glyph = void (*)(const UnitCanvas&);
+
+    Area squareIn(Area a)
+    {
+        const float side = juce::jmin(a.getWidth(), a.getHeight());
+        return a.withSizeKeepingCentre(side, side);
+    }
+
+    juce::Path polyline(std::initializer_list<juce::Point<float>> points)
+    {
+        juce::Path p;
+        p.startNewSubPath(*points.begin());
+        for (auto point = points.begin() + 1; point != points.end(); ++point)
+            p.lineTo(*point);
+        return p;
+    }
+
+    juce::Path line(float x1, float y1, float x2, float y2) { return polyline({ { x1, y1 }, { x2, y2 } }); }
+
+    juce::Path ellipse(float cx, float cy, float radius)
+    {
+        juce::Path p;
+        p.addEllipse(cx - radius, cy - radius, radius * 2.0f, radius * 2.0f);
+        return p;
+    }
+
+    juce::Path roundedBox(float x, float y, float w, float h, float corner)
+    {
+        juce::Path p;
+        p.addRoundedRectangle(x, y, w, h, corner);
+        return p;
+    }
+
+    juce::Path solidArrow(float fromX, float fromY, float toX, float toY)
+    {
+        juce::Path p;
+        p.addArrow({ fromX, fromY, toX, toY }, 0.1f, 0.3f, 0.24f);
+        return p;
+    }
+
+    void drawPicture(const UnitCanvas& c)
+    {
+        c.stroke(roundedBox(0.06f, 0.14f, 0.88f, 0.72f, 0.08f));
+        c.stroke(polyline({ { 0.16f, 0.76f }, { 0.4f, 0.5f }, { 0.58f, 0.68f }, { 0.7f, 0.56f }, { 0.84f, 0.72f } }));
+        c.fill(ellipse(0.68f, 0.35f, 0.08f));
+    }
+
+    void drawOpenPhoto(const UnitCanvas& c)
+    {
+        drawPicture(c.within({ 0.0f, 0.22f, 0.78f, 0.78f }));
+        c.fill(solidArrow(0.98f, 0.02f, 0.58f, 0.42f));
+    }
+
+    void drawSave(const UnitCanvas& c)
+    {
+        c.stroke(polyline({ { 0.1f, 0.58f }, { 0.1f, 0.9f }, { 0.9f, 0.9f }, { 0.9f, 0.58f } }));
+        c.fill(solidArrow(0.5f, 0.04f, 0.5f, 0.74f));
+    }
+
+    void drawMagnifier(const UnitCanvas& c, bool plus)
+    {
+        c.stroke(ellipse(0.42f, 0.42f, 0.32f));
+        juce::Path handle;
+        handle.addLineSegment({ 0.66f, 0.66f, 0.94f, 0.94f }, 0.16f);
+        c.fill(handle);
+        c.stroke(line(0.27f, 0.42f, 0.57f, 0.42f));
+        if (plus)
+            c.stroke(line(0.42f, 0.27f, 0.42f, 0.57f));
+    }
+
+    void drawOneToOne(const UnitCanvas& c)
+    {
+        for (const float x : { 0.24f, 0.8f })
+            c.stroke(polyline({ { x - 0.12f, 0.3f }, { x, 0.18f }, { x, 0.82f } }));
+        c.fill(ellipse(0.52f, 0.38f, 0.06f));
+        c.fill(ellipse(0.52f, 0.66f, 0.06f));
+    }
+
+    void drawEye(const UnitCanvas& c)
+    {
+        juce::Path lids;
+        lids.startNewSubPath(0.04f, 0.5f);
+        lids.quadraticTo(0.5f, 0.04f, 0.96f, 0.5f);
+        lids.quadraticTo(0.5f, 0.96f, 0.04f, 0.5f);
+        lids.closeSubPath();
+        c.stroke(lids);
+        c.fill(ellipse(0.5f, 0.5f, 0.14f));
+    }
+
+    void drawCrop(const UnitCanvas& c)
+    {
+        c.stroke(polyline({ { 0.26f, 0.04f }, { 0.26f, 0.74f }, { 0.96f, 0.74f } }));
+        c.stroke(polyline({ { 0.04f, 0.26f }, { 0.74f, 0.26f }, { 0.74f, 0.96f } }));
+    }
+
+    void drawInfo(const UnitCanvas& c)
+    {
+        c.stroke(ellipse(0.5f, 0.5f, 0.44f));
+        c.fill(ellipse(0.5f, 0.3f, 0.07f));
+        c.stroke(line(0.5f, 0.46f, 0.5f, 0.74f));
+    }
+
+    void drawProducts(const UnitCanvas& c)
+    {
+        for (const float x : { 0.08f, 0.54f })
+            for (const float y : { 0.08f, 0.54f })
+                c.fill(roundedBox(x, y, 0.38f, 0.38f, 0.06f));
+    }
+
+    void drawBell(const UnitCanvas& c)
+    {
+        juce::Path bell;
+        bell.startNewSubPath(0.1f, 0.76f);
+        bell.lineTo(0.22f, 0.62f);
+        bell.lineTo(0.22f, 0.42f);
+        bell.cubicTo(0.22f, 0.2f, 0.36f, 0.1f, 0.5f, 0.1f);
+        bell.cubicTo(0.64f, 0.1f, 0.78f, 0.2f, 0.78f, 0.42f);
+        bell.lineTo(0.78f, 0.62f);
+        bell.lineTo(0.9f, 0.76f);
+        bell.closeSubPath();
+        c.fill(bell);
+        c.fill(ellipse(0.5f, 0.86f, 0.08f));
+    }
+
+    void drawOpenHand(const UnitCanvas& c)
+    {
+        juce::Path hand;
+        hand.addRoundedRectangle(0.24f, 0.46f, 0.56f, 0.46f, 0.16f);
+        const float fingerTops[] = { 0.2f, 0.08f, 0.1f, 0.22f };
+        for (int i = 0; i < 4; ++i)
+            hand.addRoundedRectangle(0.25f + 0.14f * (float) i, fingerTops[i], 0.11f, 0.6f - fingerTops[i], 0.055f);
+        juce::Path thumb;
+        thumb.addRoundedRectangle(0.17f, 0.4f, 0.12f, 0.42f, 0.06f);
+        thumb.applyTransform(juce::AffineTransform::rotation(-0.55f, 0.29f, 0.82f));
+        hand.addPath(thumb);
+        c.fill(hand);
+    }
+
+    void drawDie(const UnitCanvas& c)
+    {
+        c.stroke(roundedBox(0.08f, 0.08f, 0.84f, 0.84f, 0.16f));
+        const juce::Point<float> fivePips[] = { { 0.3f, 0.3f }, { 0.7f, 0.3f }, { 0.5f, 0.5f }, { 0.3f, 0.7f }, { 0.7f, 0.7f } };
+        for (const auto& pip : fivePips)
+            c.fill(ellipse(pip.x, pip.y, 0.08f));
+    }
+
+
+    // An arrow round a circle, its head at the top.
+    void drawCircularArrow(const UnitCanvas& c, bool clockwise)
+    {
+        const float twoPi = juce::MathConstants<float>::twoPi;
+        juce::Path arc;
+        arc.addCentredArc(0.5f, 0.54f, 0.36f, 0.36f, 0.0f, clockwise ? 0.9f : -0.9f, clockwise ? twoPi : -twoPi, true);
+        c.stroke(arc);
+        const float tip = clockwise ? 0.66f : 0.34f, back = clockwise ? 0.44f : 0.56f;
+        juce::Path head;
+        head.addTriangle(tip, 0.18f, back, 0.04f, back, 0.32f);
+        c.fill(head);
+    }
+
+    void drawReset(const UnitCanvas& c) { drawCircularArrow(c, false); }
+
+    void drawRotate(const UnitCanvas& c)
+    {
+        c.stroke(roundedBox(0.36f, 0.4f, 0.28f, 0.28f, 0.03f));
+        drawCircularArrow(c, true);
+    }
+
+    void drawBookmark(const UnitCanvas& c)
+    {
+        juce::Path ribbon = polyline({ { 0.22f, 0.06f }, { 0.78f, 0.06f }, { 0.78f, 0.94f }, { 0.5f, 0.7f }, { 0.22f, 0.94f } });
+        ribbon.closeSubPath();
+        c.stroke(ribbon);
+    }
+
+    void drawPrinter(const UnitCanvas& c)
+    {
+        c.stroke(polyline({ { 0.28f, 0.34f }, { 0.28f, 0.08f }, { 0.72f, 0.08f }, { 0.72f, 0.34f } }));
+        c.stroke(roundedBox(0.06f, 0.34f, 0.88f, 0.36f, 0.08f));
+        c.fill(roundedBox(0.28f, 0.6f, 0.44f, 0.34f, 0.02f));
+    }
+
+    void drawFourWayArrow(const UnitCanvas& c)
+    {
+        juce::Path arrows;
+        for (int quarter = 0; quarter < 4; ++quarter)
+        {
+            juce::Path arm;
+            arm.addArrow({ 0.5f, 0.5f, 0.5f, 0.02f }, 0.09f, 0.28f, 0.22f);
+            arm.applyTransform(juce::AffineTransform::rotation((float) quarter * juce::MathConstants<float>::halfPi, 0.5f, 0.5f));
+            arrows.addPath(arm);
+        }
+        c.fill(arrows);
+    }
+
+    void drawLasso(const UnitCanvas& c)
+    {
+        juce::Path loop;
+        loop.addEllipse(0.06f, 0.08f, 0.88f, 0.56f);
+        c.stroke(loop);
+        juce::Path tail;
+        tail.startNewSubPath(0.3f, 0.6f);
+        tail.cubicTo(0.36f, 0.74f, 0.18f, 0.78f, 0.24f, 0.96f);
+        c.stroke(tail);
+    }
+
+    // Pencil and pipette stand upright, then lean so their tips point down to the left.
+    juce::Path leaning(juce::Path upright)
+    {
+        upright.applyTransform(juce::AffineTransform::rotation(juce::MathConstants<float>::pi * 0.25f, 0.5f, 0.5f));
+        return upright;
+    }
+
+    void drawEyeDropper(const UnitCanvas& c)
+    {
+        juce::Path solid;
+        solid.addRoundedRectangle(0.38f, 0.0f, 0.24f, 0.22f, 0.1f);
+        solid.addRectangle(0.28f, 0.22f, 0.44f, 0.08f);
+        solid.addTriangle(0.44f, 0.78f, 0.56f, 0.78f, 0.5f, 0.98f);
+        c.fill(leaning(solid));
+        c.stroke(leaning(roundedBox(0.42f, 0.32f, 0.16f, 0.46f, 0.02f)));
+    }
+
+    void drawPencil(const UnitCanvas& c)
+    {
+        juce::Path pencil;
+        pencil.addRoundedRectangle(0.38f, 0.02f, 0.24f, 0.12f, 0.04f);
+        pencil.addRectangle(0.38f, 0.18f, 0.24f, 0.56f);
+        pencil.addTriangle(0.38f, 0.76f, 0.62f, 0.76f, 0.5f, 0.98f);
+        c.fill(leaning(pencil));
+    }
+
+    void drawLetterT(const UnitCanvas& c)
+    {
+        juce::Path letter;
+        letter.addRectangle(0.14f, 0.1f, 0.72f, 0.15f);
+        letter.addRectangle(0.425f, 0.1f, 0.15f, 0.8f);
+        c.fill(letter);
+    }
+
+    // A box seen from a corner: the things placed on the picture.
+    void drawObject(const UnitCanvas& c)
+    {
+        juce::Path cube = polyline({ { 0.5f, 0.06f }, { 0.9f, 0.28f }, { 0.9f, 0.72f }, { 0.5f, 0.94f },
+                                     { 0.1f, 0.72f }, { 0.1f, 0.28f } });
+        cube.closeSubPath();
+        c.stroke(cube);
+        c.stroke(polyline({ { 0.1f, 0.28f }, { 0.5f, 0.5f }, { 0.9f, 0.28f } }));
+        c.stroke(line(0.5f, 0.5f, 0.5f, 0.94f));
+    }
+
+    void drawCamera(const UnitCanvas& c)
+    {
+        juce::Path top = polyline({ { 0.3f, 0.28f }, { 0.38f, 0.14f }, { 0.62f, 0.14f }, { 0.7f, 0.28f } });
+        c.stroke(top);
+        c.stroke(roundedBox(0.06f, 0.28f, 0.88f, 0.6f, 0.1f));
+        c.stroke(ellipse(0.5f, 0.58f, 0.16f));
+    }
+
+    void drawPadlock(const UnitCanvas& c, bool open)
+    {
+        juce::Path shackle;
+        shackle.startNewSubPath(0.7f, 0.46f);
+        shackle.lineTo(0.7f, 0.3f);
+        shackle.addCentredArc(0.5f, 0.3f, 0.2f, 0.2f, 0.0f, juce::MathConstants<float>::halfPi,
+                              -juce::MathConstants<float>::halfPi, false);
+        if (! open)
+            shackle.lineTo(0.3f, 0.46f);
+        c.stroke(shackle);
+        c.fill(roundedBox(0.18f, 0.46f, 0.64f, 0.46f, 0.08f));
+    }
+
+    void drawLock(const UnitCanvas& c) { drawPadlock(c, false); }
+    void drawUnlock(const UnitCanvas& c) { drawPadlock(c, true); }
+
+    void drawStar(const UnitCanvas& c)
+    {
+        juce::Path star;
+        star.addStar({ 0.5f, 0.54f }, 5, 0.2f, 0.46f);
+        c.fill(star);
+    }
+
+    void drawClone(const UnitCanvas& c)
+    {
+        c.stroke(roundedBox(0.06f, 0.06f, 0.56f, 0.56f, 0.08f));
+        c.fill(roundedBox(0.38f, 0.38f, 0.56f, 0.56f, 0.08f));
+    }
+
+    void drawSmallPlus(const UnitCanvas& c)
+    {
+        c.stroke(line(0.5f, 0.14f, 0.5f, 0.86f));
+        c.stroke(line(0.14f, 0.5f, 0.86f, 0.5f));
+    }
+
+    void drawSmallCross(const UnitCanvas& c)
+    {
+        c.stroke(line(0.18f, 0.18f, 0.82f, 0.82f));
+        c.stroke(line(0.18f, 0.82f, 0.82f, 0.18f));
+    }
+
+    void drawClose(const UnitCanvas& c)
+    {
+        c.stroke(ellipse(0.5f, 0.5f, 0.44f));
+        drawSmallCross(c.within({ 0.22f, 0.22f, 0.56f, 0.56f }));
+    }
+
+    void drawPlacementFrame(const UnitCanvas& c)
+    {
+        c.stroke(polyline({ { 0.04f, 0.26f }, { 0.04f, 0.04f }, { 0.26f, 0.04f } }));
+        c.stroke(polyline({ { 0.74f, 0.04f }, { 0.96f, 0.04f }, { 0.96f, 0.26f } }));
+        c.stroke(polyline({ { 0.96f, 0.74f }, { 0.96f, 0.96f }, { 0.74f, 0.96f } }));
+        c.stroke(polyline({ { 0.26f, 0.96f }, { 0.04f, 0.96f }, { 0.04f, 0.74f } }));
+    }
+
+    // The wide toolbar buttons show their glyph centred, at its own proportions.
+    using Draw = std::function<void(juce::Graphics&, Area, const std::string&)>;
+
+    Draw square(Glyph glyph)
+    {
+        return [glyph](juce::Graphics& g, Area a, const std::string&) { glyph({ g, squareIn(a) }); };
+    }
+
+    // A glyph with a small sign (add, delete, a style's brush) in its lower right corner; the
+    // glyph leaves a gap round the sign so both read at toolbar size.
+    Draw badged(Glyph glyph, Glyph badge)
+    {
+        return [glyph, badge](juce::Graphics& g, Area a, const std::string&) {
+            const UnitCanvas c { g, squareIn(a) };
+            {
+                const juce::Graphics::ScopedSaveState keepClip(g);
+                g.excludeClipRegion(Area(0.5f, 0.5f, 0.5f, 0.5f).transformedBy(c.toSquare()).getSmallestIntegerContainer());
+                glyph(c.within({ 0.0f, 0.0f, 0.84f, 0.84f }));
+            }
+            badge(c.within({ 0.56f, 0.56f, 0.44f, 0.44f }));
+        };
+    }
+
+    // A glyph inside four corner marks: the tool that places it on the picture.
+    Draw placed(Glyph glyph)
+    {
+        return [glyph](juce::Graphics& g, Area a, const std::string&) {
+            const UnitCanvas c { g, squareIn(a) };
+            drawPlacementFrame(c);
+            glyph(c.within({ 0.24f, 0.24f, 0.52f, 0.52f }));
+        };
+    }
+
+    void drawSmallBrush(const UnitCanvas& c) { drawBrush(c.g, c.square); }
+    void drawPlacedBox(const UnitCanvas& c) { c.fill(roundedBox(0.2f, 0.2f, 0.6f, 0.6f, 0.06f)); }
+
+    // The empty picture well: a dashed frame round a picture and an arrow dropping into it. Big
+    // wells take thin lines, not the glyphs' stroke that grows with the size.
+    void drawDropBox(juce::Graphics& g, Area a)
+    {
+        const float shortSide = juce::jmin(a.getWidth(), a.getHeight());
+        const float thickness = juce::jmax(1.5f, shortSide * 0.025f);
+        const float dash = juce::jmax(4.0f, shortSide * 0.06f);
+        const float dashes[] = { dash, dash * 0.7f };
+        juce::Path frame, dashed;
+        frame.addRoundedRectangle(a.reduced(thickness * 0.5f), shortSide * 0.08f);
+        juce::PathStrokeType(thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
+            .createDashedStroke(dashed, frame, dashes, 2);
+        g.fillPath(dashed);
+
+        const UnitCanvas inner { g, squareIn(a.reduced(shortSide * 0.2f)) };
+        drawPicture(inner.within({ 0.18f, 0.36f, 0.64f, 0.64f }));
+        inner.fill(solidArrow(0.5f, 0.0f, 0.5f, 0.42f));
+    }
+
     // The first family whose keyword the name contains draws the glyph.
     struct Family
     {
         const char* keyword;
-        std::function<void(juce::Graphics&, Area, const std::string&)> draw;
+        Draw draw;
     };
 
     const std::vector<Family>& families()
@@ -206,8 +600,27 @@ namespace
             { "seg", [](auto& g, Area a, auto& n) { drawSegment(g, a, n); } },
             { "tab", [](auto& g, Area a, auto&) { drawTab(g, a); } },
             { "Tab", [](auto& g, Area a, auto&) { drawTab(g, a); } },
+            // The small buttons' glyphs come before the button backgrounds their names would fall
+            // to, but not the phone's bottom-bar pictures: backgrounds, whatever they are named after.
+            { "_phone", [](auto& g, Area a, auto&) { drawButton(g, a); } },
+            { "close", square(drawClose) },
+            { "edit", square(drawPencil) },
+            { "favorite", square(drawStar) },
+            { "unlock", square(drawUnlock) },
+            { "lock", square(drawLock) },
+            { "clone", square(drawClone) },
             { "butn", [](auto& g, Area a, auto&) { drawButton(g, a); } },
             { "utton", [](auto& g, Area a, auto&) { drawButton(g, a); } },
+            // Ahead of the plain signs their names hold too.
+            { "save-preset", badged(drawBookmark, drawSmallPlus) },
+            { "delete-preset", badged(drawBookmark, drawSmallCross) },
+            { "image-add", badged(drawPicture, drawSmallPlus) },
+            { "image-placement", placed(drawPicture) },
+            { "object-add", badged(drawObject, drawSmallPlus) },
+            { "object-placement", placed(drawObject) },
+            { "text-add", badged(drawLetterT, drawSmallPlus) },
+            { "text-placement", placed(drawLetterT) },
+            { "pan-", square(drawOpenHand) },
             { "add", [](auto& g, Area a, auto&) { drawPlus(g, a); } },
             { "delete", [](auto& g, Area a, auto&) { drawCross(g, a); } },
             { "clear", [](auto& g, Area a, auto&) { drawCross(g, a); } },
@@ -217,6 +630,32 @@ namespace
             { "shadow", [](auto& g, Area a, auto& n) { drawBar(g, a, glyphColour(n)); } },
             { "divider", [](auto& g, Area a, auto& n) { drawBar(g, a, glyphColour(n)); } },
             { "panel", [](auto& g, Area a, auto& n) { drawBar(g, a, glyphColour(n)); } },
+            // The toolbar's and tools' own glyphs, after every family above so those keep theirs.
+            { "get-photo", square(drawOpenPhoto) },
+            { "save", square(drawSave) },
+            { "zoom-in", square([](const UnitCanvas& c) { drawMagnifier(c, true); }) },
+            { "zoom-out", square([](const UnitCanvas& c) { drawMagnifier(c, false); }) },
+            { "one-to-one", square(drawOneToOne) },
+            { "original", square(drawEye) },
+            { "crop", square(drawCrop) },
+            { "info", square(drawInfo) },
+            { "products", square(drawProducts) },
+            { "news", square(drawBell) },
+            { "random-style", badged(drawDie, drawSmallBrush) },
+            { "random", square(drawDie) },
+            // Ahead of "reset", which every preset name holds.
+            { "preset", square(drawBookmark) },
+            { "reset", square(drawReset) },
+            { "print", square(drawPrinter) },
+            { "rotate", square(drawRotate) },
+            { "move", square(drawFourWayArrow) },
+            { "lasso", square(drawLasso) },
+            { "dropper", square(drawEyeDropper) },
+            { "take-pict", square(drawCamera) },
+            { "placement", placed(drawPlacedBox) },
+            { "box_big", [](auto& g, Area a, auto&) { drawDropBox(g, a); } },
+            { "box_small", [](auto& g, Area a, auto&) { drawDropBox(g, a); } },
+            { "drag-image", [](auto& g, Area a, auto&) { drawDropBox(g, a); } },
         };
         return table;
     }
