@@ -1,7 +1,9 @@
 #include "FilterPlugin.h"
+#include "VisibleWaitWindow.h"
 
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 
 namespace
@@ -35,6 +37,16 @@ namespace
         const size_t length = std::min<size_t>(text.getNumBytesAsUTF8(), 255);
         target[0] = (unsigned char) length;
         std::memcpy(target + 1, text.toRawUTF8(), length);
+    }
+
+    // Set (to any value) by hosts and tests that need the wait without a window on the screen.
+    constexpr const char* headlessWaitVariable = "CORVELLA_HEADLESS_WAIT";
+
+    std::unique_ptr<ModalWaitWindow> makeWaitWindow(LaunchDialog& dialog, const juce::String& caption)
+    {
+        if (std::getenv(headlessWaitVariable) == nullptr && VisibleWaitWindow::canBeShown())
+            return std::make_unique<VisibleWaitWindow>(dialog, caption);
+        return std::make_unique<HeadlessWaitWindow>(dialog, caption);
     }
 
     int bytesPerSample(int16_t mode)
@@ -275,12 +287,12 @@ HostExchangeRequest FilterPlugin::makeRequest(bool replayed) const
 LaunchOutcome FilterPlugin::runLaunchDialog()
 {
     dialog.prepare(paths.application);
-    HeadlessWaitWindow window(dialog, deliverable.dialogCaption);
+    const auto window = makeWaitWindow(dialog, deliverable.dialogCaption);
     {
         const std::lock_guard<std::mutex> guard(windowLock);
-        openWindow = &window;
+        openWindow = window.get();
     }
-    window.runModal();
+    window->runModal();
     {
         const std::lock_guard<std::mutex> guard(windowLock);
         openWindow = nullptr;

@@ -90,5 +90,5 @@ private:
     LaunchDialog dialog;
     HandOverRunLock runLock;
     std::mutex windowLock;
-    HeadlessWaitWindow* openWindow = nullptr;
+    ModalWaitWindow* openWindow = nullptr;
 };

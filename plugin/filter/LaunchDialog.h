@@ -33,6 +33,24 @@ public:
     virtual void showError(const juce::String& message) = 0;
 };
 
+// A wait window that runs its own message loop until the procedure ends it.
+class ModalWaitWindow : public WaitWindow
+{
+public:
+    // Delivers the initialisation, then the window's messages; returns when the window has ended.
+    virtual void runModal() = 0;
+    // Queues a message, as a click on the window would; safe from any thread.
+    virtual void post(uint32_t message, uintptr_t param1, intptr_t param2) = 0;
+
+protected:
+    struct Message
+    {
+        uint32_t message;
+        uintptr_t param1;
+        intptr_t param2;
+    };
+};
+
 // What the wait ended with: the filter's result and, for a failure, a message for the user.
 struct LaunchOutcome
 {
@@ -81,15 +99,13 @@ private:
 // A wait window without a display: it delivers the initialisation, then a timer message every
 // period and any command posted from elsewhere (Cancel), until the procedure ends it. Errors go
 // to the standard error stream under the window's caption.
-class HeadlessWaitWindow : public WaitWindow
+class HeadlessWaitWindow : public ModalWaitWindow
 {
 public:
     HeadlessWaitWindow(LaunchDialog& dialog, const juce::String& caption);
 
-    // Returns when the window has ended.
-    void runModal();
-    // Queues a message, as a click on the window would; safe from any thread.
-    void post(uint32_t message, uintptr_t param1, intptr_t param2);
+    void runModal() override;
+    void post(uint32_t message, uintptr_t param1, intptr_t param2) override;
 
     void startTimer(int periodMs) override;
     void stopTimer() override;
@@ -97,13 +113,6 @@ public:
     void showError(const juce::String& message) override;
 
 private:
-    struct Message
-    {
-        uint32_t message;
-        uintptr_t param1;
-        intptr_t param2;
-    };
-
     LaunchDialog& dialog;
     juce::String caption;
     std::mutex lock;

@@ -1,5 +1,6 @@
 #include "PluginTestHost.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <map>
@@ -9,6 +10,29 @@ namespace
     // The host's own answer to a request it cannot serve.
     constexpr OSErr hostRefusedErr = -1;
     constexpr uint32_t textType = piFourCharCode("TEXT");
+
+    // Asks the plug-in for a wait without a window on the screen, for the length of one selector
+    // call; a variable the caller set already is left as it is.
+    class HeadlessWaitRequest
+    {
+    public:
+        explicit HeadlessWaitRequest(bool wanted) : owned(wanted && std::getenv(variable) == nullptr)
+        {
+            if (owned)
+                ::setenv(variable, "1", 1);
+        }
+        ~HeadlessWaitRequest()
+        {
+            if (owned)
+                ::unsetenv(variable);
+        }
+        HeadlessWaitRequest(const HeadlessWaitRequest&) = delete;
+        HeadlessWaitRequest& operator=(const HeadlessWaitRequest&) = delete;
+
+    private:
+        static constexpr const char* variable = "CORVELLA_HEADLESS_WAIT";
+        const bool owned;
+    };
 
     //==============================================================================
     // Handles: a block and its size; the handle is the address of the block pointer.
@@ -512,7 +536,10 @@ PluginRunResult PluginTestHost::run(HostDocument& document, const PluginRunOptio
         if (const OSErr code = call(selector, &run.record); code != noErr)
             return finishWith(code);
 
-    outcome.startResult = call(filterSelectorStart, &run.record);
+    {
+        const HeadlessWaitRequest headless(options.headlessWaitWindow);
+        outcome.startResult = call(filterSelectorStart, &run.record);
+    }
     outcome.planesRequested = run.record.inHiPlane - run.record.inLoPlane + 1;
     OSErr code = outcome.startResult;
     if (code != noErr)

@@ -25,6 +25,8 @@ struct PluginRunOptions
     // A document larger than 16-bit edges, described through the 32-bit fields.
     std::optional<VPoint> bigDocumentSize;
     int continueLoopCap = 16;
+    // The plug-in waits without showing its window, even with a display.
+    bool headlessWaitWindow = false;
 };
 
 // What a run did.

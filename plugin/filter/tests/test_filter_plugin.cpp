@@ -165,7 +165,12 @@ TEST_F(FilterPluginTest, FailedRunsReportTheirCodeAndLeaveTheImageUnchanged)
           [](PluginInTest& p, PluginRunOptions&) { p.setAllocationsFail(true); },
           memFullErr, nullptr },
         { "the application cannot be started",
-          [](PluginInTest& p, PluginRunOptions&) { p.application.failToStart = true; }, errReportString, "could not be started" },
+          [](PluginInTest& p, PluginRunOptions& o)
+          {
+              p.application.failToStart = true;
+              o.headlessWaitWindow = true;   // no alert to answer
+          },
+          errReportString, "could not be started" },
         { "an image beyond the 16-bit edges",
           [](PluginInTest&, PluginRunOptions& o) { o.bigDocumentSize = VPoint { 40000, 24 }; }, errReportString, "32767" },
         { "a missing host procedure", [](PluginInTest&, PluginRunOptions& o) { o.withoutDisplayPixels = true; }, userCanceledErr, nullptr },

@@ -208,7 +208,9 @@ TEST_F(PluginEndToEnd, AMissingApplicationEndsTheRunWithAReadableError)
 {
     auto document = photograph();
     const auto original = document;
-    const auto run = host->run(document);
+    PluginRunOptions options;
+    options.headlessWaitWindow = true;   // the module's alert cannot be answered from here
+    const auto run = host->run(document, options);
     EXPECT_EQ(run.result, errReportString);
     EXPECT_TRUE(run.errorText.contains("could not be started")) << run.errorText;
     EXPECT_TRUE(document == original);
