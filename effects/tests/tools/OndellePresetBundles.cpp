@@ -9,12 +9,14 @@
 // bytes on every run; unchanged files are left alone.
 #include "app/RenderRequest.h"
 #include "effects/ondelle/OndelleStyles.h"
+#include "foundation/SxImageAdapters.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
 #include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
+#include "ImageEncoding.h"
 
 #include <cmath>
 #include <cstdio>
@@ -97,31 +99,15 @@ namespace
         return picture;
     }
 
-    Bytes toBytes(const juce::MemoryBlock& block)
-    {
-        const auto* data = static_cast<const uint8_t*>(block.getData());
-        return Bytes(data, data + block.getSize());
-    }
-
     Bytes renderThumbnail(Watercolor& style, SxImageRgbaBytes& landscape)
     {
         RenderRequest request;
         request.input = &landscape;
         request.base = &landscape;
         request.scale = (float) thumbnailWidth / 1024.0f;
-        const SxImageRgbaBytes* result = style.getResult(request);
-        juce::Image image(juce::Image::ARGB, result->width, result->height, true);
-        for (int y = 0; y < result->height; ++y)
-            for (int x = 0; x < result->width; ++x)
-            {
-                const PackedColor p = result->getPixel(x, y);
-                image.setPixelAt(x, y, juce::Colour(packed::red(p), packed::green(p), packed::blue(p)));
-            }
-        juce::MemoryOutputStream out;
-        juce::JPEGImageFormat jpeg;
-        jpeg.setQuality(0.85f);
-        jpeg.writeImageToStream(image, out);
-        return toBytes(out.getMemoryBlock());
+        juce::Image image;
+        createJuceImage(*style.getResult(request), image);
+        return encodeJpeg(image, 0.85f);
     }
 
     Bytes plistBytes(const SxPropertySet& set)
