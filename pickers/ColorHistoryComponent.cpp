@@ -45,13 +45,6 @@ ColorHistoryComponent::ColorHistoryComponent(const juce::String& name, ColorHist
     loadButton = buttons.load;
 }
 
-void ColorHistoryComponent::setHistoryColors(std::vector<PackedColor> colours)
-{
-    if (history != nullptr)
-        history->setColors(std::move(colours));
-    update();
-}
-
 void ColorHistoryComponent::update()
 {
     showHistoryInChips(false);
@@ -86,17 +79,3 @@ void ColorHistoryComponent::buttonClicked(juce::Button* button)
     }
 }
 
-void ColorHistoryComponent::nameEntered(SxNamingDialog*, const juce::String& name)
-{
-    savePalette(name);
-}
-
-void ColorHistoryComponent::paletteSelected(juce::String, std::vector<PackedColor> colours)
-{
-    setHistoryColors(std::move(colours));
-}
-
-void ColorHistoryComponent::colorHistoryChanged(std::vector<PackedColor>, bool)
-{
-    update();
-}

@@ -23,15 +23,8 @@ public:
     // Neither the history nor the listener is owned.
     ColorHistoryComponent(const juce::String& name, ColorHistoryAddon* history, ColorHistoryComponentCallback* listener);
 
-    // The history takes the list (saved) and the chips show it.
-    virtual void setHistoryColors(std::vector<PackedColor> colours);
-
     void update() override;
     void buttonClicked(juce::Button* button) override;
-    void nameEntered(SxNamingDialog* dialog, const juce::String& name) override;
-    // A chosen palette replaces the history.
-    void paletteSelected(juce::String name, std::vector<PackedColor> colours) override;
-    void colorHistoryChanged(std::vector<PackedColor> colours, bool edited) override;
 
     juce::Button& getRemoveButton() const noexcept { return *removeButton; }
     juce::Button& getLoadButton() const noexcept { return *loadButton; }

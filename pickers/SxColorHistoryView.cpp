@@ -36,6 +36,28 @@ bool SxColorHistoryView::savePalette(const juce::String& name)
     return history != nullptr && sxpalettes::writePalette(name, history->getHistoryColors());
 }
 
+void SxColorHistoryView::setHistoryColors(std::vector<PackedColor> colours)
+{
+    if (history != nullptr)
+        history->setColors(std::move(colours));
+    showHistoryInChips(false);
+}
+
+void SxColorHistoryView::nameEntered(SxNamingDialog*, const juce::String& name)
+{
+    savePalette(name);
+}
+
+void SxColorHistoryView::paletteSelected(juce::String, std::vector<PackedColor> colours)
+{
+    setHistoryColors(std::move(colours));
+}
+
+void SxColorHistoryView::colorHistoryChanged(std::vector<PackedColor>, bool)
+{
+    showHistoryInChips(false);
+}
+
 void SxColorHistoryView::addChips(juce::Component& parent, juce::Button::Listener& listener, int count, int size,
                                   const std::function<juce::Point<int>(int)>& origin)
 {

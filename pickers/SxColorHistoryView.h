@@ -28,6 +28,15 @@ public:
     // Writes the history as the palette of that name, replacing one of the same name. False,
     // and nothing written, when the name is refused or a file cannot be written.
     virtual bool savePalette(const juce::String& name);
+    // The history takes the list (saved) and the chips show it.
+    virtual void setHistoryColors(std::vector<PackedColor> colours);
+
+    // What the compact widgets do; the labelled row also names and frames what it shows.
+    // A typed name saves the history as that palette.
+    void nameEntered(SxNamingDialog* dialog, const juce::String& name) override;
+    // A chosen palette replaces the history.
+    void paletteSelected(juce::String name, std::vector<PackedColor> colours) override;
+    void colorHistoryChanged(std::vector<PackedColor> colours, bool edited) override;
 
     ColorHistoryAddon* getHistory() const noexcept { return history; }
     int getNumChips() const noexcept { return (int) chips.size(); }

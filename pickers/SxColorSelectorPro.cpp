@@ -69,13 +69,6 @@ void SxColorSelectorPro::readChannelsFromModel()
     blue = packed::blue(c);
 }
 
-void SxColorSelectorPro::setHistoryColors(std::vector<PackedColor> colours)
-{
-    if (history != nullptr)
-        history->setColors(std::move(colours));
-    showHistoryInChips(false);
-}
-
 void SxColorSelectorPro::update()
 {
     // The selector broadcasts even a colour it is given without notification, so a colour
@@ -145,21 +138,6 @@ void SxColorSelectorPro::buttonClicked(juce::Button* button)
         history->removeColor(*colour);
         removeButton->setEnabled(false);
     }
-}
-
-void SxColorSelectorPro::nameEntered(SxNamingDialog*, const juce::String& name)
-{
-    savePalette(name);
-}
-
-void SxColorSelectorPro::paletteSelected(juce::String, std::vector<PackedColor> colours)
-{
-    setHistoryColors(std::move(colours));
-}
-
-void SxColorSelectorPro::colorHistoryChanged(std::vector<PackedColor>, bool)
-{
-    showHistoryInChips(false);
 }
 
 void SxColorSelectorPro::tellListener()

@@ -23,19 +23,12 @@ public:
                        PackedColor* colour, int selectorSections, int edgeGap, int colourSpaceGap);
     ~SxColorSelectorPro() override;
 
-    // The history takes the list (saved) and the chips show it.
-    virtual void setHistoryColors(std::vector<PackedColor> colours);
-
     // Shows the model colour in the selector and the rows, and the history in the chips.
     void update() override;
 
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     void sliderValueChanged(juce::Slider* slider) override;
     void buttonClicked(juce::Button* button) override;
-    void nameEntered(SxNamingDialog* dialog, const juce::String& name) override;
-    // A chosen palette replaces the history.
-    void paletteSelected(juce::String name, std::vector<PackedColor> colours) override;
-    void colorHistoryChanged(std::vector<PackedColor> colours, bool edited) override;
 
     SxColorSelector& getSelector() const noexcept { return *selector; }
     SxLabelSliderPro& getChannelRow(int index) const { return *channelRows[index]; }
