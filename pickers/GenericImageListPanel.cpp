@@ -309,13 +309,7 @@ void GenericImageList::buildCloseControls()
     caption->setInterceptsMouseClicks(false, false);
     closeButton->addListener(this);
 
-    autoCloseCheckbox = new SxCheckbox("shouldCloseImageListCheckbox", "Check to Auto-Close", this);
-    autoCloseCheckbox->getCaption().setColour(juce::Label::textColourId, juce::Colour(154, 155, 157));
-    const juce::String tip("Checking this box turns auto-close off and keeps the content panel open. When you are "
-                           "done choosing content, use the 'Close' button or click outside the panel.");
-    autoCloseCheckbox->getButton().setTooltip(tip);
-    autoCloseCheckbox->getCaption().setTooltip(tip);
-    autoCloseCheckbox->setChecked(SxImageListSettings::shouldCloseImageList());
+    autoCloseCheckbox = SxImageListSettings::makeAutoCloseCheckbox(this);
 
     if (frame == nullptr)
     {

@@ -203,14 +203,8 @@ void SxGenericSlideLayoutComponent::buildCloseControls()
     closeButtonCaption.reset(makeCaption("cancelImageListLabel", "Close"));
     centreCaptionOn(*closeButton, *closeButtonCaption);
 
-    autoCloseCheckbox = new SxCheckbox("shouldCloseImageListCheckbox", "Check to Auto-Close", this);
-    autoCloseCheckbox->getCaption().setColour(juce::Label::textColourId, juce::Colour(154, 155, 157));
-    const juce::String tip("Checking this box turns auto-close off and keeps the content panel open. When you are "
-                           "done choosing content, use the 'Close' button or click outside the panel.");
-    autoCloseCheckbox->getButton().setTooltip(tip);
-    autoCloseCheckbox->getCaption().setTooltip(tip);
+    autoCloseCheckbox = SxImageListSettings::makeAutoCloseCheckbox(this);
     addAt(*panel, autoCloseCheckbox, "(parent.width / 2) - (width / 2) + 4, parent.height - 31 + 7, left + 160, top + 14");
-    autoCloseCheckbox->setChecked(SxImageListSettings::shouldCloseImageList());
 }
 
 void SxGenericSlideLayoutComponent::finishScroller()

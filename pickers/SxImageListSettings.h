@@ -4,6 +4,9 @@
 // (and in tools that show a list on their own) the lists keep it in memory.
 #include <juce_data_structures/juce_data_structures.h>
 
+class SxCheckbox;
+class SxControlChangedCallback;
+
 namespace SxImageListSettings
 {
     inline constexpr const char* shouldCloseKey = "shouldCloseImageList";
@@ -15,4 +18,8 @@ namespace SxImageListSettings
     bool shouldCloseImageList();
     // Stores the choice and saves the settings file.
     void setShouldCloseImageList(bool shouldClose);
+
+    // The "Check to Auto-Close" box of the sliding panels, with its tooltip, checked as the
+    // setting stands; the listener hears its changes.
+    SxCheckbox* makeAutoCloseCheckbox(SxControlChangedCallback* listener);
 }
