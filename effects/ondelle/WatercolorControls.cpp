@@ -1,21 +1,15 @@
 // The watercolour's control tab.
 #include "Watercolor.h"
 
-#include "foundation/SxResourceBundleLookups.h"
 #include "pickers/SxImageListSliders.h"
 #include "pickers/SxLabelSegmentController.h"
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxImageButtons.h"
 #include "widgets/SxLabelSliders.h"
+#include "widgets/SxUiImages.h"
 
 namespace
 {
-    juce::Image uiIcon(const char* name)
-    {
-        const ResourceEntry entry = getUiImageResource(name);
-        return entry.data != nullptr ? juce::ImageFileFormat::loadFrom(entry.data, (size_t) entry.size) : juce::Image();
-    }
-
     SxLabelSlider* makeSlider(Watercolor& owner, const char* name, const char* caption, float& value,
                               const juce::String& tooltip = {})
     {
@@ -44,7 +38,7 @@ namespace
                                   const char* activeIcon, const char* tooltip)
     {
         auto* button = new SxImageButton(name);
-        const juce::Image normal = uiIcon(icon), active = uiIcon(activeIcon);
+        const juce::Image normal = getUiJuceImage(icon), active = getUiJuceImage(activeIcon);
         button->setImages(false, true, true, normal, 1.0f, {}, normal, 1.0f, {}, active, 1.0f, {});
         button->setTooltip(tooltip);
         button->addListener(&owner);
@@ -60,7 +54,7 @@ void Watercolor::addFlipBar(const juce::String& title, const juce::String& horiz
     bar->setSize(tab->getWidth(), 28);
 
     auto* background = new juce::ImageComponent("barBackground");
-    background->setImage(uiIcon("ui_bar-gradient"), juce::RectanglePlacement::stretchToFit);
+    background->setImage(getUiJuceImage("ui_bar-gradient"), juce::RectanglePlacement::stretchToFit);
     background->setBounds(bar->getLocalBounds());
     background->setInterceptsMouseClicks(false, false);
     bar->addAndMakeVisible(background);
@@ -87,7 +81,7 @@ void Watercolor::createControls()
     auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
     tab->resetContent(5, 3);
     tab->setName("Adjust");
-    const juce::Image adjust = uiIcon("icon_Mtab_adjust"), adjustActive = uiIcon("icon_Mtab_adjust_active");
+    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
     tab->setTabImages(adjust, adjustActive, adjustActive);
 
     auto& s = settings;
