@@ -112,9 +112,7 @@ void GenericAppComponentLayers::controlChanged(juce::Component* control)
 
     const auto name = control->getName();
     const bool standalone = hostCode == 0;
-    if (name == "savePreferenceDoneButton" || name == "cancelPreferenceButton")
-        closePreferences();
-    else if (name == "getRozevButton" && hasProjectCommands() && standalone)
+    if (name == "getRozevButton" && hasProjectCommands() && standalone)
         showPopover("openProjectImageComboBox", "Open Image", "Open Project", control);
     else if (name == "saveRozevButton" && standalone)
         showShareMenu(control);
