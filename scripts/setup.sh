@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   juce-modules-source
   libopencv-dev libtiff-dev liblcms2-dev libimagequant-dev libpotrace-dev cimg-dev
-  libsqlite3-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev liblzma-dev libtiff-tools
+  libtbb-dev libsqlite3-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev liblzma-dev libtiff-tools
   libfreetype-dev libfontconfig-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
   libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libcurl4-openssl-dev libasound2-dev

@@ -1,0 +1,39 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
+// The one way a kernel runs over an image's rows on all cores. Rows are cut into fixed bands
+// whose height depends only on the image (never on the thread count), and the bands run on
+// oneTBB's shared scheduler, so the preview, thumbnail and save renders that run at once share
+// one pool and a body that seeds per band gives the same image on 1 and on 15 threads.
+namespace sx
+{
+    // Band height for rows of rowWidth pixels: about 64 K pixels a band, so a band is worth a
+    // task, and at least minRows (a kernel with a halo wants bands larger than its halo).
+    inline int rowBandHeight(int rowWidth, int minRows = 1) noexcept
+    {
+        constexpr int64_t pixelsPerBand = 1 << 16;
+        const int64_t rows = pixelsPerBand / std::max<int64_t>(1, rowWidth);
+        return (int) std::clamp<int64_t>(rows, std::max(1, minRows), 1 << 20);
+    }
+
+    // Calls body(firstRow, endRow) for consecutive bands [firstRow, endRow) of [0, rowCount),
+    // each bandRows high (the last may be shorter), in parallel. The body must write only its
+    // own rows and read only what no other band writes.
+    void forEachRowBand(int rowCount, int bandRows, const std::function<void(int, int)>& body);
+
+    // The same with the band height from rowBandHeight(rowWidth).
+    inline void forEachRowBandOf(int rowCount, int rowWidth, const std::function<void(int, int)>& body)
+    {
+        forEachRowBand(rowCount, rowBandHeight(rowWidth), body);
+    }
+
+    // Calls body(index) for every index in [0, count) in parallel: for work that is not rows
+    // (columns in blocks, tiles, channels). Same rule: each index writes only its own part.
+    void forEachIndex(int count, const std::function<void(int)>& body);
+
+    // Runs work with at most maxThreads threads of the shared scheduler: tests compare a
+    // one-thread result with the band-split one; benchmarks measure scaling.
+    void runWithThreadLimit(int maxThreads, const std::function<void()>& work);
+}

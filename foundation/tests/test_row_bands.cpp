@@ -1,0 +1,82 @@
+#include "SxRowBands.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace
+{
+    std::vector<std::pair<int, int>> bandsOf(int rows, int bandRows, int threads)
+    {
+        std::mutex lock;
+        std::vector<std::pair<int, int>> bands;
+        sx::runWithThreadLimit(threads, [&]
+        {
+            sx::forEachRowBand(rows, bandRows, [&](int first, int end)
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                bands.emplace_back(first, end);
+            });
+        });
+        std::sort(bands.begin(), bands.end());
+        return bands;
+    }
+}
+
+TEST(RowBands, BandsCoverEveryRowOnceAndDoNotDependOnThreads)
+{
+    struct Case { int rows, bandRows; };
+    for (const Case c : { Case { 0, 4 }, Case { 1, 4 }, Case { 7, 3 }, Case { 1000, 64 }, Case { 5, 0 }, Case { 5, -2 } })
+    {
+        const auto one = bandsOf(c.rows, c.bandRows, 1);
+        const auto many = bandsOf(c.rows, c.bandRows, 8);
+        EXPECT_EQ(one, many) << c.rows << " rows, bands of " << c.bandRows;
+
+        int next = 0;
+        for (const auto& [first, end] : one)
+        {
+            EXPECT_EQ(first, next) << c.rows << " rows, bands of " << c.bandRows;
+            EXPECT_GT(end, first);
+            next = end;
+        }
+        EXPECT_EQ(next, std::max(0, c.rows)) << c.rows << " rows, bands of " << c.bandRows;
+    }
+}
+
+TEST(RowBands, BandHeightDependsOnTheRowWidthOnly)
+{
+    EXPECT_EQ(sx::rowBandHeight(4000), 16);
+    EXPECT_EQ(sx::rowBandHeight(1 << 20), 1);
+    EXPECT_EQ(sx::rowBandHeight(0), 1 << 16);
+    EXPECT_EQ(sx::rowBandHeight(4000, 40), 40);
+}
+
+TEST(RowBands, RunsOnSeveralThreadsAndHonoursTheLimit)
+{
+    const auto threadsUsed = [](int limit)
+    {
+        std::mutex lock;
+        std::set<std::thread::id> ids;
+        sx::runWithThreadLimit(limit, [&]
+        {
+            sx::forEachIndex(256, [&](int)
+            {
+                volatile double spin = 0;
+                for (int i = 0; i < 200000; ++i)
+                    spin = spin + i;
+                std::lock_guard<std::mutex> hold(lock);
+                ids.insert(std::this_thread::get_id());
+            });
+        });
+        return ids.size();
+    };
+
+    EXPECT_EQ(threadsUsed(1), 1u);
+    if (std::thread::hardware_concurrency() > 1)
+        EXPECT_GT(threadsUsed(4), 1u);
+}
