@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include "SxGeometry.h"
+#include "SxPropertySet.h"
+#include "SxStoredBlock.h"
 
 namespace
 {
@@ -24,6 +26,62 @@ namespace
         handle.x = s * targetX + (1.0f - s) * handle.x;
         handle.y = s * targetY + (1.0f - s) * handle.y;
         handle.z = anchorZ;
+    }
+
+    constexpr size_t bytesPerStoredAnchor = 6 * 4;
+    constexpr int keysPerStoredAnchor = 6;
+    // Far beyond any traced outline; only a forged count comes near it.
+    constexpr int maxStoredAnchors = 1 << 22;
+
+    // Only x and y are stored; the rest of each point takes its defaults.
+    BezierAnchor anchorFromStored(const float (&v)[6]) noexcept
+    {
+        return BezierAnchor(PathPoint(v[0], v[1]), PathPoint(v[2], v[3]), PathPoint(v[4], v[5]));
+    }
+
+    bool isFinitePoint(const PathPoint& p) noexcept { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+    bool allFinite(const std::vector<BezierAnchor>& anchors) noexcept
+    {
+        return std::all_of(anchors.begin(), anchors.end(), [](const BezierAnchor& a) {
+            return isFinitePoint(a.mAnchor) && isFinitePoint(a.mHandle1) && isFinitePoint(a.mHandle2);
+        });
+    }
+
+    void readBlockCurve(SxBezierCurve& curve, const juce::MemoryBlock& block)
+    {
+        sxblock::Reader reader { block };
+        reader.readInt(); // the marker: older writers stored other values here
+        curve.closed = reader.readInt() != 0;
+        curve.positivePath = reader.readInt() != 0;
+        const int count = std::min(sxblock::boundedCount(reader.readInt(), reader.remaining(), bytesPerStoredAnchor), maxStoredAnchors);
+        curve.anchors.reserve((size_t) count);
+        for (int i = 0; i < count; ++i)
+        {
+            float v[6];
+            for (float& f : v)
+                f = reader.readFloat();
+            curve.anchors.push_back(anchorFromStored(v));
+        }
+    }
+
+    void readNestedCurve(SxBezierCurve& curve, SxPropertySet nested)
+    {
+        static const char* const names[] = { "mAnchor.x", "mAnchor.y", "mHandle1.x", "mHandle1.y", "mHandle2.x", "mHandle2.y" };
+        curve.closed = nested.getIntValue("Closed", 0) != 0;
+        curve.positivePath = nested.getIntValue("PositivePath", 0) != 0;
+        // Every anchor takes six keys, so the set's size bounds a forged count.
+        const int keys = nested.getAllProperties().size();
+        const int count = std::clamp(nested.getIntValue("PointCount", 0), 0, std::min(keys / keysPerStoredAnchor, maxStoredAnchors));
+        curve.anchors.reserve((size_t) count);
+        for (int i = 0; i < count; ++i)
+        {
+            const juce::String index(i);
+            float v[6];
+            for (size_t k = 0; k < 6; ++k)
+                v[k] = (float) nested.getDoubleValue(index + names[k], 0.0);
+            curve.anchors.push_back(anchorFromStored(v));
+        }
     }
 
     void rotatePoint(PathPoint& p, double c, double s, const PathPoint& centre, float scale) noexcept
@@ -179,6 +237,33 @@ void SxBezierCurve::thinAnchors(float minDistance)
         if (i + 1 == anchors.size() || distanceBetween(anchors[i].mAnchor, kept.back().mAnchor) >= minDistance)
             kept.push_back(anchors[i]);
     anchors = std::move(kept);
+}
+
+void SxBezierCurve::saveToPropertySet(SxPropertySet& set, const juce::String& key) const
+{
+    juce::MemoryOutputStream out;
+    out.writeInt(sxblock::marker);
+    out.writeInt(closed ? 1 : 0);
+    out.writeInt(positivePath ? 1 : 0);
+    out.writeInt((int) anchors.size());
+    for (const BezierAnchor& a : anchors)
+        for (const float v : { a.mAnchor.x, a.mAnchor.y, a.mHandle1.x, a.mHandle1.y, a.mHandle2.x, a.mHandle2.y })
+            out.writeFloat(v);
+    set.setStringValue(key, out.getMemoryBlock().toBase64Encoding());
+}
+
+void SxBezierCurve::loadFromPropertySet(const SxPropertySet& set, const juce::String& key)
+{
+    anchors.clear();
+    juce::MemoryBlock block;
+    if (sxblock::holdsXml(set, key))
+        readNestedCurve(*this, set.getPropertySetValue(key));
+    else if (sxblock::decode(set, key, block))
+        readBlockCurve(*this, block);
+
+    // A damaged curve would reach the scan-line fill with coordinates it cannot cast.
+    if (!allFinite(anchors))
+        anchors.clear();
 }
 
 //==============================================================================

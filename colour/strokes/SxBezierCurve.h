@@ -2,6 +2,12 @@
 #include <vector>
 #include "SxPathPoint.h"
 
+class SxPropertySet;
+namespace juce
+{
+    class String;
+}
+
 // One anchor of a Bezier path: the point on the path and its two control points, mHandle1
 // towards the previous anchor and mHandle2 towards the next. A corner has both handles on it.
 struct BezierAnchor
@@ -68,6 +74,15 @@ public:
     void smoothHandles(float factor);
     // Drops anchors closer than minDistance to the last kept one; the first and last stay.
     void thinAnchors(float minDistance);
+
+    // The block under the key: int32 258, closed, positivePath, anchor count, then x and y
+    // of anchor, handle1 and handle2 as six float32 per anchor.
+    void saveToPropertySet(SxPropertySet& set, const juce::String& key) const;
+    // Empties the anchors, then reads the block (its first int32 is not checked) or the older
+    // nested set ("Closed", "PositivePath", "PointCount", "0mAnchor.x" …). Counts never exceed
+    // what the data holds; a curve with a value that is not finite loads empty. With neither
+    // form under the key both flags keep their values.
+    void loadFromPropertySet(const SxPropertySet& set, const juce::String& key);
 };
 
 // Cuts an anchor list into open curves whose anchor-to-anchor length just exceeds maxLength,

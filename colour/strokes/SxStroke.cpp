@@ -1,65 +1,22 @@
 #include "SxStroke.h"
 #include <algorithm>
-#include <cstring>
 #include "SxPropertySet.h"
+#include "SxStoredBlock.h"
 #include "SxStoredNumber.h"
 
 namespace
 {
-    constexpr int32_t pointListMarker = 258;
     constexpr size_t floatsPerPoint = 6;
-
-    bool holdsXml(const juce::PropertySet& set, const juce::String& key)
-    {
-        return juce::parseXML(set.getValue(key)) != nullptr;
-    }
-
-    // Little-endian fields of a decoded block; reads past its end give 0, as the block's
-    // stored counts are not to be trusted.
-    struct BlockReader
-    {
-        const juce::MemoryBlock& block;
-        size_t offset = 0;
-
-        size_t remaining() const noexcept { return offset < block.getSize() ? block.getSize() - offset : 0; }
-
-        int32_t readInt() noexcept { return (int32_t) readWord(); }
-
-        float readFloat() noexcept
-        {
-            const uint32_t word = readWord();
-            float value;
-            std::memcpy(&value, &word, sizeof value);
-            return value;
-        }
-
-        uint32_t readWord() noexcept
-        {
-            uint32_t word = 0;
-            if (remaining() >= 4)
-                word = juce::ByteOrder::littleEndianInt(static_cast<const char*>(block.getData()) + offset);
-            offset += 4;
-            return word;
-        }
-    };
-
-    // A stored count limited to the whole items that the rest of the data can hold.
-    int boundedCount(int32_t stored, size_t available, size_t bytesPerItem) noexcept
-    {
-        if (stored <= 0)
-            return 0;
-        return (int) std::min<size_t>((size_t) stored, available / bytesPerItem);
-    }
 
     void readBlockPoints(Path& points, const juce::MemoryBlock& block)
     {
-        BlockReader reader { block };
-        const bool current = reader.readInt() == pointListMarker;
+        sxblock::Reader reader { block };
+        const bool current = reader.readInt() == sxblock::marker;
         const size_t perPoint = current ? floatsPerPoint * 4 : 8;
         if (!current)
             reader.offset = 0; // the older form has no marker
 
-        const int count = boundedCount(reader.readInt(), reader.remaining(), perPoint);
+        const int count = sxblock::boundedCount(reader.readInt(), reader.remaining(), perPoint);
         points.ensureStorageAllocated(count);
         for (int i = 0; i < count; ++i)
         {
@@ -127,7 +84,7 @@ void SxStroke::saveToPropertySet(SxPropertySet& set, const juce::String& key) co
 
 void SxStroke::loadFromPropertySet(const SxPropertySet& set, const juce::String& key)
 {
-    if (!holdsXml(set, key))
+    if (!sxblock::holdsXml(set, key))
         return;
 
     const SxPropertySet nested = set.getPropertySetValue(key);
@@ -144,7 +101,7 @@ void SxStroke::loadFromPropertySet(const SxPropertySet& set, const juce::String&
 void savePointList(const Path& points, SxPropertySet& set, const juce::String& key)
 {
     juce::MemoryOutputStream out;
-    out.writeInt(pointListMarker);
+    out.writeInt(sxblock::marker);
     out.writeInt(points.size());
     for (const PathPoint& p : points)
         for (const float v : { p.x, p.y, p.z, p.extra0, p.extra1, p.extra2 })
@@ -156,17 +113,13 @@ void loadPointList(Path& points, const SxPropertySet& set, const juce::String& k
 {
     points.clearQuick();
 
-    if (holdsXml(set, key))
+    if (sxblock::holdsXml(set, key))
     {
         readNestedPoints(points, set.getPropertySetValue(key));
         return;
     }
 
-    const juce::String text = set.getValue(key);
     juce::MemoryBlock block;
-    if (text.isEmpty())
-        return;
-    // Damaged text still yields the bytes the decoder managed; the reader bounds them.
-    block.fromBase64Encoding(text);
-    readBlockPoints(points, block);
+    if (sxblock::decode(set, key, block))
+        readBlockPoints(points, block);
 }
