@@ -1,6 +1,7 @@
 #include "SelectMaskData.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include "SxGeometry.h"
 #include "SxImageAlphaByte.h"
 #include "SxPropertySet.h"
@@ -20,6 +21,40 @@ namespace
         // The toolkit offers the pairs through a non-const accessor only; this only reads them.
         const int keys = const_cast<SxPropertySet&>(set).getAllProperties().size();
         return std::clamp(set.getIntValue(key, 0), 0, std::min(keys, maxStoredEntries));
+    }
+
+    // The stored text of entries prefix + i, i in [0, count), found in one pass over the set:
+    // looking each key up by name would make loading a mask of many outlines quadratic.
+    std::vector<juce::String> entryTexts(SxPropertySet& set, const char* prefix, int count)
+    {
+        std::vector<juce::String> texts((size_t) count);
+        const juce::StringPairArray& pairs = set.getAllProperties();
+        const int prefixLength = (int) std::strlen(prefix);
+        for (int k = 0; k < pairs.size(); ++k)
+        {
+            const juce::String& key = pairs.getAllKeys()[k];
+            if (!key.startsWith(prefix))
+                continue;
+            const juce::String digits = key.substring(prefixLength);
+            // Only the plain decimal form names an entry, as "Curve" + i writes it.
+            if (digits.isEmpty() || digits.length() > 9 || !digits.containsOnly("0123456789") || (digits[0] == '0' && digits.length() > 1))
+                continue;
+            const int index = digits.getIntValue();
+            if (index < count)
+                texts[(size_t) index] = pairs.getAllValues()[k];
+        }
+        return texts;
+    }
+
+    // Loads one entry through its own loader from a set that holds only that entry.
+    template <typename Entry>
+    void loadEntry(Entry& entry, const juce::String& text)
+    {
+        if (text.isEmpty())
+            return; // a missing entry stays the default one
+        SxPropertySet single;
+        single.setStringValue("entry", text);
+        entry.loadFromPropertySet(single, "entry");
     }
 
     bool isUsableOldSize(const PathPoint& oldSize) noexcept
@@ -126,24 +161,15 @@ void SelectMaskData::loadFromPropertySet(const SxPropertySet& set, const juce::S
         return;
 
     SxPropertySet nested = set.getPropertySetValue(key);
-    const int strokeCount = boundedEntryCount(nested, "StrokeCount");
-    strokes.reserve((size_t) strokeCount);
-    for (int i = 0; i < strokeCount; ++i)
-    {
-        // A stroke whose entry is missing stays a default stroke.
-        SxStroke stroke;
-        stroke.loadFromPropertySet(nested, "Stroke" + juce::String(i));
-        strokes.push_back(std::move(stroke));
-    }
+    const std::vector<juce::String> strokeTexts = entryTexts(nested, "Stroke", boundedEntryCount(nested, "StrokeCount"));
+    strokes.resize(strokeTexts.size());
+    for (size_t i = 0; i < strokes.size(); ++i)
+        loadEntry(strokes[i], strokeTexts[i]);
 
-    const int curveCount = boundedEntryCount(nested, "CurveCount");
-    curves.reserve((size_t) curveCount);
-    for (int i = 0; i < curveCount; ++i)
-    {
-        SxBezierCurve curve;
-        curve.loadFromPropertySet(nested, "Curve" + juce::String(i));
-        curves.push_back(std::move(curve));
-    }
+    const std::vector<juce::String> curveTexts = entryTexts(nested, "Curve", boundedEntryCount(nested, "CurveCount"));
+    curves.resize(curveTexts.size());
+    for (size_t i = 0; i < curves.size(); ++i)
+        loadEntry(curves[i], curveTexts[i]);
 }
 
 void SelectMaskData::invertCurves(int width, int height)
