@@ -254,3 +254,53 @@ TEST(MaskDataList, SavesLoadsAndRemapsEveryEntry)
     loadMaskDataList(back, forged, "Masks");
     EXPECT_LE(back.size(), 1u);
 }
+
+TEST(SelectMaskData, StrokePointListsReadEveryStoredForm)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String stored;
+        std::vector<PathPoint> expected;
+    };
+    juce::MemoryOutputStream older;
+    older.writeInt(2);
+    for (const float v : { 1.5f, 2.5f, -3.0f, 4.0f })
+        older.writeFloat(v);
+
+    SxPropertySet nestedPoints;
+    nestedPoints.setIntValue("Count", 2);
+    nestedPoints.setFloatValue("Item=0ValueX", 7);
+    nestedPoints.setFloatValue("Item=0ValueY", 8);
+    nestedPoints.setFloatValue("Item=1ValueX", 9);
+    SxPropertySet nestedHolder;
+    nestedHolder.setPropertySetValue("p", nestedPoints);
+
+    SxPropertySet forged;
+    forged.setIntValue("Count", 2000000000);
+    SxPropertySet forgedHolder;
+    forgedHolder.setPropertySetValue("p", forged);
+
+    const Case cases[] = {
+        { "older block", older.getMemoryBlock().toBase64Encoding(), { PathPoint(1.5f, 2.5f), PathPoint(-3, 4) } },
+        { "nested set", nestedHolder.getValue("p"), { PathPoint(7, 8), PathPoint(9, 0) } },
+        { "nested set with a forged count", forgedHolder.getValue("p"), {} },
+    };
+    for (const Case& c : cases)
+    {
+        SxPropertySet strokeSet;
+        strokeSet.setStringValue("mLine", c.stored);
+        SxPropertySet nested;
+        nested.setIntValue("StrokeCount", 1);
+        nested.setPropertySetValue("Stroke0", strokeSet);
+        SxPropertySet set;
+        set.setPropertySetValue("m", nested);
+
+        const SelectMaskData data = loadedFrom(set, "m");
+        ASSERT_EQ(data.strokes.size(), 1u) << c.name;
+        const Path& points = data.strokes[0].points;
+        ASSERT_EQ(points.size(), (int) c.expected.size()) << c.name;
+        for (int i = 0; i < points.size(); ++i)
+            EXPECT_EQ(points[i], c.expected[(size_t) i]) << c.name << " point " << i;
+    }
+}
