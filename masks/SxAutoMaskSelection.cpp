@@ -1,12 +1,12 @@
 #include "SxAutoMaskSelection.h"
 #include <algorithm>
-#include <iostream>
 #include <opencv2/imgproc.hpp>
 #include "SelectMaskData.h"
 #include "SelectMaskParams.h"
 #include "SxBitmapTracing.h"
 #include "SxBrush.h"
 #include "SxMaskMatrices.h"
+#include "SxOpenCvGuard.h"
 #include "SxRowBands.h"
 #include "SxSystemRandom.h"
 
@@ -37,20 +37,6 @@ namespace
         cv::cvtColor(imageToMat(image), grey, cv::COLOR_BGR2GRAY);
         return grey;
     }
-
-    // An OpenCV failure leaves the output as it was rather than ending the program.
-    template <typename Work>
-    void runGuarded(Work&& work)
-    {
-        try
-        {
-            work();
-        }
-        catch (const cv::Exception& e)
-        {
-            std::cout << "exception caught: " << e.what() << std::endl;
-        }
-    }
 }
 
 uint32_t sourceFingerprint(const SxImageRgbaBytes* image)
@@ -75,11 +61,12 @@ uint32_t sourceFingerprint(const SxImageRgbaBytes* image)
     return h & 0x7fffffffu;
 }
 
+// An OpenCV failure leaves the output as it was.
 void cannyEdgeMask(const SxImageRgbaBytes* image, SxImageAlphaByte* out)
 {
     if (!fitsImage(image, out))
         return;
-    runGuarded([&] {
+    runOpenCvGuarded([&] {
         cv::Mat edges;
         cv::Canny(greyOf(*image), edges, 100, 200, 3, false);
         cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
@@ -91,7 +78,7 @@ void focusMask(const SxImageRgbaBytes* image, SxImageAlphaByte* out)
 {
     if (!fitsImage(image, out))
         return;
-    runGuarded([&] {
+    runOpenCvGuarded([&] {
         cv::Mat response, energy, local, focus;
         cv::Laplacian(greyOf(*image), response, CV_32F, 1, 1.0, 0.0, cv::BORDER_REFLECT_101);
         cv::multiply(response, response, energy);

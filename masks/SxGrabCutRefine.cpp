@@ -1,5 +1,4 @@
 #include "SxGrabCutRefine.h"
-#include <iostream>
 #include <opencv2/imgproc.hpp>
 #include "SelectMaskData.h"
 #include "SelectMaskParams.h"
@@ -7,6 +6,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxMaskMatrices.h"
+#include "SxOpenCvGuard.h"
 #include "SxSystemRandom.h"
 
 namespace
@@ -41,18 +41,11 @@ namespace
 
     bool runGrabCut(GrabCutState& state)
     {
-        try
-        {
+        return runOpenCvGuarded([&] {
             const cv::Rect inner(1, 1, state.labels.cols - 2, state.labels.rows - 2);
             cv::grabCut(state.image, state.labels, inner, state.backgroundModel, state.foregroundModel, grabCutIterations,
                         cv::GC_INIT_WITH_MASK);
-            return true;
-        }
-        catch (const cv::Exception& e)
-        {
-            std::cout << "exception caught: " << e.what() << std::endl;
-            return false;
-        }
+        });
     }
 }
 
