@@ -1,6 +1,7 @@
 #include "GPUImageBoxBlur.h"
 #include "GPUImageGaussianBlur.h"
 #include "GPUImageTapBlurFilters.h"
+#include "GPUTiles.h"
 #include "GpuTestSupport.h"
 #include "SxImageAlphaByte.h"
 #include <cmath>
@@ -9,6 +10,14 @@
 namespace
 {
     using GaussianBlurTest = SharedContextTest;
+
+    HeldImage noiseImage(int width, int height)
+    {
+        return makeTestImage(width, height, [](int x, int y, uint8_t* p) {
+            const auto h = (uint32_t) (x * 73856093) ^ (uint32_t) (y * 19349663);
+            p[0] = (uint8_t) h, p[1] = (uint8_t) (h >> 8), p[2] = (uint8_t) (h >> 16), p[3] = (uint8_t) (h >> 24);
+        });
+    }
 
     // One sigma per kind of stage: fractional, box, two eight-tap, eight-tap then twelve-tap.
     constexpr float sigmaOfEachKind[] = { 2.0f, 8.0f, 40.0f, 200.0f };
@@ -178,6 +187,25 @@ TEST_F(GaussianBlurTest, TiledBlurShowsNoSeamWhereTwoTilesMeet)
     EXPECT_LE(largest, 1);
 }
 
+TEST_F(GaussianBlurTest, SmallSigmasInTilesEqualTheWholeImage)
+{
+    // Sharp noise, so that a tile that reads too few neighbours differs at its seams; a
+    // lowered texture limit makes a 600-pixel image several tiles.
+    const auto original = noiseImage(600, 90);
+    for (const float sigma : { 0.5f, 0.9f, 3.0f, 8.0f })
+    {
+        HeldImage whole(original->clone());
+        ASSERT_TRUE(gpuGaussianBlurImage(*whole, sigma, false)) << "sigma " << sigma;
+        HeldImage tiled(original->clone());
+        {
+            const ScopedReportedTextureLimit lowered(128);
+            ASSERT_TRUE(gpuGaussianBlurImage(*tiled, sigma, false)) << "sigma " << sigma;
+        }
+        EXPECT_NE(bytesOf(*whole), bytesOf(*original)) << "sigma " << sigma;
+        EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1) << "sigma " << sigma;
+    }
+}
+
 TEST_F(GaussianBlurTest, ZeroSigmaGivesTheImageBackAndNaNIsRefused)
 {
     const auto original = makePatternImage(12, 9);
@@ -200,3 +228,4 @@ TEST_F(GaussianBlurTest, AMaskIsBlurredThroughItsOwnBytes)
     EXPECT_GT(mask->data[10 * 21 + 15], 0);
     EXPECT_NEAR(mask->data[10 * 21 + 5], mask->data[10 * 21 + 15], 1);
 }
+
