@@ -1,7 +1,9 @@
 #include "GPUImageGaussianBlur.h"
+#include "GPUGaussianBlurOnCpu.h"
 #include "GPUImageBoxBlur.h"
 #include "GPUImageOpenGLESContext.h"
 #include "GPUImageTapBlurFilters.h"
+#include "GPURendererPolicy.h"
 #include "GPUTiledPassRunner.h"
 #include "GPUTiles.h"
 #include "SxImageAlphaByte.h"
@@ -77,6 +79,11 @@ bool gpuGaussianBlurImage(SxImageRgbaBytes& image, float sigma, bool premultipli
     constexpr int passCount = 2;
     if (! std::isfinite(sigma) || image.isEmpty())
         return false;
+    if (preferCpuForPass(GPUPass::gaussianBlur))
+    {
+        blurAsPlannedOnCpu(image, planGaussianBlur(sigma, passCount), premultiplied);
+        return true;
+    }
     const ContextHold context;
     if (! context)
         return false;
