@@ -70,8 +70,14 @@ namespace
         return boxKernel(stage.size);
     }
 
-    // Rounded to nearest, ties to even, as the GPU's conversion to 8 bits does.
-    uint8_t toByte(float value) noexcept { return (uint8_t) std::nearbyint(std::clamp(value, 0.0f, 255.0f)); }
+    // Rounded to nearest, ties to even, as the GPU's conversion to 8 bits does. Adding and
+    // taking away 1.5 × 2^23 leaves no bits below the point, so the float unit rounds (strict
+    // IEEE arithmetic keeps the compiler from folding it); unlike nearbyint it inlines.
+    uint8_t toByte(float value) noexcept
+    {
+        constexpr float roundingShift = 12582912.0f;
+        return (uint8_t) ((std::clamp(value, 0.0f, 255.0f) + roundingShift) - roundingShift);
+    }
 
     // Writes one row of A, R, G, B sums (byte units) as the GPU's fragment would. The plain
     // blur divides every byte alike; the premultiplied one averages the colours by alpha and
