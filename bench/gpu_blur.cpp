@@ -1,7 +1,10 @@
 // The GPU Gaussian blur of a whole 6000 × 4000 photo (tiled, under llvmpipe here) beside the
-// CPU Gaussian on the same image, at a small, a medium and a large sigma.
+// same planned blur on the CPU (the road preferCpuForPass picks on llvmpipe) and the CPU's own
+// Gaussian, at a small, a medium and a large sigma.
 #include "BenchSupport.h"
+#include "GPUGaussianBlurOnCpu.h"
 #include "GPUImageGaussianBlur.h"
+#include "GPURendererPolicy.h"
 #include "GPUImageOpenGLESContext.h"
 #include "SxImageRgbaBytes.h"
 #include "SxUnsharpMask.h"
@@ -33,6 +36,8 @@ static void GpuGaussianBlurImage(benchmark::State& state)
         state.SkipWithError("no GL context");
         return;
     }
+    // The GPU road even where the renderer policy would take the CPU's.
+    const ScopedReportedRenderer gpuRoad("the GPU road");
     SxImageRgbaBytes image(width, height);
     for (auto _ : state)
     {
@@ -49,6 +54,21 @@ static void GpuGaussianBlurImage(benchmark::State& state)
     bench::reportMegapixelsPerSecond(state, image);
 }
 BENCHMARK(GpuGaussianBlurImage)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void PlannedGaussianBlurOnCpu(benchmark::State& state)
+{
+    SxImageRgbaBytes image(width, height);
+    const auto stages = planGaussianBlur(sigmaOf(state), 2);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::memcpy(image.data, photo().data, photo().getNumBytes());
+        state.ResumeTiming();
+        blurAsPlannedOnCpu(image, stages, false);
+    }
+    bench::reportMegapixelsPerSecond(state, image);
+}
+BENCHMARK(PlannedGaussianBlurOnCpu)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void CpuGaussianBlurColor(benchmark::State& state)
 {

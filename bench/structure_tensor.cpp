@@ -40,9 +40,13 @@ static void GpuFlowLineSequence(benchmark::State& state)
         std::memcpy(image.data, photo().data, photo().getNumBytes());
         state.ResumeTiming();
         SxHeldImage<SxImageRgbaBytes> field(image.clone());
-        gpuStructureTensorField(*field, 0.0f, tensorBlur, false);
-        gpuAnisotropicSmooth(image, *field, 7.5f, scale, (int) state.range(0));
-        gpuAnisotropicSmooth(image, *field, 3.5f, scale * 0.5f, 1);
+        if (! gpuStructureTensorField(*field, 0.0f, tensorBlur, false)
+            || ! gpuAnisotropicSmooth(image, *field, 7.5f, scale, (int) state.range(0))
+            || ! gpuAnisotropicSmooth(image, *field, 3.5f, scale * 0.5f, 1))
+        {
+            state.SkipWithError("a pass did not run");
+            break;
+        }
     }
     GPUImageOpenGLESContext::release();
     bench::reportMegapixelsPerSecond(state, image);
@@ -60,7 +64,11 @@ static void GpuStructureTensorField(benchmark::State& state)
     for (auto _ : state)
     {
         SxHeldImage<SxImageRgbaBytes> field(photo().clone());
-        gpuStructureTensorField(*field, 0.0f, tensorBlur, false);
+        if (! gpuStructureTensorField(*field, 0.0f, tensorBlur, false))
+        {
+            state.SkipWithError("the pass did not run");
+            break;
+        }
     }
     GPUImageOpenGLESContext::release();
     bench::reportMegapixelsPerSecond(state, photo());

@@ -7,7 +7,7 @@
 #include "SxCImgBridge.h"
 #include "SxCImgSupport.h"
 #include "GPUImageOpenGLESContext.h"
-#include "GPUStructureTensorPasses.h"
+#include "GPUFlowFieldPasses.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxOutlines.h"
@@ -64,22 +64,6 @@ namespace
     }
     BENCHMARK(BM_PhotocopyAlpha)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
-    // The flow line mask's steering passes, from the GPU filter graph.
-    struct GpuFlowFieldPasses : FlowFieldPasses
-    {
-        bool structureTensorField(SxImageRgbaBytes& image, float preBlur, float tensorBlur, bool fullSize) override
-        {
-            gpuStructureTensorField(image, preBlur, tensorBlur, fullSize);
-            return true;
-        }
-        bool anisotropicSmooth(SxImageRgbaBytes& image, const SxImageRgbaBytes& field, float length, float scale,
-                               int iterations) override
-        {
-            gpuAnisotropicSmooth(image, field, length, scale, iterations);
-            return true;
-        }
-    };
-
     void BM_FlowLineMask(benchmark::State& state)
     {
         if (!GPUImageOpenGLESContext::acquire())
@@ -89,13 +73,17 @@ namespace
         }
         const SxImageAlphaByte source(photo());
         SxImageAlphaByte mask(source);
-        GpuFlowFieldPasses passes;
+        GPUFlowFieldPasses passes;
         for (auto _ : state)
         {
             state.PauseTiming();
             mask.copyPixelsFrom(source);
             state.ResumeTiming();
-            benchmark::DoNotOptimize(flowLineMask(mask, 0.5f, 4.0f, 6.0f, false, passes));
+            if (!flowLineMask(mask, 0.5f, 4.0f, 6.0f, false, passes))
+            {
+                state.SkipWithError("a flow pass did not run");
+                break;
+            }
         }
         GPUImageOpenGLESContext::release();
         bench::reportMegapixelsPerSecond(state, width, height);

@@ -1,4 +1,6 @@
 #include "GPUGaussianBlurPlan.h"
+#include "GPUTiles.h"
+#include "shaders/BlurShaderSources.h"
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +26,30 @@ std::vector<GPUBlurStage> planGaussianBlur(float sigma, int passCount)
         return { { GPUBlurStageKind::eightTap, r / 10.0f, passCount }, { GPUBlurStageKind::eightTap, 1.0f, passCount } };
     return { { GPUBlurStageKind::eightTap, r / 10.0f * largeSpreadScale, spreadStagePasses },
              { GPUBlurStageKind::twelveTap, 1.0f, smoothingStagePasses } };
+}
+
+float farthestTapOf(const GPUBlurStage& stage)
+{
+    const auto tapKernelReach = [&](const GPUTapBlurKernel& kernel) {
+        return kernel.distances.back() * (kernel.scaleApplied ? stage.size : 1.0f);
+    };
+    switch (stage.kind)
+    {
+        case GPUBlurStageKind::fractional: return tapKernelReach(fractionalBlurKernel());
+        case GPUBlurStageKind::eightTap: return tapKernelReach(eightTapBlurKernel());
+        case GPUBlurStageKind::twelveTap: return tapKernelReach(twelveTapBlurKernel());
+        case GPUBlurStageKind::box: break;
+    }
+    // Pairs at 1.5, 3.5, … texels at unit spacing.
+    return 2.0f * (float) boxBlurWeights(stage.size).pairs - 0.5f;
+}
+
+int reachOf(const std::vector<GPUBlurStage>& stages)
+{
+    int reach = 0;
+    for (const auto& stage : stages)
+        reach += stageReach(std::max(stage.passCount, 1), farthestTapOf(stage)); // a stage runs at least once
+    return reach;
 }
 
 GPUBoxBlurWeights boxBlurWeights(float radius)

@@ -25,6 +25,12 @@ struct GPUBlurStage
 // fractional stage of size 0).
 std::vector<GPUBlurStage> planGaussianBlur(float sigma, int passCount);
 
+// How far, in texels, the farthest tap of one pass of the stage lies from the pixel it draws.
+float farthestTapOf(const GPUBlurStage& stage);
+// How far in pixels the planned blur reads from a pixel: for each stage its passes × farthest
+// tap (rounded up) + 1, summed over the stages. A tiled blur needs at least this overlap.
+int reachOf(const std::vector<GPUBlurStage>& stages);
+
 // The weights of a generated box blur: the centre texel weighs 0.5, `pairs` tap pairs sit at
 // 1.5, 3.5, … texels (each tap covering two texels through linear sampling), the outermost
 // pair weighs `edgeWeight` and the others 1; `divisor` is the sum of all weights.

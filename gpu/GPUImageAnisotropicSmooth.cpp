@@ -10,6 +10,13 @@ void GPUImageAnisotropicSmooth::setTensorImage(const SxImageRgbaBytes& image, fl
     tensorImage = &image;
     initWithShaders(defaultVertexShaderSource, anisotropicSmoothFragmentShaderSource(length, scale));
     setInteger(tensorTextureUnit, "tensorImageTexture");
+    setTensorMapping({ 0.0f, 0.0f }, { 1.0f, 1.0f });
+}
+
+void GPUImageAnisotropicSmooth::setTensorMapping(juce::Point<float> offset, juce::Point<float> scale)
+{
+    setFloatVector(offset, "tensorOffset");
+    setFloatVector(scale, "tensorScale");
 }
 
 void GPUImageAnisotropicSmooth::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates,

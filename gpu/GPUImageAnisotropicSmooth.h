@@ -13,6 +13,9 @@ public:
     // The set-up: keeps the orientation image (not owned; it must outlive the render) and
     // builds the program for the length and scale (see anisotropicSmoothFragmentShaderSource).
     virtual void setTensorImage(const SxImageRgbaBytes& image, float length, float scale);
+    // Where the input's texture coordinates fall in the orientation image: offset + t × scale
+    // (0 and 1 when both cover the same area, as after setTensorImage).
+    void setTensorMapping(juce::Point<float> offset, juce::Point<float> scale);
 
     // Uploads the orientation image for the duration of the render, on texture unit 4.
     void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;

@@ -1,7 +1,9 @@
 #include "GPUImageGaussianBlur.h"
+#include "GPUGaussianBlurOnCpu.h"
 #include "GPUImageBoxBlur.h"
 #include "GPUImageOpenGLESContext.h"
 #include "GPUImageTapBlurFilters.h"
+#include "GPURendererPolicy.h"
 #include "GPUTiledPassRunner.h"
 #include "GPUTiles.h"
 #include "SxImageAlphaByte.h"
@@ -74,16 +76,23 @@ std::unique_ptr<GPUImageOutput> GPUImageGaussianBlur::makeStage(const GPUBlurSta
 
 bool gpuGaussianBlurImage(SxImageRgbaBytes& image, float sigma, bool premultiplied)
 {
-    if (! std::isfinite(sigma) || image.isEmpty() || ! GPUImageOpenGLESContext::acquire())
+    constexpr int passCount = 2;
+    if (! std::isfinite(sigma) || image.isEmpty())
+        return false;
+    if (preferCpuForPass(GPUPass::gaussianBlur))
+    {
+        blurAsPlannedOnCpu(image, planGaussianBlur(sigma, passCount), premultiplied);
+        return true;
+    }
+    const ContextHold context;
+    if (! context)
         return false;
     GPUImageGaussianBlur blur;
-    blur.setBlurSigma(sigma, 2, premultiplied);
+    blur.setBlurSigma(sigma, passCount, premultiplied);
     const int tileLimit = getCpuCount() < 2 ? singleProcessorTileEdge : preferredTileEdge;
-    // Two sigmas of margin hold all of the kernel that an 8-bit result can show.
-    const float overlap = std::floor(std::abs(sigma) * 2.0f);
+    const float overlap = (float) reachOf(planGaussianBlur(sigma, passCount));
     const bool blurred = runFilterChainInTiles(image, blur, blur, overlap, tileLimit);
     blur.cleanup();
-    GPUImageOpenGLESContext::release();
     return blurred;
 }
 

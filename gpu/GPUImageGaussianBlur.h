@@ -25,7 +25,8 @@ private:
 };
 
 // Blurs the image in place, in overlapping tiles; false, leaving it unchanged, when the GL
-// context cannot be had or sigma is not a number.
+// context cannot be had or sigma is not a number. On a renderer where the CPU is faster
+// (preferCpuForPass) the same planned blur runs on the CPU instead, needing no context.
 bool gpuGaussianBlurImage(SxImageRgbaBytes& image, float sigma, bool premultiplied);
 // Blurs the mask in place the same way, through the colour channel that holds red.
 bool gpuGaussianBlurMask(SxImageAlphaByte& mask, float sigma, bool premultiplied);

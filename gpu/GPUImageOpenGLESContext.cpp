@@ -148,6 +148,14 @@ juce::String GPUImageOpenGLESContext::getVersionString()
     return context.versionString;
 }
 
+juce::String GPUImageOpenGLESContext::getRendererString()
+{
+    auto& context = sharedContext();
+    std::lock_guard<std::mutex> guard(context.lock);
+    context.createEglContext();
+    return context.rendererString;
+}
+
 int32_t GPUImageOpenGLESContext::getMaxTextureSize()
 {
     auto& context = sharedContext();
@@ -219,6 +227,8 @@ void GPUImageOpenGLESContext::readLimits()
 {
     if (const auto* version = glGetString(GL_VERSION))
         versionString = juce::String(reinterpret_cast<const char*>(version));
+    if (const auto* renderer = glGetString(GL_RENDERER))
+        rendererString = juce::String(reinterpret_cast<const char*>(renderer));
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     maxTextureSize = juce::jmax((int32_t) size, minimumTextureSize);

@@ -50,6 +50,9 @@ public:
 
     // GL_VERSION of the context, read when it was created; empty when unavailable.
     static juce::String getVersionString();
+    // GL_RENDERER of the context, read when it was created ("llvmpipe (LLVM 15.0.6, 256 bits)"
+    // on Mesa's software rasteriser); empty when unavailable.
+    static juce::String getRendererString();
     // GL_MAX_TEXTURE_SIZE read when the context was created, never below 2048.
     static int32_t getMaxTextureSize();
 
@@ -81,6 +84,7 @@ private:
     std::thread::id holder;           // default id: nobody holds the context
     bool refusalLogged = false;
     juce::String versionString;
+    juce::String rendererString;
     int32_t maxTextureSize = minimumTextureSize;
     mutable std::mutex lock;
 };

@@ -19,13 +19,9 @@ namespace
     constexpr float largestTensorBlur = 250.0f;
     // Each iteration is a full pass over every tile.
     constexpr int mostSmoothingIterations = 100;
+    constexpr int preBlurPassCount = 2;
 
     float finiteOrZero(float value) noexcept { return std::isfinite(value) ? value : 0.0f; }
-
-    float documentScaleOf(const SxImageRgbaBytes& image) noexcept
-    {
-        return (float) std::max(image.width, image.height) / 1024.0f;
-    }
 
     SxHeldImage<SxImageRgbaBytes> copyOfRect(const SxImageRgbaBytes& source, const SxRectF& rect)
     {
@@ -36,20 +32,7 @@ namespace
         return copy;
     }
 
-    // The orientation pixels under a tile: the same column and row cut from the orientation
-    // image at its scale. Where rounding runs past that image's edge, its last pixels serve.
-    SxRectF orientationRectFor(const SxImageRgbaBytes& orientation, int tileEdge, int column, int row, int overlap)
-    {
-        SxRectF ignoredMargins { 0.0f, 0.0f, 0.0f, 0.0f };
-        auto rect = getOverlappingTileRect(orientation.width, orientation.height, tileEdge, column, row, overlap,
-                                           ignoredMargins);
-        const float lastColumn = (float) orientation.width - 1.0f, lastRow = (float) orientation.height - 1.0f;
-        rect.left = std::min(rect.left, lastColumn);
-        rect.top = std::min(rect.top, lastRow);
-        rect.right = std::max(rect.right, rect.left);
-        rect.bottom = std::max(rect.bottom, rect.top);
-        return rect;
-    }
+    GPUSize sizeOf(const SxImageRgbaBytes& image) noexcept { return { (float) image.width, (float) image.height }; }
 
     struct SmoothingSettings
     {
@@ -58,33 +41,72 @@ namespace
         int iterations;
     };
 
-    void smoothTile(SxImageRgbaBytes& image, const SxImageRgbaBytes& source, const SxImageRgbaBytes& orientation,
-                    const SxRectF& tileRect, const SxRectF& margins, const SxRectF& orientationRect,
-                    const SmoothingSettings& settings)
+    // One tile smoothed along the orientation pixels under it; false when the pass gave nothing.
+    bool smoothTile(SxImageRgbaBytes& image, const SxImageRgbaBytes& source, const SxImageRgbaBytes& orientation,
+                    const GPUTile& tile, const SmoothingSettings& settings)
     {
-        const auto orientationTile = copyOfRect(orientation, orientationRect);
+        const auto under = secondaryTileFor(tile.outer, sizeOf(source), sizeOf(orientation));
+        const auto orientationTile = copyOfRect(orientation, under.rect);
         GPUImageRawDataInput input;
         GPUImageAnisotropicSmooth filter;
         filter.useProgramCache = true;
         filter.checkCachedSource = true;
         filter.setTensorImage(*orientationTile, settings.length, settings.scale);
+        filter.setTensorMapping({ under.offsetX, under.offsetY }, { under.scaleX, under.scaleY });
         filter.setPassCount(settings.iterations);
         {
-            const auto tile = copyOfRect(source, tileRect);
-            input.uploadBytes(tile->data, { (float) tile->width, (float) tile->height });
+            const auto pixels = copyOfRect(source, tile.outer);
+            input.uploadBytes(pixels->data, sizeOf(*pixels));
         }
         input.addTarget(&filter);
         input.processData();
 
         int rowStride = 0;
         const uint8_t* buffer = filter.readPixels(rowStride);
-        const int tileWidth = (int) (tileRect.right - tileRect.left) + 1;
-        if (buffer != nullptr && rowStride == tileWidth * 4)
-            copyTileBack(image, buffer, rowStride, tileRect, margins);
+        const int tileWidth = (int) (tile.outer.right - tile.outer.left) + 1;
+        const bool complete = buffer != nullptr && rowStride == tileWidth * 4;
+        if (complete)
+            copyTileBack(image, buffer, rowStride, tile.outer, tile.margins);
         filter.freeReadPixels();
         input.cleanup();
         filter.cleanup();
+        return complete;
     }
+
+    // The field's chain, built and connected in the held context, cleaned up when it goes.
+    struct TensorFieldChain
+    {
+        TensorFieldChain(float preBlurSigma, const TensorBlurSettings& blur)
+        {
+            if (preBlurSigma > 0.0f)
+            {
+                preBlur = std::make_unique<GPUImageGaussianBlur>();
+                preBlur->setBlurSigma(preBlurSigma, preBlurPassCount, false);
+                preBlur->addTarget(&tensors);
+            }
+            tensors.initializeOutputTextureIfNeeded();
+            tensorSmoothing.initializeOutputTextureIfNeeded();
+            tensorSmoothing.setBlurSize(blur.blurSize);
+            tensorSmoothing.setPassCount(blur.passCount);
+            angles.initializeOutputTextureIfNeeded();
+            tensors.addTarget(&tensorSmoothing);
+            tensorSmoothing.addTarget(&angles);
+        }
+        ~TensorFieldChain()
+        {
+            tensors.cleanup();
+            tensorSmoothing.cleanup();
+            angles.cleanup();
+            if (preBlur != nullptr)
+                preBlur->cleanup();
+        }
+        GPUImageInput& first() { return preBlur != nullptr ? static_cast<GPUImageInput&>(*preBlur) : tensors; }
+
+        std::unique_ptr<GPUImageGaussianBlur> preBlur;
+        GPUImageGetTensors tensors;
+        GPUImageBlurTensors tensorSmoothing;
+        GPUImageGetTensorsAngle angles;
+    };
 }
 
 StructureTensorWorkingSize structureTensorWorkingSize(int width, int height) noexcept
@@ -119,83 +141,62 @@ int anisotropicSmoothOverlap(float length, float scale, int iterations) noexcept
     return std::max(twoStrokes, (int) std::ceil(reachOfAllPasses) + 1);
 }
 
-void gpuStructureTensorField(SxImageRgbaBytes& image, float preBlurSigma, float tensorBlur, bool keepFullSize,
-                             int tileLimit)
+int structureTensorFieldOverlap(float preBlurSigma, float tensorBlur) noexcept
 {
-    if (image.isEmpty())
-        return;
-    if (! keepFullSize)
-    {
-        const auto working = structureTensorWorkingSize(image.width, image.height);
-        image.resize(working.width, working.height, ResampleQuality::bilinear);
-    }
-    const float b = std::clamp(finiteOrZero(tensorBlur), 0.0f, largestTensorBlur);
     const float sigma = finiteOrZero(preBlurSigma);
-    const float s = documentScaleOf(image);
-    if (! GPUImageOpenGLESContext::acquire())
-        return;
-
-    std::unique_ptr<GPUImageGaussianBlur> preBlur;
-    if (sigma > 0.0f)
-    {
-        preBlur = std::make_unique<GPUImageGaussianBlur>();
-        preBlur->setBlurSigma(sigma, 2, false);
-    }
-    GPUImageGetTensors tensors;
-    tensors.initializeOutputTextureIfNeeded();
-    GPUImageBlurTensors tensorSmoothing;
-    tensorSmoothing.initializeOutputTextureIfNeeded();
-    const auto blur = tensorBlurSettings(b);
-    tensorSmoothing.setBlurSize(blur.blurSize);
-    tensorSmoothing.setPassCount(blur.passCount);
-    GPUImageGetTensorsAngle angles;
-    angles.initializeOutputTextureIfNeeded();
-
-    if (preBlur != nullptr)
-        preBlur->addTarget(&tensors);
-    tensors.addTarget(&tensorSmoothing);
-    tensorSmoothing.addTarget(&angles);
-    GPUImageInput& first = preBlur != nullptr ? static_cast<GPUImageInput&>(*preBlur) : tensors;
-    runFilterChainInTiles(image, first, angles, (2.0f * b + 5.0f) * s, tileLimit);
-
-    tensors.cleanup();
-    tensorSmoothing.cleanup();
-    angles.cleanup();
-    if (preBlur != nullptr)
-        preBlur->cleanup();
-    GPUImageOpenGLESContext::release();
+    const auto blur = tensorBlurSettings(tensorBlur);
+    const int preBlurReach = sigma > 0.0f ? reachOf(planGaussianBlur(sigma, preBlurPassCount)) : 0;
+    // Central differences one texel away, seven taps 3 × blurSize apart at most, then a
+    // per-pixel reduction.
+    return preBlurReach + stageReach(1, 1.0f) + stageReach(blur.passCount, 3.0f * blur.blurSize) + stageReach(1, 0.0f);
 }
 
-void gpuAnisotropicSmooth(SxImageRgbaBytes& image, const SxImageRgbaBytes& orientation, float length, float scale,
+bool gpuStructureTensorField(SxImageRgbaBytes& image, float preBlurSigma, float tensorBlur, bool keepFullSize,
+                             int tileLimit)
+{
+    const ContextHold context;
+    if (! context || image.isEmpty())
+        return false;
+    // The field is made on a working copy, so a refused run leaves the image as it was.
+    SxHeldImage<SxImageRgbaBytes> working(image.clone());
+    if (! keepFullSize)
+    {
+        const auto size = structureTensorWorkingSize(image.width, image.height);
+        working->resize(size.width, size.height, ResampleQuality::bilinear);
+    }
+    const float sigma = finiteOrZero(preBlurSigma);
+    const auto blur = tensorBlurSettings(tensorBlur);
+    TensorFieldChain chain(sigma, blur);
+    if (! runFilterChainInTiles(*working, chain.first(), chain.angles, (float) structureTensorFieldOverlap(sigma, tensorBlur),
+                                tileLimit))
+        return false;
+    if (working->width != image.width || working->height != image.height)
+        image.resize(working->width, working->height, ResampleQuality::resizeOnly);
+    image.copyPixelsFrom(*working);
+    return true;
+}
+
+bool gpuAnisotropicSmooth(SxImageRgbaBytes& image, const SxImageRgbaBytes& orientation, float length, float scale,
                           int iterations, int tileLimit)
 {
-    if (image.isEmpty() || orientation.isEmpty() || ! GPUImageOpenGLESContext::acquire())
-        return;
-    const int tileEdge = tileEdgeFor(GPUImageOpenGLESContext::getMaxTextureSize(), tileLimit);
-    if (tileEdge <= 0)
-    {
-        GPUImageOpenGLESContext::release();
-        return;
-    }
+    const ContextHold context;
+    if (! context || image.isEmpty() || orientation.isEmpty())
+        return false;
     const SmoothingSettings settings { length, scale, std::clamp(iterations, 1, mostSmoothingIterations) };
-    const float k = (float) orientation.width / (float) image.width;
-    const int overlap = anisotropicSmoothOverlap(length, scale, settings.iterations);
-    const int orientationOverlap = (int) std::ceil((float) overlap * k);
-    const int orientationTileEdge = std::max((int) ((float) tileEdge * k), 1);
-
-    const GPUSize size { (float) image.width, (float) image.height };
-    const auto counts = getTileCounts(size, tileEdge);
+    const auto plan = planTiles(sizeOf(image), (float) anisotropicSmoothOverlap(length, scale, settings.iterations),
+                                tileLimit, queryMaxTextureSize());
+    if (plan.isRefused())
+        return false;
+    // Every tile reads the unsmoothed copy; a tile that gives nothing puts it all back.
     const SxHeldImage<SxImageRgbaBytes> source(image.clone());
-    for (int column = 0; column < counts.columns; ++column)
-        for (int row = 0; row < counts.rows; ++row)
-        {
-            SxRectF margins { 0.0f, 0.0f, 0.0f, 0.0f };
-            const auto tileRect = getOverlappingTileRect(size, tileEdge, column, row, overlap, margins);
-            const auto orientationRect = orientationRectFor(orientation, orientationTileEdge, column, row,
-                                                            orientationOverlap);
-            smoothTile(image, *source, orientation, tileRect, margins, orientationRect, settings);
-        }
-    GPUImageOpenGLESContext::release();
+    for (int column = 0; column < plan.counts.columns; ++column)
+        for (int row = 0; row < plan.counts.rows; ++row)
+            if (! smoothTile(image, *source, orientation, plan.tile(column, row), settings))
+            {
+                image.copyPixelsFrom(*source);
+                return false;
+            }
+    return true;
 }
 
 FlowOrientation decodeFlowOrientation(const uint8_t* pixel) noexcept

@@ -6,20 +6,21 @@ class SxImageRgbaBytes;
 
 // The GPU passes behind the flowing lines of the line-art effects: an orientation field from
 // an image, and the smoothing of a colour image along such a field. Both run synchronously in
-// tiles on the calling thread and leave the shared context current on it. Without a GL
-// context the images keep their pixels.
+// tiles on the calling thread. They return whether they ran; when they did not (no GL context,
+// the context held by another thread, tiles that cannot fit, a tile that gave nothing) the
+// image is exactly as it was.
 
 // Replaces the image, in place, by its orientation field (bytes as described in
 // shaders/StructureTensorShaderSources.h). Unless keepFullSize is set, the image is first
 // resized bilinearly to its working size. preBlurSigma > 0 blurs the image first; tensorBlur
 // is how far the tensors are averaged. Numbers that are not finite count as 0.
-void gpuStructureTensorField(SxImageRgbaBytes& image, float preBlurSigma, float tensorBlur, bool keepFullSize,
+bool gpuStructureTensorField(SxImageRgbaBytes& image, float preBlurSigma, float tensorBlur, bool keepFullSize,
                              int tileLimit = preferredTileEdge);
 
 // Smooths the colour image in place along the orientation image, which may have another size
 // (it is mapped onto the image proportionally): `iterations` passes, each along strokes of
 // `length` steps of `scale` image pixels. The image keeps its size.
-void gpuAnisotropicSmooth(SxImageRgbaBytes& image, const SxImageRgbaBytes& orientation, float length, float scale,
+bool gpuAnisotropicSmooth(SxImageRgbaBytes& image, const SxImageRgbaBytes& orientation, float length, float scale,
                           int iterations, int tileLimit = preferredTileEdge);
 
 struct StructureTensorWorkingSize
@@ -45,6 +46,9 @@ TensorBlurSettings tensorBlurSettings(float tensorBlur) noexcept;
 // length × scale), and the reach of all of them when there are more, so tiles join without
 // seams.
 int anisotropicSmoothOverlap(float length, float scale, int iterations) noexcept;
+
+// The tile overlap of the orientation field: the reach of its chain, the pre-blur's included.
+int structureTensorFieldOverlap(float preBlurSigma, float tensorBlur) noexcept;
 
 // What one orientation pixel (bytes A, R, G, B) says: the flow angle in radians, 0 … π, from
 // the image's x axis towards its y axis (downwards); defined is false in flat areas, where

@@ -10,24 +10,6 @@
 
 namespace
 {
-    // Holds the shared context for the scope of a call; false when it could not be taken.
-    class ContextHold
-    {
-    public:
-        ContextHold() : held(GPUImageOpenGLESContext::acquire()) {}
-        ~ContextHold()
-        {
-            if (held)
-                GPUImageOpenGLESContext::release();
-        }
-        ContextHold(const ContextHold&) = delete;
-        ContextHold& operator=(const ContextHold&) = delete;
-        explicit operator bool() const noexcept { return held; }
-
-    private:
-        bool held;
-    };
-
     GPUSize sizeOf(const SxImageRgbaBytes& image) { return { (float) image.width, (float) image.height }; }
 
     // A new input for the bytes drives the chain once; the input goes when the chain has run.
@@ -40,39 +22,70 @@ namespace
         input.cleanup();
     }
 
-    // The chain's read-back of a tile of the given width, handed to the copy step; nothing
-    // when the chain gave no output or one of another width.
+    // The chain's read-back of a tile of the given width, handed to the copy step; false (and
+    // nothing copied) when the chain gave no output or one of another width.
     template <typename CopyBack>
-    void readTileBack(GPUImageOutput& lastFilter, int tileWidth, CopyBack&& copyBack)
+    bool readTileBack(GPUImageOutput& lastFilter, int tileWidth, CopyBack&& copyBack)
     {
         int rowStride = 0;
         const uint8_t* buffer = lastFilter.readPixels(rowStride);
-        if (buffer != nullptr && rowStride == tileWidth * 4)
+        const bool complete = buffer != nullptr && rowStride == tileWidth * 4;
+        if (complete)
             copyBack(buffer, rowStride);
         lastFilter.freeReadPixels();
+        return complete;
     }
 
     // The one-tile case works in place: the chain reads the image and writes straight back.
-    void runSingleTile(SxImageRgbaBytes& image, GPUImageInput& firstFilter, GPUImageOutput& lastFilter)
+    bool runSingleTile(SxImageRgbaBytes& image, GPUImageInput& firstFilter, GPUImageOutput& lastFilter)
     {
         runChainOn(image, firstFilter);
-        lastFilter.readIntoImage(image);
+        return lastFilter.readIntoImage(image);
     }
 
-    void runTile(SxImageRgbaBytes& image, const SxImageRgbaBytes& source, GPUImageInput& firstFilter,
-                 GPUImageOutput& lastFilter, const SxRectF& outer, const SxRectF& margins)
+    bool runTile(SxImageRgbaBytes& image, const SxImageRgbaBytes& source, GPUImageInput& firstFilter,
+                 GPUImageOutput& lastFilter, const GPUTile& tile)
     {
-        const int width = (int) (outer.right - outer.left) + 1;
-        const int height = (int) (outer.bottom - outer.top) + 1;
+        const int width = (int) (tile.outer.right - tile.outer.left) + 1;
+        const int height = (int) (tile.outer.bottom - tile.outer.top) + 1;
         {
-            SxHeldImage<SxImageRgbaBytes> tile(new SxImageRgbaBytes(width, height));
-            blitPixelRect(*tile, source, outer, SxRectF::ofImage(width, height));
-            runChainOn(*tile, firstFilter);
+            SxHeldImage<SxImageRgbaBytes> pixels(new SxImageRgbaBytes(width, height));
+            blitPixelRect(*pixels, source, tile.outer, SxRectF::ofImage(width, height));
+            runChainOn(*pixels, firstFilter);
         }
-        readTileBack(lastFilter, width, [&](const uint8_t* buffer, int rowStride) {
-            copyTileBack(image, buffer, rowStride, outer, margins);
+        return readTileBack(lastFilter, width, [&](const uint8_t* buffer, int rowStride) {
+            copyTileBack(image, buffer, rowStride, tile.outer, tile.margins);
         });
     }
+
+    // Every tile from the unprocessed copy; at the first tile that gives nothing the image gets
+    // the copy back, so a failed run changes nothing.
+    bool runAllTiles(SxImageRgbaBytes& image, GPUImageInput& firstFilter, GPUImageOutput& lastFilter,
+                     const GPUTilePlan& plan, const GPUTileStart& onTileStart)
+    {
+        const SxHeldImage<SxImageRgbaBytes> source(image.clone());
+        for (int column = 0; column < plan.counts.columns; ++column)
+            for (int row = 0; row < plan.counts.rows; ++row)
+            {
+                const auto tile = plan.tile(column, row);
+                if (onTileStart)
+                    onTileStart(tile);
+                if (! runTile(image, *source, firstFilter, lastFilter, tile))
+                {
+                    image.copyPixelsFrom(*source);
+                    return false;
+                }
+            }
+        return true;
+    }
+}
+
+ContextHold::ContextHold() : held(GPUImageOpenGLESContext::acquire()) {}
+
+ContextHold::~ContextHold()
+{
+    if (held)
+        GPUImageOpenGLESContext::release();
 }
 
 bool createFramebufferWithTexture(GLuint& framebuffer, GLuint& texture, int width, int height)
@@ -98,37 +111,23 @@ int queryMaxTextureSize()
         return 0;
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-    return (int) size;
+    return reportedTextureLimit((int) size);
 }
 
 bool runFilterChainInTiles(SxImageRgbaBytes& image, GPUImageInput& firstFilter, GPUImageOutput& lastFilter,
-                           float overlap, int tileLimit)
+                           float overlap, int tileLimit, const GPUTileStart& onTileStart)
 {
     const ContextHold context;
-    const int tileEdge = tileEdgeFor(queryMaxTextureSize(), tileLimit);
-    if (! context || tileEdge <= 0 || image.isEmpty())
+    if (! context || image.isEmpty())
         return false;
-
-    const GPUSize size = sizeOf(image);
-    const auto counts = getTileCounts(size, tileEdge);
-    if (counts.isSingleTile())
-    {
-        runSingleTile(image, firstFilter, lastFilter);
-        return true;
-    }
-
-    const SxHeldImage<SxImageRgbaBytes> source(image.clone());
-    // An overlap beyond the image's extent widens nothing further.
-    const float largestUsefulOverlap = std::max(size.width, size.height);
-    const int pixelOverlap = overlap > 0.0f ? (int) std::min(overlap, largestUsefulOverlap) : 0;
-    for (int column = 0; column < counts.columns; ++column)
-        for (int row = 0; row < counts.rows; ++row)
-        {
-            SxRectF margins { 0.0f, 0.0f, 0.0f, 0.0f };
-            const SxRectF outer = getOverlappingTileRect(size, tileEdge, column, row, pixelOverlap, margins);
-            runTile(image, *source, firstFilter, lastFilter, outer, margins);
-        }
-    return true;
+    const auto plan = planTiles(sizeOf(image), overlap, tileLimit, queryMaxTextureSize());
+    if (plan.isRefused())
+        return false;
+    if (! plan.isSingleTile())
+        return runAllTiles(image, firstFilter, lastFilter, plan, onTileStart);
+    if (onTileStart)
+        onTileStart(plan.tile(0, 0));
+    return runSingleTile(image, firstFilter, lastFilter);
 }
 
 bool gpuPassThroughImage(SxImageRgbaBytes& image)
@@ -140,10 +139,8 @@ bool gpuPassThroughImage(SxImageRgbaBytes& image)
     GPUImageFilter filter;
     filter.initWithShaders(defaultVertexShaderSource, passThroughFragmentShaderSource());
     runChainOn(image, filter);
-    bool copied = false;
-    readTileBack(filter, image.width, [&](const uint8_t* buffer, int rowStride) {
+    const bool copied = readTileBack(filter, image.width, [&](const uint8_t* buffer, int rowStride) {
         copyBufferToImage(image, buffer, rowStride);
-        copied = true;
     });
     filter.cleanup();
     return copied;

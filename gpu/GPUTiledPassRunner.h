@@ -1,7 +1,24 @@
 #pragma once
 #include "GPUImageOutput.h"
+#include "GPUTiles.h"
+#include <functional>
 
 class SxImageRgbaBytes;
+
+// Holds the shared context for the scope of a call; false when it could not be taken (none,
+// or another thread holds it).
+class ContextHold
+{
+public:
+    ContextHold();
+    ~ContextHold();
+    ContextHold(const ContextHold&) = delete;
+    ContextHold& operator=(const ContextHold&) = delete;
+    explicit operator bool() const noexcept { return held; }
+
+private:
+    bool held;
+};
 
 // Runs a connected filter chain over an image in tiles. Filters that sample neighbours need
 // an overlap: each tile is widened by it on every side, processed whole, and only its inner
@@ -15,15 +32,20 @@ class SxImageRgbaBytes;
 // size as its cleared colour attachment; the caller owns both. True when GL can draw into it.
 bool createFramebufferWithTexture(GLuint& framebuffer, GLuint& texture, int width, int height);
 
-// The GL maximum texture size as the implementation reports it; 0 without a context.
+// The GL maximum texture size as the implementation reports it (or lower, while a test says
+// so: ScopedReportedTextureLimit); 0 without a context.
 int queryMaxTextureSize();
+
+// Told, before a tile runs, which tile of the plan it is; outer's top-left corner is where the
+// tile lies in the whole image (for bodies seeded or noised by position).
+using GPUTileStart = std::function<void(const GPUTile&)>;
 
 // Feeds the chain from the first filter to the last (built, set up and connected by the caller,
 // who also cleans it up) with the image, tile by tile, and writes the results into the image.
-// Tiles have the edge tileEdgeFor gives for this GL and tile limit; a limit of 0 or less is
-// refused (false, image unchanged). A tile whose chain gives no output is left as it was.
+// Tiles come from planTiles for this GL, overlap and tile limit. False, leaving the image as
+// it was, when the context cannot be had, the plan is refused or a tile's chain gives nothing.
 bool runFilterChainInTiles(SxImageRgbaBytes& image, GPUImageInput& firstFilter, GPUImageOutput& lastFilter,
-                           float overlap, int tileLimit);
+                           float overlap, int tileLimit, const GPUTileStart& onTileStart = {});
 
 // Sends the whole image, untiled, through a pass-through filter and back; false, leaving the
 // image unchanged, when that cannot be done. Needs no lock of the GUI toolkit.

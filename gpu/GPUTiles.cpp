@@ -1,6 +1,7 @@
 #include "GPUTiles.h"
 #include "SxImageRgbaBytes.h"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -36,12 +37,95 @@ namespace
     }
 }
 
-int tileEdgeFor(int maxTextureSize, int tileLimit) noexcept
+namespace
 {
-    if (tileLimit <= 0 || maxTextureSize <= 0)
+    std::atomic<int> testTextureLimit { 0 }; // 0: none
+}
+
+int reportedTextureLimit(int driverLimit) noexcept
+{
+    const int lowered = testTextureLimit.load();
+    return lowered > 0 ? std::min(driverLimit, lowered) : driverLimit;
+}
+
+ScopedReportedTextureLimit::ScopedReportedTextureLimit(int limit) noexcept : previous(testTextureLimit.exchange(limit)) {}
+
+ScopedReportedTextureLimit::~ScopedReportedTextureLimit()
+{
+    testTextureLimit.store(previous);
+}
+
+GPUTile GPUTilePlan::tile(int column, int row) const noexcept
+{
+    GPUTile t;
+    t.column = column;
+    t.row = row;
+    t.inner = getTileRect(size, tileEdge, column, row);
+    t.outer = getOverlappingTileRect(size, tileEdge, column, row, overlap, t.margins);
+    return t;
+}
+
+GPUTilePlan planTiles(GPUSize size, float overlap, int tileLimit, int maxTextureSize, int preferredEdge) noexcept
+{
+    GPUTilePlan plan;
+    plan.size = size;
+    const int width = (int) size.width, height = (int) size.height;
+    if (width <= 0 || height <= 0 || tileLimit <= 0 || maxTextureSize <= 0 || preferredEdge <= 0
+        || std::isnan(overlap))
+        return plan;
+    const int longerSide = std::max(width, height);
+    const int edgeWithoutOverlap = std::min({ preferredEdge, tileLimit, maxTextureSize });
+    if (longerSide <= edgeWithoutOverlap)
+    {
+        plan.tileEdge = longerSide;
+        plan.counts = getTileCounts(size, plan.tileEdge);
+        return plan;
+    }
+    // An overlap beyond the image's extent widens nothing further.
+    plan.overlap = overlap > 0.0f ? (int) std::ceil(std::min(overlap, (float) longerSide)) : 0;
+    const int64_t edge = std::min<int64_t>(edgeWithoutOverlap, (int64_t) maxTextureSize - 2 * (int64_t) plan.overlap);
+    if (edge <= 0)
+        return plan;
+    plan.tileEdge = (int) edge;
+    plan.counts = getTileCounts(size, plan.tileEdge);
+    return plan;
+}
+
+namespace
+{
+    // One axis of secondaryTileFor: the first and last secondary pixel, offset and scale.
+    struct SecondaryAxis
+    {
+        float first, last, offset, scale;
+    };
+
+    SecondaryAxis secondaryAxis(float outerFirst, float outerLast, float imageExtent, float secondaryExtent) noexcept
+    {
+        const double k = (double) secondaryExtent / (double) imageExtent;
+        const double from = (double) outerFirst * k, to = ((double) outerLast + 1.0) * k;
+        const double lastPixel = (double) secondaryExtent - 1.0;
+        const double first = std::clamp(std::floor(from) - 1.0, 0.0, lastPixel);
+        const double last = std::clamp(std::ceil(to), first, lastPixel);
+        const double extent = last - first + 1.0;
+        return { (float) first, (float) last, (float) ((from - first) / extent), (float) ((to - from) / extent) };
+    }
+}
+
+GPUSecondaryTile secondaryTileFor(const SxRectF& outer, GPUSize imageSize, GPUSize secondarySize) noexcept
+{
+    if (imageSize.width <= 0.0f || imageSize.height <= 0.0f || secondarySize.width <= 0.0f || secondarySize.height <= 0.0f)
+        return {};
+    const auto x = secondaryAxis(outer.left, outer.right, imageSize.width, secondarySize.width);
+    const auto y = secondaryAxis(outer.top, outer.bottom, imageSize.height, secondarySize.height);
+    return { { x.first, y.first, x.last, y.last }, x.offset, y.offset, x.scale, y.scale };
+}
+
+int stageReach(int passCount, float farthestTap) noexcept
+{
+    if (passCount <= 0)
         return 0;
-    const int withinTextureLimit = (int) std::min(0.95 * (double) maxTextureSize, (double) preferredTileEdge);
-    return std::min(std::max(withinTextureLimit, 1), tileLimit);
+    const float tap = std::isfinite(farthestTap) ? std::max(std::abs(farthestTap), 0.0f) : 0.0f;
+    return passCount * (int) std::ceil(tap) + 1;
 }
 
 GPUTileCounts getTileCounts(GPUSize size, int tileEdge) noexcept

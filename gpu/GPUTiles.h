@@ -20,10 +20,77 @@ struct GPUTileCounts
     bool isSingleTile() const noexcept { return columns <= 1 && rows <= 1; }
 };
 
-// The tile edge for a GL maximum texture size and a caller's limit: the preferred edge, kept
-// 5 % inside the texture limit so that a tile widened by an overlap still fits, and never
-// above the caller's limit. 0 (no tiling possible) for a limit or texture size of 0 or less.
-int tileEdgeFor(int maxTextureSize, int tileLimit) noexcept;
+// The limit the planner works to: the driver's GL_MAX_TEXTURE_SIZE, or the lower one a test
+// reports through ScopedReportedTextureLimit.
+int reportedTextureLimit(int driverLimit) noexcept;
+
+// While it lives, the driver is taken to report at most this texture size (tests use it to
+// make small images need several tiles).
+class ScopedReportedTextureLimit
+{
+public:
+    explicit ScopedReportedTextureLimit(int limit) noexcept;
+    ~ScopedReportedTextureLimit();
+    ScopedReportedTextureLimit(const ScopedReportedTextureLimit&) = delete;
+    ScopedReportedTextureLimit& operator=(const ScopedReportedTextureLimit&) = delete;
+
+private:
+    int previous;
+};
+
+// One tile of a plan: its own pixels, the rectangle the pass reads and draws (the tile widened
+// by the overlap, clipped to the image) and the margins between the two (left, top, right,
+// bottom). outer's top-left corner is where the tile's textures lie in the whole image.
+struct GPUTile
+{
+    int column = 0;
+    int row = 0;
+    SxRectF inner;
+    SxRectF outer;
+    SxRectF margins;
+};
+
+// How a pass cuts an image. Every tiled pass takes its tiles from planTiles, so that each
+// texture it makes fits the limit the driver reports.
+struct GPUTilePlan
+{
+    GPUSize size;
+    int tileEdge = 0; // 0: refused, the tiles cannot fit the texture limit
+    int overlap = 0;
+    GPUTileCounts counts;
+
+    bool isRefused() const noexcept { return tileEdge <= 0; }
+    bool isSingleTile() const noexcept { return counts.isSingleTile(); }
+    GPUTile tile(int column, int row) const noexcept;
+};
+
+// The tile edge is min(preferredEdge, tileLimit, maxTextureSize − 2 × overlap); the overlap
+// (rounded up, never beyond the image's longer side) is what the pass's stages reach. An image
+// that fits the texture limit, the caller's limit and the preferred edge whole is one tile and
+// needs no overlap. Refused for a limit, texture size or resulting edge of 0 or less, an empty
+// image, or an overlap that is not a number.
+GPUTilePlan planTiles(GPUSize size, float overlap, int tileLimit, int maxTextureSize,
+                      int preferredEdge = preferredTileEdge) noexcept;
+
+// Where a secondary image (a tensor field, noise, a small copy) that covers the whole image at
+// another size lies under a tile: the rectangle onto which the tile's outer rectangle maps at
+// the exact scale of each axis, rounded outwards and widened by one pixel for the bilinear
+// reads, clipped to the secondary image. offset and scale map the tile's texture coordinates
+// (0 … 1 across its outer rectangle) onto the rectangle's: u' = offset + u × scale.
+struct GPUSecondaryTile
+{
+    SxRectF rect;
+    float offsetX = 0.0f, offsetY = 0.0f;
+    float scaleX = 1.0f, scaleY = 1.0f;
+};
+
+GPUSecondaryTile secondaryTileFor(const SxRectF& outer, GPUSize imageSize, GPUSize secondarySize) noexcept;
+
+// The reach in pixels of a stage that runs passCount passes, each reading taps at most
+// farthestTap texels from the pixel it draws: passCount × ceil(farthestTap) (a tap between
+// texels reads the next one too), plus one for rounding in the texture coordinates. 0 for no
+// passes; a tap distance that is not a number counts as 0.
+int stageReach(int passCount, float farthestTap) noexcept;
 
 // ceil(width / T) columns and ceil(height / T) rows; none for an edge of 0 or less.
 GPUTileCounts getTileCounts(GPUSize size, int tileEdge) noexcept;

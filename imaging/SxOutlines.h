@@ -58,6 +58,14 @@ public:
 // unchanged and the result is false.
 bool flowLineMask(SxImageAlphaByte& mask, float strength, float meanRadius, float tensorBlur, bool fullSize,
                   FlowFieldPasses& passes);
+// The same with the installed passes; false, the mask unchanged, while none are installed.
+bool flowLineMask(SxImageAlphaByte& mask, float strength, float meanRadius, float tensorBlur, bool fullSize);
+
+// The passes the line-art effects steer by. imaging cannot reach the GPU library, which sits
+// above it: that library's passes are installed here at start-up, as effects register their
+// classes. Not owned; they must outlive every render. nullptr uninstalls.
+void installFlowFieldPasses(FlowFieldPasses* passes) noexcept;
+FlowFieldPasses* installedFlowFieldPasses() noexcept;
 
 // Parallel thinning (Zhang and Suen, table-driven) of the pixels ≥ 200 to one-pixel lines of
 // 255 on 0.

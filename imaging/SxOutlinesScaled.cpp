@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
@@ -46,6 +47,8 @@ namespace
             if (mask.data[i] != 0)
                 mask.data[i] = (uint8_t) std::clamp(truncToInt((float) mask.data[i] * gain), 0, 255);
     }
+
+    std::atomic<FlowFieldPasses*> flowFieldPasses { nullptr };
 
     void greyFromColor(SxImageAlphaByte& mask, const SxImageRgbaBytes& image)
     {
@@ -125,4 +128,20 @@ bool flowLineMask(SxImageAlphaByte& mask, float strength, float meanRadius, floa
         return false;
     greyFromColor(mask, grey);
     return true;
+}
+
+bool flowLineMask(SxImageAlphaByte& mask, float strength, float meanRadius, float tensorBlur, bool fullSize)
+{
+    FlowFieldPasses* passes = installedFlowFieldPasses();
+    return passes != nullptr && flowLineMask(mask, strength, meanRadius, tensorBlur, fullSize, *passes);
+}
+
+void installFlowFieldPasses(FlowFieldPasses* passes) noexcept
+{
+    flowFieldPasses.store(passes);
+}
+
+FlowFieldPasses* installedFlowFieldPasses() noexcept
+{
+    return flowFieldPasses.load();
 }

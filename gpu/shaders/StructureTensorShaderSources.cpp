@@ -138,6 +138,8 @@ const char* const anisotropicSmoothShaderBody = R"glsl(
 varying vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D tensorImageTexture;
+uniform vec2 tensorOffset;
+uniform vec2 tensorScale;
 uniform float texelWidth;
 uniform float texelHeight;
 uniform int filterPass;
@@ -147,7 +149,7 @@ const float falloff = 2.0 / float(strokeSteps * strokeSteps);
 vec2 decodeSigned(vec2 e) { return (255.0 * e - 128.0) / 127.0; }
 vec2 flowAt(vec2 c)
 {
-    vec2 doubled = decodeSigned(swizzleIn(texture2D(tensorImageTexture, c)).rg);
+    vec2 doubled = decodeSigned(swizzleIn(texture2D(tensorImageTexture, tensorOffset + c * tensorScale)).rg);
     if (dot(doubled, doubled) < 0.0025)
         return vec2(0.0);
     float angle = 0.5 * atan(doubled.y, doubled.x);

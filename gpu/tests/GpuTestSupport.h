@@ -53,7 +53,9 @@ public:
 #include "GPUImageOpenGLESContext.h"
 #include "SxImageRgbaBytes.h"
 #include <gtest/gtest.h>
+#include <condition_variable>
 #include <functional>
+#include <thread>
 
 // Holds the shared context for a test and drops it afterwards, so tests on other threads of
 // the same binary are not refused.
@@ -62,6 +64,42 @@ class SharedContextTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(GPUImageOpenGLESContext::acquire()) << "no EGL/GLES2 implementation"; }
     void TearDown() override { GPUImageOpenGLESContext::detachFromThread(); }
+};
+
+// Takes the shared context on a thread of its own and keeps it until destroyed, so that GPU
+// work on every other thread is refused.
+class ContextHeldByAnotherThread
+{
+public:
+    ContextHeldByAnotherThread()
+        : holder([this] {
+              std::unique_lock<std::mutex> guard(lock);
+              held = GPUImageOpenGLESContext::acquire();
+              taken = true;
+              changed.notify_all();
+              changed.wait(guard, [this] { return finished; });
+              GPUImageOpenGLESContext::detachFromThread();
+          })
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [this] { return taken; });
+    }
+    ~ContextHeldByAnotherThread()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            finished = true;
+        }
+        changed.notify_all();
+        holder.join();
+    }
+    bool isHeld() const { return held; }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool taken = false, finished = false, held = false;
+    std::thread holder;
 };
 
 using HeldImage = SxHeldImage<SxImageRgbaBytes>;

@@ -1,5 +1,6 @@
 #include "GPUImageAnisotropicSmooth.h"
 #include "GPUStructureTensorPasses.h"
+#include "GPUTiles.h"
 #include "GpuTestSupport.h"
 #include "shaders/StructureTensorShaderSources.h"
 #include <cmath>
@@ -193,8 +194,8 @@ TEST_F(AnisotropicSmoothTest, AFieldOfAnotherSizeIsMappedOntoTheImage)
     EXPECT_GT(after.across, before.across * 0.85);
 }
 
-// The field is mapped by the width ratio alone; a field of another aspect leaves tile rows
-// without field rows of their own, which then take the field's last rows.
+// The field is mapped onto the image by the scale of each axis, so a field of another aspect
+// still has rows under every tile row.
 TEST_F(AnisotropicSmoothTest, AFieldOfAnotherAspectStillSteersEveryTile)
 {
     // Three tile rows over a field of 100 rows. Flow along x everywhere: doubled angle (1, 0),
@@ -246,6 +247,32 @@ TEST_F(AnisotropicSmoothTest, AWideImageInTilesEqualsItUntiled)
                 << "field " << fieldWidth << " wide, " << iterations << " iterations";
             EXPECT_NE(bytesOf(*usualTiles), bytesOf(*original));
         }
+    }
+}
+
+// The field at a third of the size: each tile reads the field pixels under it at the exact
+// scale, so its strokes follow the same directions as in the whole image.
+TEST_F(AnisotropicSmoothTest, UnderALoweredTextureLimitTilesWithASmallerFieldEqualTheWholeImage)
+{
+    const auto original = noisyBands(1200, 700, false, 20, 8);
+    const auto field = fieldOf(*noisyBands(400, 233, true, 9, 2, 10), true);
+    for (const int iterations : { 1, 3 })
+    {
+        HeldImage whole(original->clone()), tiled(original->clone());
+        ASSERT_TRUE(gpuAnisotropicSmooth(*whole, *field, 7.5f, 2.0f, iterations));
+        {
+            const ScopedReportedTextureLimit lowered(512);
+            ASSERT_TRUE(gpuAnisotropicSmooth(*tiled, *field, 7.5f, 2.0f, iterations));
+        }
+        EXPECT_NE(bytesOf(*whole), bytesOf(*original));
+        EXPECT_LE(largestColumnMeanDifference(*tiled, *whole), 0.05) << iterations << " iterations";
+        // A stroke that starts at another texture coordinate may take another bilinear sample
+        // of a noisy field: a few single pixels, never a seam.
+        int differing = 0;
+        const auto tiledBytes = bytesOf(*tiled), wholeBytes = bytesOf(*whole);
+        for (size_t i = 0; i < tiledBytes.size(); ++i)
+            differing += std::abs((int) tiledBytes[i] - (int) wholeBytes[i]) > 1 ? 1 : 0;
+        EXPECT_LE(differing, (int) tiledBytes.size() / 10000) << iterations << " iterations";
     }
 }
 

@@ -44,6 +44,9 @@ TEST_F(SharedGLContext, AcquireMakesAnEs2ContextCurrentAndKeepsItsLimits)
     ASSERT_NE(version, nullptr);
     EXPECT_TRUE(juce::String(version).startsWith("OpenGL ES")) << version;
     EXPECT_EQ(Context::getVersionString(), juce::String(version));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(Context::getRendererString(), juce::String(renderer));
 
     GLint maxTextureSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
@@ -178,7 +181,8 @@ TEST(SharedGLContextWithoutDriver, CreationFailureIsLoggedOnceAndNeverRetried)
                 Context::release();
             }
             const bool consistent = ! anyAcquired && ! Context::isAvailable() && Context::getUseCount() == 0
-                                    && Context::getMaxTextureSize() == 2048 && Context::getVersionString().isEmpty();
+                                    && Context::getMaxTextureSize() == 2048 && Context::getVersionString().isEmpty()
+                                    && Context::getRendererString().isEmpty();
             fprintf(stderr, "log lines: %d\n", logger.messages().size());
             std::exit(consistent && logger.messages().size() == 1 ? 0 : 1);
         },

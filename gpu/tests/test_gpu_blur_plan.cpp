@@ -84,3 +84,28 @@ TEST(GPUGaussianBlurPlan, GeneratedNumbersAreFixedPointWithSixDigits)
     EXPECT_TRUE(source.contains("* 0.800000")) << source;
     EXPECT_TRUE(source.contains("/ 2.100000")) << source;
 }
+
+TEST(GPUGaussianBlurPlan, TheReachCoversEveryPassOfEveryStage)
+{
+    struct Case
+    {
+        float sigma;
+        int reach;
+    };
+    // Two passes per stage unless the plan says otherwise; each stage adds one.
+    const Case cases[] = {
+        { 0.5f, 3 },  // fractional 0.25: a tap between texels reads the next one, 2 × 1 + 1
+        { 0.9f, 3 },  // floor(2 sigma) = 1 would miss the second pass
+        { 2.0f, 3 },  // fractional 1.0
+        { 3.0f, 5 },  // fractional 1.5, on the threshold: 2 × 2 + 1
+        { 3.2f, 5 },  // box, one pair at 1.5: 2 × 2 + 1
+        { 24.0f, 25 }, // box, six pairs, farthest at 11.5
+        { 24.2f, 2 * 10 + 1 + 2 * 8 + 1 }, // eight-tap at 7.5 × 1.21, then at 7.5
+        { 350.0f, 4 * 92 + 1 + 3 * 12 + 1 }, // spread 12.25 four times, twelve-tap at 11.5 three times
+        { 0.0f, 1 },
+        { -1.0f, 3 }, // a negative sigma blurs like its magnitude
+        { std::numeric_limits<float>::quiet_NaN(), 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reachOf(planGaussianBlur(c.sigma, 2)), c.reach) << "sigma " << c.sigma;
+}

@@ -1,6 +1,10 @@
 #include "GPUImageBoxBlur.h"
 #include "GPUImageGaussianBlur.h"
 #include "GPUImageTapBlurFilters.h"
+#include "GPUGaussianBlurOnCpu.h"
+#include "GPURendererPolicy.h"
+#include "GPUTiles.h"
+#include "SxRowBands.h"
 #include "GpuTestSupport.h"
 #include "SxImageAlphaByte.h"
 #include <cmath>
@@ -8,7 +12,19 @@
 
 namespace
 {
-    using GaussianBlurTest = SharedContextTest;
+    // The GPU road whatever the renderer: on llvmpipe the blur would otherwise take the CPU's.
+    class GaussianBlurTest : public SharedContextTest
+    {
+        const ScopedReportedRenderer hardware { "a renderer under test" };
+    };
+
+    HeldImage noiseImage(int width, int height)
+    {
+        return makeTestImage(width, height, [](int x, int y, uint8_t* p) {
+            const auto h = (uint32_t) (x * 73856093) ^ (uint32_t) (y * 19349663);
+            p[0] = (uint8_t) h, p[1] = (uint8_t) (h >> 8), p[2] = (uint8_t) (h >> 16), p[3] = (uint8_t) (h >> 24);
+        });
+    }
 
     // One sigma per kind of stage: fractional, box, two eight-tap, eight-tap then twelve-tap.
     constexpr float sigmaOfEachKind[] = { 2.0f, 8.0f, 40.0f, 200.0f };
@@ -178,6 +194,25 @@ TEST_F(GaussianBlurTest, TiledBlurShowsNoSeamWhereTwoTilesMeet)
     EXPECT_LE(largest, 1);
 }
 
+TEST_F(GaussianBlurTest, SmallSigmasInTilesEqualTheWholeImage)
+{
+    // Sharp noise, so that a tile that reads too few neighbours differs at its seams; a
+    // lowered texture limit makes a 600-pixel image several tiles.
+    const auto original = noiseImage(600, 90);
+    for (const float sigma : { 0.5f, 0.9f, 3.0f, 8.0f })
+    {
+        HeldImage whole(original->clone());
+        ASSERT_TRUE(gpuGaussianBlurImage(*whole, sigma, false)) << "sigma " << sigma;
+        HeldImage tiled(original->clone());
+        {
+            const ScopedReportedTextureLimit lowered(128);
+            ASSERT_TRUE(gpuGaussianBlurImage(*tiled, sigma, false)) << "sigma " << sigma;
+        }
+        EXPECT_NE(bytesOf(*whole), bytesOf(*original)) << "sigma " << sigma;
+        EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1) << "sigma " << sigma;
+    }
+}
+
 TEST_F(GaussianBlurTest, ZeroSigmaGivesTheImageBackAndNaNIsRefused)
 {
     const auto original = makePatternImage(12, 9);
@@ -199,4 +234,88 @@ TEST_F(GaussianBlurTest, AMaskIsBlurredThroughItsOwnBytes)
     EXPECT_LT(mask->data[10 * 21 + 10], 250);
     EXPECT_GT(mask->data[10 * 21 + 15], 0);
     EXPECT_NEAR(mask->data[10 * 21 + 5], mask->data[10 * 21 + 15], 1);
+}
+
+// The CPU road must give what the GPU gives, so that choosing it by renderer changes nothing
+// the user can see. Every texel read is rounded to 8 bits as llvmpipe's filtering rounds it;
+// what is left is how the GPU forms its texture coordinates and rounds its float sums, which
+// moves single bytes of sharp noise by a few levels and the average by a fraction of one.
+TEST_F(GaussianBlurTest, TheCpuRoadGivesTheGpuResult)
+{
+    const auto noise = noiseImage(160, 120);
+    // Opaque, transparent and half-covered pixels for the premultiplied variant.
+    const auto covered = makeTestImage(160, 120, [](int x, int y, uint8_t* p) {
+        const uint8_t alpha = x < 50 ? 255 : x < 100 ? 0 : (uint8_t) (y * 2);
+        p[0] = alpha;
+        for (int c = 1; c < 4; ++c)
+            p[c] = (uint8_t) (((x * 37 + y * 11 * c) & 255) * alpha / 255);
+    });
+    for (const bool premultiplied : { false, true })
+        for (const float sigma : { 0.5f, 2.0f, 3.0f, 8.0f, 24.0f, 40.0f, 200.0f })
+        {
+            const auto& original = premultiplied ? covered : noise;
+            HeldImage onGpu(original->clone()), onCpu(original->clone());
+            ASSERT_TRUE(gpuGaussianBlurImage(*onGpu, sigma, premultiplied));
+            blurAsPlannedOnCpu(*onCpu, planGaussianBlur(sigma, 2), premultiplied);
+            const auto gpu = bytesOf(*onGpu), cpu = bytesOf(*onCpu);
+            double total = 0.0;
+            for (size_t i = 0; i < gpu.size(); ++i)
+                total += std::abs((int) gpu[i] - (int) cpu[i]);
+            const auto name = "sigma " + std::to_string(sigma) + (premultiplied ? ", premultiplied" : "");
+            EXPECT_LE(largestDifference(cpu, gpu), 4) << name;
+            EXPECT_LE(total / (double) gpu.size(), 0.5) << name;
+        }
+}
+
+TEST(GaussianBlurRoad, TheCpuRoadIsTheSameOnOneThreadAndOnAll)
+{
+    const auto original = noiseImage(300, 700);
+    for (const bool premultiplied : { false, true })
+        for (const float sigma : { 2.0f, 24.0f, 200.0f })
+        {
+            HeldImage one(original->clone()), all(original->clone());
+            sx::runWithThreadLimit(1, [&] { blurAsPlannedOnCpu(*one, planGaussianBlur(sigma, 2), premultiplied); });
+            blurAsPlannedOnCpu(*all, planGaussianBlur(sigma, 2), premultiplied);
+            EXPECT_EQ(bytesOf(*one), bytesOf(*all)) << "sigma " << sigma << ", premultiplied " << premultiplied;
+        }
+}
+
+TEST(GaussianBlurRoad, OnLlvmpipeTheBlurRunsOnTheCpuAndNeedsNoContext)
+{
+    GPUImageOpenGLESContext::detachFromThread();
+    ContextHeldByAnotherThread heldElsewhere;
+    ASSERT_TRUE(heldElsewhere.isHeld());
+    const auto original = makePatternImage(40, 30);
+    {
+        const ScopedReportedRenderer software("llvmpipe (LLVM 15.0.6, 256 bits)");
+        HeldImage image(original->clone());
+        EXPECT_TRUE(gpuGaussianBlurImage(*image, 4.0f, false));
+        EXPECT_NE(bytesOf(*image), bytesOf(*original));
+    }
+    {
+        const ScopedReportedRenderer hardware("a renderer under test");
+        HeldImage image(original->clone());
+        EXPECT_FALSE(gpuGaussianBlurImage(*image, 4.0f, false));
+        EXPECT_EQ(bytesOf(*image), bytesOf(*original));
+    }
+}
+
+TEST(GPURendererPolicy, OnlyLlvmpipeSendsTheBlurToTheCpu)
+{
+    struct Case
+    {
+        const char* renderer;
+        GPUPass pass;
+        bool cpu;
+    };
+    const Case cases[] = {
+        { "llvmpipe (LLVM 15.0.6, 256 bits)", GPUPass::gaussianBlur, true },
+        { "LLVMPIPE", GPUPass::gaussianBlur, true },
+        { "llvmpipe (LLVM 15.0.6, 256 bits)", GPUPass::structureTensorField, false },
+        { "llvmpipe (LLVM 15.0.6, 256 bits)", GPUPass::anisotropicSmooth, false },
+        { "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", GPUPass::gaussianBlur, false },
+        { "", GPUPass::gaussianBlur, false }, // no context: the GPU road, which then refuses
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(preferCpuForPass(c.pass, c.renderer), c.cpu) << c.renderer << ", pass " << (int) c.pass;
 }

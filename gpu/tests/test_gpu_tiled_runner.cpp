@@ -55,6 +55,38 @@ namespace
         AveragingFilter filters[3];
     };
 
+    // A pass-through that gives no output for one of its frames, as a tile whose pass fails.
+    class FailingOnFrameFilter : public PassThroughFilter
+    {
+    public:
+        explicit FailingOnFrameFilter(int frame) : failingFrame(frame) {}
+        void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override
+        {
+            if (frame++ == failingFrame)
+            {
+                outputIsValid = false;
+                return;
+            }
+            PassThroughFilter::renderToTexture(vertices, textureCoordinates, sourceTexture);
+        }
+
+    private:
+        int failingFrame;
+        int frame = 0;
+    };
+
+    // Every pixel's value depends on its neighbours, so a tile without enough overlap shows.
+    HeldImage noiseImage(int width, int height)
+    {
+        return makeTestImage(width, height, [](int x, int y, uint8_t* p) {
+            const auto h = (uint32_t) (x * 73856093) ^ (uint32_t) (y * 19349663);
+            p[0] = 255;
+            p[1] = (uint8_t) (h >> 3);
+            p[2] = (uint8_t) (h >> 11);
+            p[3] = (uint8_t) (h >> 19);
+        });
+    }
+
     using TiledRunnerTest = SharedContextTest;
 }
 
@@ -91,6 +123,69 @@ TEST_F(TiledRunnerTest, AnAveragingChainInSmallTilesEqualsTheSingleTileResult)
     EXPECT_EQ(sizes[2], (GPUSize { 506, 503 }));
     EXPECT_EQ(sizes.back(), (GPUSize { 203, 203 }));
     EXPECT_EQ(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 0);
+}
+
+TEST_F(TiledRunnerTest, UnderALoweredTextureLimitNoTextureExceedsItAndTilesEqualTheWholeImage)
+{
+    const auto original = noiseImage(1200, 700);
+    HeldImage whole(original->clone());
+    AveragingChain single;
+    ASSERT_TRUE(single.run(*whole, 100.0f, 2000));
+    ASSERT_EQ(single.filters[0].frameSizes.size(), 1u);
+
+    const ScopedReportedTextureLimit lowered(512);
+    HeldImage tiled(original->clone());
+    AveragingChain inTiles;
+    std::vector<GPUTile> started;
+    ASSERT_TRUE(runFilterChainInTiles(*tiled, inTiles.filters[0], inTiles.filters[2], 100.0f, 2000,
+                                      [&](const GPUTile& tile) { started.push_back(tile); }));
+    // Tiles of 512 − 2 × 100: four columns and three rows.
+    const auto& sizes = inTiles.filters[0].frameSizes;
+    ASSERT_EQ(sizes.size(), 12u);
+    for (const auto& size : sizes)
+        EXPECT_TRUE(size.width <= 512 && size.height <= 512) << size.width << " x " << size.height;
+    EXPECT_EQ(sizes.front(), (GPUSize { 412, 412 }));
+    EXPECT_EQ(sizes[3], (GPUSize { 512, 412 })); // tiles go down each column first
+    EXPECT_EQ(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 0);
+
+    // Each tile is told where its textures lie in the whole image.
+    ASSERT_EQ(started.size(), 12u);
+    EXPECT_EQ(started[0].outer.left, 0.0f);
+    EXPECT_EQ(started[3].outer.left, 212.0f);
+    EXPECT_EQ(started[3].outer.top, 0.0f);
+    EXPECT_EQ(started[4].outer.top, 212.0f);
+    EXPECT_EQ(started[4].inner, SxRectF(312, 312, 623, 623));
+}
+
+TEST_F(TiledRunnerTest, ATileThatGivesNothingFailsTheRunAndLeavesTheImage)
+{
+    const auto original = makePatternImage(1200, 700);
+    for (const int failingTile : { 0, 3, 5 })
+    {
+        HeldImage image(original->clone());
+        FailingOnFrameFilter filter(failingTile);
+        filter.initializeOutputTextureIfNeeded();
+        EXPECT_FALSE(runFilterChainInTiles(*image, filter, filter, 3.0f, 500)) << "tile " << failingTile;
+        EXPECT_EQ(bytesOf(*image), bytesOf(*original)) << "tile " << failingTile;
+        filter.cleanup();
+    }
+    HeldImage whole(original->clone());
+    FailingOnFrameFilter filter(0);
+    filter.initializeOutputTextureIfNeeded();
+    EXPECT_FALSE(runFilterChainInTiles(*whole, filter, filter, 3.0f, 2000)) << "one tile";
+    EXPECT_EQ(bytesOf(*whole), bytesOf(*original));
+    filter.cleanup();
+}
+
+TEST_F(TiledRunnerTest, AnOverlapThatLeavesNoRoomForATileIsRefused)
+{
+    const ScopedReportedTextureLimit lowered(512);
+    const auto original = makePatternImage(1200, 700);
+    HeldImage image(original->clone());
+    AveragingChain chain;
+    EXPECT_FALSE(chain.run(*image, 256.0f, 2000));
+    EXPECT_TRUE(chain.filters[0].frameSizes.empty());
+    EXPECT_EQ(bytesOf(*image), bytesOf(*original));
 }
 
 TEST_F(TiledRunnerTest, ATileLimitOfZeroOrLessIsRefusedAndLeavesTheImage)

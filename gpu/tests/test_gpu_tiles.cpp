@@ -1,6 +1,7 @@
 #include "GPUTiles.h"
 #include "SxImageRgbaBytes.h"
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace
@@ -25,25 +26,107 @@ namespace
     }
 }
 
-TEST(GPUTiles, TheTileEdgeStaysInsideTheTextureLimitAndTheCallersLimit)
+TEST(GPUTiles, TheTileWidenedByItsOverlapFitsTheTextureLimit)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        float overlap;
+        int limit, maxTextureSize, edge, plannedOverlap;
+    };
+    const Case cases[] = {
+        { "the preferred edge", 5000, 3000, 9, 100000, 16384, 2000, 9 },
+        { "overlap just inside the limit", 5000, 3000, 24, 2000, 2048, 2000, 24 },
+        { "overlap just past it", 5000, 3000, 25, 2000, 2048, 1998, 25 },
+        { "a large overlap on a small limit", 1200, 700, 100, 2000, 512, 312, 100 },
+        { "the caller's limit", 5000, 3000, 9, 500, 16384, 500, 9 },
+        { "a fractional overlap rounds up", 5000, 3000, 2.2f, 2000, 16384, 2000, 3 },
+        { "negative overlap counts as none", 5000, 3000, -4, 2000, 16384, 2000, 0 },
+        { "the overlap stops at the image's extent", 3000, 100, 9000, 2000, 16384, 2000, 3000 },
+        { "a whole image that fits needs no overlap", 500, 400, 300, 2000, 512, 500, 0 },
+        { "the same image one pixel larger", 513, 400, 300, 2000, 512, 0, 300 },
+        { "overlap of half the limit leaves nothing", 1200, 700, 256, 2000, 512, 0, 256 },
+        { "limit 0", 100, 100, 0, 0, 16384, 0, 0 },
+        { "negative limit", 100, 100, 0, -3, 16384, 0, 0 },
+        { "no context", 100, 100, 0, 2000, 0, 0, 0 },
+        { "empty image", 0, 100, 0, 2000, 16384, 0, 0 },
+        { "overlap not a number", 5000, 100, nan, 2000, 16384, 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto plan = planTiles(sizeOf(c.width, c.height), c.overlap, c.limit, c.maxTextureSize);
+        EXPECT_EQ(plan.tileEdge, c.edge) << c.name;
+        EXPECT_EQ(plan.isRefused(), c.edge == 0) << c.name;
+        if (plan.isRefused())
+            continue;
+        EXPECT_EQ(plan.overlap, c.plannedOverlap) << c.name;
+        for (int column = 0; column < plan.counts.columns; ++column)
+            for (int row = 0; row < plan.counts.rows; ++row)
+            {
+                const auto tile = plan.tile(column, row);
+                EXPECT_LE(tile.outer.right - tile.outer.left + 1, (float) c.maxTextureSize) << c.name;
+                EXPECT_LE(tile.outer.bottom - tile.outer.top + 1, (float) c.maxTextureSize) << c.name;
+            }
+    }
+}
+
+TEST(GPUTiles, ALoweredReportedLimitHoldsWhileItsScopeLasts)
+{
+    EXPECT_EQ(reportedTextureLimit(16384), 16384);
+    {
+        const ScopedReportedTextureLimit lowered(512);
+        EXPECT_EQ(reportedTextureLimit(16384), 512);
+        EXPECT_EQ(reportedTextureLimit(300), 300); // never raised above the driver's
+    }
+    EXPECT_EQ(reportedTextureLimit(16384), 16384);
+}
+
+TEST(GPUTiles, ASecondaryImageGetsTheRectangleUnderTheTileRoundedOutwards)
 {
     struct Case
     {
-        int maxTextureSize, limit, edge;
+        const char* name;
+        SxRectF outer;
+        GPUSize image, secondary;
+        SxRectF rect;
     };
     const Case cases[] = {
-        { 16384, 100000, 2000 }, // the preferred edge
-        { 2106, 2000, 2000 },    // 0.95 × 2106 is just above it
-        { 2048, 2000, 1945 },    // 5 % inside the texture limit
-        { 1024, 2000, 972 },     // a GL limit below 2048 is honoured, not raised
-        { 16384, 500, 500 },     // the caller's limit
-        { 16384, 1, 1 },
-        { 16384, 0, 0 }, // refused: it would divide by zero
-        { 16384, -3, 0 },
-        { 0, 2000, 0 }, // no context
+        { "the whole image", { 0, 0, 3999, 2999 }, { 4000, 3000 }, { 1000, 750 }, { 0, 0, 999, 749 } },
+        { "a quarter scale, inside", { 1900, 900, 3999, 2999 }, { 4000, 3000 }, { 1000, 750 }, { 474, 224, 999, 749 } },
+        { "edges between secondary pixels", { 1, 2, 6, 5 }, { 10, 10 }, { 4, 4 }, { 0, 0, 3, 3 } },
+        { "per-axis scales", { 100, 100, 199, 199 }, { 400, 200 }, { 100, 100 }, { 24, 49, 50, 100 } },
+        { "a larger secondary image", { 10, 0, 19, 9 }, { 20, 10 }, { 40, 20 }, { 19, 0, 39, 20 } },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tileEdgeFor(c.maxTextureSize, c.limit), c.edge) << c.maxTextureSize << ", limit " << c.limit;
+    {
+        const auto under = secondaryTileFor(c.outer, c.image, c.secondary);
+        const SxRectF clipped { c.rect.left, c.rect.top, std::min(c.rect.right, c.secondary.width - 1),
+                                std::min(c.rect.bottom, c.secondary.height - 1) };
+        EXPECT_EQ(under.rect, clipped) << c.name;
+        // The tile's texture coordinates 0 and 1 land where its edges lie in the secondary image.
+        const float width = under.rect.right - under.rect.left + 1;
+        const float k = c.secondary.width / c.image.width;
+        EXPECT_NEAR(under.rect.left + under.offsetX * width, c.outer.left * k, 1e-3f) << c.name;
+        EXPECT_NEAR(under.rect.left + (under.offsetX + under.scaleX) * width, (c.outer.right + 1) * k, 1e-3f) << c.name;
+    }
+}
+
+TEST(GPUTiles, AStageReachesItsPassesTimesItsFarthestTapPlusOne)
+{
+    struct Case
+    {
+        int passes;
+        float tap;
+        int reach;
+    };
+    const Case cases[] = {
+        { 1, 1.0f, 2 }, { 2, 0.25f, 3 }, { 2, 1.5f, 5 }, { 3, 0.0f, 1 }, { 0, 5.0f, 0 }, { -1, 5.0f, 0 },
+        { 1, std::numeric_limits<float>::quiet_NaN(), 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stageReach(c.passes, c.tap), c.reach) << c.passes << " × " << c.tap;
 }
 
 TEST(GPUTiles, TileCountsRoundUpAndTheLastTileIsClippedToTheImage)

@@ -1,4 +1,5 @@
 #include "GPUStructureTensorPasses.h"
+#include "GPUTiles.h"
 #include "GpuTestSupport.h"
 #include <cmath>
 #include <random>
@@ -140,4 +141,60 @@ TEST_F(StructureTensorTest, AWideImageInTilesEqualsItUntiled)
         gpuStructureTensorField(*otherTiles, preBlur, 8.0f, true, 1300);
         EXPECT_LE(largestDifference(bytesOf(*usualTiles), bytesOf(*otherTiles)), 1) << "pre-blur " << preBlur;
     }
+}
+
+// Under a lowered texture limit the field comes in several tiles whose overlap must hold the
+// pre-blur's reach as well as the tensor stages': a wide pre-blur with a small tensor blur
+// shows a seam when it is left out.
+TEST_F(StructureTensorTest, UnderALoweredTextureLimitTheFieldWithAPreBlurEqualsItUntiled)
+{
+    const auto original = stripes(1200, 500, 60.0f, 25.0f, 30);
+    struct Case
+    {
+        float preBlur, tensorBlur;
+    };
+    for (const auto c : { Case { 20.0f, 2.0f }, Case { 1.5f, 8.0f }, Case { 0.5f, 0.0f } })
+    {
+        HeldImage whole(original->clone()), tiled(original->clone());
+        ASSERT_TRUE(gpuStructureTensorField(*whole, c.preBlur, c.tensorBlur, true));
+        {
+            const ScopedReportedTextureLimit lowered(512);
+            ASSERT_TRUE(gpuStructureTensorField(*tiled, c.preBlur, c.tensorBlur, true));
+        }
+        EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1)
+            << "pre-blur " << c.preBlur << ", tensor blur " << c.tensorBlur;
+    }
+}
+
+TEST(StructureTensorOverlap, CoversThePreBlurAndEveryTensorStage)
+{
+    // Tensors 1 × 1 + 1, smoothing passes × ceil(3 × blur size) + 1, the angles 1.
+    EXPECT_EQ(structureTensorFieldOverlap(0.0f, 4.0f), 2 + 3 + 1);
+    EXPECT_EQ(structureTensorFieldOverlap(0.0f, 25.0f), 2 + 3 * 4 + 1 + 1);
+    // A pre-blur of sigma 20 is a box blur reaching 2 × 10 + 1.
+    EXPECT_EQ(structureTensorFieldOverlap(20.0f, 4.0f), 21 + 2 + 3 + 1);
+    EXPECT_EQ(structureTensorFieldOverlap(std::nanf(""), std::nanf("")), 2 + 1 + 1);
+}
+
+// Another thread holds the shared context: neither pass can run, and the caller must be told,
+// with its image as it was (the field must not come back resized).
+TEST(StructureTensorContext, WithTheContextHeldElsewhereBothPassesFailAndLeaveTheImage)
+{
+    GPUImageOpenGLESContext::detachFromThread();
+    ContextHeldByAnotherThread heldElsewhere;
+    ASSERT_TRUE(heldElsewhere.isHeld());
+
+    const auto original = stripes(300, 200, 30.0f, 12.0f);
+    for (const bool keepFullSize : { false, true })
+    {
+        HeldImage image(original->clone());
+        EXPECT_FALSE(gpuStructureTensorField(*image, 1.0f, 4.0f, keepFullSize)) << keepFullSize;
+        EXPECT_EQ(image->width, 300);
+        EXPECT_EQ(image->height, 200);
+        EXPECT_EQ(bytesOf(*image), bytesOf(*original));
+    }
+    HeldImage image(original->clone());
+    const auto field = makeTestImage(30, 20, [](int, int, uint8_t* p) { p[0] = 255, p[1] = 255, p[2] = 128, p[3] = 255; });
+    EXPECT_FALSE(gpuAnisotropicSmooth(*image, *field, 7.5f, 1.0f, 2));
+    EXPECT_EQ(bytesOf(*image), bytesOf(*original));
 }
