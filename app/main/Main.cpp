@@ -1,6 +1,7 @@
 #include "Unihost.h"
 
 #include "effects/EffectClasses.h"
+#include "services/SxServiceRegistration.h"
 
 #include "platform/SxProcesses.h"
 #include "platform/SxWindowSystem.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[])
     }
 
     registerEffectClasses();
+    registerOnlineServices();
     juce::JUCEApplicationBase::createInstance = &createUnihost;
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
 }
