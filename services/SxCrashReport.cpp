@@ -4,8 +4,11 @@
 
 #include "app/SxFileDialogs.h"
 
+#include "foundation/SxAppDataFolder.h"
+
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace
@@ -41,7 +44,7 @@ juce::PropertiesFile::Options SxCrashReportPlaces::getKnownDumpListOptions() con
 
 SxCrashReportPlaces SxCrashReportPlaces::standard()
 {
-    return { juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory).getChildFile("CorvaneCommon") };
+    return { SxAppDataFolder::getFolder().getSiblingFile("CorvaneCommon") };
 }
 
 juce::Array<juce::File> listCrashDumps(const juce::File& dumpFolder)

@@ -23,6 +23,15 @@ namespace
         return url.startsWithIgnoreCase("https://");
     }
 
+    // Every byte outside the unreserved set as %XX, UTF-8 underneath.
+    juce::String percentEncoded(const juce::String& text)
+    {
+        char* escaped = curl_easy_escape(nullptr, text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
+        const auto result = juce::String::fromUTF8(escaped != nullptr ? escaped : "");
+        curl_free(escaped);
+        return result;
+    }
+
     SxHttpResponse failure(const juce::String& why)
     {
         SxHttpResponse response;
@@ -211,16 +220,7 @@ juce::String SxHttpsClient::encodeFields(const std::vector<SxHttpField>& fields)
     juce::StringArray pairs;
 
     for (const auto& field : fields)
-    {
-        const auto escape = [](const juce::String& text)
-        {
-            char* escaped = curl_easy_escape(nullptr, text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
-            const auto result = juce::String::fromUTF8(escaped != nullptr ? escaped : "");
-            curl_free(escaped);
-            return result;
-        };
-        pairs.add(escape(field.name) + "=" + escape(field.value));
-    }
+        pairs.add(percentEncoded(field.name) + "=" + percentEncoded(field.value));
 
     return pairs.joinIntoString("&");
 }

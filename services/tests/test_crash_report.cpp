@@ -94,6 +94,7 @@ TEST_F(CrashReport, TwoNewDumpsGiveOneQuestionAndOneUploadOfTheFirst)
     EXPECT_EQ(file->contentType, "text/plain");
     EXPECT_EQ(file->content, "first dump\r\ncontent");
     EXPECT_EQ(knownNames(), "a.dmpb.dmp");
+    EXPECT_TRUE(places.commonFolder.getChildFile("Crashes.plist").existsAsFile());
 
     check();
     EXPECT_EQ(questions.asked.size(), 1);
