@@ -3,6 +3,7 @@
 #include "Layer.h"
 #include "LayerManager.h"
 #include "MakerLinks.h"
+#include "SxOnlineServices.h"
 
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxComponentTree.h"
@@ -207,7 +208,11 @@ void GenericAppComponentLayers::shareCommandChosen(int id)
             openMailLink(makeSupportMailLink(makerlinks::supportAddress, getAppName(),
                                              juce::SystemStats::getOperatingSystemName()));
             break;
-        default: break;   // the sign-up dialog and sending to other programs come with their services
+        case shareNewsletterSignUp:
+            if (auto* services = getOnlineServices())
+                services->openEmailSignup(*this);
+            break;
+        default: break;   // sending to other programs comes with its service
     }
 }
 

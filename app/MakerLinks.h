@@ -9,4 +9,6 @@ namespace makerlinks
     inline const juce::String socialPage { "https://www.corvane.com/follow" };
     inline const juce::String newsletterPage { "https://www.corvane.com/newsletter" };
     inline const juce::String supportAddress { "support@corvane.com" };
+    // The host of the maker's web services (sign-up, crash reports); https only.
+    inline const juce::String webServicesHost { "https://www.corvane.com" };
 }

@@ -8,7 +8,7 @@ packages=(
   libtbb-dev libsqlite3-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev liblzma-dev libtiff-tools
   libfreetype-dev libfontconfig-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
   libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libcurl4-openssl-dev libasound2-dev
+  libcurl4-openssl-dev libasound2-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
 )

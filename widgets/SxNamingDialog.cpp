@@ -9,7 +9,6 @@
 
 namespace
 {
-    constexpr int dialogWidth = 400;
     // How far above its resting place the dialog starts and how far it rises when it goes.
     constexpr int peekHeight = 24;
     constexpr int riseBeyond = 47;
@@ -49,9 +48,9 @@ SxSlidingDialog::SxSlidingDialog(const juce::String& name, const Style& dialogSt
     if (parent != nullptr)
         parent->addAndMakeVisible(this);
 
-    setSize(dialogWidth, style.height);
+    setSize(style.width, style.height);
     setBoundsExpression(*this, "(parent.width / 2) - (width / 2), " + juce::String(-1 - style.height) + ", left+"
-                                   + juce::String(dialogWidth) + ", top+" + juce::String(style.height));
+                                   + juce::String(style.width) + ", top+" + juce::String(style.height));
     setTitle({});
     buildPanel();
 }
@@ -72,6 +71,13 @@ void SxSlidingDialog::open(const juce::String& captionText, juce::TextEditor* bo
     caption->setInterceptsMouseClicks(false, false);
     addAndMakeVisible(caption);
     caption->setCentreRelative(0.5f, style.captionCentreY);
+    open(static_cast<juce::Component*>(nullptr), box);
+}
+
+void SxSlidingDialog::open(juce::Component* caption, juce::TextEditor* box)
+{
+    if (caption != nullptr)
+        addAndMakeVisible(caption);
 
     textBox = box;
     addAndMakeVisible(textBox);

@@ -54,12 +54,15 @@ protected:
         float captionCentreY;
         const char* okName;
         const char* cancelName;
+        int width = 400;
     };
 
     SxSlidingDialog(const juce::String& name, const Style& style, juce::Component* parent);
 
     // Builds the panel, the caption and the buttons below the text box, then slides in.
     void open(const juce::String& caption, juce::TextEditor* box);
+    // The same with a caption of the dialog's own, placed by the dialog (and owned by it).
+    void open(juce::Component* caption, juce::TextEditor* box);
 
     // Whether a press of this button may close the dialog now.
     virtual bool mayClose(juce::Button*) { return true; }

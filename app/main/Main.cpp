@@ -2,6 +2,7 @@
 
 #include "effects/EffectClasses.h"
 #include "gpu/GPUFlowFieldPasses.h"
+#include "services/SxServiceRegistration.h"
 
 #include "platform/SxProcesses.h"
 #include "platform/SxWindowSystem.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
 
     registerEffectClasses();
     installGpuFlowFieldPasses();
+    registerOnlineServices();
     juce::JUCEApplicationBase::createInstance = &createUnihost;
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
 }

@@ -1,0 +1,45 @@
+#include "SxOnlineServiceSettings.h"
+
+#include "app/GenericAppComponent.h"
+#include "app/MakerLinks.h"
+
+namespace
+{
+    SxOnlineServiceSettings defaultSettings()
+    {
+        SxOnlineServiceSettings settings;
+        settings.makerHost = makerlinks::webServicesHost;
+        return settings;
+    }
+}
+
+SxOnlineServiceSettings& getOnlineServiceSettings()
+{
+    static SxOnlineServiceSettings settings = defaultSettings();
+    return settings;
+}
+
+void resetOnlineServiceSettings()
+{
+    getOnlineServiceSettings() = defaultSettings();
+}
+
+juce::String makerServiceAddress(const juce::String& path)
+{
+    return getOnlineServiceSettings().makerHost.trimCharactersAtEnd("/") + path;
+}
+
+SxHttpsClient makeServiceClient()
+{
+    const auto& settings = getOnlineServiceSettings();
+    return SxHttpsClient(settings.limits, settings.extraTrustedCertificates);
+}
+
+juce::String getServiceAppName()
+{
+    if (const auto& appName = getOnlineServiceSettings().appName)
+        return appName();
+
+    auto* main = getGenericAppComponent();
+    return main != nullptr ? main->getAppName() : juce::String();
+}

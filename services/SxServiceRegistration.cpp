@@ -1,0 +1,25 @@
+#include "SxServiceRegistration.h"
+
+#include "SxCrashReport.h"
+#include "SxEmailSignupDialog.h"
+
+#include "app/SxOnlineServices.h"
+
+namespace
+{
+    class InstalledServices final : public SxOnlineServices
+    {
+    public:
+        void openEmailSignup(juce::Component& owner) override { new SxEmailSignupDialog(&owner); }
+        void offerCrashReport(SxQuestionDialogs& questions) override
+        {
+            ::offerCrashReport(SxCrashReportPlaces::standard(), questions);
+        }
+    };
+}
+
+void registerOnlineServices()
+{
+    static InstalledServices services;
+    setOnlineServices(&services);
+}

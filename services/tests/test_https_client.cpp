@@ -1,0 +1,220 @@
+// The one HTTPS client against the tests' loopback server: what it sends, how it reads the
+// answer, and every way it refuses or gives up within its bounds.
+#include "LoopbackHttpsServer.h"
+
+#include "SxHttpsClient.h"
+
+#include "foundation/tests/UniqueTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using servicetest::LoopbackHttpsServer;
+
+namespace
+{
+    // Short bounds, so the tests of a dead or stalled server end within a second or two.
+    SxHttpLimits shortLimits()
+    {
+        SxHttpLimits limits;
+        limits.connectTimeoutMs = 1000;
+        limits.totalTimeoutMs = 1500;
+        limits.maxResponseBytes = 64 * 1024;
+        return limits;
+    }
+
+    struct HttpsClientTest : ::testing::Test
+    {
+        SxHttpsClient client() const { return SxHttpsClient(shortLimits(), server.caFile()); }
+
+        // Milliseconds the call took.
+        template <typename Call>
+        static juce::int64 timed(Call&& call)
+        {
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            call();
+            return (juce::int64) (juce::Time::getMillisecondCounterHiRes() - start);
+        }
+
+        LoopbackHttpsServer server;
+    };
+}
+
+TEST_F(HttpsClientTest, GetSendsItsParametersEncodedAndReadsTheAnswer)
+{
+    server.answer("/q", servicetest::replyWith(200, "answer text"));
+    const std::vector<SxHttpField> query { { "email", "a.b+c@example.org" },
+                                           { "message", "InApp Email Signup:Corvella & more = yes" },
+                                           { "empty", "" },
+                                           { "accents", juce::String::fromUTF8("na\xc3\xafve caf\xc3\xa9") } };
+    const auto response = client().get(server.addressOf("/q"), query);
+
+    EXPECT_TRUE(response.isSuccess()) << response.error;
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.getText(), "answer text");
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/q");
+    EXPECT_TRUE(requests[0].body.empty());
+    for (const auto& field : query)
+        EXPECT_EQ(requests[0].param(field.name.toStdString()), field.value.toStdString()) << field.name;
+}
+
+TEST_F(HttpsClientTest, OnlyTwoHundredsCountAsSuccessButEveryAnswerIsRead)
+{
+    struct Case
+    {
+        int status;
+        bool success;
+    };
+    for (const auto c : { Case { 200, true }, Case { 201, true }, Case { 299, true }, Case { 404, false },
+                          Case { 500, false }, Case { 503, false } })
+    {
+        server.answer("/status", servicetest::replyWith(c.status, "body " + std::to_string(c.status)));
+        const auto response = client().get(server.addressOf("/status"), {});
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.isSuccess(), c.success) << c.status;
+        EXPECT_TRUE(response.arrived()) << response.error;
+        EXPECT_EQ(response.getText(), "body " + juce::String(c.status));
+    }
+}
+
+TEST_F(HttpsClientTest, FormPostSendsTheFieldsAsTheBody)
+{
+    const auto response = client().postForm(server.addressOf("/form"), { { "name", "x y&z" }, { "n", "1" } });
+    EXPECT_TRUE(response.isSuccess()) << response.error;
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].param("name"), "x y&z");
+    EXPECT_EQ(requests[0].param("n"), "1");
+    const auto type = requests[0].headers.find("Content-Type");
+    ASSERT_NE(type, requests[0].headers.end());
+    EXPECT_EQ(type->second, "application/x-www-form-urlencoded");
+}
+
+TEST_F(HttpsClientTest, MultipartUploadSendsTheFieldsAndTheFile)
+{
+    const auto folder = makeUniqueTempFolder("corvella-upload");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto dump = folder.getChildFile("app.dmp");
+    std::string content("binary\0dump\r\n--not-a-boundary", 30);
+    ASSERT_TRUE(dump.replaceWithData(content.data(), content.size()));
+
+    const auto response = client().postMultipart(server.addressOf("/up"), { { "message", "Corvella" }, { "filename", "app.dmp" } },
+                                                 { "crashdump", dump, "text/plain" });
+    EXPECT_TRUE(response.isSuccess()) << response.error;
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests[0].parts.size(), 3u);
+    EXPECT_EQ(requests[0].part("message")->content, "Corvella");
+    EXPECT_EQ(requests[0].part("filename")->content, "app.dmp");
+    const auto* file = requests[0].part("crashdump");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->fileName, "app.dmp");
+    EXPECT_EQ(file->contentType, "text/plain");
+    EXPECT_EQ(file->content, content);
+    folder.deleteRecursively();
+}
+
+TEST_F(HttpsClientTest, MultipartUploadSendsNothingButRegularFiles)
+{
+    const auto folder = makeUniqueTempFolder("corvella-upload");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto target = folder.getChildFile("secret.txt");
+    ASSERT_TRUE(target.replaceWithText("private"));
+    const auto link = folder.getChildFile("link.dmp");
+    ASSERT_EQ(::symlink(target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+    const auto pipe = folder.getChildFile("pipe.dmp");
+    ASSERT_EQ(::mkfifo(pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto subfolder = folder.getChildFile("sub.dmp");
+    ASSERT_TRUE(subfolder.createDirectory());
+
+    for (const auto& file : { link, pipe, subfolder, folder.getChildFile("missing.dmp") })
+    {
+        const auto response = client().postMultipart(server.addressOf("/up"), {}, { "crashdump", file, "text/plain" });
+        EXPECT_FALSE(response.isSuccess()) << file.getFileName();
+        EXPECT_TRUE(response.error.isNotEmpty()) << file.getFileName();
+    }
+    EXPECT_TRUE(server.requests().empty());
+    folder.deleteRecursively();
+}
+
+TEST_F(HttpsClientTest, RefusesPlainHttpAndRedirectsAwayFromHttps)
+{
+    const auto plain = server.getBaseAddress().replace("https://", "http://") + "/q";
+    for (const auto& response : { client().get(plain, {}), client().postForm(plain, {}) })
+    {
+        EXPECT_FALSE(response.isSuccess());
+        EXPECT_EQ(response.status, 0);
+    }
+    EXPECT_TRUE(server.requests().empty());
+
+    server.answer("/to-http", servicetest::redirectTo(plain.toStdString()));
+    const auto redirected = client().get(server.addressOf("/to-http"), {});
+    EXPECT_FALSE(redirected.isSuccess());
+    EXPECT_TRUE(redirected.error.isNotEmpty());
+    EXPECT_EQ(server.requests().size(), 1u);
+
+    server.answer("/to-https", servicetest::redirectTo(server.addressOf("/final").toStdString()));
+    server.answer("/final", servicetest::replyWith(200, "landed"));
+    const auto followed = client().get(server.addressOf("/to-https"), {});
+    EXPECT_TRUE(followed.isSuccess()) << followed.error;
+    EXPECT_EQ(followed.getText(), "landed");
+}
+
+TEST_F(HttpsClientTest, AnUntrustedCertificateIsRefused)
+{
+    const auto response = SxHttpsClient(shortLimits()).get(server.addressOf("/q"), {});
+    EXPECT_FALSE(response.isSuccess());
+    EXPECT_TRUE(response.error.isNotEmpty());
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(HttpsClientTest, DeadStalledCutAndOversizedAnswersFailWithinTheBounds)
+{
+    server.answer("/stall", servicetest::stalledFor(20000));
+    server.answer("/cut", servicetest::cutShort(std::string(5000, 'x'), 10));
+    server.answer("/huge", servicetest::replyWith(200, std::string(shortLimits().maxResponseBytes + 1, 'x')));
+
+    for (const auto& address : { servicetest::refusedAddress() + "/q", server.addressOf("/stall"),
+                                 server.addressOf("/cut"), server.addressOf("/huge") })
+    {
+        SxHttpResponse response;
+        const auto ms = timed([&] { response = client().get(address, {}); });
+        EXPECT_FALSE(response.isSuccess()) << address;
+        EXPECT_TRUE(response.error.isNotEmpty()) << address;
+        EXPECT_LT(ms, shortLimits().totalTimeoutMs + 1500) << address;
+    }
+}
+
+TEST_F(HttpsClientTest, AskingTheCallingThreadToExitCancelsTheRequest)
+{
+    struct FetchThread : juce::Thread
+    {
+        FetchThread(const SxHttpsClient& c, juce::String a) : juce::Thread("fetch"), client(c), address(std::move(a)) {}
+        void run() override { response = client.get(address, {}); }
+        SxHttpsClient client;
+        juce::String address;
+        SxHttpResponse response;
+    };
+
+    server.answer("/stall", servicetest::stalledFor(20000));
+    auto limits = shortLimits();
+    limits.totalTimeoutMs = 20000;
+    FetchThread thread(SxHttpsClient(limits, server.caFile()), server.addressOf("/stall"));
+    thread.startThread();
+    // Bounded wait until the request is with the server.
+    for (int i = 0; i < 400 && server.requests().empty(); ++i)
+        juce::Thread::sleep(5);
+
+    const auto ms = timed([&] { thread.signalThreadShouldExit(); EXPECT_TRUE(thread.waitForThreadToExit(5000)); });
+    EXPECT_LT(ms, 3000);
+    EXPECT_EQ(thread.response.error, "cancelled");
+}
