@@ -20,18 +20,26 @@ void writeRow(SxImageRgbaBytes& image, int y, const uint8_t* buffer) noexcept
     std::memcpy(image.getLinePointer(y), buffer, rowBytes(image));
 }
 
-void readColumn(const SxImageRgbaBytes& image, int x, uint8_t* buffer) noexcept
+void readColumns(const SxImageRgbaBytes& image, int first, int count, uint8_t* columns) noexcept
 {
-    const uint8_t* pixel = image.getLinePointer(0) + (size_t) x * pixelBytes;
-    for (int y = 0; y < image.height; ++y, pixel += rowBytes(image), buffer += pixelBytes)
-        std::memcpy(buffer, pixel, pixelBytes);
+    const size_t columnBytes = (size_t) image.height * pixelBytes;
+    for (int y = 0; y < image.height; ++y)
+    {
+        const uint8_t* pixel = image.getLinePointer(y) + (size_t) first * pixelBytes;
+        for (int k = 0; k < count; ++k, pixel += pixelBytes)
+            std::memcpy(columns + columnBytes * (size_t) k + (size_t) y * pixelBytes, pixel, pixelBytes);
+    }
 }
 
-void writeColumn(SxImageRgbaBytes& image, int x, const uint8_t* buffer) noexcept
+void writeColumns(SxImageRgbaBytes& image, int first, int count, const uint8_t* columns) noexcept
 {
-    uint8_t* pixel = image.getLinePointer(0) + (size_t) x * pixelBytes;
-    for (int y = 0; y < image.height; ++y, pixel += rowBytes(image), buffer += pixelBytes)
-        std::memcpy(pixel, buffer, pixelBytes);
+    const size_t columnBytes = (size_t) image.height * pixelBytes;
+    for (int y = 0; y < image.height; ++y)
+    {
+        uint8_t* pixel = image.getLinePointer(y) + (size_t) first * pixelBytes;
+        for (int k = 0; k < count; ++k, pixel += pixelBytes)
+            std::memcpy(pixel, columns + columnBytes * (size_t) k + (size_t) y * pixelBytes, pixelBytes);
+    }
 }
 
 void readPixelBytes(const SxImageRgbaBytes& image, uint8_t* bytes, int x, int y) noexcept

@@ -1,6 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <vector>
+#include "SxImageRgbaBytes.h"
 #include "SxImageTypes.h"
+#include "SxRowBands.h"
 
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
@@ -11,9 +15,32 @@ class SxImageAlphaByte;
 // Row y (width × 4 bytes) into a buffer, and back.
 void readRow(const SxImageRgbaBytes& image, int y, uint8_t* buffer) noexcept;
 void writeRow(SxImageRgbaBytes& image, int y, const uint8_t* buffer) noexcept;
-// Column x, top to bottom, as 4-byte pixels, and back.
-void readColumn(const SxImageRgbaBytes& image, int x, uint8_t* buffer) noexcept;
-void writeColumn(SxImageRgbaBytes& image, int x, const uint8_t* buffer) noexcept;
+// Columns first … first + count − 1, each top to bottom as 4-byte pixels, one after the other
+// (column k at k · height · 4), and back. A row's part of the block is one run of bytes.
+void readColumns(const SxImageRgbaBytes& image, int first, int count, uint8_t* columns) noexcept;
+void writeColumns(SxImageRgbaBytes& image, int first, int count, const uint8_t* columns) noexcept;
+
+// Column passes take this many columns at once: a row's part of a block is a cache line, where
+// copying one pixel down each column would load a line for every 4 bytes.
+constexpr int columnBlockWidth = 16;
+
+// Runs filter(column, height) on every column of the image, in place, over blocks of columns
+// in parallel. makeFilter() gives each block its own filter, so filters may keep scratch.
+template <typename MakeFilter>
+void filterColumnsInBlocks(SxImageRgbaBytes& image, MakeFilter makeFilter)
+{
+    const int blocks = (image.width + columnBlockWidth - 1) / columnBlockWidth;
+    sx::forEachIndex(blocks, [&](int block) {
+        const int first = block * columnBlockWidth, count = std::min(columnBlockWidth, image.width - first);
+        const size_t columnBytes = (size_t) image.height * 4;
+        std::vector<uint8_t> columns(columnBytes * (size_t) count);
+        readColumns(image, first, count, columns.data());
+        auto filter = makeFilter();
+        for (int k = 0; k < count; ++k)
+            filter(columns.data() + columnBytes * (size_t) k, image.height);
+        writeColumns(image, first, count, columns.data());
+    });
+}
 // The pixel's four bytes in memory order; zero outside the image.
 void readPixelBytes(const SxImageRgbaBytes& image, uint8_t* bytes, int x, int y) noexcept;
 // Stores four bytes at (x, y), which must lie inside the image.

@@ -5,6 +5,8 @@
 #include <functional>
 #include "ImagingTestImages.h"
 #include "SxOilPaint.h"
+#include "SxRadiusFilters.h"
+#include "SxUnsharpMask.h"
 #include "SxRowBands.h"
 
 using namespace testimages;
@@ -49,5 +51,25 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
     expectOneThreadResult<SxImageRgbaBytes>({
         { "oil paint, mask", [&](SxImageRgbaBytes& image) { oilifyWithMaskColor(image, tip, 14.0f); } },
         { "oil paint, disc", [](SxImageRgbaBytes& image) { oilifyColor(image, 9.0f); } },
+        { "box blur r 3", [](SxImageRgbaBytes& image) { boxBlurColor(image, image, 3.0f); } },
+        { "box blur r 60, bands lower than the halo", [](SxImageRgbaBytes& image) { boxBlurColor(image, image, 60.0f); } },
+        { "radius blur 7.5", [](SxImageRgbaBytes& image) { blurColorInterpolated(image, image, 7.5f); } },
+        { "Gaussian kernel σ 2", [](SxImageRgbaBytes& image) { gaussianBlurColor(image, image, 2.0); } },
+        { "Gaussian box passes σ 12", [](SxImageRgbaBytes& image) { gaussianBlurColor(image, image, 12.0); } },
+        { "Gaussian unsharp", [](SxImageRgbaBytes& image) { gaussianUnsharpMaskColor(image, image, 3.0, 0.8); } },
+        { "box unsharp", [](SxImageRgbaBytes& image) { unsharpMaskColor(image, image, 4.0, 1.5); } },
+    });
+}
+
+TEST(BandSplit, MaskKernelsGiveTheOneThreadResult)
+{
+    expectOneThreadResult<SxImageAlphaByte>({
+        { "box blur r 5", [](SxImageAlphaByte& mask) { boxBlurAlpha(mask, mask, 5.0f); } },
+        { "box blur of an area", [](SxImageAlphaByte& mask) {
+             const SxRectF area(10.0f, 300.0f, 120.0f, 1200.0f);
+             boxBlurAlpha(mask, mask, 9.0f, &area);
+         } },
+        { "radius blur 4", [](SxImageAlphaByte& mask) { blurAlpha(mask, mask, 4.0f); } },
+        { "box unsharp", [](SxImageAlphaByte& mask) { unsharpMaskAlpha(mask, mask, 2.0, 1.0); } },
     });
 }
