@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include "ImagingTestImages.h"
+#include "SxMedianFilter.h"
 #include "SxOilPaint.h"
 #include "SxRadiusFilters.h"
 #include "SxUnsharpMask.h"
@@ -58,6 +59,8 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
         { "Gaussian box passes σ 12", [](SxImageRgbaBytes& image) { gaussianBlurColor(image, image, 12.0); } },
         { "Gaussian unsharp", [](SxImageRgbaBytes& image) { gaussianUnsharpMaskColor(image, image, 3.0, 0.8); } },
         { "box unsharp", [](SxImageRgbaBytes& image) { unsharpMaskColor(image, image, 4.0, 1.5); } },
+        { "median r 2", [](SxImageRgbaBytes& image) { medianFilterColor(image, image, 2); } },
+        { "median r 50", [](SxImageRgbaBytes& image) { medianFilterColorThreaded(image, 50); } },
     });
 }
 
@@ -71,5 +74,6 @@ TEST(BandSplit, MaskKernelsGiveTheOneThreadResult)
          } },
         { "radius blur 4", [](SxImageAlphaByte& mask) { blurAlpha(mask, mask, 4.0f); } },
         { "box unsharp", [](SxImageAlphaByte& mask) { unsharpMaskAlpha(mask, mask, 2.0, 1.0); } },
+        { "median r 7", [](SxImageAlphaByte& mask) { medianFilterAlphaThreaded(mask, 7); } },
     });
 }
