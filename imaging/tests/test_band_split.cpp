@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include "ImagingTestImages.h"
+#include "SxGrain.h"
 #include "SxMedianFilter.h"
 #include "SxOilPaint.h"
+#include "SxPaletteMapping.h"
 #include "SxRadiusFilters.h"
 #include "SxUnsharpMask.h"
 #include "SxRowBands.h"
@@ -61,6 +63,15 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
         { "box unsharp", [](SxImageRgbaBytes& image) { unsharpMaskColor(image, image, 4.0, 1.5); } },
         { "median r 2", [](SxImageRgbaBytes& image) { medianFilterColor(image, image, 2); } },
         { "median r 50", [](SxImageRgbaBytes& image) { medianFilterColorThreaded(image, 50); } },
+        { "grain", [](SxImageRgbaBytes& image) { addGrainColor(image, nullptr, 20.0f, 1.0f, 7, 0.6f); } },
+        { "grain per channel", [](SxImageRgbaBytes& image) { addGrainColorChannels(image, 12.0f, 1.0f, 3, 0.5f); } },
+        { "nearest palette colour", [](SxImageRgbaBytes& image) {
+             std::vector<PackedColor> palette = { 0xff102030u, 0xff80c040u, 0xfff0e0d0u, 0x80404040u };
+             mapToNearestPaletteColorThreaded(image, palette, true);
+         } },
+        { "palette path", [](SxImageRgbaBytes& image) { snapToPalettePath(image, { 0xff000000u, 0xff2080ffu, 0xffffffffu }); } },
+        { "hues to a list", [](SxImageRgbaBytes& image) { snapHuesToList({ 0, 120, 240 }, image); } },
+        { "posterize", [](SxImageRgbaBytes& image) { posterizeColor(image, 5); } },
     });
 }
 
@@ -75,5 +86,7 @@ TEST(BandSplit, MaskKernelsGiveTheOneThreadResult)
         { "radius blur 4", [](SxImageAlphaByte& mask) { blurAlpha(mask, mask, 4.0f); } },
         { "box unsharp", [](SxImageAlphaByte& mask) { unsharpMaskAlpha(mask, mask, 2.0, 1.0); } },
         { "median r 7", [](SxImageAlphaByte& mask) { medianFilterAlphaThreaded(mask, 7); } },
+        { "grain fill", [](SxImageAlphaByte& mask) { generateGrainAlpha(mask, 15.0f, 1.0f, 9); } },
+        { "grain added", [](SxImageAlphaByte& mask) { addGrainAlpha(mask, nullptr, 15.0f, 1.0f, 9, 0.7f); } },
     });
 }
