@@ -8,6 +8,7 @@
 #include "SxMedianFilter.h"
 #include "SxOilPaint.h"
 #include "SxPaletteMapping.h"
+#include "SxScatterPixels.h"
 #include "SxRadiusFilters.h"
 #include "SxUnsharpMask.h"
 #include "SxRowBands.h"
@@ -72,6 +73,9 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
         { "palette path", [](SxImageRgbaBytes& image) { snapToPalettePath(image, { 0xff000000u, 0xff2080ffu, 0xffffffffu }); } },
         { "hues to a list", [](SxImageRgbaBytes& image) { snapHuesToList({ 0, 120, 240 }, image); } },
         { "posterize", [](SxImageRgbaBytes& image) { posterizeColor(image, 5); } },
+        { "scatter", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 6.0f, 3); } },
+        { "scatter further than a band", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 700.0f, 3); } },
+        { "scatter within a spread", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, image, 9.0f, 4); } },
     });
 }
 
@@ -86,6 +90,8 @@ TEST(BandSplit, MaskKernelsGiveTheOneThreadResult)
         { "radius blur 4", [](SxImageAlphaByte& mask) { blurAlpha(mask, mask, 4.0f); } },
         { "box unsharp", [](SxImageAlphaByte& mask) { unsharpMaskAlpha(mask, mask, 2.0, 1.0); } },
         { "median r 7", [](SxImageAlphaByte& mask) { medianFilterAlphaThreaded(mask, 7); } },
+        { "scatter", [](SxImageAlphaByte& mask) { scatterPixelsAlpha(mask, 4.0f, 1); } },
+        { "scatter within a spread", [](SxImageAlphaByte& mask) { scatterPixelsAlpha(mask, mask, 5.0f, 2); } },
         { "grain fill", [](SxImageAlphaByte& mask) { generateGrainAlpha(mask, 15.0f, 1.0f, 9); } },
         { "grain added", [](SxImageAlphaByte& mask) { addGrainAlpha(mask, nullptr, 15.0f, 1.0f, 9, 0.7f); } },
     });

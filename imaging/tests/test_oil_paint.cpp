@@ -175,6 +175,20 @@ TEST(Scatter, SameSeedSamePicture)
     EXPECT_FALSE(samePixels(*x, colourOriginal));
 }
 
+// The moves read an unchanged copy: a lone bright pixel lands at most once more, never
+// carried on by a later move.
+TEST(Scatter, EachValueMovesOnceFromTheOriginal)
+{
+    for (int seed = 0; seed < 20; ++seed)
+    {
+        SxImageAlphaByte mask(40, 40);
+        std::memset(mask.data, 0, 40 * 40);
+        mask.getLinePointer(20)[20] = 255;
+        scatterPixelsAlpha(mask, 3.0f, seed);
+        EXPECT_LE(std::count(mask.data, mask.data + 40 * 40, 255), 2) << "seed " << seed;
+    }
+}
+
 TEST(Scatter, MovesOnlyExistingValuesAndStaysInside)
 {
     // A two-level mask stays two-level, and a huge or missing distance neither crashes nor
