@@ -2,6 +2,7 @@
 // byte. The picture is tall enough for several bands, the last one short, so halos cross band
 // edges and a band may be lower than the halo it reads.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 #include "ImagingTestImages.h"
 #include "SxGrain.h"
@@ -9,6 +10,7 @@
 #include "SxOilPaint.h"
 #include "SxPaletteMapping.h"
 #include "SxScatterPixels.h"
+#include "SxWeightedBlurs.h"
 #include "SxRadiusFilters.h"
 #include "SxUnsharpMask.h"
 #include "SxRowBands.h"
@@ -73,6 +75,7 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
         { "palette path", [](SxImageRgbaBytes& image) { snapToPalettePath(image, { 0xff000000u, 0xff2080ffu, 0xffffffffu }); } },
         { "hues to a list", [](SxImageRgbaBytes& image) { snapHuesToList({ 0, 120, 240 }, image); } },
         { "posterize", [](SxImageRgbaBytes& image) { posterizeColor(image, 5); } },
+        { "alpha-weighted box blur", [](SxImageRgbaBytes& image) { boxBlurColorAlphaWeighted(image, image, 6.0f); } },
         { "scatter", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 6.0f, 3); } },
         { "scatter further than a band", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 700.0f, 3); } },
         { "scatter within a spread", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, image, 9.0f, 4); } },
@@ -95,4 +98,28 @@ TEST(BandSplit, MaskKernelsGiveTheOneThreadResult)
         { "grain fill", [](SxImageAlphaByte& mask) { generateGrainAlpha(mask, 15.0f, 1.0f, 9); } },
         { "grain added", [](SxImageAlphaByte& mask) { addGrainAlpha(mask, nullptr, 15.0f, 1.0f, 9, 0.7f); } },
     });
+}
+
+// The float-plane blurs, on a plane made from the picture's mask.
+TEST(BandSplit, PlaneKernelsGiveTheOneThreadResult)
+{
+    SxImageAlphaByte mask(fixtureWidth, fixtureHeight);
+    fillPhotoLike(mask, 42);
+    std::vector<float> input(mask.data, mask.data + (size_t) fixtureWidth * fixtureHeight);
+    const IntRect area { 5, 200, 140, 1300 };
+    const std::vector<std::pair<const char*, std::function<void(const FloatPlane&, FloatPlane&)>>> cases = {
+        { "cosine window", [](const FloatPlane& from, FloatPlane& to) { cosineWindowBlurPlane(from, to, 7.0f); } },
+        { "cosine window of an area", [&](const FloatPlane& from, FloatPlane& to) { cosineWindowBlurPlane(from, to, 4.0f, &area); } },
+        { "box", [](const FloatPlane& from, FloatPlane& to) { boxBlurFloatPlane(from, to, 9.0f); } },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<float> split(input.size()), single(input.size());
+        const FloatPlane from(input.data(), fixtureWidth, fixtureHeight);
+        FloatPlane splitPlane(split.data(), fixtureWidth, fixtureHeight), singlePlane(single.data(), fixtureWidth, fixtureHeight);
+        c.second(from, splitPlane);
+        sx::runWithThreadLimit(1, [&] { c.second(from, singlePlane); });
+        EXPECT_TRUE(std::memcmp(split.data(), single.data(), split.size() * sizeof(float)) == 0) << c.first;
+        EXPECT_NE(split, std::vector<float>(split.size(), 0.0f)) << c.first;
+    }
 }
