@@ -5,11 +5,15 @@
 #include <cstring>
 #include <functional>
 #include "ImagingTestImages.h"
+#include "SxFractionalUnsharp.h"
 #include "SxGrain.h"
+#include "SxHueSaturation.h"
+#include "SxLevels.h"
 #include "SxMedianFilter.h"
 #include "SxOilPaint.h"
 #include "SxPaletteMapping.h"
 #include "SxScatterPixels.h"
+#include "SxStackBlur.h"
 #include "SxWeightedBlurs.h"
 #include "SxRadiusFilters.h"
 #include "SxUnsharpMask.h"
@@ -75,6 +79,19 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
         { "palette path", [](SxImageRgbaBytes& image) { snapToPalettePath(image, { 0xff000000u, 0xff2080ffu, 0xffffffffu }); } },
         { "hues to a list", [](SxImageRgbaBytes& image) { snapHuesToList({ 0, 120, 240 }, image); } },
         { "posterize", [](SxImageRgbaBytes& image) { posterizeColor(image, 5); } },
+        { "stack blur", [](SxImageRgbaBytes& image) { stackBlurColor(image, image, 6.0f); } },
+        { "fractional unsharp", [](SxImageRgbaBytes& image) { unsharpMaskFractional(image, image, nullptr, 0.7f, 3.4f); } },
+        { "hue and saturation", [](SxImageRgbaBytes& image) {
+             HueSaturationParams params;
+             params.hue[0] = 40.0;
+             params.saturation[2] = 60.0;
+             params.lightness[0] = -20.0;
+             params.apply(image, image);
+         } },
+        { "levels of a region", [](SxImageRgbaBytes& image) {
+             const SxRectF region(3.0f, 100.0f, 140.0f, 1320.0f);
+             levelsColor(image, 20, 230, 1.4f, 0.8f, &region);
+         } },
         { "alpha-weighted box blur", [](SxImageRgbaBytes& image) { boxBlurColorAlphaWeighted(image, image, 6.0f); } },
         { "scatter", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 6.0f, 3); } },
         { "scatter further than a band", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 700.0f, 3); } },
@@ -95,6 +112,13 @@ TEST(BandSplit, MaskKernelsGiveTheOneThreadResult)
         { "median r 7", [](SxImageAlphaByte& mask) { medianFilterAlphaThreaded(mask, 7); } },
         { "scatter", [](SxImageAlphaByte& mask) { scatterPixelsAlpha(mask, 4.0f, 1); } },
         { "scatter within a spread", [](SxImageAlphaByte& mask) { scatterPixelsAlpha(mask, mask, 5.0f, 2); } },
+        { "fractional unsharp", [](SxImageAlphaByte& mask) { unsharpMaskFractionalAlpha(mask, mask, 1.2f, 2.5f); } },
+        { "levels", [](SxImageAlphaByte& mask) { levelsAlpha(mask, 30, 200, 0.7f, 1.0f, nullptr); } },
+        { "soft threshold", [](SxImageAlphaByte& mask) {
+             SxImageRgbaBytes picture(fixtureWidth, fixtureHeight);
+             fillPhotoLike(picture, 7);
+             thresholdMaskSoft(picture, mask, 80.0f, 160.0f, 20.0f);
+         } },
         { "grain fill", [](SxImageAlphaByte& mask) { generateGrainAlpha(mask, 15.0f, 1.0f, 9); } },
         { "grain added", [](SxImageAlphaByte& mask) { addGrainAlpha(mask, nullptr, 15.0f, 1.0f, 9, 0.7f); } },
     });
