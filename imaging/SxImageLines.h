@@ -2,12 +2,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+#include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxImageTypes.h"
 #include "SxRowBands.h"
-
-class SxImageRgbaBytes;
-class SxImageAlphaByte;
 
 // Line and pixel accessors of the sharpening and mosaic kernels. Rows and columns must lie
 // inside the image; the pixel accessors follow getPixel and setPixel.
@@ -15,24 +13,36 @@ class SxImageAlphaByte;
 // Row y (width × 4 bytes) into a buffer, and back.
 void readRow(const SxImageRgbaBytes& image, int y, uint8_t* buffer) noexcept;
 void writeRow(SxImageRgbaBytes& image, int y, const uint8_t* buffer) noexcept;
-// Columns first … first + count − 1, each top to bottom as 4-byte pixels, one after the other
-// (column k at k · height · 4), and back. A row's part of the block is one run of bytes.
+// Row y (width bytes) of a mask into a buffer, and back.
+void readRow(const SxImageAlphaByte& image, int y, uint8_t* buffer) noexcept;
+void writeRow(SxImageAlphaByte& image, int y, const uint8_t* buffer) noexcept;
+// The pixel's four bytes in memory order; zero outside the image.
+void readPixelBytes(const SxImageRgbaBytes& image, uint8_t* bytes, int x, int y) noexcept;
+// Stores four bytes at (x, y), which must lie inside the image.
+void writePixelAt(SxImageRgbaBytes& image, const uint8_t* bytes, int x, int y) noexcept;
+
+// Columns first … first + count − 1, each top to bottom, one after the other (column k at
+// k · height · bytes per pixel), and back. A row's part of the block is one run of bytes.
 void readColumns(const SxImageRgbaBytes& image, int first, int count, uint8_t* columns) noexcept;
 void writeColumns(SxImageRgbaBytes& image, int first, int count, const uint8_t* columns) noexcept;
+void readColumns(const SxImageAlphaByte& image, int first, int count, uint8_t* columns) noexcept;
+void writeColumns(SxImageAlphaByte& image, int first, int count, const uint8_t* columns) noexcept;
 
-// Column passes take this many columns at once: a row's part of a block is a cache line, where
-// copying one pixel down each column would load a line for every 4 bytes.
-constexpr int columnBlockWidth = 16;
+// Column passes take this many bytes of each row at once: a block's part of a row is a cache
+// line, where copying one pixel down each column would load a line for every pixel.
+constexpr int columnBlockBytes = 64;
 
 // Runs filter(column, height) on every column of the image, in place, over blocks of columns
-// in parallel. makeFilter() gives each block its own filter, so filters may keep scratch.
-template <typename MakeFilter>
-void filterColumnsInBlocks(SxImageRgbaBytes& image, MakeFilter makeFilter)
+// in parallel; a column is height pixels of bytesPerPixel bytes. makeFilter() gives each block
+// its own filter, so filters may keep scratch.
+template <typename Image, typename MakeFilter>
+void filterColumnsInBlocks(Image& image, int bytesPerPixel, MakeFilter makeFilter)
 {
-    const int blocks = (image.width + columnBlockWidth - 1) / columnBlockWidth;
+    const int blockWidth = columnBlockBytes / bytesPerPixel;
+    const int blocks = (image.width + blockWidth - 1) / blockWidth;
     sx::forEachIndex(blocks, [&](int block) {
-        const int first = block * columnBlockWidth, count = std::min(columnBlockWidth, image.width - first);
-        const size_t columnBytes = (size_t) image.height * 4;
+        const int first = block * blockWidth, count = std::min(blockWidth, image.width - first);
+        const size_t columnBytes = (size_t) image.height * (size_t) bytesPerPixel;
         std::vector<uint8_t> columns(columnBytes * (size_t) count);
         readColumns(image, first, count, columns.data());
         auto filter = makeFilter();
@@ -41,11 +51,3 @@ void filterColumnsInBlocks(SxImageRgbaBytes& image, MakeFilter makeFilter)
         writeColumns(image, first, count, columns.data());
     });
 }
-// The pixel's four bytes in memory order; zero outside the image.
-void readPixelBytes(const SxImageRgbaBytes& image, uint8_t* bytes, int x, int y) noexcept;
-// Stores four bytes at (x, y), which must lie inside the image.
-void writePixelAt(SxImageRgbaBytes& image, const uint8_t* bytes, int x, int y) noexcept;
-
-// Row y (width bytes) of a mask into a buffer, and back.
-void readRow(const SxImageAlphaByte& image, int y, uint8_t* buffer) noexcept;
-void writeRow(SxImageAlphaByte& image, int y, const uint8_t* buffer) noexcept;

@@ -73,7 +73,7 @@ void gaussianBlurColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& so
             writeRow(destination, y, scratch.data());
         }
     });
-    filterColumnsInBlocks(destination, [&] {
+    filterColumnsInBlocks(destination, colourBytes, [&] {
         return [lineBlur = blur, scratch = std::vector<uint8_t>((size_t) source.height * colourBytes)](
                    uint8_t* column, int height) mutable {
             lineBlur.blurLine(column, scratch.data(), height, colourBytes);

@@ -11,7 +11,9 @@
 #include "SxLevels.h"
 #include "SxMedianFilter.h"
 #include "SxOilPaint.h"
+#include "SxOutlines.h"
 #include "SxPaletteMapping.h"
+#include "SxPhotocopy.h"
 #include "SxScatterPixels.h"
 #include "SxStackBlur.h"
 #include "SxWeightedBlurs.h"
@@ -92,6 +94,9 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
              const SxRectF region(3.0f, 100.0f, 140.0f, 1320.0f);
              levelsColor(image, 20, 230, 1.4f, 0.8f, &region);
          } },
+        { "Sobel edges", [](SxImageRgbaBytes& image) { sobelEdgesColor(image, image); } },
+        { "below the local mean", [](SxImageRgbaBytes& image) { thresholdBelowLocalMeanColor(image, image, 12.0f, 0.4f); } },
+        { "photocopy", [](SxImageRgbaBytes& image) { photocopyColor(image, image, 14.0f, 0.6f, 0.3f); } },
         { "alpha-weighted box blur", [](SxImageRgbaBytes& image) { boxBlurColorAlphaWeighted(image, image, 6.0f); } },
         { "scatter", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 6.0f, 3); } },
         { "scatter further than a band", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 700.0f, 3); } },
@@ -119,6 +124,9 @@ TEST(BandSplit, MaskKernelsGiveTheOneThreadResult)
              fillPhotoLike(picture, 7);
              thresholdMaskSoft(picture, mask, 80.0f, 160.0f, 20.0f);
          } },
+        { "ink outline", [](SxImageAlphaByte& mask) { inkOutlineAlpha(mask, mask, 0.6f, 0.4f, 0.5f, false, 0.5f); } },
+        { "normalised by the local mean", [](SxImageAlphaByte& mask) { normalizeByLocalMeanAlpha(mask, mask, 9.0f, 0.8f); } },
+        { "photocopy", [](SxImageAlphaByte& mask) { photocopyAlpha(mask, mask, 20.0f, 0.3f, 0.4f); } },
         { "grain fill", [](SxImageAlphaByte& mask) { generateGrainAlpha(mask, 15.0f, 1.0f, 9); } },
         { "grain added", [](SxImageAlphaByte& mask) { addGrainAlpha(mask, nullptr, 15.0f, 1.0f, 9, 0.7f); } },
     });
