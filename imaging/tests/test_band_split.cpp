@@ -16,6 +16,8 @@
 #include "SxPhotocopy.h"
 #include "SxScatterPixels.h"
 #include "SxStackBlur.h"
+#include "SxToneKernels.h"
+#include "SxToneMaps.h"
 #include "SxWeightedBlurs.h"
 #include "SxRadiusFilters.h"
 #include "SxUnsharpMask.h"
@@ -97,6 +99,19 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
         { "Sobel edges", [](SxImageRgbaBytes& image) { sobelEdgesColor(image, image); } },
         { "below the local mean", [](SxImageRgbaBytes& image) { thresholdBelowLocalMeanColor(image, image, 12.0f, 0.4f); } },
         { "photocopy", [](SxImageRgbaBytes& image) { photocopyColor(image, image, 14.0f, 0.6f, 0.3f); } },
+        { "random curves", [](SxImageRgbaBytes& image) { randomCurvesColor(image, image, 11, 0.5f, 0.3f, 0.7f); } },
+        { "five-colour gradient map", [](SxImageRgbaBytes& image) {
+             gradientMapFiveColors({ 0xff000000u, 0xff4000a0u, 0xffe04020u, 0xfff0f000u, 0xffffffffu }, image);
+         } },
+        { "brightness and contrast", [](SxImageRgbaBytes& image) { brightnessContrastPixels(image, 0.2f, 0.4f); } },
+        { "gradient map", [](SxImageRgbaBytes& image) {
+             std::vector<PackedColor> palette(16);
+             for (size_t i = 0; i < palette.size(); ++i)
+                 palette[i] = packed::make(255, (uint8_t) (i * 16), (uint8_t) (255 - i * 12), (uint8_t) (i * 7));
+             gradientMapColor(image, palette);
+         } },
+        { "glow from highlights", [](SxImageRgbaBytes& image) { glowFromHighlightsColor(image, image, 0xfff0e080u, 0.3f, 8.0f, 0.7f); } },
+        { "hue shift", [](SxImageRgbaBytes& image) { shiftHueInto(image, image, 0.4f); } },
         { "alpha-weighted box blur", [](SxImageRgbaBytes& image) { boxBlurColorAlphaWeighted(image, image, 6.0f); } },
         { "scatter", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 6.0f, 3); } },
         { "scatter further than a band", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 700.0f, 3); } },
