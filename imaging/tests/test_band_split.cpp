@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include "ImagingTestImages.h"
+#include "SxCImgBridge.h"
 #include "SxFractionalUnsharp.h"
 #include "SxGrain.h"
 #include "SxHueSaturation.h"
@@ -112,6 +113,8 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
          } },
         { "glow from highlights", [](SxImageRgbaBytes& image) { glowFromHighlightsColor(image, image, 0xfff0e080u, 0.3f, 8.0f, 0.7f); } },
         { "hue shift", [](SxImageRgbaBytes& image) { shiftHueInto(image, image, 0.4f); } },
+        { "streamline smoothing", [](SxImageRgbaBytes& image) { anisotropicSmoothColor(image, 30.0f, 0.8f, 45.0f, 1.0f, nullptr, nullptr); } },
+        { "bilateral", [](SxImageRgbaBytes& image) { bilateralFilterColor(image, 4.0f, 20.0f, 10.0f, 2); } },
         { "alpha-weighted box blur", [](SxImageRgbaBytes& image) { boxBlurColorAlphaWeighted(image, image, 6.0f); } },
         { "scatter", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 6.0f, 3); } },
         { "scatter further than a band", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 700.0f, 3); } },
