@@ -131,6 +131,7 @@ TEST(BandSplit, MaskKernelsGiveTheOneThreadResult)
              boxBlurAlpha(mask, mask, 9.0f, &area);
          } },
         { "radius blur 4", [](SxImageAlphaByte& mask) { blurAlpha(mask, mask, 4.0f); } },
+        { "Gaussian over runs", [](SxImageAlphaByte& mask) { gaussianBlurAlphaInPlace(mask, 6.0f); } },
         { "box unsharp", [](SxImageAlphaByte& mask) { unsharpMaskAlpha(mask, mask, 2.0, 1.0); } },
         { "median r 7", [](SxImageAlphaByte& mask) { medianFilterAlphaThreaded(mask, 7); } },
         { "scatter", [](SxImageAlphaByte& mask) { scatterPixelsAlpha(mask, 4.0f, 1); } },
