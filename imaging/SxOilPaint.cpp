@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
@@ -11,7 +14,6 @@
 
 namespace
 {
-    constexpr float paintExponent = 8.0f;
     constexpr int maskThreshold = 128;
 
     float powerOf(float x, float exponent) noexcept
@@ -19,12 +21,6 @@ namespace
         const float whole = std::floor(exponent);
         if (exponent - whole >= 0.001f || whole < 0.0f || whole > 255.0f)
             return std::pow(x, exponent);
-        if (exponent == paintExponent)
-        {
-            // The squarings below for the filter's own exponent, written out so they inline.
-            const float x2 = x * x, x4 = x2 * x2;
-            return x4 * x4;
-        }
         // Repeated squaring, as the filter has always computed its integer powers.
         float result = 1.0f, base = x;
         for (int e = (int) whole; e > 0; e >>= 1, base *= base)
@@ -33,30 +29,80 @@ namespace
         return result;
     }
 
-    // Intensities in [lo, hi], in ascending order. One walk gathers the weights and the three
-    // colour sums; an intensity without count adds an exact zero to both when the exponent is
-    // positive, so it is skipped (with another exponent its weight still counts in the total).
-    void weightedAverageOver(const int count[256], const int sums[4][256], int lo, int hi, float exponent,
+    // The colour sums of each intensity, a pixel's four byte sums side by side (the first,
+    // alpha's, is not used), so one intensity's three colours are weighed in one step.
+    using ColourSums = int[256][4];
+
+    // Four running sums of sums[c] · weight / count, each lane rounded as the scalar expression
+    // would be (packed and scalar single-precision arithmetic agree), kept in a register.
+    class WeightedSums
+    {
+    public:
+        void add(const int sums[4], float weight, int count) noexcept
+        {
+#if defined(__SSE2__)
+            const __m128 s = _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums)));
+            acc = _mm_add_ps(acc, _mm_div_ps(_mm_mul_ps(s, _mm_set1_ps(weight)), _mm_set1_ps((float) count)));
+#else
+            for (int c = 0; c < 4; ++c)
+                acc[c] += (float) sums[c] * weight / (float) count;
+#endif
+        }
+
+        float operator[](int c) const noexcept
+        {
+#if defined(__SSE2__)
+            alignas(16) float lanes[4];
+            _mm_store_ps(lanes, acc);
+            return lanes[c];
+#else
+            return acc[c];
+#endif
+        }
+
+    private:
+#if defined(__SSE2__)
+        __m128 acc = _mm_setzero_ps();
+#else
+        float acc[4] = {};
+#endif
+    };
+
+    // Intensities in [lo, hi], in ascending order. One walk gathers the weights weigh(count /
+    // highest count) and the three colour sums; an intensity without count adds an exact zero
+    // to both when its weight is zero, so it is skipped (with a weight of 0 that is not zero,
+    // as for the exponent 0, it still counts in the total).
+    template <typename Weigh>
+    void weightedAverageOver(const int count[256], const ColourSums& sums, int lo, int hi, Weigh weigh,
                              uint8_t* pixel, int channels) noexcept
     {
         int highest = 1;
         for (int i = lo; i <= hi; ++i)
             highest = std::max(highest, count[i]);
-        const bool emptyWeighsNothing = exponent > 0.0f;
+        const float emptyWeight = weigh(0.0f);
         float total = 0.000001f;
-        float acc[4] = {};
+        WeightedSums acc;
         for (int i = lo; i <= hi; ++i)
         {
-            if (count[i] == 0 && emptyWeighsNothing)
+            if (count[i] == 0)
+            {
+                if (emptyWeight != 0.0f)
+                    total += emptyWeight;
                 continue;
-            const float weight = powerOf((float) count[i] / (float) highest, exponent);
+            }
+            const float weight = weigh((float) count[i] / (float) highest);
             total += weight;
-            if (count[i] > 0)
-                for (int c = 1; c < channels; ++c)
-                    acc[c] += (float) sums[c][i] * weight / (float) count[i];
+            acc.add(sums[i], weight, count[i]);
         }
         for (int c = 1; c < channels; ++c)
             pixel[c] = (uint8_t) std::clamp(truncToInt(acc[c] / total), 0, 255);
+    }
+
+    // The filter's own weight, x⁸, by the squarings the integer powers have always used.
+    float eighthPower(float x) noexcept
+    {
+        const float x2 = x * x, x4 = x2 * x2;
+        return x4 * x4;
     }
 
     // The unchanged pixels and their intensities, so the filter can write the image in place.
@@ -103,8 +149,7 @@ namespace
                 return;
             const size_t bytes = (size_t) (hi - lo + 1) * sizeof(int);
             std::memset(count + lo, 0, bytes);
-            for (auto& channel : sums)
-                std::memset(channel + lo, 0, bytes);
+            std::memset(sums + lo, 0, bytes * 4);
             lo = 256;
             hi = -1;
         }
@@ -115,7 +160,7 @@ namespace
             const uint8_t* pixel = source.pixel(x, y);
             ++count[intensity];
             for (int c = 1; c < 4; ++c)
-                sums[c][intensity] += pixel[c];
+                sums[intensity][c] += pixel[c];
             lo = std::min(lo, intensity);
             hi = std::max(hi, intensity);
         }
@@ -126,7 +171,7 @@ namespace
             const uint8_t* pixel = source.pixel(x, y);
             --count[intensity];
             for (int c = 1; c < 4; ++c)
-                sums[c][intensity] -= pixel[c];
+                sums[intensity][c] -= pixel[c];
             while (lo <= hi && count[lo] == 0)
                 ++lo;
             while (hi >= lo && count[hi] == 0)
@@ -140,12 +185,12 @@ namespace
         {
             if (hi < lo)
                 return (void) (pixel[1] = pixel[2] = pixel[3] = 0);
-            weightedAverageOver(count, sums, lo, hi, paintExponent, pixel, 4);
+            weightedAverageOver(count, sums, lo, hi, eighthPower, pixel, 4);
         }
 
     private:
         int count[256];
-        int sums[4][256];
+        ColourSums sums;
         int lo = 256, hi = -1;
     };
 
@@ -305,7 +350,11 @@ namespace
 void oilifyWeightedAverage(const int count[256], const int sums[4][256], float exponent, unsigned char* pixel,
                            int channels) noexcept
 {
-    weightedAverageOver(count, sums, 0, 255, exponent, pixel, channels);
+    ColourSums sideBySide {};
+    for (int i = 0; i < 256; ++i)
+        for (int c = 1; c < 4; ++c)
+            sideBySide[i][c] = sums[c][i];
+    weightedAverageOver(count, sideBySide, 0, 255, [exponent](float x) { return powerOf(x, exponent); }, pixel, channels);
 }
 
 void oilifyWithMaskPass(SxImageRgbaBytes& image, const SxImageAlphaByte& brushMask, float size)
