@@ -5,11 +5,11 @@
 #include <vector>
 #include "SxFractalNoise.h"
 #include "SxImageAlphaByte.h"
-#include "SxSmartPtr.h" // SxHeldImage
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRadiusFilters.h"
 #include "SxRowBands.h"
+#include "SxSmartPtr.h" // SxHeldImage
 
 namespace
 {

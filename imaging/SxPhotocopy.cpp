@@ -5,8 +5,8 @@
 #include <vector>
 #include "SxColorConversionsInt.h"
 #include "SxImageAlphaByte.h"
-#include "SxImageRgbaBytes.h"
 #include "SxImageLines.h"
+#include "SxImageRgbaBytes.h"
 #include "SxRecursiveGaussian.h"
 #include "SxRowBands.h"
 

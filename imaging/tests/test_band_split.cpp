@@ -6,6 +6,7 @@
 #include <functional>
 #include "ImagingTestImages.h"
 #include "SxCImgBridge.h"
+#include "SxColorMasks.h"
 #include "SxFractionalUnsharp.h"
 #include "SxGrain.h"
 #include "SxHueSaturation.h"
@@ -14,15 +15,16 @@
 #include "SxOilPaint.h"
 #include "SxOutlines.h"
 #include "SxPaletteMapping.h"
+#include "SxPaperTextures.h"
 #include "SxPhotocopy.h"
+#include "SxRadiusFilters.h"
+#include "SxRowBands.h"
 #include "SxScatterPixels.h"
 #include "SxStackBlur.h"
 #include "SxToneKernels.h"
 #include "SxToneMaps.h"
-#include "SxWeightedBlurs.h"
-#include "SxRadiusFilters.h"
 #include "SxUnsharpMask.h"
-#include "SxRowBands.h"
+#include "SxWeightedBlurs.h"
 
 using namespace testimages;
 
@@ -115,6 +117,11 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
         { "hue shift", [](SxImageRgbaBytes& image) { shiftHueInto(image, image, 0.4f); } },
         { "streamline smoothing", [](SxImageRgbaBytes& image) { anisotropicSmoothColor(image, 30.0f, 0.8f, 45.0f, 1.0f, nullptr, nullptr); } },
         { "bilateral", [](SxImageRgbaBytes& image) { bilateralFilterColor(image, 4.0f, 20.0f, 10.0f, 2); } },
+        { "paper texture on alpha", [](SxImageRgbaBytes& image) {
+             SxImageAlphaByte paper(37, 29);
+             fillRandom(paper, 3);
+             applyPaperTextureToAlpha(image, image, paper, 1.5f, 0.6f, true);
+         } },
         { "alpha-weighted box blur", [](SxImageRgbaBytes& image) { boxBlurColorAlphaWeighted(image, image, 6.0f); } },
         { "scatter", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 6.0f, 3); } },
         { "scatter further than a band", [](SxImageRgbaBytes& image) { scatterPixelsColor(image, 700.0f, 3); } },
@@ -146,6 +153,12 @@ TEST(BandSplit, MaskKernelsGiveTheOneThreadResult)
         { "ink outline", [](SxImageAlphaByte& mask) { inkOutlineAlpha(mask, mask, 0.6f, 0.4f, 0.5f, false, 0.5f); } },
         { "normalised by the local mean", [](SxImageAlphaByte& mask) { normalizeByLocalMeanAlpha(mask, mask, 9.0f, 0.8f); } },
         { "photocopy", [](SxImageAlphaByte& mask) { photocopyAlpha(mask, mask, 20.0f, 0.3f, 0.4f); } },
+        { "fractal noise", [](SxImageAlphaByte& mask) { fractalNoiseMask(mask, 4, 30.0f, 60.0f, 5, 1.0f); } },
+        { "texture modulation", [](SxImageAlphaByte& mask) {
+             SxImageAlphaByte texture(41, 23);
+             fillRandom(texture, 8);
+             modulateMaskByTexture(mask, texture, 1.3f, 0.5f, false, 0.7f);
+         } },
         { "grain fill", [](SxImageAlphaByte& mask) { generateGrainAlpha(mask, 15.0f, 1.0f, 9); } },
         { "grain added", [](SxImageAlphaByte& mask) { addGrainAlpha(mask, nullptr, 15.0f, 1.0f, 9, 0.7f); } },
     });
