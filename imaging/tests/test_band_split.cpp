@@ -103,7 +103,7 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
 {
     const SxImageAlphaByte tip = paintTip();
     expectOneThreadResult<SxImageRgbaBytes>({
-        { "oil paint, mask", [&](SxImageRgbaBytes& image) { oilifyWithMaskColor(image, tip, 14.0f); }, true },
+        { "oil paint, mask", [&](SxImageRgbaBytes& image) { oilifyWithMaskColor(image, tip, 9.0f); }, true },
         { "oil paint, disc", [](SxImageRgbaBytes& image) { oilifyColor(image, 9.0f); }, true },
         { "box blur r 3", [](SxImageRgbaBytes& image) { boxBlurColor(image, image, 3.0f); }, true },
         { "box blur r 60, bands lower than the halo", [](SxImageRgbaBytes& image) { boxBlurColor(image, image, 60.0f); }, true },
@@ -152,7 +152,7 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
          } },
         { "glow from highlights", [](SxImageRgbaBytes& image) { glowFromHighlightsColor(image, image, 0xfff0e080u, 0.3f, 8.0f, 0.7f); } },
         { "hue shift", [](SxImageRgbaBytes& image) { shiftHueInto(image, image, 0.4f); } },
-        { "streamline smoothing", [](SxImageRgbaBytes& image) { anisotropicSmoothColor(image, 30.0f, 0.8f, 45.0f, 1.0f, nullptr, nullptr); } },
+        { "streamline smoothing", [](SxImageRgbaBytes& image) { anisotropicSmoothColor(image, 30.0f, 0.8f, 90.0f, 1.0f, nullptr, nullptr); } },
         { "bilateral", [](SxImageRgbaBytes& image) { bilateralFilterColor(image, 4.0f, 20.0f, 10.0f, 2); } },
         { "paper texture on alpha", [](SxImageRgbaBytes& image) {
              SxImageAlphaByte paper(37, 29);
