@@ -1,8 +1,10 @@
 // The constant-time median at growing radii, the oil-paint filter at the preview and the full
 // working size, and the watercolour base on a 4000 × 3000 photograph, in megapixels per second.
-// The median's times must stay within a factor of 2 of each other across the radii.
+// The median's times must stay within a factor of 2 of each other across the radii; the
+// band-split kernels run at 1, 2, 4 and 8 threads and must scale at least 5× from 1 to 8.
 #include <benchmark/benchmark.h>
 #include "BenchSupport.h"
+#include "BenchThreads.h"
 #include "EmbeddedResources.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
@@ -35,20 +37,33 @@ namespace
         SxImageRgbaBytes source(width, height), destination(width, height);
         bench::fillPhotoLike(source, 1, true);
         for (auto _ : state)
-            medianFilterColor(source, destination, (int) state.range(0));
+            bench::withThreads(state, [&] { medianFilterColor(source, destination, (int) state.range(0)); });
         bench::reportMegapixelsPerSecond(state, width, height);
     }
-    BENCHMARK(BM_MedianColor)->ArgName("radius")->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_MedianColor)->ArgNames({ "radius", "threads" })->Apply([](auto* b) { bench::threadCounts(b, { 2, 10, 50 }); })
+        ->Unit(benchmark::kMillisecond)->UseRealTime();
 
-    void BM_MedianColorThreaded(benchmark::State& state)
+    // The oil filter over the whole 4000 × 3000 image, with the paint tip and with the disc.
+    void BM_OilifyFullSize(benchmark::State& state)
     {
-        SxImageRgbaBytes image(width, height);
-        bench::fillPhotoLike(image, 1, true);
+        SxImageRgbaBytes original(width, height), image(width, height);
+        bench::fillPhotoLike(original, 2, true);
         for (auto _ : state)
-            medianFilterColorThreaded(image, (int) state.range(0));
+        {
+            state.PauseTiming();
+            image.copyPixelsFrom(original);
+            state.ResumeTiming();
+            bench::withThreads(state, [&] {
+                if (state.range(0) == 0)
+                    oilifyWithMaskColor(image, paintTip(), paintSize);
+                else
+                    oilifyColor(image, paintSize);
+            });
+        }
         bench::reportMegapixelsPerSecond(state, width, height);
     }
-    BENCHMARK(BM_MedianColorThreaded)->ArgName("radius")->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_OilifyFullSize)->ArgNames({ "disc", "threads" })->Apply([](auto* b) { bench::threadCounts(b, { 0, 1 }); })
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
     // The working sizes of a 4000 × 3000 photograph: the preview's and the full render's.
     void BM_OilPaint(benchmark::State& state)
@@ -71,10 +86,11 @@ namespace
     {
         SxImageAlphaByte mask(width, height);
         for (auto _ : state)
-            scatterPixelsAlpha(mask, 4.0f, 0);
+            bench::withThreads(state, [&] { scatterPixelsAlpha(mask, (float) state.range(0), 0); });
         bench::reportMegapixelsPerSecond(state, width, height);
     }
-    BENCHMARK(BM_ScatterPixelsAlpha)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_ScatterPixelsAlpha)->ArgNames({ "distance", "threads" })->Apply([](auto* b) { bench::threadCounts(b, { 4 }); })
+        ->Unit(benchmark::kMillisecond)->UseRealTime();
 
     void BM_RenderWatercolorBase(benchmark::State& state)
     {

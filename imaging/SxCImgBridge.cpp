@@ -8,6 +8,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxMedianFilter.h"
 #include "SxPhotocopy.h"
+#include "SxRowBands.h"
 
 using cimg_library::CImg;
 using namespace cimgsupport;
@@ -104,13 +105,15 @@ namespace
             const float* a = field.data(0, 0, 0, 0);
             const float* b = field.data(0, 0, 0, 1);
             const float* cc = field.data(0, 0, 0, 2);
-            for (size_t i = 0; i < fieldSize; ++i)
-            {
-                const double u = b[i] * n + a[i] * c, v = cc[i] * n + b[i] * c;
-                const double k = 1.1 / std::sqrt(u * u + 1.0e-5 + v * v);
-                stepX[i] = ((float) quantised(k * u) - 128.0f) / 64.0f;
-                stepY[i] = ((float) quantised(k * v) - 128.0f) / 64.0f;
-            }
+            sx::forEachRowBandOf(field.height(), fw, [&](int first, int end) {
+                for (size_t i = (size_t) first * (size_t) fw; i < (size_t) end * (size_t) fw; ++i)
+                {
+                    const double u = b[i] * n + a[i] * c, v = cc[i] * n + b[i] * c;
+                    const double k = 1.1 / std::sqrt(u * u + 1.0e-5 + v * v);
+                    stepX[i] = ((float) quantised(k * u) - 128.0f) / 64.0f;
+                    stepY[i] = ((float) quantised(k * v) - 128.0f) / 64.0f;
+                }
+            });
         }
 
         // The direction's own length at (x, y), which the streamline length scales.
@@ -165,6 +168,18 @@ namespace
         size_t fieldIndex(int x, int y) const noexcept { return rowOffset[(size_t) y] + (size_t) column[(size_t) x]; }
         static int quantised(double component) noexcept { return std::clamp((int) (component * 64.0 + 128.0), 0, 255); }
     };
+
+    // The guide of one channel for the bilateral filter: that channel of the guide, and a second
+    // channel that holds only the whole guide's lowest and highest values, which the filter
+    // takes as its value range (it reads the edges from the first channel alone).
+    CImg<unsigned char> channelGuide(const CImg<unsigned char>& guide, int c, unsigned char low, unsigned char high)
+    {
+        CImg<unsigned char> one(guide.width(), guide.height(), 1, 2, low);
+        const size_t size = (size_t) guide.width() * (size_t) guide.height();
+        std::copy_n(guide.data(0, 0, 0, (unsigned) c), size, one.data(0, 0, 0, 0));
+        one.data(0, 0, 0, 1)[size - 1] = high;
+        return one;
+    }
 
     // The sampling of the bilateral grid along one axis: the extent over its percentage in cells.
     float gridSampling(int extent, int percent) noexcept
@@ -372,19 +387,22 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
         for (float theta = (float) (360 % (int) angleStep) * 0.5f; theta < 360.0f; theta += angleStep)
         {
             smoother.setAngle(theta);
-            for (int y = 0; y < h; ++y)
-            {
-                const uint8_t* maskRow = mask != nullptr ? mask->getLinePointer(y) : nullptr;
-                for (int x = 0; x < w; ++x)
+            // Each pixel's walk reads the unchanged planes and adds to its own place only.
+            sx::forEachRowBandOf(h, w, [&](int first, int end) {
+                for (int y = first; y < end; ++y)
                 {
-                    float length = smoother.directionLength(x, y) * baseLength;
-                    if (maskRow != nullptr)
-                        length *= (float) maskRow[x] / 255.0f;
-                    // No length, no sample: the pixel stays 0.
-                    if (length > 0.0f)
-                        smoother.accumulate(result, x, y, length, step, angleCount);
+                    const uint8_t* maskRow = mask != nullptr ? mask->getLinePointer(y) : nullptr;
+                    for (int x = 0; x < w; ++x)
+                    {
+                        float length = smoother.directionLength(x, y) * baseLength;
+                        if (maskRow != nullptr)
+                            length *= (float) maskRow[x] / 255.0f;
+                        // No length, no sample: the pixel stays 0.
+                        if (length > 0.0f)
+                            smoother.accumulate(result, x, y, length, step, angleCount);
+                    }
                 }
-            }
+            });
         }
         result.move_to(planes);
     });
@@ -435,7 +453,16 @@ bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float ran
             unsigned char low = 0;
             const unsigned char high = guide.max_min(low);
             const float samplingRange = (float) (high - low) / (float) bilateralRangeCells;
-            planes.blur_bilateral(guide, sigma, sigma, sigma, rangeSigma, samplingX, samplingY, 1.0f, samplingRange);
+            // The filter treats the channels one by one, each against its own guide channel,
+            // so they run side by side; each keeps the whole guide's value range.
+            if ((size_t) planes.width() * (size_t) planes.height() < 2) // no room for the range channel
+                planes.blur_bilateral(guide, sigma, sigma, sigma, rangeSigma, samplingX, samplingY, 1.0f, samplingRange);
+            else
+                sx::forEachIndex(planes.spectrum(), [&](int c) {
+                    CImg<unsigned char> channel = planes.get_shared_channel((unsigned) c);
+                    channel.blur_bilateral(channelGuide(guide, c, low, high), sigma, sigma, sigma, rangeSigma, samplingX,
+                                           samplingY, 1.0f, samplingRange);
+                });
         }
         cimgToColor(planes, image);
     });

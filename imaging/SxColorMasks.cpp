@@ -11,6 +11,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxImageRgbaFloat.h"
 #include "SxPaletteMapping.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -275,12 +276,15 @@ void fractalNoiseMask(SxImageAlphaByte& mask, int seed, float wavelength, float 
     noise.setWavelength(wavelength * wavelengthScale);
     noise.setPeriod(period);
     noise.setOctaveCount(octaves);
-    for (int y = 0; y < mask.height; ++y)
-    {
-        uint8_t* row = mask.getLinePointer(y);
-        for (int x = 0; x < mask.width; ++x)
-            row[x] = (uint8_t) std::clamp((int) (noise.sample((float) x, (float) y) * 255.0f), 0, 255);
-    }
+    // The noise is a function of the position, so the bands join without a seam.
+    sx::forEachRowBandOf(mask.height, mask.width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+        {
+            uint8_t* row = mask.getLinePointer(y);
+            for (int x = 0; x < mask.width; ++x)
+                row[x] = (uint8_t) std::clamp((int) (noise.sample((float) x, (float) y) * 255.0f), 0, 255);
+        }
+    });
 }
 
 void noiseCutMask(const SxImageAlphaByte& guide, SxImageAlphaByte& target, float scale, int seed, float amount) noexcept

@@ -5,6 +5,7 @@
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRadiusFilters.h"
+#include "SxRowBands.h"
 #include "SxSourceCopy.h"
 
 namespace
@@ -20,10 +21,40 @@ uint8_t sharpen(int v, int blurred, float amount) noexcept
     return (uint8_t) std::clamp((int) s, 0, 255);
 }
 
+void boxBlur(const SxImageRgbaBytes& s, SxImageRgbaBytes& d, float radius) { boxBlurColor(s, d, radius); }
+void boxBlur(const SxImageAlphaByte& s, SxImageAlphaByte& d, float radius) { boxBlurAlpha(s, d, radius); }
+
+// Bytes a pixel of the image holds; a colour pixel's first byte is its alpha, which is kept.
+constexpr int bytesPerPixel(const SxImageRgbaBytes*) noexcept { return 4; }
+constexpr int bytesPerPixel(const SxImageAlphaByte*) noexcept { return 1; }
+
+// The blur at the radius, mixed between the two whole radii around it, then every byte pushed
+// away from its blurred value.
 template <typename Image>
-bool sameSize(const Image& a, const Image& b) noexcept
+void unsharpFractional(Image& destination, const Image& source, float amount, float radius)
 {
-    return haveSameSize(a, b) && a.data != nullptr;
+    if (!haveSameSize(destination, source) || source.data == nullptr)
+        return;
+    SxHeldImage<Image> copy;
+    const Image& s = readableSource(source, destination, copy);
+    {
+        SxHeldImage<Image> upper(s.clone());
+        boxBlur(s, *upper, (float) wholeRadiusAbove(radius));
+        boxBlur(s, destination, radius);
+        destination.mixWith(*upper, upperShare(radius));
+    }
+
+    constexpr int bytes = bytesPerPixel((Image*) nullptr);
+    const size_t rowBytes = (size_t) s.width * bytes;
+    sx::forEachRowBandOf(s.height, s.width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+        {
+            const uint8_t* v = s.data + (size_t) y * rowBytes;
+            uint8_t* d = destination.data + (size_t) y * rowBytes;
+            for (size_t i = 0; i < rowBytes; ++i)
+                d[i] = bytes == 4 && i % 4 == 0 ? v[i] : sharpen(v[i], d[i], amount);
+        }
+    });
 }
 
 } // namespace
@@ -31,45 +62,11 @@ bool sameSize(const Image& a, const Image& b) noexcept
 void unsharpMaskFractional(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
                            const SxImageRgbaBytes* /*unused*/, float amount, float radius)
 {
-    if (!sameSize(destination, source))
-        return;
-    SxHeldImage<SxImageRgbaBytes> copy;
-    const SxImageRgbaBytes& s = readableSource(source, destination, copy);
-
-    {
-        SxHeldImage<SxImageRgbaBytes> upper(s.clone());
-        boxBlurColor(s, *upper, (float) wholeRadiusAbove(radius));
-        boxBlurColor(s, destination, radius);
-        destination.mixWith(*upper, upperShare(radius));
-    }
-
-    const size_t numPixels = (size_t) s.width * (size_t) s.height;
-    for (size_t i = 0; i < numPixels; ++i)
-    {
-        const uint8_t* v = s.data + i * 4;
-        uint8_t* d = destination.data + i * 4;
-        d[0] = v[0];
-        for (int c = 1; c < 4; ++c)
-            d[c] = sharpen(v[c], d[c], amount);
-    }
+    unsharpFractional(destination, source, amount, radius);
 }
 
 void unsharpMaskFractionalAlpha(SxImageAlphaByte& destination, const SxImageAlphaByte& source, float amount,
                                 float radius)
 {
-    if (!sameSize(destination, source))
-        return;
-    SxHeldImage<SxImageAlphaByte> copy;
-    const SxImageAlphaByte& s = readableSource(source, destination, copy);
-
-    {
-        SxHeldImage<SxImageAlphaByte> upper(s.clone());
-        boxBlurAlpha(s, *upper, (float) wholeRadiusAbove(radius));
-        boxBlurAlpha(s, destination, radius);
-        destination.mixWith(*upper, upperShare(radius));
-    }
-
-    const size_t numPixels = (size_t) s.width * (size_t) s.height;
-    for (size_t i = 0; i < numPixels; ++i)
-        destination.data[i] = sharpen(s.data[i], destination.data[i], amount);
+    unsharpFractional(destination, source, amount, radius);
 }

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 #include "SxImageAlphaByte.h"
+#include "SxImageLines.h"
 #include "SxRadiusFilters.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -89,9 +91,15 @@ void gaussianBlurAlphaInPlace(SxImageAlphaByte& mask, float radius)
     // Beyond the larger side the window covers every line whole; cap so the kernel stays bounded.
     const float limited = std::min(radius, (float) std::max(mask.width, mask.height));
     const RunKernel kernel(limited);
-    std::vector<Run> runs;
-    for (int x = 0; x < mask.width; ++x)
-        filterLine(mask.data + x, mask.height, (size_t) mask.width, kernel, runs);
-    for (int y = 0; y < mask.height; ++y)
-        filterLine(mask.getLinePointer(y), mask.width, 1, kernel, runs);
+    // Columns gathered in blocks, then rows in bands; each block and band keeps its own runs.
+    filterColumnsInBlocks(mask, 1, [&] {
+        return [&kernel, runs = std::vector<Run>()](uint8_t* column, int height) mutable {
+            filterLine(column, height, 1, kernel, runs);
+        };
+    });
+    sx::forEachRowBandOf(mask.height, mask.width, [&](int first, int end) {
+        std::vector<Run> runs;
+        for (int y = first; y < end; ++y)
+            filterLine(mask.getLinePointer(y), mask.width, 1, kernel, runs);
+    });
 }

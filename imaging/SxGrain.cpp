@@ -5,11 +5,11 @@
 #include <vector>
 #include "SxFractalNoise.h"
 #include "SxImageAlphaByte.h"
-#include "SxSmartPtr.h" // SxHeldImage
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRadiusFilters.h"
-#include "SxTwoHalfWorkers.h"
+#include "SxRowBands.h"
+#include "SxSmartPtr.h" // SxHeldImage
 
 namespace
 {
@@ -99,14 +99,16 @@ namespace
             return;
         if (field.isNeutral())
             return (void) std::memset(rows.firstRow, neutralGrain, (size_t) rows.width * (size_t) rows.rowCount);
-        std::vector<int> acc((size_t) rows.width);
-        for (int y = 0; y < rows.rowCount; ++y)
-        {
-            field.accumulateRow((double) y + origin.y, origin.x, acc);
-            uint8_t* out = rows.firstRow + (size_t) y * (size_t) rows.width;
-            for (int x = 0; x < rows.width; ++x)
-                out[x] = grainByte(acc[(size_t) x]);
-        }
+        sx::forEachRowBandOf(rows.rowCount, rows.width, [&](int first, int end) {
+            std::vector<int> acc((size_t) rows.width);
+            for (int y = first; y < end; ++y)
+            {
+                field.accumulateRow((double) y + origin.y, origin.x, acc);
+                uint8_t* out = rows.firstRow + (size_t) y * (size_t) rows.width;
+                for (int x = 0; x < rows.width; ++x)
+                    out[x] = grainByte(acc[(size_t) x]);
+            }
+        });
     }
 
     GrainRows wholeMask(SxImageAlphaByte& mask) noexcept { return { mask.data, mask.width, mask.height }; }
@@ -138,16 +140,7 @@ void generateGrainAlpha(SxImageAlphaByte& mask, float grainSize, float scale, in
 {
     if (mask.isEmpty() || mask.width <= 0 || mask.height <= 0)
         return;
-    const int topRows = mask.height / 2;
-    const GrainRows top { mask.data, mask.width, topRows };
-    const GrainRows bottom { mask.getLinePointer(topRows), mask.width, mask.height - topRows };
-
-    // The worker writes only the top rows, this thread only the bottom rows; the worker is
-    // joined (without a time limit) before anyone else may touch the mask.
-    GenerateGrainThread worker(top, grainSize, scale, seed, PathPoint(0.0f, 0.0f));
-    worker.startOrRunHere();
-    generateGrainRows(bottom, grainSize, scale, seed, PathPoint(0.0f, (float) topRows));
-    worker.join();
+    generateGrainRows(mask, grainSize, scale, seed);
 }
 
 void generateGrainRowsFine(SxImageAlphaByte& mask, float grainSize, float scale, int octaveCount, float persistence,
@@ -171,17 +164,21 @@ void addGrainColor(SxImageRgbaBytes& image, const SxImageAlphaByte* grainMask, f
 
     // A caller's mask smaller than the image covers only its own pixels.
     const PixelSpan span = clippedRegionSpan(area, std::min(image.width, grain.width), std::min(image.height, grain.height));
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        uint8_t* pixel = image.getLinePointer(y) + (size_t) span.left * 4;
-        const uint8_t* g = grain.getLinePointer(y);
-        for (int x = span.left; x <= span.right; ++x, pixel += 4)
+    if (span.isEmpty())
+        return;
+    sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int first, int end) {
+        for (int y = span.top + first; y < span.top + end; ++y)
         {
-            const float v = (float) (g[x] - neutralGrain) * strength;
-            for (int c = 1; c < 4; ++c)
-                pixel[c] = clampByte((float) pixel[c] + v);
+            uint8_t* pixel = image.getLinePointer(y) + (size_t) span.left * 4;
+            const uint8_t* g = grain.getLinePointer(y);
+            for (int x = span.left; x <= span.right; ++x, pixel += 4)
+            {
+                const float v = (float) (g[x] - neutralGrain) * strength;
+                for (int c = 1; c < 4; ++c)
+                    pixel[c] = clampByte((float) pixel[c] + v);
+            }
         }
-    }
+    });
 }
 
 void addGrainAlpha(SxImageAlphaByte& mask, const SxImageAlphaByte* grainMask, float grainSize, float scale, int seed,
@@ -198,16 +195,18 @@ void addGrainAlpha(SxImageAlphaByte& mask, const SxImageAlphaByte* grainMask, fl
     const SxImageAlphaByte& grain = grainMask != nullptr ? *grainMask : *generated;
     const int keep = std::clamp(truncToInt((1.0f - strength) * 256.0f), 0, 256);
     const int w = std::min(mask.width, grain.width), h = std::min(mask.height, grain.height);
-    for (int y = 0; y < h; ++y)
-    {
-        uint8_t* m = mask.getLinePointer(y);
-        const uint8_t* g = grain.getLinePointer(y);
-        for (int x = 0; x < w; ++x)
+    sx::forEachRowBandOf(h, w, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
         {
-            const int grained = std::clamp(g[x] - neutralGrain + m[x], 0, 255);
-            m[x] = (uint8_t) (((256 - keep) * grained + keep * m[x] + 127) >> 8);
+            uint8_t* m = mask.getLinePointer(y);
+            const uint8_t* g = grain.getLinePointer(y);
+            for (int x = 0; x < w; ++x)
+            {
+                const int grained = std::clamp(g[x] - neutralGrain + m[x], 0, 255);
+                m[x] = (uint8_t) (((256 - keep) * grained + keep * m[x] + 127) >> 8);
+            }
         }
-    }
+    });
 }
 
 void addGrainColorChannels(SxImageRgbaBytes& image, float grainSize, float scale, int seed, float strength)
@@ -221,17 +220,19 @@ void addGrainColorChannels(SxImageRgbaBytes& image, float grainSize, float scale
     const GrainField green(noise, grainSize, scale);
     noise.setSeed(seed + 2);
     const GrainField fields[3] = { red, green, GrainField(noise, grainSize, scale) };
-    std::vector<int> acc((size_t) image.width);
-    for (int y = 0; y < image.height; ++y)
-        for (int c = 0; c < 3; ++c)
-        {
-            if (fields[c].isNeutral())
-                continue;
-            fields[c].accumulateRow((double) y, 0.0, acc);
-            uint8_t* channel = image.getLinePointer(y) + 1 + c;
-            for (int x = 0; x < image.width; ++x, channel += 4)
-                *channel = clampByte((float) ((int) (acc[(size_t) x] / 257) - neutralGrain) * strength + (float) *channel);
-        }
+    sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+        std::vector<int> acc((size_t) image.width);
+        for (int y = first; y < end; ++y)
+            for (int c = 0; c < 3; ++c)
+            {
+                if (fields[c].isNeutral())
+                    continue;
+                fields[c].accumulateRow((double) y, 0.0, acc);
+                uint8_t* channel = image.getLinePointer(y) + 1 + c;
+                for (int x = 0; x < image.width; ++x, channel += 4)
+                    *channel = clampByte((float) ((int) (acc[(size_t) x] / 257) - neutralGrain) * strength + (float) *channel);
+            }
+    });
 }
 
 void addGrainToPixelChannels(PackedColor& pixel, uint8_t grainR, uint8_t grainG, uint8_t grainB, float amount) noexcept

@@ -18,13 +18,13 @@ struct GrainRows
     int rowCount = 0;
 };
 
-// Fills the whole mask, the top half on a worker thread and the bottom half on the caller's.
+// Fills the whole mask (every grain fill runs its rows in bands on all cores).
 void generateGrainAlpha(SxImageAlphaByte& mask, float grainSize, float scale, int seed);
 // Fills the rows with grain sampled at their pixels offset by the origin (the rows' place in the whole mask).
 void generateGrainRows(const GrainRows& rows, float grainSize, float scale, int seed, const PathPoint& origin);
 // The same over a whole mask at origin (0, 0).
 void generateGrainRows(SxImageAlphaByte& mask, float grainSize, float scale, int seed);
-// The name the worker-thread code uses for generateGrainRows.
+// generateGrainRows under its second name.
 void generateGrainRegionAlpha(const GrainRows& rows, float grainSize, float scale, int seed, const PathPoint& origin);
 
 // Adds the grain (generated when null) to R, G and B inside the area (the whole image when null).

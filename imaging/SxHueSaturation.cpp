@@ -1,6 +1,7 @@
 #include "SxHueSaturation.h"
 #include <algorithm>
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -171,13 +172,15 @@ void HueSaturationParams::apply(const SxImageRgbaBytes& source, SxImageRgbaBytes
 {
     buildTransferTables();
     const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
-    for (int y = 0; y < height; ++y)
-    {
-        const uint8_t* in = source.getLinePointer(y);
-        uint8_t* out = destination.getLinePointer(y);
-        for (int x = 0; x < width; ++x, in += 4, out += 4)
-            applyToPixel(in, out);
-    }
+    sx::forEachRowBandOf(height, width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+        {
+            const uint8_t* in = source.getLinePointer(y);
+            uint8_t* out = destination.getLinePointer(y);
+            for (int x = 0; x < width; ++x, in += 4, out += 4)
+                applyToPixel(in, out);
+        }
+    });
 }
 
 void adjustSaturationColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float amount) noexcept

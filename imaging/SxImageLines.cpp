@@ -20,18 +20,43 @@ void writeRow(SxImageRgbaBytes& image, int y, const uint8_t* buffer) noexcept
     std::memcpy(image.getLinePointer(y), buffer, rowBytes(image));
 }
 
-void readColumn(const SxImageRgbaBytes& image, int x, uint8_t* buffer) noexcept
+namespace
 {
-    const uint8_t* pixel = image.getLinePointer(0) + (size_t) x * pixelBytes;
-    for (int y = 0; y < image.height; ++y, pixel += rowBytes(image), buffer += pixelBytes)
-        std::memcpy(buffer, pixel, pixelBytes);
+    // Rows of `bytes`-byte pixels: a block of columns to and from columns laid one after another.
+    template <typename Image, typename Bytes, typename Copy>
+    void copyColumnBlock(Image& image, int first, int count, size_t bytes, Bytes* columns, Copy copy) noexcept
+    {
+        const size_t columnBytes = (size_t) image.height * bytes;
+        for (int y = 0; y < image.height; ++y)
+        {
+            auto* pixel = image.getLinePointer(y) + (size_t) first * bytes;
+            for (int k = 0; k < count; ++k, pixel += bytes)
+                copy(pixel, columns + columnBytes * (size_t) k + (size_t) y * bytes, bytes);
+        }
+    }
+
+    void intoColumns(const uint8_t* pixel, uint8_t* column, size_t bytes) noexcept { std::memcpy(column, pixel, bytes); }
+    void fromColumns(uint8_t* pixel, const uint8_t* column, size_t bytes) noexcept { std::memcpy(pixel, column, bytes); }
 }
 
-void writeColumn(SxImageRgbaBytes& image, int x, const uint8_t* buffer) noexcept
+void readColumns(const SxImageRgbaBytes& image, int first, int count, uint8_t* columns) noexcept
 {
-    uint8_t* pixel = image.getLinePointer(0) + (size_t) x * pixelBytes;
-    for (int y = 0; y < image.height; ++y, pixel += rowBytes(image), buffer += pixelBytes)
-        std::memcpy(pixel, buffer, pixelBytes);
+    copyColumnBlock(image, first, count, pixelBytes, columns, intoColumns);
+}
+
+void writeColumns(SxImageRgbaBytes& image, int first, int count, const uint8_t* columns) noexcept
+{
+    copyColumnBlock(image, first, count, pixelBytes, columns, fromColumns);
+}
+
+void readColumns(const SxImageAlphaByte& image, int first, int count, uint8_t* columns) noexcept
+{
+    copyColumnBlock(image, first, count, 1, columns, intoColumns);
+}
+
+void writeColumns(SxImageAlphaByte& image, int first, int count, const uint8_t* columns) noexcept
+{
+    copyColumnBlock(image, first, count, 1, columns, fromColumns);
 }
 
 void readPixelBytes(const SxImageRgbaBytes& image, uint8_t* bytes, int x, int y) noexcept

@@ -5,6 +5,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -34,14 +35,18 @@ namespace
     // A level must be counted more often than this to set a black or white point.
     constexpr int levelCountThreshold = 10;
 
-    // Rows top to bottom, columns left to right, over the clipped region.
+    // Every pixel of the clipped region, its rows in bands on all cores.
     template <typename Visit>
     void forRegion(int width, int height, const SxRectF* region, Visit visit)
     {
         const PixelSpan span = clippedRegionSpan(region, width, height);
-        for (int y = span.top; y <= span.bottom; ++y)
-            for (int x = span.left; x <= span.right; ++x)
-                visit(x, y);
+        if (span.isEmpty())
+            return;
+        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int first, int end) {
+            for (int y = span.top + first; y < span.top + end; ++y)
+                for (int x = span.left; x <= span.right; ++x)
+                    visit(x, y);
+        });
     }
 
     // mask = rule(grey level) for every pixel of the extent both share.
@@ -49,13 +54,15 @@ namespace
     void writeGreyRule(const SxImageRgbaBytes& image, SxImageAlphaByte& mask, Rule rule) noexcept
     {
         const int width = std::min(image.width, mask.width), height = std::min(image.height, mask.height);
-        for (int y = 0; y < height; ++y)
-        {
-            const uint8_t* pixel = image.getLinePointer(y);
-            uint8_t* out = mask.getLinePointer(y);
-            for (int x = 0; x < width; ++x, pixel += 4)
-                out[x] = rule((float) grayLevelOf(pixel));
-        }
+        sx::forEachRowBandOf(height, width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+            {
+                const uint8_t* pixel = image.getLinePointer(y);
+                uint8_t* out = mask.getLinePointer(y);
+                for (int x = 0; x < width; ++x, pixel += 4)
+                    out[x] = rule((float) grayLevelOf(pixel));
+            }
+        });
     }
 
     // In double: 255 · 0.4 must give 102, which single precision misses by a hair.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 #include "SxSourceCopy.h"
 
 // The constant-time median of Perreault and Hébert. Each column keeps a coarse histogram of
@@ -98,6 +99,13 @@ namespace
         {
         }
 
+        // Only rows first … end − 1 are written; the windows still read the rows around them.
+        void setRows(int first, int end) noexcept
+        {
+            firstRow = first;
+            endRow = end;
+        }
+
         // One channel at a time, so that the column histograms in use stay within the budget.
         void run()
         {
@@ -105,7 +113,7 @@ namespace
             {
                 columns.clear();
                 seedColumns(c);
-                for (int i = 0; i < m; ++i)
+                for (int i = firstRow; i < endRow; ++i)
                 {
                     slideColumns(i, c);
                     filterRow(i, c);
@@ -117,14 +125,11 @@ namespace
         const uint8_t* sourceRow(int y) const noexcept { return source + (size_t) std::clamp(y, 0, m - 1) * sourceStep; }
         int clampColumn(int j) const noexcept { return std::clamp(j, 0, n - 1); }
 
-        // Rows above the image count as row 0: row 0 enters r + 1 times, then rows 0 … r − 1 once
-        // (row indices clamped too, so a stripe lower than the window stays inside the image).
+        // The rows the first slide expects: firstRow − r − 1 … firstRow + r − 1, those beyond an
+        // edge counting as the edge row (so at the top row 0 enters r + 1 times).
         void seedColumns(int c) noexcept
         {
-            const uint8_t* first = sourceRow(0) + c;
-            for (int j = 0; j < n; ++j)
-                columns.add(j, first[j * channels], (Counter) (r + 1));
-            for (int y = 0; y < r; ++y)
+            for (int y = firstRow - r - 1; y < firstRow + r; ++y)
             {
                 const uint8_t* row = sourceRow(y) + c;
                 for (int j = 0; j < n; ++j)
@@ -206,6 +211,7 @@ namespace
         size_t sourceStep, destinationStep;
         int r, channels;
         bool padLeft, padRight;
+        int firstRow = 0, endRow = m;
         Counter threshold; // the median is the first value whose running count exceeds it
         ColumnHistograms columns;
         WindowHistogram window;
@@ -263,12 +269,20 @@ void medianFilterStripes(const uint8_t* source, uint8_t* destination, int width,
     if (width <= 0 || height <= 0)
         return;
     const int r = medianFittedRadius(radius, width, height);
-    for (const MedianStripe& stripe : medianStripeLayout(width, r, budgetBytes))
-    {
-        const size_t offset = (size_t) stripe.first * (size_t) channels;
-        medianFilterStripe(source + offset, destination + offset, stripe.width, height, sourceRowStep,
-                           destinationRowStep, r, channels, stripe.first == 0, stripe.first + stripe.width == width);
-    }
+    const std::vector<MedianStripe> stripes = medianStripeLayout(width, r, budgetBytes);
+    // Each band seeds its column histograms with the 2r + 1 rows around its first row, so bands
+    // are kept at least 2r (and 64) rows high for that to stay a small part of their work.
+    const int bandRows = std::max({ sx::rowBandHeight(width), 64, 2 * r });
+    sx::forEachRowBand(height, bandRows, [&](int first, int end) {
+        for (const MedianStripe& stripe : stripes)
+        {
+            const size_t offset = (size_t) stripe.first * (size_t) channels;
+            StripeFilter filter(source + offset, destination + offset, stripe.width, height, sourceRowStep,
+                                destinationRowStep, r, channels, stripe.first == 0, stripe.first + stripe.width == width);
+            filter.setRows(first, end);
+            filter.run();
+        }
+    });
 }
 
 void medianFilterStripe(const uint8_t* source, uint8_t* destination, int stripeWidth, int height,
@@ -290,4 +304,14 @@ void medianFilterColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destina
 void medianFilterAlpha(const SxImageAlphaByte& source, SxImageAlphaByte& destination, int radius)
 {
     medianFilterImage(source, destination, radius, 1);
+}
+
+void medianFilterColorThreaded(SxImageRgbaBytes& image, int radius)
+{
+    medianFilterColor(image, image, radius);
+}
+
+void medianFilterAlphaThreaded(SxImageAlphaByte& image, int radius)
+{
+    medianFilterAlpha(image, image, radius);
 }

@@ -24,8 +24,7 @@ int medianFittedRadius(int radius, int width, int height) noexcept;
 void medianFilterColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, int radius);
 void medianFilterAlpha(const SxImageAlphaByte& source, SxImageAlphaByte& destination, int radius);
 
-// In place, the top half on a worker thread and the bottom half on the calling thread; the
-// same result as the plain forms.
+// In place; the same result as the plain forms (every form runs its rows in bands on all cores).
 void medianFilterColorThreaded(SxImageRgbaBytes& image, int radius);
 void medianFilterAlphaThreaded(SxImageAlphaByte& image, int radius);
 

@@ -9,11 +9,10 @@ class SxImageAlphaByte;
 
 // The neighbourhood is the brush mask drawn into (n + 1) × (n + 1) pixels, n = trunc(size):
 // the window pixels under mask bytes of 128 or more, the window being the pixels within n / 2
-// rows and columns clamped to the image. With more than one processor the image is split into
-// two halves overlapping by 2n rows and the top one runs on a worker thread; the result is the
-// same as one pass.
+// rows and columns clamped to the image. Rows run in bands on all cores; the result does not
+// depend on the thread count.
 void oilifyWithMaskColor(SxImageRgbaBytes& image, const SxImageAlphaByte& brushMask, float size);
-// The same on the calling thread alone.
+// The same filter under the name the single-pass callers use.
 void oilifyWithMaskPass(SxImageRgbaBytes& image, const SxImageAlphaByte& brushMask, float size);
 // The same with a disc of radius trunc(size) / 2 as the neighbourhood.
 void oilifyColor(SxImageRgbaBytes& image, float size);

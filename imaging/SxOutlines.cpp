@@ -7,18 +7,22 @@
 #include "SxLevels.h"
 #include "SxMedianFilter.h"
 #include "SxRadiusFilters.h"
+#include "SxRowBands.h"
 #include "SxSourceCopy.h"
 #include "SxThresholdBand.h"
 #include "SxToneAdjust.h"
 
 namespace
 {
+    // mask[i] = op(mask[i], i) for every byte, the rows in bands on all cores.
     template <typename Op>
-    void forEachByte(SxImageAlphaByte& mask, Op op) noexcept
+    void forEachByte(SxImageAlphaByte& mask, Op op)
     {
-        const size_t count = (size_t) mask.width * (size_t) mask.height;
-        for (size_t i = 0; i < count; ++i)
-            mask.data[i] = op(mask.data[i], i);
+        const size_t width = (size_t) mask.width;
+        sx::forEachRowBandOf(mask.height, mask.width, [&](int first, int end) {
+            for (size_t i = (size_t) first * width; i < (size_t) end * width; ++i)
+                mask.data[i] = op(mask.data[i], i);
+        });
     }
 
     // One byte channel of an image: its first byte, the step between pixels and between rows.
@@ -30,21 +34,24 @@ namespace
     };
 
     // Sobel magnitude min(|gx| + |gy|, 255) of w × h bytes; the border is 0.
-    void sobelPlane(const BytePlane& in, const BytePlane& out, int w, int h) noexcept
+    // The input is never the output, so bands of output rows may read across their edges.
+    void sobelPlane(const BytePlane& in, const BytePlane& out, int w, int h)
     {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                if (y == 0 || y == h - 1 || x == 0 || x == w - 1)
+        sx::forEachRowBandOf(h, w, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                for (int x = 0; x < w; ++x)
                 {
-                    out.at(x, y) = 0;
-                    continue;
+                    if (y == 0 || y == h - 1 || x == 0 || x == w - 1)
+                    {
+                        out.at(x, y) = 0;
+                        continue;
+                    }
+                    const auto v = [&](int dx, int dy) { return (int) in.at(x + dx, y + dy); };
+                    const int gy = (v(-1, 1) + 2 * v(0, 1) + v(1, 1)) - (v(-1, -1) + 2 * v(0, -1) + v(1, -1));
+                    const int gx = (v(-1, -1) + 2 * v(-1, 0) + v(-1, 1)) - (v(1, -1) + 2 * v(1, 0) + v(1, 1));
+                    out.at(x, y) = (uint8_t) std::min(std::abs(gx) + std::abs(gy), 255);
                 }
-                const auto v = [&](int dx, int dy) { return (int) in.at(x + dx, y + dy); };
-                const int gy = (v(-1, 1) + 2 * v(0, 1) + v(1, 1)) - (v(-1, -1) + 2 * v(0, -1) + v(1, -1));
-                const int gx = (v(-1, -1) + 2 * v(-1, 0) + v(-1, 1)) - (v(1, -1) + 2 * v(1, 0) + v(1, 1));
-                out.at(x, y) = (uint8_t) std::min(std::abs(gx) + std::abs(gy), 255);
-            }
+        });
     }
 
     // The glow of the darkest tones: 255 below 27 · glow, blurred softly.
@@ -156,13 +163,17 @@ void thresholdBelowLocalMeanColor(const SxImageRgbaBytes& source, SxImageRgbaByt
     SxImageRgbaBytes mean(source.width, source.height);
     blurColor(source, mean, radius);
     const float margin = localMeanMargin(tolerance);
-    const size_t count = (size_t) source.width * (size_t) source.height;
-    const uint8_t *s = source.getLinePointer(0), *m = mean.getLinePointer(0);
-    uint8_t* d = destination.getLinePointer(0);
-    for (size_t i = 0; i < count; ++i, s += 4, m += 4, d += 4)
-    {
-        const uint8_t value = lumaOf(s) < lumaOf(m) - margin ? 0 : 255;
-        d[0] = s[0];
-        d[1] = d[2] = d[3] = value;
-    }
+    sx::forEachRowBandOf(source.height, source.width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+        {
+            const uint8_t *s = source.getLinePointer(y), *m = mean.getLinePointer(y);
+            uint8_t* d = destination.getLinePointer(y);
+            for (int x = 0; x < source.width; ++x, s += 4, m += 4, d += 4)
+            {
+                const uint8_t value = lumaOf(s) < lumaOf(m) - margin ? 0 : 255;
+                d[0] = s[0];
+                d[1] = d[2] = d[3] = value;
+            }
+        }
+    });
 }

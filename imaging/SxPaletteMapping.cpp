@@ -7,10 +7,20 @@
 #include "SxColorConversionsInt.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
-#include "SxTwoHalfWorkers.h"
+#include "SxRowBands.h"
 
 namespace
 {
+    // Calls rowBody(pixels, width) for every row of the image, the rows in bands on all cores.
+    template <typename RowBody>
+    void forEachPixelRow(SxImageRgbaBytes& image, RowBody rowBody)
+    {
+        sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                rowBody(reinterpret_cast<PackedColor*>(image.getLinePointer(y)), image.width);
+        });
+    }
+
     double luma(PackedColor c) noexcept
     {
         return 0.3 * packed::red(c) + 0.59 * packed::green(c) + 0.11 * packed::blue(c);
@@ -53,12 +63,10 @@ void mapNearestPaletteColors(SxImageRgbaBytes& image, const std::vector<PackedCo
 {
     if (palette.empty() || image.isEmpty())
         return;
-    for (int y = 0; y < image.height; ++y)
-    {
-        auto* pixel = reinterpret_cast<PackedColor*>(image.getLinePointer(y));
-        for (int x = 0; x < image.width; ++x)
+    forEachPixelRow(image, [&](PackedColor* pixel, int width) {
+        for (int x = 0; x < width; ++x)
             pixel[x] = palette[(size_t) nearestPaletteIndex(palette, pixel[x])];
-    }
+    });
 }
 
 void mapToNearestPaletteColor(SxImageRgbaBytes& image, std::vector<PackedColor>& palette, bool sortFirst)
@@ -70,36 +78,22 @@ void mapToNearestPaletteColor(SxImageRgbaBytes& image, std::vector<PackedColor>&
 
 void mapToNearestPaletteColorThreaded(SxImageRgbaBytes& image, std::vector<PackedColor>& palette, bool sortFirst)
 {
-    if (sortFirst)
-        sortPaletteByLuma(palette);
-    if (image.isEmpty() || palette.empty())
-        return;
-    // Every pixel maps on its own, so the two bands need no overlap.
-    const int topRows = image.height / 2;
-    SxImageRgbaBytes top(image.width, topRows, image.getLinePointer(0));
-    SxImageRgbaBytes bottom(image.width, image.height - topRows, image.getLinePointer(topRows));
-    ReplaceColorsInImageThread topWorker(top, palette), bottomWorker(bottom, palette);
-    topWorker.startOrRunHere();
-    bottomWorker.startOrRunHere();
-    topWorker.join();
-    bottomWorker.join();
+    mapToNearestPaletteColor(image, palette, sortFirst);
 }
 
 void snapToPalettePath(SxImageRgbaBytes& image, const std::vector<PackedColor>& palette) noexcept
 {
     if (image.isEmpty())
         return;
-    for (int y = 0; y < image.height; ++y)
-    {
-        auto* pixel = reinterpret_cast<PackedColor*>(image.getLinePointer(y));
-        for (int x = 0; x < image.width; ++x)
+    forEachPixelRow(image, [&](PackedColor* pixel, int width) {
+        for (int x = 0; x < width; ++x)
         {
             PackedColor snapped = pixel[x];
             nearestPointOnColorRamp(palette, snapped);
             // The path only moves the colour; the pixel keeps its own alpha.
             pixel[x] = (snapped & ~(PackedColor) 0xff) | packed::alpha(pixel[x]);
         }
-    }
+    });
 }
 
 int nearestHue(const std::vector<int>& hues, int hue) noexcept
@@ -122,10 +116,9 @@ void snapHuesToList(const std::vector<int>& hues, SxImageRgbaBytes& image) noexc
 {
     if (image.isEmpty())
         return;
-    for (int y = 0; y < image.height; ++y)
-    {
-        uint8_t* p = image.getLinePointer(y);
-        for (int x = 0; x < image.width; ++x, p += 4)
+    forEachPixelRow(image, [&](PackedColor* row, int width) {
+        auto* p = reinterpret_cast<uint8_t*>(row);
+        for (int x = 0; x < width; ++x, p += 4)
         {
             int h = p[1], s = p[2], v = p[3];
             rgbToHsvInt(h, s, v);
@@ -135,7 +128,7 @@ void snapHuesToList(const std::vector<int>& hues, SxImageRgbaBytes& image) noexc
             p[2] = (uint8_t) s;
             p[3] = (uint8_t) v;
         }
-    }
+    });
 }
 
 void snapHuesToPalette(const std::vector<PackedColor>& palette, SxImageRgbaBytes& image) noexcept
@@ -174,10 +167,12 @@ void posterizeColor(SxImageRgbaBytes& image, int levels) noexcept
     if (image.isEmpty())
         return;
     const Posterizer posterize(levels);
-    uint8_t* p = image.data;
-    for (size_t i = 0, n = (size_t) image.width * (size_t) image.height; i < n; ++i, p += 4)
-        for (int c = 1; c < 4; ++c)
-            p[c] = posterize(p[c]);
+    forEachPixelRow(image, [&](PackedColor* row, int width) {
+        auto* p = reinterpret_cast<uint8_t*>(row);
+        for (int x = 0; x < width; ++x, p += 4)
+            for (int c = 1; c < 4; ++c)
+                p[c] = posterize(p[c]);
+    });
 }
 
 void posterizeAlpha(SxImageAlphaByte& mask, int levels) noexcept

@@ -15,7 +15,7 @@ void sortPaletteByLuma(std::vector<PackedColor>& palette) noexcept;
 // Every pixel (all four bytes) becomes its nearest palette colour, after sorting the palette
 // first when asked. An empty palette leaves the image unchanged.
 void mapToNearestPaletteColor(SxImageRgbaBytes& image, std::vector<PackedColor>& palette, bool sortFirst);
-// The same with the top and bottom halves on two worker threads.
+// The same under the name of the threaded callers (every mapping runs its rows in bands on all cores).
 void mapToNearestPaletteColorThreaded(SxImageRgbaBytes& image, std::vector<PackedColor>& palette, bool sortFirst);
 // The mapping alone, the palette as it is.
 void mapNearestPaletteColors(SxImageRgbaBytes& image, const std::vector<PackedColor>& palette);

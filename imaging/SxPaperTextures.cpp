@@ -10,6 +10,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxResourcePack.h"
+#include "SxRowBands.h"
 #include "SxSmartPtr.h"
 #include "SxToneAdjust.h"
 
@@ -141,17 +142,19 @@ void fillFractalNoise(SxImageAlphaByte& mask, float scale, float factor, int32_t
     if (!(cellSize >= 0.001f))
         return;
 
-    std::vector<int> sum((size_t) mask.width);
-    for (int y = 0; y < mask.height; ++y)
-    {
-        std::fill(sum.begin(), sum.end(), 0);
-        for (int o = 0; o < noise.octaveCount; ++o)
-            accumulateOctave(sum, y, noise.octaveFrequency[o], noise.octaveAmplitude[o], cellSize, seed);
+    sx::forEachRowBandOf(mask.height, mask.width, [&](int first, int end) {
+        std::vector<int> sum((size_t) mask.width);
+        for (int y = first; y < end; ++y)
+        {
+            std::fill(sum.begin(), sum.end(), 0);
+            for (int o = 0; o < noise.octaveCount; ++o)
+                accumulateOctave(sum, y, noise.octaveFrequency[o], noise.octaveAmplitude[o], cellSize, seed);
 
-        uint8_t* row = mask.getLinePointer(y);
-        for (int x = 0; x < mask.width; ++x)
-            row[x] = (uint8_t) std::clamp(sum[(size_t) x] / 257, 0, 255);
-    }
+            uint8_t* row = mask.getLinePointer(y);
+            for (int x = 0; x < mask.width; ++x)
+                row[x] = (uint8_t) std::clamp(sum[(size_t) x] / 257, 0, 255);
+        }
+    });
 }
 
 void makeGrainPaperMask(SxImageAlphaByte& mask, int32_t seed, float scale)
@@ -203,20 +206,22 @@ void applyPaperTextureToAlpha(const SxImageRgbaBytes& source, SxImageRgbaBytes& 
     }
 
     const SxHeldImage<SxImageAlphaByte> tiled = scaledTexture(paper, scale);
-    for (int y = 0; y < destination.height; ++y)
-    {
-        const uint8_t* paperRow = tiled->getLinePointer(y % tiled->height);
-        const uint8_t* s = source.getLinePointer(y);
-        uint8_t* d = destination.getLinePointer(y);
-        for (int x = 0; x < destination.width; ++x, s += 4, d += 4)
+    sx::forEachRowBandOf(destination.height, destination.width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
         {
-            const int b = paperPass(paperRow[x % tiled->width], c, strength, soft);
-            d[1] = s[1];
-            d[2] = s[2];
-            d[3] = s[3];
-            d[0] = (uint8_t) (int) ((float) b / 255.0f * (float) s[0]);
+            const uint8_t* paperRow = tiled->getLinePointer(y % tiled->height);
+            const uint8_t* s = source.getLinePointer(y);
+            uint8_t* d = destination.getLinePointer(y);
+            for (int x = 0; x < destination.width; ++x, s += 4, d += 4)
+            {
+                const int b = paperPass(paperRow[x % tiled->width], c, strength, soft);
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = s[3];
+                d[0] = (uint8_t) (int) ((float) b / 255.0f * (float) s[0]);
+            }
         }
-    }
+    });
 }
 
 void modulateMaskByTexture(SxImageAlphaByte& mask, const SxImageAlphaByte& texture, float scale, float gain, bool linear,
@@ -233,15 +238,17 @@ void modulateMaskByTexture(SxImageAlphaByte& mask, const SxImageAlphaByte& textu
                                                                     0.0f, 0.45f));
 
     const SxHeldImage<SxImageAlphaByte> tiled = scaledTexture(texture, scale);
-    for (int y = 0; y < mask.height; ++y)
-    {
-        const uint8_t* textureRow = tiled->getLinePointer(y % tiled->height);
-        uint8_t* row = mask.getLinePointer(y);
-        for (int x = 0; x < mask.width; ++x)
+    sx::forEachRowBandOf(mask.height, mask.width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
         {
-            const float h = (float) curve[textureRow[x % tiled->width]];
-            const float v = (float) row[x];
-            row[x] = (uint8_t) std::clamp((int) (h / 255.0f * v * amount + (1.0f - amount) * v), 0, 255);
+            const uint8_t* textureRow = tiled->getLinePointer(y % tiled->height);
+            uint8_t* row = mask.getLinePointer(y);
+            for (int x = 0; x < mask.width; ++x)
+            {
+                const float h = (float) curve[textureRow[x % tiled->width]];
+                const float v = (float) row[x];
+                row[x] = (uint8_t) std::clamp((int) (h / 255.0f * v * amount + (1.0f - amount) * v), 0, 255);
+            }
         }
-    }
+    });
 }

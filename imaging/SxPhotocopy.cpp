@@ -5,8 +5,10 @@
 #include <vector>
 #include "SxColorConversionsInt.h"
 #include "SxImageAlphaByte.h"
+#include "SxImageLines.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRecursiveGaussian.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -49,30 +51,28 @@ namespace
         iirTransferPixels(causal, anticausal, line, step, count);
     }
 
-    // Scratch of the two blurs: four line buffers of the longer side.
-    struct LineBuffers
+    // A line blur with its own scratch, one per band or block of columns.
+    class LineBlur
     {
-        explicit LineBuffers(int length) : causal(2, std::vector<double>((size_t) length)), anticausal(causal) {}
-        std::vector<std::vector<double>> causal, anticausal;
+    public:
+        LineBlur(const RecursiveGaussianCoefficients& k_, int length) : k(k_), causal((size_t) length), anticausal((size_t) length) {}
+        void operator()(uint8_t* line, int count) noexcept { blurLine(line, 1, count, k, causal.data(), anticausal.data()); }
+
+    private:
+        RecursiveGaussianCoefficients k;
+        std::vector<double> causal, anticausal;
     };
 
-    // In place, columns then rows, detail and average together so the line buffers are shared.
-    void blurBoth(SxImageAlphaByte& detail, SxImageAlphaByte& average, double sigmaDetail, double sigmaAverage)
+    // In place, columns (gathered in blocks) then rows (in bands).
+    void blurPlane(SxImageAlphaByte& plane, double sigma)
     {
-        const int w = detail.width, h = detail.height;
-        const RecursiveGaussianCoefficients k[2] = { recursiveGaussianCoefficients(sigmaDetail),
-                                                     recursiveGaussianCoefficients(sigmaAverage) };
-        SxImageAlphaByte* planes[2] = { &detail, &average };
-        LineBuffers buffers(std::max(w, h));
-        for (int p = 0; p < 2; ++p)
-        {
-            double* causal = buffers.causal[(size_t) p].data();
-            double* anticausal = buffers.anticausal[(size_t) p].data();
-            for (int x = 0; x < w; ++x)
-                blurLine(planes[p]->data + x, w, h, k[p], causal, anticausal);
-            for (int y = 0; y < h; ++y)
-                blurLine(planes[p]->getLinePointer(y), 1, w, k[p], causal, anticausal);
-        }
+        const RecursiveGaussianCoefficients k = recursiveGaussianCoefficients(sigma);
+        filterColumnsInBlocks(plane, 1, [&] { return LineBlur(k, plane.height); });
+        sx::forEachRowBandOf(plane.height, plane.width, [&](int first, int end) {
+            LineBlur blur(k, plane.width);
+            for (int y = first; y < end; ++y)
+                blur(plane.getLinePointer(y), plane.width);
+        });
     }
 
     struct Ramps
@@ -151,23 +151,28 @@ namespace
         const double detailRadius = std::abs(std::max(1.0, 10.0 * (1.0 - (double) sharpness))) + 1.0;
         const double averageRadius = std::abs((double) maskRadius) + 1.0;
         SxImageAlphaByte detail(lightness), average(lightness);
-        blurBoth(detail, average, deviationForRadius(detailRadius), deviationForRadius(averageRadius));
+        blurPlane(detail, deviationForRadius(detailRadius));
+        blurPlane(average, deviationForRadius(averageRadius));
         const Ramps ramps = chooseRamps(detail, average, whiteFraction);
-        const size_t count = (size_t) lightness.width * (size_t) lightness.height;
-        for (size_t i = 0; i < count; ++i)
-            write(i, printedValue(detail.data[i], average.data[i], ramps));
+        const size_t width = (size_t) lightness.width;
+        sx::forEachRowBandOf(lightness.height, lightness.width, [&](int first, int end) {
+            for (size_t i = (size_t) first * width; i < (size_t) end * width; ++i)
+                write(i, printedValue(detail.data[i], average.data[i], ramps));
+        });
     }
 
     SxImageAlphaByte lightnessOf(const SxImageRgbaBytes& image)
     {
         SxImageAlphaByte lightness(image.width, image.height);
-        for (int y = 0; y < image.height; ++y)
-        {
-            const uint8_t* pixel = image.getLinePointer(y);
-            uint8_t* out = lightness.getLinePointer(y);
-            for (int x = 0; x < image.width; ++x, pixel += 4)
-                out[x] = (uint8_t) std::clamp(rgbToLightnessInt(pixel[1], pixel[2], pixel[3]), 0, 255);
-        }
+        sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+            {
+                const uint8_t* pixel = image.getLinePointer(y);
+                uint8_t* out = lightness.getLinePointer(y);
+                for (int x = 0; x < image.width; ++x, pixel += 4)
+                    out[x] = (uint8_t) std::clamp(rgbToLightnessInt(pixel[1], pixel[2], pixel[3]), 0, 255);
+            }
+        });
         return lightness;
     }
 

@@ -5,6 +5,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 #include "SxSourceCopy.h"
 
 namespace
@@ -98,8 +99,14 @@ namespace
 
         SxHeldImage<Image> copy;
         const Image& readable = readableSource(source, destination, copy);
-        boxBlurPlane<Channels>({ readable.getLinePointer(0), (size_t) readable.width * Channels },
-                               { destination.getLinePointer(0), (size_t) destination.width * Channels }, w, h, r, out);
+        const Plane from { readable.getLinePointer(0), (size_t) readable.width * Channels };
+        const TargetPlane to { destination.getLinePointer(0), (size_t) destination.width * Channels };
+        // Each band first sums the 2r rows above its top, so bands are kept at least r high
+        // to hold that extra work under half the band's own.
+        const int bandRows = std::max(sx::rowBandHeight(out.getWidth()), r);
+        sx::forEachRowBand(out.bottom - out.top + 1, bandRows, [&](int first, int end) {
+            boxBlurPlane<Channels>(from, to, w, h, r, { out.left, out.top + first, out.right, out.top + end - 1 });
+        });
     }
 }
 

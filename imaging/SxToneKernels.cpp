@@ -3,6 +3,7 @@
 #include <cmath>
 #include <juce_core/juce_core.h>
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 #include "SxSharedRandom.h"
 
 namespace
@@ -93,16 +94,18 @@ void randomCurvesColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& so
 {
     const ChannelCurves curves(seed, red, green, blue);
     const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
-    for (int y = 0; y < height; ++y)
-    {
-        const uint8_t* s = source.getLinePointer(y);
-        uint8_t* d = destination.getLinePointer(y);
-        for (int x = 0; x < width; ++x, s += 4, d += 4)
+    sx::forEachRowBandOf(height, width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
         {
-            std::copy(s, s + 4, d);
-            curves.apply(d);
+            const uint8_t* s = source.getLinePointer(y);
+            uint8_t* d = destination.getLinePointer(y);
+            for (int x = 0; x < width; ++x, s += 4, d += 4)
+            {
+                std::copy(s, s + 4, d);
+                curves.apply(d);
+            }
         }
-    }
+    });
 }
 
 void gradientMapFiveColors(const std::array<PackedColor, 5>& colours, SxImageRgbaBytes& image) noexcept
@@ -116,33 +119,37 @@ void gradientMapFiveColors(const std::array<PackedColor, 5>& colours, SxImageRgb
             lerpPixel(entry, colours[(size_t) s + 1], (float) k / (float) segment);
             ramp[(size_t) (s * segment + k)] = entry;
         }
-    for (int y = 0; y < image.height; ++y)
-    {
-        auto* pixel = reinterpret_cast<PackedColor*>(image.getLinePointer(y));
-        for (int x = 0; x < image.width; ++x)
+    sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
         {
-            const PackedColor c = pixel[x];
-            const float luma = 0.32f * packed::red(c) + 0.39f * packed::green(c) + 0.29f * packed::blue(c);
-            const int index = std::min((int) (luma * 204.0f / 255.0f), (int) ramp.size() - 1);
-            pixel[x] = ramp[(size_t) index];
+            auto* pixel = reinterpret_cast<PackedColor*>(image.getLinePointer(y));
+            for (int x = 0; x < image.width; ++x)
+            {
+                const PackedColor c = pixel[x];
+                const float luma = 0.32f * packed::red(c) + 0.39f * packed::green(c) + 0.29f * packed::blue(c);
+                const int index = std::min((int) (luma * 204.0f / 255.0f), (int) ramp.size() - 1);
+                pixel[x] = ramp[(size_t) index];
+            }
         }
-    }
+    });
 }
 
 void brightnessContrastPixels(SxImageRgbaBytes& image, float brightness, float contrast) noexcept
 {
     const float c = std::clamp(contrast, -0.99f, 0.99f);
     const float exponent = c < 0.0f ? c + 1.0f : 1.0f / (1.0f - c);
-    for (int y = 0; y < image.height; ++y)
-    {
-        uint8_t* p = image.getLinePointer(y);
-        for (int x = 0; x < image.width; ++x, p += 4)
-            for (int ch = 1; ch < 4; ++ch)
-            {
-                const uint8_t v = brightened(p[ch], brightness);
-                p[ch] = c != 0.0f ? contrasted(v, exponent) : v;
-            }
-    }
+    sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+        {
+            uint8_t* p = image.getLinePointer(y);
+            for (int x = 0; x < image.width; ++x, p += 4)
+                for (int ch = 1; ch < 4; ++ch)
+                {
+                    const uint8_t v = brightened(p[ch], brightness);
+                    p[ch] = c != 0.0f ? contrasted(v, exponent) : v;
+                }
+        }
+    });
 }
 
 std::vector<PathPoint> jitteredGridPoints(float width, float height, float cell, int seed)

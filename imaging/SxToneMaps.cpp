@@ -8,6 +8,7 @@
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRadiusFilters.h"
+#include "SxRowBands.h"
 #include "SxSystemRandom.h"
 #include "SxUnsharpMask.h"
 
@@ -19,15 +20,19 @@ namespace
 
     uint8_t clampToByte(float v) noexcept { return (uint8_t) std::clamp(truncToInt(v), 0, 255); }
 
+    // op(pixel, x, y) for every pixel, the rows in bands on all cores: an op writes only its
+    // own pixel and its own place in other images.
     template <typename Op>
     void forEachPixelOf(SxImageRgbaBytes& image, Op op)
     {
-        for (int y = 0; y < image.height; ++y)
-        {
-            uint8_t* pixel = image.getLinePointer(y);
-            for (int x = 0; x < image.width; ++x, pixel += 4)
-                op(pixel, x, y);
-        }
+        sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+            {
+                uint8_t* pixel = image.getLinePointer(y);
+                for (int x = 0; x < image.width; ++x, pixel += 4)
+                    op(pixel, x, y);
+            }
+        });
     }
 
 

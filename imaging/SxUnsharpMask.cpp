@@ -6,6 +6,7 @@
 #include "SxImageLines.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRadiusFilters.h"
+#include "SxRowBands.h"
 #include "SxSourceCopy.h"
 
 namespace
@@ -24,17 +25,19 @@ namespace
     void sharpenAgainstBlur(Image& destination, const Image& original, double amount, int bytesPerPixel)
     {
         const size_t rowBytes = (size_t) original.width * (size_t) bytesPerPixel;
-        for (int y = 0; y < original.height; ++y)
-        {
-            const uint8_t* source = original.getLinePointer(y);
-            uint8_t* blurred = destination.getLinePointer(y);
-            for (size_t i = 0; i < rowBytes; ++i)
+        sx::forEachRowBandOf(original.height, original.width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
             {
-                const int difference = (int) source[i] - (int) blurred[i];
-                const int v = (int) ((double) source[i] + amount * difference);
-                blurred[i] = (uint8_t) std::clamp(v, 0, 255);
+                const uint8_t* source = original.getLinePointer(y);
+                uint8_t* blurred = destination.getLinePointer(y);
+                for (size_t i = 0; i < rowBytes; ++i)
+                {
+                    const int difference = (int) source[i] - (int) blurred[i];
+                    const int v = (int) ((double) source[i] + amount * difference);
+                    blurred[i] = (uint8_t) std::clamp(v, 0, 255);
+                }
             }
-        }
+        });
     }
 
     // Blurs the source into the destination with blur(source, destination), then sharpens.
@@ -56,24 +59,27 @@ void gaussianBlurColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& so
 {
     if (!canFilter(destination, source))
         return;
-    GaussianLineBlur blur(sigma);
-    const int width = source.width, height = source.height;
-    std::vector<uint8_t> line((size_t) std::max(width, height) * colourBytes);
-    std::vector<uint8_t> scratch(line.size());
-
-    // Row y is read before it is written, so the rows may blur in place.
-    for (int y = 0; y < height; ++y)
-    {
-        readRow(source, y, line.data());
-        blur.blurLine(line.data(), scratch.data(), width, colourBytes);
-        writeRow(destination, y, scratch.data());
-    }
-    for (int x = 0; x < width; ++x)
-    {
-        readColumn(destination, x, line.data());
-        blur.blurLine(line.data(), scratch.data(), height, colourBytes);
-        writeColumn(destination, x, scratch.data());
-    }
+    const GaussianLineBlur blur(sigma);
+    const int width = source.width;
+    // Row y is read before it is written, so the rows may blur in place. Each band and block
+    // takes its own copy of the blur, which keeps scratch between lines.
+    sx::forEachRowBandOf(source.height, width, [&](int first, int end) {
+        GaussianLineBlur lineBlur(blur);
+        std::vector<uint8_t> line((size_t) width * colourBytes), scratch(line.size());
+        for (int y = first; y < end; ++y)
+        {
+            readRow(source, y, line.data());
+            lineBlur.blurLine(line.data(), scratch.data(), width, colourBytes);
+            writeRow(destination, y, scratch.data());
+        }
+    });
+    filterColumnsInBlocks(destination, colourBytes, [&] {
+        return [lineBlur = blur, scratch = std::vector<uint8_t>((size_t) source.height * colourBytes)](
+                   uint8_t* column, int height) mutable {
+            lineBlur.blurLine(column, scratch.data(), height, colourBytes);
+            std::copy(scratch.begin(), scratch.begin() + (ptrdiff_t) height * colourBytes, column);
+        };
+    });
 }
 
 void gaussianUnsharpMaskColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double sigma,

@@ -6,6 +6,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxLabImages.h"
 #include "SxRadiusFilters.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -68,20 +69,22 @@ void boxBlurColorAlphaWeighted(const SxImageRgbaBytes& source, SxImageRgbaBytes&
     }
     const WeightedSums sums(source); // read fully before the destination is written
     const int width = source.width, height = source.height;
-    for (int y = 0; y < height; ++y)
-    {
-        const int y0 = std::max(y - r, 0), y1 = std::min(y + r, height - 1);
-        uint8_t* out = destination.getLinePointer(y);
-        for (int x = 0; x < width; ++x, out += 4)
+    sx::forEachRowBandOf(height, width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
         {
-            const int x0 = std::max(x - r, 0), x1 = std::min(x + r, width - 1);
-            const auto s = sums.window(x0, y0, x1, y1);
-            const long long count = (long long) (x1 - x0 + 1) * (y1 - y0 + 1);
-            out[0] = (uint8_t) (s[0] / count);
-            for (size_t c = 1; c < 4; ++c)
-                out[c] = s[0] > 0 ? (uint8_t) (s[c] / s[0]) : 0;
+            const int y0 = std::max(y - r, 0), y1 = std::min(y + r, height - 1);
+            uint8_t* out = destination.getLinePointer(y);
+            for (int x = 0; x < width; ++x, out += 4)
+            {
+                const int x0 = std::max(x - r, 0), x1 = std::min(x + r, width - 1);
+                const auto s = sums.window(x0, y0, x1, y1);
+                const long long count = (long long) (x1 - x0 + 1) * (y1 - y0 + 1);
+                out[0] = (uint8_t) (s[0] / count);
+                for (size_t c = 1; c < 4; ++c)
+                    out[c] = s[0] > 0 ? (uint8_t) (s[c] / s[0]) : 0;
+            }
         }
-    }
+    });
 }
 
 void cosineWindowBlurPlane(const FloatPlane& source, FloatPlane& destination, float radius, const IntRect* area)
@@ -98,36 +101,42 @@ void cosineWindowBlurPlane(const FloatPlane& source, FloatPlane& destination, fl
     // Column pass: weighted sums of values and of the weights that fell inside the image.
     const size_t count = (size_t) width * (size_t) height;
     std::vector<float> values(count), weightSums(count);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            float v = 0.0f, w = 0.0f;
-            for (int k = std::max(-r, -y); k <= std::min(r, height - 1 - y); ++k)
+    sx::forEachRowBandOf(height, width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            for (int x = 0; x < width; ++x)
             {
-                const float weight = weights[(size_t) (k + r)];
-                v += weight * source.values[(size_t) (y + k) * (size_t) width + (size_t) x];
-                w += weight;
+                float v = 0.0f, w = 0.0f;
+                for (int k = std::max(-r, -y); k <= std::min(r, height - 1 - y); ++k)
+                {
+                    const float weight = weights[(size_t) (k + r)];
+                    v += weight * source.values[(size_t) (y + k) * (size_t) width + (size_t) x];
+                    w += weight;
+                }
+                values[(size_t) y * (size_t) width + (size_t) x] = v;
+                weightSums[(size_t) y * (size_t) width + (size_t) x] = w;
             }
-            values[(size_t) y * (size_t) width + (size_t) x] = v;
-            weightSums[(size_t) y * (size_t) width + (size_t) x] = w;
-        }
+    });
 
     IntRect written { 0, 0, width - 1, height - 1 };
     if (area != nullptr)
         written = { std::max(area->left, 0), std::max(area->top, 0), std::min(area->right, width - 1),
                     std::min(area->bottom, height - 1) };
-    for (int y = written.top; y <= written.bottom; ++y)
-        for (int x = written.left; x <= written.right; ++x)
-        {
-            float v = 0.0f, w = 0.0f;
-            for (int k = std::max(-r, -x); k <= std::min(r, width - 1 - x); ++k)
+    if (written.bottom < written.top || written.right < written.left)
+        return;
+    sx::forEachRowBandOf(written.bottom - written.top + 1, written.right - written.left + 1, [&](int first, int end) {
+        for (int y = written.top + first; y < written.top + end; ++y)
+            for (int x = written.left; x <= written.right; ++x)
             {
-                const size_t i = (size_t) y * (size_t) width + (size_t) (x + k);
-                v += weights[(size_t) (k + r)] * values[i];
-                w += weights[(size_t) (k + r)] * weightSums[i];
+                float v = 0.0f, w = 0.0f;
+                for (int k = std::max(-r, -x); k <= std::min(r, width - 1 - x); ++k)
+                {
+                    const size_t i = (size_t) y * (size_t) width + (size_t) (x + k);
+                    v += weights[(size_t) (k + r)] * values[i];
+                    w += weights[(size_t) (k + r)] * weightSums[i];
+                }
+                destination.values[(size_t) y * (size_t) width + (size_t) x] = w > 0.0f ? v / w : 0.0f;
             }
-            destination.values[(size_t) y * (size_t) width + (size_t) x] = w > 0.0f ? v / w : 0.0f;
-        }
+    });
 }
 
 void colorDistanceFromMean(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
@@ -195,16 +204,20 @@ namespace
             }
         }
         const auto at = [&](int x, int y) { return sums[(size_t) y * stride + (size_t) x]; };
-        for (int y = written.top; y <= written.bottom; ++y)
-        {
-            const int y0 = std::max(y - r, 0), y1 = std::min(y + r, height - 1);
-            for (int x = written.left; x <= written.right; ++x)
+        if (written.bottom < written.top || written.right < written.left)
+            return;
+        sx::forEachRowBandOf(written.bottom - written.top + 1, written.right - written.left + 1, [&](int first, int end) {
+            for (int y = written.top + first; y < written.top + end; ++y)
             {
-                const int x0 = std::max(x - r, 0), x1 = std::min(x + r, width - 1);
-                const double sum = at(x1 + 1, y1 + 1) - at(x0, y1 + 1) - at(x1 + 1, y0) + at(x0, y0);
-                out[(size_t) y * (size_t) width + (size_t) x] = round(sum / ((double) (x1 - x0 + 1) * (y1 - y0 + 1)));
+                const int y0 = std::max(y - r, 0), y1 = std::min(y + r, height - 1);
+                for (int x = written.left; x <= written.right; ++x)
+                {
+                    const int x0 = std::max(x - r, 0), x1 = std::min(x + r, width - 1);
+                    const double sum = at(x1 + 1, y1 + 1) - at(x0, y1 + 1) - at(x1 + 1, y0) + at(x0, y0);
+                    out[(size_t) y * (size_t) width + (size_t) x] = round(sum / ((double) (x1 - x0 + 1) * (y1 - y0 + 1)));
+                }
             }
-        }
+        });
     }
 }
 

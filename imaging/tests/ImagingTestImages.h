@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include "SxImageAlphaByte.h"
@@ -50,5 +51,37 @@ namespace testimages
     inline void copyPixels(SxImageAlphaByte& to, const SxImageAlphaByte& from)
     {
         std::memcpy(to.data, from.data, byteCount(from, 1));
+    }
+
+    // A photo-like picture: gradients, a hard-edged disc and bar, and noise, with alpha
+    // varying across it, so filters meet flat areas, edges and texture alike.
+    inline void fillPhotoLike(SxImageRgbaBytes& image, unsigned seed)
+    {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> noise(-20, 20);
+        const auto clampByte = [](int v) { return (uint8_t) std::clamp(v, 0, 255); };
+        const int w = image.width, h = image.height;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const int dx = x - w / 3, dy = y - h / 2;
+                const bool disc = dx * dx + dy * dy < (w / 4) * (w / 4);
+                const bool bar = x > w * 2 / 3 && x < w * 2 / 3 + 9;
+                uint8_t* p = image.getLinePointer(y) + (size_t) x * 4;
+                p[0] = clampByte(160 + (x * 95) / w + noise(random));
+                p[1] = clampByte((disc ? 220 : (x * 200) / w) + noise(random));
+                p[2] = clampByte((bar ? 20 : (y * 255) / h) + noise(random));
+                p[3] = clampByte((disc ? 40 : ((x + y) * 255) / (w + h)) + noise(random));
+            }
+    }
+
+    // Its mask: the green channel of the photo-like picture.
+    inline void fillPhotoLike(SxImageAlphaByte& mask, unsigned seed)
+    {
+        SxImageRgbaBytes picture(mask.width, mask.height);
+        fillPhotoLike(picture, seed);
+        for (int y = 0; y < mask.height; ++y)
+            for (int x = 0; x < mask.width; ++x)
+                mask.getLinePointer(y)[x] = picture.getLinePointer(y)[x * 4 + 2];
     }
 }

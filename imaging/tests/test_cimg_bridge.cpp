@@ -131,6 +131,29 @@ TEST(BilateralFilter, SmoothsNoiseButKeepsAStrongEdgeAndAlpha)
     EXPECT_EQ(packed::alpha(image.getPixel(34, 20)), 77);
 }
 
+// The channels filtered side by side give what CImg gives filtering them together: each keeps
+// the whole guide's value range.
+TEST(BilateralFilter, ChannelsSideBySideEqualOneJointCall)
+{
+    SxImageRgbaBytes image(61, 47);
+    testimages::fillRandom(image, 9);
+    for (int y = 0; y < 47; ++y) // a green that spans less than the other channels
+        for (int x = 0; x < 61; ++x)
+            image.getLinePointer(y)[x * 4 + 2] = (uint8_t) (100 + (x + y) % 40);
+    CImg<unsigned char> planes;
+    colorToCImg(image, planes);
+    const CImg<unsigned char> guide(planes);
+    unsigned char low = 0;
+    const unsigned char high = guide.max_min(low);
+    // The samplings bilateralFilterColor takes at 15 %: 9 and 7 cells across, 32 over the range.
+    planes.blur_bilateral(guide, 3.0f, 3.0f, 3.0f, 18.0f, 61.0f / 9.0f, 47.0f / 7.0f, 1.0f, (float) (high - low) / 32.0f);
+    SxImageRgbaBytes joint(image);
+    cimgToColor(planes, joint);
+
+    ASSERT_TRUE(bilateralFilterColor(image, 3.0f, 18.0f, 15.0f, 1));
+    EXPECT_TRUE(testimages::samePixels(image, joint));
+}
+
 TEST(LineIntegralSmooth, RejectsAStepOrAngleStepThatCannotEnd)
 {
     SxImageRgbaBytes image(8, 8);

@@ -74,6 +74,40 @@ TEST(StackBlur, RadiusOneWeighsOneTwoOne)
     EXPECT_TRUE(testimages::samePixels(copy, destination));
 }
 
+// The sliding tent gives the direct weighted sums, radii from 1 to wider than the image.
+TEST(StackBlur, SlidingSumsEqualTheDirectTent)
+{
+    const auto directTent = [](const SxImageRgbaBytes& source, int r) {
+        const int w = source.width, h = source.height, divisor = (r + 1) * (r + 1);
+        const auto pass = [&](const SxImageRgbaBytes& in, SxImageRgbaBytes& out, bool rows) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        int sum = 0;
+                        for (int k = -r; k <= r; ++k)
+                        {
+                            const int sx = rows ? std::clamp(x + k, 0, w - 1) : x, sy = rows ? y : std::clamp(y + k, 0, h - 1);
+                            sum += (r + 1 - std::abs(k)) * in.getLinePointer(sy)[sx * 4 + c];
+                        }
+                        out.getLinePointer(y)[x * 4 + c] = (uint8_t) (sum / divisor);
+                    }
+        };
+        SxImageRgbaBytes rows(w, h), result(w, h);
+        pass(source, rows, true);
+        pass(rows, result, false);
+        return result;
+    };
+    SxImageRgbaBytes source(23, 17);
+    testimages::fillRandom(source, 8);
+    for (int r : { 1, 2, 5, 16, 30 })
+    {
+        SxImageRgbaBytes blurred(23, 17);
+        stackBlurColor(source, blurred, (float) r);
+        EXPECT_TRUE(testimages::samePixels(blurred, directTent(source, r))) << "radius " << r;
+    }
+}
+
 TEST(OtsuThreshold, SeparatesTwoHalves)
 {
     SxImageAlphaByte mask(10, 4);

@@ -25,6 +25,19 @@ TEST(Grain, TwoHalvesEqualOnePass)
     }
 }
 
+// Rows filled on their own with their place in the mask as the origin join the whole mask
+// without a seam, and nothing outside them is written.
+TEST(Grain, RowsWithTheirOriginJoinTheWholeMask)
+{
+    const SxImageAlphaByte whole = onePass(50, 9, 12.0f, 1.0f, 5);
+    SxImageAlphaByte rows(50, 9);
+    std::fill(rows.data, rows.data + 50 * 9, 0);
+    generateGrainRows(GrainRows { rows.getLinePointer(4), 50, 5 }, 12.0f, 1.0f, 5, PathPoint(0.0f, 4.0f));
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 50; ++x)
+            ASSERT_EQ(rows.getLinePointer(y)[x], y < 4 ? 0 : whole.getLinePointer(y)[x]) << x << ", " << y;
+}
+
 TEST(Grain, SeedDecidesThePattern)
 {
     const SxImageAlphaByte a = onePass(64, 48, 15.0f, 1.0f, 7);

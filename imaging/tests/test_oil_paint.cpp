@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include "ImagingTestImages.h"
@@ -77,18 +78,66 @@ TEST(OilPaint, MostFrequentIntensityDominatesTheAverage)
     EXPECT_EQ(pixel[3], (int) ((40.0f + 180.0f * minor) / total));
 }
 
-TEST(OilPaint, TwoThreadsEqualOne)
+namespace
+{
+    // The filter as it reads: every pixel's histogram gathered afresh from its whole window.
+    template <typename Selected>
+    SxHeldImage<SxImageRgbaBytes> oilifiedByBruteForce(const SxImageRgbaBytes& image, int reach, int leftReach, Selected selected)
+    {
+        SxHeldImage<SxImageRgbaBytes> out(image.clone());
+        const auto intensity = [&](int x, int y) {
+            const uint8_t* p = image.getLinePointer(y) + x * 4;
+            return (int) (uint8_t) (0.2126 * p[1] + 0.7152 * p[2] + 0.0722 * p[3]);
+        };
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                int count[256] = {}, sums[4][256] = {};
+                const int top = std::max(y - reach, 0), left = std::max(x + leftReach, 0);
+                for (int row = top; row <= std::min(y + reach, image.height - 1); ++row)
+                    for (int col = left; col <= std::min(x + reach, image.width - 1); ++col)
+                        if (selected(col, row, col - left, row - top, x, y))
+                        {
+                            const int i = intensity(col, row);
+                            ++count[i];
+                            for (int c = 1; c < 4; ++c)
+                                sums[c][i] += image.getLinePointer(row)[col * 4 + c];
+                        }
+                oilifyWeightedAverage(count, sums, 8.0f, out->getLinePointer(y) + x * 4, 4);
+            }
+        return out;
+    }
+}
+
+// The sliding histograms must give what gathering each window afresh gives: across the
+// clamped edges, windows wider than the image, masks with holes and odd and even sizes.
+TEST(OilPaint, SlidingWindowsEqualGatheringEachWindow)
 {
     struct Case { int width, height; float size; };
-    for (const Case c : { Case { 40, 37, 5.0f }, Case { 31, 60, 9.5f }, Case { 20, 12, 9.0f }, Case { 8, 1, 3.0f } })
+    for (const Case c : { Case { 40, 37, 5.0f }, Case { 31, 60, 9.5f }, Case { 20, 12, 9.0f }, Case { 8, 1, 3.0f },
+                          Case { 6, 9, 14.0f }, Case { 33, 17, 2.0f } })
     {
-        SxImageRgbaBytes split(c.width, c.height);
-        fillRandom(split, (unsigned) c.height);
-        SxHeldImage<SxImageRgbaBytes> single(split.clone());
-        const SxImageAlphaByte tip = discTip(12);
-        oilifyWithMaskColor(split, tip, c.size);
-        oilifyWithMaskPass(*single, tip, c.size);
-        EXPECT_TRUE(samePixels(split, *single)) << c.width << " x " << c.height << " size " << c.size;
+        SxImageRgbaBytes image(c.width, c.height);
+        fillRandom(image, (unsigned) c.height);
+        SxImageAlphaByte tip = discTip(12);
+        if (c.width % 2 == 1)
+            fillRandom(tip, (unsigned) c.width); // holes and islands: several runs a row
+        const int n = (int) c.size, h = n / 2;
+        SxImageAlphaByte shape(n + 1, n + 1);
+        SxRectF from = SxRectF::ofImage(12, 12), to = SxRectF::ofImage(n + 1, n + 1);
+        shape.drawImage(tip, from, to, ResampleQuality::bilinear);
+
+        const auto masked = oilifiedByBruteForce(image, h, -h, [&](int, int, int mx, int my, int, int) {
+            return shape.getLinePointer(my)[mx] >= 128;
+        });
+        const auto disc = oilifiedByBruteForce(image, h, -h, [&](int col, int row, int, int, int x, int y) {
+            return (row - y) * (row - y) + (col - x) * (col - x) <= h * h;
+        });
+        SxHeldImage<SxImageRgbaBytes> maskedResult(image.clone()), discResult(image.clone());
+        oilifyWithMaskColor(*maskedResult, tip, c.size);
+        oilifyColor(*discResult, c.size);
+        EXPECT_TRUE(samePixels(*masked, *maskedResult)) << c.width << " x " << c.height << " size " << c.size;
+        EXPECT_TRUE(samePixels(*disc, *discResult)) << c.width << " x " << c.height << " size " << c.size;
     }
 }
 
@@ -124,6 +173,20 @@ TEST(Scatter, SameSeedSamePicture)
     scatterPixelsColor(*y, 4.0f, 8);
     EXPECT_TRUE(samePixels(*x, *y));
     EXPECT_FALSE(samePixels(*x, colourOriginal));
+}
+
+// The moves read an unchanged copy: a lone bright pixel lands at most once more, never
+// carried on by a later move.
+TEST(Scatter, EachValueMovesOnceFromTheOriginal)
+{
+    for (int seed = 0; seed < 20; ++seed)
+    {
+        SxImageAlphaByte mask(40, 40);
+        std::memset(mask.data, 0, 40 * 40);
+        mask.getLinePointer(20)[20] = 255;
+        scatterPixelsAlpha(mask, 3.0f, seed);
+        EXPECT_LE(std::count(mask.data, mask.data + 40 * 40, 255), 2) << "seed " << seed;
+    }
 }
 
 TEST(Scatter, MovesOnlyExistingValuesAndStaysInside)
