@@ -7,10 +7,14 @@
 #include "GenericAppDocument.h"
 #include "LaunchTestSupport.h"
 #include "LayerManager.h"
+#include "PresetFiles.h"
+#include "RenderPresetImagePreviewsThread.h"
 #include "UnihostComponent.h"
 
 #include "app/EffectRegistration.h"
 #include "SxFileDialogs.h"
+#include "effects/ondelle/Watercolor.h"
+#include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageFileReader.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/tests/ImageFileFixtures.h"
@@ -128,4 +132,48 @@ TEST(WatercolorInApp, GlobalStrengthChangesTheCanvasAndTheFullSizeSave)
 
     component.reset();
     folder.deleteRecursively();
+}
+
+TEST(WatercolorInApp, ThePresetBarsThumbnailsArePaintedAtTheirOwnSize)
+{
+    if (! EffectRegistration::hasLayerClass("Watercolor"))
+        registerEffectClasses();
+    const juce::String previousName = SxAppDataFolder::getApplicationName();
+    SxAppDataFolder::setApplicationName("CorvellaThumbnailTest-" + juce::String(juce::Time::currentTimeMillis()));
+    Watercolor prototype;
+    prototype.installBuiltInPresets();
+    const juce::Array<juce::File> presets =
+        prototype.getPresetFolder({}).findChildFiles(juce::File::findFiles, false, "*.pre");
+    ASSERT_EQ(presets.size(), 32);
+
+    SxHeldImage<SxImageRgbaBytes> photo(new SxImageRgbaBytes(600, 400));
+    for (int y = 0; y < photo->height; ++y)
+        for (int x = 0; x < photo->width; ++x)
+            photo->setPixel(packed::make(255, (uint8_t) (x * 255 / 600), (uint8_t) (y * 255 / 400), (uint8_t) ((x ^ y) & 0xff)), x, y);
+
+    UnihostComponent owner; // only told that thumbnails are ready
+    RenderPresetImagePreviewsThread thread(owner, *photo, prototype, presets, {});
+    thread.run(); // here, on this thread: the renders are what is tested, not the hand-over
+    const auto previews = thread.takeFinishedPreviews();
+    ASSERT_EQ(previews.size(), 32u);
+
+    // The thumbnail as the style paints it when told it is one: at the preview's own size, not
+    // at the capped working size of the canvas.
+    SxHeldImage<SxImageRgbaBytes> picture(photo->clone());
+    picture->resizeToFill(SxRectF::ofImage(RenderPresetImagePreviewsThread::previewSize,
+                                           RenderPresetImagePreviewsThread::previewSize), ResampleQuality::bilinear);
+    for (const auto& preview : previews)
+    {
+        Watercolor expected;
+        ASSERT_TRUE(PresetFiles::applyToLayer(PresetFiles::readPresetFile(preview.file), expected));
+        RenderRequest request;
+        request.input = request.base = picture.get();
+        request.scale = RenderPresetImagePreviewsThread::previewRenderScale;
+        request.presetThumbnail = 1;
+        const SxImageRgbaBytes* painted = expected.getResult(request);
+        ASSERT_NE(painted, nullptr);
+        EXPECT_TRUE(preview.image->isEqualTo(*painted)) << preview.file.getFileName();
+    }
+    SxAppDataFolder::getFolder().deleteRecursively();
+    SxAppDataFolder::setApplicationName(previousName);
 }

@@ -280,10 +280,12 @@ void Watercolor::renderEffect(RenderRequest& renderRequest)
 
     adjustColors(work, look);
 
+    // Preset thumbnails are painted at their own small size; every other render paints at the
+    // capped working size, so previews and full-size saves share one look.
     SxHeldImage<SxImageAlphaByte> wetEdges;
     if (const SxImageAlphaByte* tip = getWatercolorPaintTip())
         renderWatercolorBase(work, wetEdges, *tip, look.wetEdgeDetail, look.wetEdgeStrength, look.paintAreaSize,
-                             renderRequest.scale, ! rendersPresetThumbnails);
+                             renderRequest.scale, renderRequest.presetThumbnail == 0);
     work.multiplyAlphaByImage(input);
 
     if (look.overallStrength != 1.0f)

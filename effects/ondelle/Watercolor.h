@@ -85,9 +85,6 @@ public:
     // a render must not see half done.
     WatercolorSettings settings;
     juce::CriticalSection settingsLock;
-    // Preset thumbnails are painted at their own small size; every other render paints at the
-    // capped working size, so previews and full-size saves share one look.
-    bool rendersPresetThumbnails = false;
 
     // What the last render cached (tests and diagnostics).
     const SxImageRgbaBytes* getPaperCache() const noexcept { return paperCache.peek(); }
