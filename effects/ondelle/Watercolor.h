@@ -98,6 +98,9 @@ protected:
                                                             const WatercolorSettings& look);
     // The colour pre-pass before painting.
     virtual void adjustColors(SxImageRgbaBytes& image, const WatercolorSettings& look);
+    // Called under settingsLock as a render takes its snapshot: a style with settings of its own
+    // copies them here, so the render sees them and the watercolour's from the same moment.
+    virtual void copyStyleSettings() {}
 
     void markCachesStale() noexcept;
     // The controls' answer to a change: refresh, undo step, render.
