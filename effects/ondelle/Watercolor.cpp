@@ -304,6 +304,16 @@ void Watercolor::renderEffect(RenderRequest& renderRequest)
     SxImageAlphaByte alpha(input.width, input.height);
     input.copyChannelToAlphaImage(alpha, 0);
     work.copyChannelFromAlphaImage(alpha, 0);
+
+    if (renderRequest.fullSize != 0)
+        releaseCaches();
+}
+
+void Watercolor::releaseCaches()
+{
+    paperCache.release();
+    washCache.release();
+    bloomCache.release();
 }
 
 void Watercolor::applyTexture(SxImageRgbaBytes& image, const SxImageAlphaByte* wetEdges,

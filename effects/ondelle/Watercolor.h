@@ -108,6 +108,9 @@ protected:
 
 private:
     WatercolorSettings takeSnapshot();
+    // Render thread only: after a full-size render its full-size images would stay until the
+    // next render otherwise (hundreds of megabytes for a large photograph).
+    void releaseCaches();
     void applyTexture(SxImageRgbaBytes& image, const SxImageAlphaByte* wetEdges, const RenderRequest& renderRequest,
                       const WatercolorSettings& look);
     SxImageRgbaBytes* refreshWash(int width, int height, const WatercolorSettings& look);

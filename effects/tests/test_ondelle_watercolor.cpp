@@ -237,6 +237,28 @@ TEST_F(WatercolorStyle, RenderingAgainAtOneSizeReusesTheCachesAndANewSizeRebuild
         EXPECT_EQ(size, std::make_pair(100, 70));
 }
 
+TEST_F(WatercolorStyle, AFullSizeRenderFreesItsCachesWhenItEnds)
+{
+    auto input = makePicture(80, 60);
+    Watercolor style;
+    style.settings.textureStyle = 2;
+    style.settings.washFile = "A05";
+    style.settings.bloomFile = "bloom-03";
+    RenderRequest request = requestFor(*input);
+    request.presetThumbnail = 1;
+    request.fullSize = 1;
+    style.setNeedsRender(true);
+    const SxHeldImage<SxImageRgbaBytes> fullSize(style.getResult(request)->clone());
+    EXPECT_EQ(style.getPaperCache(), nullptr);
+    EXPECT_EQ(style.getWashCache(), nullptr);
+    EXPECT_EQ(style.getBloomCache(), nullptr);
+
+    // The same look as a render that kept them.
+    const auto preview = renderCopy(style, *input);
+    EXPECT_NE(style.getPaperCache(), nullptr);
+    EXPECT_TRUE(preview->isEqualTo(*fullSize));
+}
+
 TEST_F(WatercolorStyle, ChangesFromTheControlsOnlyMarkTheCachesUntilTheNextRender)
 {
     auto input = makePicture(40, 30);
