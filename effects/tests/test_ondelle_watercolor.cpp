@@ -335,9 +335,9 @@ TEST_F(WatercolorStyle, GlobalStrengthSliderEditsTheLayerAndAsksForARender)
     auto* row = dynamic_cast<SxSlider*>(findByName(*pages.front(), "overallStrengthSlider"));
     ASSERT_NE(row, nullptr);
     style.setNeedsRender(false);
+    // The slider tells the layer itself, as a drag does.
     row->getSlider().setValue(0.3, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ(style.settings.overallStrength, 0.3f);
-    style.controlChanged(row);
     EXPECT_TRUE(style.needsRender());
 
     auto* flip = findByName(*pages.front(), "flipWashHorizontalButton");
