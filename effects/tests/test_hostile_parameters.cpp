@@ -143,3 +143,49 @@ TEST_F(HostileParameters, TheTableClampsToItsRangesAndGivesNonNumbersTheLoadDefa
         EXPECT_FLOAT_EQ((float) loaded.getDoubleValue(c.key, -99.0), c.expected) << c.key << " " << c.stored;
     }
 }
+
+TEST_F(HostileParameters, TheCanvasSizedRenderTakesTheExtremePaintAreaSizes)
+{
+    // The values that aborted a canvas render with bad_alloc, through a preset as a user has it.
+    auto picture = makePicture(64, 48);
+    for (const char* className : { "Watercolor", "TwoTone" })
+        for (const char* stored : { "-1e308", "-2147483649" })
+        {
+            std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(className));
+            SxPropertySet set;
+            style->saveProperties(set, nullptr);
+            set.setValue("paintAreaSize", stored);
+            style->loadProperties(set, nullptr);
+            RenderRequest request = requestFor(*picture);
+            style->setNeedsRender(true);
+            EXPECT_NO_THROW(EXPECT_NE(style->getResult(request), nullptr)) << className << " " << stored;
+        }
+}
+
+TEST_F(HostileParameters, ColourEntriesSaveFourChannelKeysInEitherSpellingAndClampThemToBytes)
+{
+    struct Colours
+    {
+        PackedColor dotted = 0, capitalised = 0;
+    };
+    const EffectParameterTable<Colours> table {
+        { "ink", &Colours::dotted },
+        { "paper", &Colours::capitalised, {}, 0.0, false, ColourKeys::capitalised },
+    };
+    Colours colours { packed::make(10, 20, 30, 40), packed::make(50, 60, 70, 80) };
+    SxPropertySet set;
+    table.save(colours, set);
+    EXPECT_EQ(set.getValue("ink.red"), juce::String("20"));
+    EXPECT_EQ(set.getValue("ink.alpha"), juce::String("10"));
+    EXPECT_EQ(set.getValue("paperGreen"), juce::String("70"));
+    EXPECT_EQ(set.getValue("paperAlpha"), juce::String("50"));
+
+    set.setValue("ink.red", "1e308");
+    set.setValue("ink.green", "nan");
+    set.setValue("ink.blue", "-5");
+    set.removeValue("paperBlue");
+    Colours loaded;
+    table.load(loaded, set);
+    EXPECT_EQ(loaded.dotted, packed::make(10, 255, 0, 0)); // NaN takes the load default, 0
+    EXPECT_EQ(loaded.capitalised, packed::make(50, 60, 70, 0));
+}
