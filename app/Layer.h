@@ -164,6 +164,11 @@ public:
     // Further widgets refreshed by updateControls (not owned).
     std::vector<SxUpdateComponent*> updatables;
 
+    // The preset-thumbnail renderer marks its copies before they get an image or a preset; a
+    // marked copy never writes state that the layers of its class share (effects/EffectUserState.h).
+    void markAsPreviewCopy() noexcept { previewCopy = true; }
+    bool isPreviewCopy() const noexcept { return previewCopy; }
+
     // The effect's folder in "EffectPresets" (or the named one); the preset browser lists it.
     juce::File getPresetFolder(const juce::String& folderName) const;
 
@@ -195,6 +200,7 @@ private:
     // render thread is reading is never freed under it.
     std::atomic<bool> subLayerCacheStale { false };
     bool selected = false;
+    bool previewCopy = false;
     std::atomic<bool> visible { true };
     std::atomic<bool> needsRenderFlag { true };
     std::vector<Layer*> subLayers;

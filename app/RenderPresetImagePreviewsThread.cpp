@@ -64,6 +64,8 @@ SxHeldImage<SxImageRgbaBytes> RenderPresetImagePreviewsThread::renderPreset(cons
     stack.addLayer(source);
 
     Layer* effect = styleTemplate->createInstance();
+    // Marked before it sees an image or a preset: it must leave what the user made alone.
+    effect->markAsPreviewCopy();
     effect->setLayerCallback(&callback);
     effect->setSourceImage(image.get(), false);
     stack.addLayer(effect);
@@ -73,6 +75,11 @@ SxHeldImage<SxImageRgbaBytes> RenderPresetImagePreviewsThread::renderPreset(cons
     if (! PresetFiles::applyToLayer(PresetFiles::readPresetFile(file), *effect))
         return nullptr;
 
+    // Every layer of the stack hears that this is a thumbnail, painted at its own small size.
+    RenderRequest thumbnailRequest;
+    thumbnailRequest.scale = previewRenderScale;
+    thumbnailRequest.presetThumbnail = 1;
+    stack.setRenderRequest(thumbnailRequest);
     const SxImageRgbaBytes* result = stack.render(nullptr, 0, false);
     return SxHeldImage<SxImageRgbaBytes>(result != nullptr ? result->clone() : nullptr);
 }

@@ -16,7 +16,7 @@ struct RenderRequest
     SxImageAlphaByte* baseMask = nullptr; // the mask layer 0 hands out
     uint8_t fullSize = 0;
     uint8_t arg = 0;                      // the stack render's second argument, passed through
-    uint8_t spare = 0;
+    uint8_t presetThumbnail = 0;          // set by the preset-thumbnail renderer on every request
     SxRectF region;                       // inclusive; empty = whole image
 };
 

@@ -34,6 +34,14 @@ public:
         return newImage;
     }
 
+    // Render thread: drops the image (the end of a full-size render: its images are the size of
+    // the full picture, and the next preview needs other sizes anyway).
+    void release()
+    {
+        image.reset();
+        imageKey = {};
+    }
+
     // What the last render left, for inspection; null when nothing is kept.
     const Image* peek() const noexcept { return image.get(); }
 

@@ -1,23 +1,55 @@
 #pragma once
 // The stored parameters of an effect style, declared once: the table drives saving, loading and
-// resetting, so a key, its field and its default are written in one place.
+// resetting, so a key, its field, its range and its default are written in one place.
+//
+// Loading trusts nothing it reads: a project or preset may be damaged or hostile, and a value
+// far outside its range can size an allocation or a loop in the render. Every number is
+// clamped to its entry's range; a NaN or an infinity takes the entry's load default.
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <type_traits>
 #include <variant>
 #include <vector>
+#include "foundation/SxImageTypes.h"
 #include "foundation/SxPropertySet.h"
+
+// The closed range of a stored number: what the style's control offers, or what its use allows.
+struct EffectParameterRange
+{
+    double minimum = -std::numeric_limits<double>::max();
+    double maximum = std::numeric_limits<double>::max();
+};
+
+namespace effectRanges
+{
+    constexpr EffectParameterRange unit { 0.0, 1.0 };
+    constexpr EffectParameterRange flag { 0.0, 1.0 };
+    constexpr EffectParameterRange channel { 0.0, 255.0 };
+}
+
+// How a colour's four channel keys are spelled after its key: "color1.red" … "color1.alpha",
+// or "colorRed" … "colorAlpha".
+enum class ColourKeys { dotted, capitalised };
 
 template <typename Settings>
 struct EffectParameter
 {
-    using Field = std::variant<float Settings::*, int Settings::*, bool Settings::*, juce::String Settings::*>;
+    // A PackedColor field is stored as four channel numbers, each clamped to a byte.
+    using Field = std::variant<float Settings::*, int Settings::*, bool Settings::*, juce::String Settings::*,
+                               PackedColor Settings::*>;
 
     const char* key;
     Field field;
-    // The value a set without the key loads (strings load empty).
+    // Ignored by strings; a colour's channels always use the byte range.
+    EffectParameterRange range {};
+    // The value a set without the key loads, and what a value that is not a number loads (strings
+    // load empty; a colour's missing channels load this value each).
     double missingValue = 0.0;
     // Kept by a reset to defaults (the flip states).
     bool keptOnReset = false;
+    ColourKeys colourKeys = ColourKeys::dotted;
 };
 
 template <typename Settings>
@@ -26,11 +58,12 @@ class EffectParameterTable
 public:
     EffectParameterTable(std::initializer_list<EffectParameter<Settings>> parameters) : entries(parameters) {}
 
-    // In table order. Flags are stored as the numbers 0 and 1; empty strings are not stored.
+    // In table order. Flags are stored as the numbers 0 and 1; empty strings are not stored;
+    // colour channels are stored as numbers, red, green, blue, alpha.
     void save(const Settings& settings, SxPropertySet& set) const
     {
         for (const auto& entry : entries)
-            std::visit([&](auto member) { saveValue(set, entry.key, settings.*member); }, entry.field);
+            std::visit([&](auto member) { saveValue(set, entry, settings.*member); }, entry.field);
     }
 
     void load(Settings& settings, const SxPropertySet& set) const
@@ -48,32 +81,80 @@ public:
 
     const std::vector<EffectParameter<Settings>>& getEntries() const noexcept { return entries; }
 
+    // The keys of a colour entry, in their stored order.
+    static juce::StringArray channelKeys(const EffectParameter<Settings>& entry)
+    {
+        static const char* const dotted[] = { ".red", ".green", ".blue", ".alpha" };
+        static const char* const capitalised[] = { "Red", "Green", "Blue", "Alpha" };
+        const auto* const suffixes = entry.colourKeys == ColourKeys::dotted ? dotted : capitalised;
+        juce::StringArray keys;
+        for (int i = 0; i < 4; ++i)
+            keys.add(juce::String(entry.key) + suffixes[i]);
+        return keys;
+    }
+
+    // The stored number, finite and inside the range; a missing key gives the load default.
+    static double readNumber(const SxPropertySet& set, const juce::String& key, const EffectParameterRange& range,
+                             double missingValue)
+    {
+        const double value = set.getDoubleValue(key, missingValue);
+        if (! std::isfinite(value))
+            return missingValue;
+        return std::clamp(value, range.minimum, range.maximum);
+    }
+
 private:
-    static void saveValue(SxPropertySet& set, const char* key, float value) { set.setFloatValue(key, value); }
-    static void saveValue(SxPropertySet& set, const char* key, int value) { set.setIntValue(key, value); }
-    static void saveValue(SxPropertySet& set, const char* key, bool value) { set.setFloatValue(key, value ? 1.0f : 0.0f); }
-    static void saveValue(SxPropertySet& set, const char* key, const juce::String& value)
+    static void saveValue(SxPropertySet& set, const EffectParameter<Settings>& entry, float value)
+    {
+        set.setFloatValue(entry.key, value);
+    }
+    static void saveValue(SxPropertySet& set, const EffectParameter<Settings>& entry, int value)
+    {
+        set.setIntValue(entry.key, value);
+    }
+    static void saveValue(SxPropertySet& set, const EffectParameter<Settings>& entry, bool value)
+    {
+        set.setFloatValue(entry.key, value ? 1.0f : 0.0f);
+    }
+    static void saveValue(SxPropertySet& set, const EffectParameter<Settings>& entry, const juce::String& value)
     {
         if (value.isNotEmpty())
-            set.setStringValue(key, value);
+            set.setStringValue(entry.key, value);
+    }
+    static void saveValue(SxPropertySet& set, const EffectParameter<Settings>& entry, PackedColor value)
+    {
+        const uint8_t channels[] = { packed::red(value), packed::green(value), packed::blue(value), packed::alpha(value) };
+        const auto keys = channelKeys(entry);
+        for (int i = 0; i < 4; ++i)
+            set.setFloatValue(keys[i], (float) channels[i]);
     }
 
     // Numbers are read as numbers whatever their stored form; ints truncate, flags are "not 0".
     static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, float& value)
     {
-        value = (float) set.getDoubleValue(entry.key, entry.missingValue);
+        constexpr double largest = std::numeric_limits<float>::max();
+        value = (float) std::clamp(readNumber(set, entry.key, entry.range, entry.missingValue), -largest, largest);
     }
     static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, int& value)
     {
-        value = (int) set.getDoubleValue(entry.key, entry.missingValue);
+        constexpr double lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+        value = (int) std::clamp(readNumber(set, entry.key, entry.range, entry.missingValue), lowest, highest);
     }
     static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, bool& value)
     {
-        value = set.getDoubleValue(entry.key, entry.missingValue) != 0.0;
+        value = readNumber(set, entry.key, {}, entry.missingValue) != 0.0;
     }
     static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, juce::String& value)
     {
         value = set.getValue(entry.key, {});
+    }
+    static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, PackedColor& value)
+    {
+        const auto keys = channelKeys(entry);
+        uint8_t c[4];
+        for (int i = 0; i < 4; ++i)
+            c[i] = (uint8_t) readNumber(set, keys[i], effectRanges::channel, entry.missingValue);
+        value = packed::make(c[3], c[0], c[1], c[2]);
     }
 
     std::vector<EffectParameter<Settings>> entries;

@@ -1,4 +1,5 @@
 #include "SxResourcePack.h"
+#include "SxProgramDataFolder.h"
 #include <mutex>
 #include "SxImageAlphaByte.h"
 #include "SxImageCache.h"
@@ -223,8 +224,7 @@ juce::File getResourcePackFile()
         const std::lock_guard<std::mutex> held(registry().lock);
         editionKey = registry().editionKey;
     }
-    const auto programFolder = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory();
-    return programFolder.getChildFile(juce::File::createLegalFileName(editionKey + ResourcePackFormat::fileExtension));
+    return SxProgramDataFolder::getFolder().getChildFile(juce::File::createLegalFileName(editionKey + ResourcePackFormat::fileExtension));
 }
 
 std::unique_ptr<juce::InputStream> openResourcePackStream()

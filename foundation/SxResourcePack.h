@@ -37,7 +37,7 @@ namespace ResourcePackFormat
     constexpr const char* defaultEditionKey = "Fullkit";
 }
 
-// Where the pack comes from. By default the file edition key + ".bin" in the program's folder;
+// Where the pack comes from. By default the file edition key + ".bin" in the program's data folder (SxProgramDataFolder.h);
 // a source, when set, supplies the stream instead (tests, or a program that embeds its pack).
 // Setting either forgets the loaded index.
 using ResourcePackStreamSource = std::function<std::unique_ptr<juce::InputStream>()>;

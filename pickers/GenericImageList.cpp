@@ -1,4 +1,5 @@
 #include "GenericImageList.h"
+#include "foundation/SxProgramDataFolder.h"
 
 #include "SxImageListSettings.h"
 #include "SxScroller.h"
@@ -588,8 +589,7 @@ void GenericImageList::timerCallback(int timerId)
 //==============================================================================
 juce::Array<juce::File> listJpegFilesInProgramFolder(const juce::String& subfolder)
 {
-    const auto programFolder = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory();
-    const auto folder = programFolder.getChildFile(subfolder);
+    const auto folder = SxProgramDataFolder::getFolder().getChildFile(subfolder);
     // Case-insensitive on the pattern: "*.JPG" also finds "photo.jpg".
     return folder.findChildFiles(juce::File::findFiles, true, "*.JPG;*.jpg");
 }

@@ -1,4 +1,5 @@
 #include "SxColorSelectorPro.h"
+#include "widgets/SxBoundValueLock.h"
 
 #include "ColorHistoryComponent.h"
 
@@ -86,7 +87,7 @@ void SxColorSelectorPro::changeListenerCallback(juce::ChangeBroadcaster* source)
     if (source != selector || colour == nullptr)
         return;
 
-    *colour = sxstyle::toPackedColor(selector->getCurrentColour());
+    sx::writeBoundValue(*this, *colour, sxstyle::toPackedColor(selector->getCurrentColour()));
     readChannelsFromModel();
     update();
     if (!fromChip)
@@ -104,7 +105,7 @@ void SxColorSelectorPro::sliderValueChanged(juce::Slider*)
     green = (float) channelRows[1]->getSlider().getValue();
     blue = (float) channelRows[2]->getSlider().getValue();
     const auto byte = [](float v) { return (uint8_t) juce::jlimit(0, 255, (int) v); };
-    *colour = packed::make(packed::alpha(*colour), byte(red), byte(green), byte(blue));
+    sx::writeBoundValue(*this, *colour, packed::make(packed::alpha(*colour), byte(red), byte(green), byte(blue)));
     removeButton->setEnabled(false);
     selector->setCurrentColour(sxstyle::toColour(*colour), juce::sendNotification);
 }
@@ -116,7 +117,7 @@ void SxColorSelectorPro::buttonClicked(juce::Button* button)
         if (colour == nullptr || history == nullptr)
             return;
         fromChip = true;
-        *colour = history->getHistoryColor(chip);
+        sx::writeBoundValue(*this, *colour, history->getHistoryColor(chip));
         readChannelsFromModel();
         update();
         tellListener();

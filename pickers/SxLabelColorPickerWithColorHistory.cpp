@@ -1,4 +1,5 @@
 #include "SxLabelColorPickerWithColorHistory.h"
+#include "widgets/SxBoundValueLock.h"
 
 #include "GenericImageList.h"
 #include "SxColorHistoryImages.h"
@@ -181,7 +182,7 @@ void SxLabelColorPickerWithColorHistory::chipClicked(int index)
     if (ColorHistoryAddon::isEmptySlot(chosen) || colour == nullptr)
         return;
 
-    *colour = chosen;
+    sx::writeBoundValue(*this, *colour, chosen);
     frameChip(index);
     update();
     tellListener();
@@ -204,7 +205,7 @@ void SxLabelColorPickerWithColorHistory::colorChanged(SxColorPicker*, PackedColo
     if (colour == nullptr || picked == *colour)
         return;
 
-    *colour = picked;
+    sx::writeBoundValue(*this, *colour, picked);
     hideSelectionFrame();
     removeButton->setEnabled(false);
     tellListener();

@@ -1,4 +1,5 @@
 #include "SxLabelSegmentController.h"
+#include "widgets/SxBoundValueLock.h"
 
 #include "SxComponentTree.h"
 #include "SxDisplayComponents.h"
@@ -104,7 +105,7 @@ void SxLabelSegmentController::segmentSelected(int index, juce::Component*)
 {
     selectedIndex = index;
     if (value != nullptr)
-        *value = index;
+        sx::writeBoundValue(*this, *value, index);
     if (listener != nullptr)
         listener->controlChanged(this);
 }

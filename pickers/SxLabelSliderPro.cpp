@@ -236,6 +236,9 @@ void SxProBrushSizeSlider::openPreview()
 
     const auto target = main.getLocalArea(getParentComponent(), getBounds());
     callOut = new SxHorizontalCallOutBox(*previewBackground, target, &main, false);
+    // The preview floats beside the slider without pointing at it, as the plain brush-size one.
+    callOut->setArrowSize(0.0f);
+    callOut->reposition();
 }
 
 void SxProBrushSizeSlider::closePreview()

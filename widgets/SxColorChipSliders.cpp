@@ -1,4 +1,5 @@
 #include "SxColorChipSliders.h"
+#include "SxBoundValueLock.h"
 
 #include "SxComponentTree.h"
 
@@ -55,7 +56,7 @@ SxColorChipSliderRow::SxColorChipSliderRow(const juce::String& name, juce::Compo
 void SxColorChipSliderRow::writeAndReport(PackedColor* target, PackedColor colour, juce::Component* reported)
 {
     if (target != nullptr)
-        *target = colour;
+        sx::writeBoundValue(*this, *target, colour);
     if (listener != nullptr)
         listener->controlChanged(reported);
     update();

@@ -1,4 +1,5 @@
 #include "SxColorPicker.h"
+#include "SxBoundValueLock.h"
 
 #include "SxCallOutBox.h"
 #include "SxColorButtons.h"
@@ -498,7 +499,7 @@ void SxBoundColorPickerComponent::colorChanged(SxColorPicker*, PackedColor colou
     if (colorPointer == nullptr || colour == *colorPointer)
         return;
 
-    *colorPointer = colour;
+    sx::writeBoundValue(*this, *colorPointer, colour);
 
     if (listener != nullptr)
         listener->controlChanged(this);

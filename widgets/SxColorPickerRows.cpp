@@ -1,4 +1,5 @@
 #include "SxColorPickerRows.h"
+#include "SxBoundValueLock.h"
 
 #include "SxColorButtons.h"
 #include "SxComponentTree.h"
@@ -76,7 +77,7 @@ void SxLabelColorPickersRow::colorChanged(SxColorPicker* source, PackedColor col
         if (pointer == nullptr || colour == *pointer)
             return;
 
-        *pointer = colour;
+        sx::writeBoundValue(*this, *pointer, colour);
     }
 
     if (listener != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 // The tab pages of an effect's control panel, the controller that shows one page at a time,
 // the bar of tab buttons above them, and the caption that floats over a picked tab.
+#include "SxBoundValueLock.h"
 #include "SxDisplayComponents.h"
 #include "SxImageButtons.h"
 #include "SxLayoutComponent.h"
@@ -39,7 +40,7 @@ protected:
 
 // One tab: a scrollable stack of rows (always the inset geometry) with the button that stands
 // for it in the tab bar.
-class SxMainTabComponent : public SxLayoutComponent, public SxControlChangedCallback
+class SxMainTabComponent : public SxLayoutComponent, public SxControlChangedCallback, public SxBoundValueLockHolder
 {
 public:
     SxMainTabComponent(bool fullWidth, bool scrollable);

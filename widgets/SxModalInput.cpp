@@ -29,16 +29,27 @@ namespace
 
     // Targets are components, so this is touched on the message thread only.
     int liveTargets = 0;
+    bool routerInstalled = false;
 }
 
+// A process without a message manager (the render harness, the preset tools) shows no window
+// and takes no press, so it never reaches the desktop: that would open the X display, and an
+// empty or stale DISPLAY would end the process.
 SxModalPressOutsideTarget::SxModalPressOutsideTarget()
 {
-    if (liveTargets++ == 0)
+    ++liveTargets;
+    if (! routerInstalled && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+    {
         juce::Desktop::getInstance().addGlobalMouseListener(&router());
+        routerInstalled = true;
+    }
 }
 
 SxModalPressOutsideTarget::~SxModalPressOutsideTarget()
 {
-    if (--liveTargets == 0)
+    if (--liveTargets == 0 && routerInstalled)
+    {
         juce::Desktop::getInstance().removeGlobalMouseListener(&router());
+        routerInstalled = false;
+    }
 }

@@ -1,4 +1,5 @@
 #include "SxSlider.h"
+#include "SxBoundValueLock.h"
 
 #include "SxComponentTree.h"
 #include "SxMainComponentServices.h"
@@ -61,10 +62,10 @@ void SxSliderBase::refreshValue()
 void SxSliderBase::valueChanged()
 {
     if (floatValue != nullptr)
-        *floatValue = (float) getValue();
+        sx::writeBoundValue(*this, *floatValue, (float) getValue());
 
     if (byteValue != nullptr)
-        *byteValue = toByte(getValue());
+        sx::writeBoundValue(*this, *byteValue, toByte(getValue()));
 
     juce::Slider::valueChanged();
 }

@@ -28,28 +28,16 @@ namespace
             shade[i] = std::clamp(value, 0.0f, 255.0f);
         }
     }
+}
 
-    const char* const colourChannels[] = { "red", "green", "blue", "alpha" };
-
-    uint8_t channelOf(PackedColor colour, int index) noexcept
-    {
-        return (uint8_t) (colour >> (index == 3 ? 0 : 8 * (index + 1)));
-    }
-
-    void saveColour(SxPropertySet& set, const juce::String& key, PackedColor colour)
-    {
-        for (int i = 0; i < 4; ++i)
-            set.setFloatValue(key + "." + colourChannels[i], (float) channelOf(colour, i));
-    }
-
-    // A missing channel loads as 0; stored values outside a byte are clamped, not wrapped.
-    PackedColor loadColour(const SxPropertySet& set, const juce::String& key)
-    {
-        uint8_t c[4];
-        for (int i = 0; i < 4; ++i)
-            c[i] = (uint8_t) std::clamp((int) set.getDoubleValue(key + "." + colourChannels[i], 0.0), 0, 255);
-        return packed::make(c[3], c[0], c[1], c[2]);
-    }
+const EffectParameterTable<TwoToneColors>& TwoToneColors::table()
+{
+    using S = TwoToneColors;
+    static const EffectParameterTable<S> parameters {
+        { "color1", &S::color1 },
+        { "color2", &S::color2 },
+    };
+    return parameters;
 }
 
 void ondelle::twoToneMap(SxImageRgbaBytes& image, PackedColor first, PackedColor second) noexcept
@@ -84,17 +72,23 @@ PackedColor ondelle::randomTone(PackedColor colour)
 //==============================================================================
 TwoTone::TwoTone()
 {
-    color1 = color2 = 0;
+    // The watercolour's own reset, not ours: the random colours of randomize give way to the
+    // defaults below.
+    colors.color1 = colors.color2 = 0;
     Watercolor::resetToDefaults();
-    color1 = defaultColor1;
-    color2 = defaultColor2;
+    setDefaultColors();
+}
+
+void TwoTone::setDefaultColors()
+{
+    const juce::ScopedLock lock(settingsLock);
+    colors = TwoToneColors();
 }
 
 void TwoTone::resetToDefaults()
 {
     Watercolor::resetToDefaults();
-    color1 = defaultColor1;
-    color2 = defaultColor2;
+    setDefaultColors();
 }
 
 void TwoTone::randomize()
@@ -106,8 +100,9 @@ void TwoTone::randomize()
 
 void TwoTone::randomizeColors()
 {
-    color1 = ondelle::randomTone(color1);
-    color2 = ondelle::randomTone(color2);
+    const juce::ScopedLock lock(settingsLock);
+    colors.color1 = ondelle::randomTone(colors.color1);
+    colors.color2 = ondelle::randomTone(colors.color2);
 }
 
 void TwoTone::createControls()
@@ -115,8 +110,8 @@ void TwoTone::createControls()
     Watercolor::createControls();
     auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
 
-    auto* main = new SxLabelColorPicker("mainColorChip", "Main Color", &color1, false, false);
-    auto* secondary = new SxLabelColorPicker("mainColorChip", "Secondary Color", &color2, false, false);
+    auto* main = new SxLabelColorPicker("mainColorChip", "Main Color", &colors.color1, false, false);
+    auto* secondary = new SxLabelColorPicker("mainColorChip", "Secondary Color", &colors.color2, false, false);
     for (auto* picker : { main, secondary })
     {
         picker->setSize(picker->getWidth() > 0 ? picker->getWidth() : 120, 35);
@@ -156,28 +151,23 @@ void TwoTone::controlChanged(juce::Component* control)
 void TwoTone::saveProperties(SxPropertySet& set, const SaveOptions* options) const
 {
     Watercolor::saveProperties(set, options);
-    saveColour(set, "color1", color1);
-    saveColour(set, "color2", color2);
+    const juce::ScopedLock lock(settingsLock);
+    TwoToneColors::table().save(colors, set);
 }
 
 void TwoTone::loadProperties(const SxPropertySet& set, const SaveOptions* options)
 {
     Watercolor::loadProperties(set, options);
-    color1 = loadColour(set, "color1");
-    color2 = loadColour(set, "color2");
+    {
+        const juce::ScopedLock lock(settingsLock);
+        TwoToneColors::table().load(colors, set);
+    }
     updateControls();
-}
-
-void TwoTone::renderEffect(RenderRequest& renderRequest)
-{
-    renderColor1 = color1;
-    renderColor2 = color2;
-    Watercolor::renderEffect(renderRequest);
 }
 
 void TwoTone::adjustColors(SxImageRgbaBytes& image, const WatercolorSettings& look)
 {
     adjustSaturationColor(image, image, 1.0f);
-    ondelle::twoToneMap(image, renderColor1, renderColor2);
+    ondelle::twoToneMap(image, renderColors.color1, renderColors.color2);
     adjustSaturationColor(image, image, look.saturation - 0.5f);
 }

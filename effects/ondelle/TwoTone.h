@@ -14,12 +14,21 @@ namespace ondelle
     PackedColor randomTone(PackedColor colour);
 }
 
+// The two colours of a two-tone look, stored beside the watercolour's settings.
+struct TwoToneColors
+{
+    PackedColor color1 = packed::make(255, 200, 125, 25);
+    PackedColor color2 = packed::make(255, 255, 245, 82);
+
+    static const EffectParameterTable<TwoToneColors>& table();
+};
+
 // "Two Tone": the watercolour whose colours are first replaced by shades of two chosen colours.
 class TwoTone : public Watercolor
 {
 public:
-    static constexpr PackedColor defaultColor1 = packed::make(255, 200, 125, 25);
-    static constexpr PackedColor defaultColor2 = packed::make(255, 255, 245, 82);
+    static constexpr PackedColor defaultColor1 = TwoToneColors().color1;
+    static constexpr PackedColor defaultColor2 = TwoToneColors().color2;
 
     TwoTone();
 
@@ -31,19 +40,20 @@ public:
     void createControls() override;
     void saveProperties(SxPropertySet& set, const SaveOptions* options) const override;
     void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
-    void renderEffect(RenderRequest& renderRequest) override;
     void controlChanged(juce::Component* control) override;
 
-    PackedColor color1 = defaultColor1;
-    PackedColor color2 = defaultColor2;
+    // Edited under settingsLock, as the watercolour's settings.
+    TwoToneColors colors;
 
 protected:
     void adjustColors(SxImageRgbaBytes& image, const WatercolorSettings& look) override;
+    void copyStyleSettings() override { renderColors = colors; }
 
 private:
     void randomizeColors();
+    void setDefaultColors();
 
-    // The two colours as the running render took them.
-    PackedColor renderColor1 = defaultColor1, renderColor2 = defaultColor2;
+    // The two colours as the running render took them (render thread only).
+    TwoToneColors renderColors;
     SxThreeImageButton* randomButton = nullptr; // owned by the panel
 };

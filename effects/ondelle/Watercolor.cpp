@@ -51,23 +51,25 @@ namespace
 const EffectParameterTable<WatercolorSettings>& WatercolorSettings::table()
 {
     using S = WatercolorSettings;
+    using namespace effectRanges;
+    // The sliders' range; the paper and bloom styles' segments.
     static const EffectParameterTable<S> parameters {
-        { "overallStrength", &S::overallStrength, 1.0 },
-        { "paintAreaSize", &S::paintAreaSize },
-        { "saturation", &S::saturation },
-        { "wetEdgeStrength", &S::wetEdgeStrength },
-        { "wetEdgeDetail", &S::wetEdgeDetail },
-        { "textureStyle", &S::textureStyle },
+        { "overallStrength", &S::overallStrength, unit, 1.0 },
+        { "paintAreaSize", &S::paintAreaSize, unit },
+        { "saturation", &S::saturation, unit },
+        { "wetEdgeStrength", &S::wetEdgeStrength, unit },
+        { "wetEdgeDetail", &S::wetEdgeDetail, unit },
+        { "textureStyle", &S::textureStyle, { 0, ondelle::plainPaperStyle } },
         { "washFile", &S::washFile },
-        { "washHueShift", &S::washHueShift },
-        { "washStrength", &S::washStrength },
-        { "washFlippedHorizontal", &S::washFlippedHorizontal, 0.0, true },
-        { "washFlippedVerticle", &S::washFlippedVerticle, 0.0, true },
+        { "washHueShift", &S::washHueShift, unit },
+        { "washStrength", &S::washStrength, unit },
+        { "washFlippedHorizontal", &S::washFlippedHorizontal, flag, 0.0, true },
+        { "washFlippedVerticle", &S::washFlippedVerticle, flag, 0.0, true },
         { "bloomFile", &S::bloomFile },
-        { "bloomStrength", &S::bloomStrength },
-        { "bloomStyle", &S::bloomStyle },
-        { "bloomFlippedHorizontal", &S::bloomFlippedHorizontal, 0.0, true },
-        { "bloomFlippedVerticle", &S::bloomFlippedVerticle, 0.0, true },
+        { "bloomStrength", &S::bloomStrength, unit },
+        { "bloomStyle", &S::bloomStyle, { 0, 1 } },
+        { "bloomFlippedHorizontal", &S::bloomFlippedHorizontal, flag, 0.0, true },
+        { "bloomFlippedVerticle", &S::bloomFlippedVerticle, flag, 0.0, true },
     };
     return parameters;
 }
@@ -257,6 +259,7 @@ void Watercolor::changeCommitted()
 WatercolorSettings Watercolor::takeSnapshot()
 {
     const juce::ScopedLock lock(settingsLock);
+    copyStyleSettings();
     return settings;
 }
 
@@ -280,10 +283,12 @@ void Watercolor::renderEffect(RenderRequest& renderRequest)
 
     adjustColors(work, look);
 
+    // Preset thumbnails are painted at their own small size; every other render paints at the
+    // capped working size, so previews and full-size saves share one look.
     SxHeldImage<SxImageAlphaByte> wetEdges;
     if (const SxImageAlphaByte* tip = getWatercolorPaintTip())
         renderWatercolorBase(work, wetEdges, *tip, look.wetEdgeDetail, look.wetEdgeStrength, look.paintAreaSize,
-                             renderRequest.scale, ! rendersPresetThumbnails);
+                             renderRequest.scale, renderRequest.presetThumbnail == 0);
     work.multiplyAlphaByImage(input);
 
     if (look.overallStrength != 1.0f)
@@ -299,6 +304,16 @@ void Watercolor::renderEffect(RenderRequest& renderRequest)
     SxImageAlphaByte alpha(input.width, input.height);
     input.copyChannelToAlphaImage(alpha, 0);
     work.copyChannelFromAlphaImage(alpha, 0);
+
+    if (renderRequest.fullSize != 0)
+        releaseCaches();
+}
+
+void Watercolor::releaseCaches()
+{
+    paperCache.release();
+    washCache.release();
+    bloomCache.release();
 }
 
 void Watercolor::applyTexture(SxImageRgbaBytes& image, const SxImageAlphaByte* wetEdges,

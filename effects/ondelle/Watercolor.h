@@ -85,9 +85,6 @@ public:
     // a render must not see half done.
     WatercolorSettings settings;
     juce::CriticalSection settingsLock;
-    // Preset thumbnails are painted at their own small size; every other render paints at the
-    // capped working size, so previews and full-size saves share one look.
-    bool rendersPresetThumbnails = false;
 
     // What the last render cached (tests and diagnostics).
     const SxImageRgbaBytes* getPaperCache() const noexcept { return paperCache.peek(); }
@@ -101,6 +98,9 @@ protected:
                                                             const WatercolorSettings& look);
     // The colour pre-pass before painting.
     virtual void adjustColors(SxImageRgbaBytes& image, const WatercolorSettings& look);
+    // Called under settingsLock as a render takes its snapshot: a style with settings of its own
+    // copies them here, so the render sees them and the watercolour's from the same moment.
+    virtual void copyStyleSettings() {}
 
     void markCachesStale() noexcept;
     // The controls' answer to a change: refresh, undo step, render.
@@ -108,6 +108,9 @@ protected:
 
 private:
     WatercolorSettings takeSnapshot();
+    // Render thread only: after a full-size render its full-size images would stay until the
+    // next render otherwise (hundreds of megabytes for a large photograph).
+    void releaseCaches();
     void applyTexture(SxImageRgbaBytes& image, const SxImageAlphaByte* wetEdges, const RenderRequest& renderRequest,
                       const WatercolorSettings& look);
     SxImageRgbaBytes* refreshWash(int width, int height, const WatercolorSettings& look);

@@ -80,6 +80,7 @@ void Watercolor::createControls()
     Layer::createControls();
     auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
     tab->resetContent(5, 3);
+    tab->setBoundValueLock(&settingsLock); // the rows write the settings a render copies
     tab->setName("Adjust");
     const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
     tab->setTabImages(adjust, adjustActive, adjustActive);

@@ -64,9 +64,9 @@ namespace
 
         if (auto* twoTone = dynamic_cast<TwoTone*>(style))
         {
-            EXPECT_EQ(packed::red(twoTone->color1), stored.getIntValue("color1.red")) << name;
-            EXPECT_EQ(packed::blue(twoTone->color2), stored.getIntValue("color2.blue")) << name;
-            EXPECT_EQ(packed::alpha(twoTone->color2), 255) << name;
+            EXPECT_EQ(packed::red(twoTone->colors.color1), stored.getIntValue("color1.red")) << name;
+            EXPECT_EQ(packed::blue(twoTone->colors.color2), stored.getIntValue("color2.blue")) << name;
+            EXPECT_EQ(packed::alpha(twoTone->colors.color2), 255) << name;
         }
     }
 }

@@ -55,15 +55,15 @@ TEST_F(TwoToneStyle, StoredColoursClampToABytesRangeAndMissingChannelsLoadAsZero
     set.setFloatValue("color1.alpha", 255.0f);
     TwoTone style;
     style.loadProperties(set, nullptr);
-    EXPECT_EQ(style.color1, packed::make(255, 255, 0, 17));
-    EXPECT_EQ(style.color2, packed::make(0, 0, 0, 0));
+    EXPECT_EQ(style.colors.color1, packed::make(255, 255, 0, 17));
+    EXPECT_EQ(style.colors.color2, packed::make(0, 0, 0, 0));
 }
 
 TEST_F(TwoToneStyle, ColoursSaveAndLoadBackWithTheWatercolourKeys)
 {
     TwoTone original;
-    original.color1 = packed::make(255, 12, 34, 56);
-    original.color2 = packed::make(128, 200, 100, 0);
+    original.colors.color1 = packed::make(255, 12, 34, 56);
+    original.colors.color2 = packed::make(128, 200, 100, 0);
     original.settings.washFile = "A12";
     SxPropertySet set;
     original.saveProperties(set, nullptr);
@@ -71,8 +71,8 @@ TEST_F(TwoToneStyle, ColoursSaveAndLoadBackWithTheWatercolourKeys)
 
     TwoTone copy;
     copy.loadProperties(set, nullptr);
-    EXPECT_EQ(copy.color1, original.color1);
-    EXPECT_EQ(copy.color2, original.color2);
+    EXPECT_EQ(copy.colors.color1, original.colors.color1);
+    EXPECT_EQ(copy.colors.color2, original.colors.color2);
     EXPECT_EQ(copy.settings.washFile, juce::String("A12"));
 }
 
@@ -80,11 +80,11 @@ TEST_F(TwoToneStyle, ResetRestoresTheDefaultColoursAndRandomTonesKeepTheirAlpha)
 {
     TwoTone style;
     EXPECT_EQ(style.getDisplayName(), juce::String("Two Tone"));
-    EXPECT_EQ(style.color1, TwoTone::defaultColor1);
+    EXPECT_EQ(style.colors.color1, TwoTone::defaultColor1);
     style.randomize();
     style.resetToDefaults();
-    EXPECT_EQ(style.color1, TwoTone::defaultColor1);
-    EXPECT_EQ(style.color2, TwoTone::defaultColor2);
+    EXPECT_EQ(style.colors.color1, TwoTone::defaultColor1);
+    EXPECT_EQ(style.colors.color2, TwoTone::defaultColor2);
 
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(packed::alpha(ondelle::randomTone(packed::make(77, 1, 2, 3))), 77);
@@ -117,10 +117,10 @@ TEST_F(TwoToneStyle, TheRandomButtonGivesBothColoursNewHues)
     find(*style.getControlComponents().front());
     ASSERT_NE(button, nullptr);
 
-    style.color1 = style.color2 = packed::make(255, 1, 2, 3);
+    style.colors.color1 = style.colors.color2 = packed::make(255, 1, 2, 3);
     style.setNeedsRender(false);
     style.controlChanged(button);
-    EXPECT_NE(style.color1, packed::make(255, 1, 2, 3));
-    EXPECT_NE(style.color2, packed::make(255, 1, 2, 3));
+    EXPECT_NE(style.colors.color1, packed::make(255, 1, 2, 3));
+    EXPECT_NE(style.colors.color2, packed::make(255, 1, 2, 3));
     EXPECT_TRUE(style.needsRender());
 }

@@ -13,20 +13,20 @@ namespace
         using Watercolor::adjustColors;
     };
 
-    // A look without paper, wash or bloom: only the paint and the strength mix act. Painted at
-    // the picture's own size, which keeps the test quick.
+    // A look without paper, wash or bloom: only the paint and the strength mix act.
     void keepOnlyThePaint(Watercolor& style)
     {
-        style.rendersPresetThumbnails = true;
         style.settings.textureStyle = 99;
         style.settings.washFile = {};
         style.settings.bloomFile = {};
         style.settings.overallStrength = 1.0f;
     }
 
-    SxHeldImage<SxImageRgbaBytes> renderCopy(Watercolor& style, SxImageRgbaBytes& input)
+    // Painted as a preset thumbnail, at the picture's own size (quicker), unless told.
+    SxHeldImage<SxImageRgbaBytes> renderCopy(Watercolor& style, SxImageRgbaBytes& input, bool presetThumbnail = true)
     {
         RenderRequest request = OndelleTest::requestFor(input);
+        request.presetThumbnail = presetThumbnail ? 1 : 0;
         style.setNeedsRender(true);
         return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
     }
@@ -213,7 +213,6 @@ TEST_F(WatercolorStyle, RenderingAgainAtOneSizeReusesTheCachesAndANewSizeRebuild
 {
     auto input = makePicture(80, 60);
     Watercolor style;
-    style.rendersPresetThumbnails = true; // painted at the picture's own size: quicker
     style.settings.textureStyle = 2;
     style.settings.washFile = "A05";
     style.settings.bloomFile = "bloom-03";
@@ -238,11 +237,32 @@ TEST_F(WatercolorStyle, RenderingAgainAtOneSizeReusesTheCachesAndANewSizeRebuild
         EXPECT_EQ(size, std::make_pair(100, 70));
 }
 
+TEST_F(WatercolorStyle, AFullSizeRenderFreesItsCachesWhenItEnds)
+{
+    auto input = makePicture(80, 60);
+    Watercolor style;
+    style.settings.textureStyle = 2;
+    style.settings.washFile = "A05";
+    style.settings.bloomFile = "bloom-03";
+    RenderRequest request = requestFor(*input);
+    request.presetThumbnail = 1;
+    request.fullSize = 1;
+    style.setNeedsRender(true);
+    const SxHeldImage<SxImageRgbaBytes> fullSize(style.getResult(request)->clone());
+    EXPECT_EQ(style.getPaperCache(), nullptr);
+    EXPECT_EQ(style.getWashCache(), nullptr);
+    EXPECT_EQ(style.getBloomCache(), nullptr);
+
+    // The same look as a render that kept them.
+    const auto preview = renderCopy(style, *input);
+    EXPECT_NE(style.getPaperCache(), nullptr);
+    EXPECT_TRUE(preview->isEqualTo(*fullSize));
+}
+
 TEST_F(WatercolorStyle, ChangesFromTheControlsOnlyMarkTheCachesUntilTheNextRender)
 {
     auto input = makePicture(40, 30);
     Watercolor style;
-    style.rendersPresetThumbnails = true;
     renderCopy(style, *input);
     const auto* paper = style.getPaperCache();
     ASSERT_NE(paper, nullptr);
@@ -258,7 +278,6 @@ TEST_F(WatercolorStyle, ACachedImageOfOtherSettingsIsNeverReused)
     // As when a render that began before a change used up the stale mark with the old look.
     auto input = makePicture(40, 30);
     Watercolor style;
-    style.rendersPresetThumbnails = true;
     style.settings.washFile = "A05";
     style.settings.washFlippedHorizontal = false;
     renderCopy(style, *input);
@@ -280,7 +299,7 @@ TEST_F(WatercolorStyle, OutputAlphaIsTheInputAlpha)
 {
     auto input = makePicture(48, 32, true);
     Watercolor style;
-    const auto output = renderCopy(style, *input);
+    const auto output = renderCopy(style, *input, false);
     for (int y = 0; y < input->height; ++y)
         for (int x = 0; x < input->width; ++x)
             ASSERT_EQ(packed::alpha(output->getPixel(x, y)), packed::alpha(input->getPixel(x, y))) << x << ", " << y;
@@ -316,9 +335,9 @@ TEST_F(WatercolorStyle, GlobalStrengthSliderEditsTheLayerAndAsksForARender)
     auto* row = dynamic_cast<SxSlider*>(findByName(*pages.front(), "overallStrengthSlider"));
     ASSERT_NE(row, nullptr);
     style.setNeedsRender(false);
+    // The slider tells the layer itself, as a drag does.
     row->getSlider().setValue(0.3, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ(style.settings.overallStrength, 0.3f);
-    style.controlChanged(row);
     EXPECT_TRUE(style.needsRender());
 
     auto* flip = findByName(*pages.front(), "flipWashHorizontalButton");

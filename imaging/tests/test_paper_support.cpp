@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "foundation/SxResourcePack.h"
 #include <atomic>
 #include <thread>
 #include "ImagingTestImages.h"
@@ -129,11 +130,12 @@ TEST(FibersTexture, LightensTheRimDarkensTheWashKeepsNeutral)
 
 TEST(CanvasRelief, WithoutTheTextureOnlyTheMedianRuns)
 {
-    // No pack is installed in the tests: the destination is the source's median of radius
-    // strength / 2 + 1.
+    // Without a pack the destination is the source's median of radius strength / 2 + 1.
+    setResourcePackStreamSource([] { return std::unique_ptr<juce::InputStream>(); });
     SxImageRgbaBytes source(12, 12), destination(12, 12), expected(12, 12);
     testimages::fillRandom(source, 21);
     displaceByCanvasTexture(source, destination, 2.0f);
     medianFilterColor(source, expected, 2);
     EXPECT_TRUE(testimages::samePixels(destination, expected));
+    setResourcePackStreamSource({});
 }

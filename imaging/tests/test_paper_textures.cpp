@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "foundation/SxResourcePack.h"
 #include <thread>
 #include <vector>
 #include "ImagingTestImages.h"
@@ -150,8 +151,10 @@ TEST(GrainPaper, TwoThreadsGetTheSamePaper)
 
 TEST(GrainTexture, MissingPackLeavesTheMask)
 {
+    setResourcePackStreamSource([] { return std::unique_ptr<juce::InputStream>(); });
     SxImageAlphaByte mask = flatMask(8, 8, 77);
     tileGrainTexture(mask, 1, 1.0f);
     EXPECT_EQ(mask.data[0], 77);
     EXPECT_EQ(mask.data[63], 77);
+    setResourcePackStreamSource({});
 }

@@ -1,6 +1,7 @@
 // The image list on a virtual display: opening and closing the slide-in panel, picks and their
 // reports, selection by name, the thumbnail caches and the variants.
 #include "ImageListTestSupport.h"
+#include "foundation/SxProgramDataFolder.h"
 #include "WidgetTestSupport.h"
 
 #include "GenericImageList.h"
@@ -529,8 +530,7 @@ TEST(ImageListRows, RowFromNoEmbeddedThumbnailsHasAnEmptyPanel)
 
 TEST(ProgramFolderPictures, JpegFilesAreFoundRecursivelyInTheSubfolder)
 {
-    const auto programFolder = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory();
-    const auto folder = programFolder.getChildFile("ImageListTestTemplates");
+    const auto folder = SxProgramDataFolder::getFolder().getChildFile("ImageListTestTemplates");
     folder.deleteRecursively();
     ASSERT_TRUE(folder.getChildFile("nested").createDirectory());
 

@@ -192,6 +192,7 @@ TEST_F(BrushSizeRow, ThePreviewStaysOpenWhileChangesComeAndClosesASecondAfterThe
     ASSERT_NE(row.getPreview(), nullptr);
     EXPECT_EQ(row.getPreview()->getBrushSize(), 80);
     EXPECT_EQ(box->getParentComponent(), &main);
+    EXPECT_EQ(box->getArrowSize(), 0.0f) << "the preview points at nothing";
 
     timeline.advanceBy(600);
     row.setValue(120.0, juce::sendNotificationSync);

@@ -204,14 +204,8 @@ TEST_F(Panel, ScreenshotOfAPanelWithThreeTabsAndTenRows)
     widgettest::pumpMessages(50);
 
     const auto shot = widgettest::snapshot(main);
-    const auto file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                          .getSiblingFile("control_tabs_panel.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out(file);
-        ASSERT_TRUE(out.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, out));
-    }
+    const auto file = widgettest::keepArtefact(shot, "control_tabs_panel.png");
+    ASSERT_TRUE(file.existsAsFile());
 
     EXPECT_EQ(shot.getWidth(), 256);
     auto* firstTab = tabs.getTabs()[0];

@@ -1,4 +1,4 @@
-// Renders one of each widget into widget_gallery.png beside the test program, a picture to
+// Renders one of each widget into widget_gallery.png among the test artefacts, a picture to
 // look at when the widgets' drawing changes.
 #include "ActivityIndicator.h"
 #include "SxActivityContainer.h"
@@ -210,14 +210,8 @@ TEST(WidgetGallery, RendersOneOfEachWidgetIntoAPng)
     Gallery gallery;
 
     const auto shot = widgettest::snapshot(gallery);
-    const auto file = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                          .getSiblingFile("widget_gallery.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out(file);
-        ASSERT_TRUE(out.openedOk());
-        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(shot, out));
-    }
+    const auto file = widgettest::keepArtefact(shot, "widget_gallery.png");
+    ASSERT_TRUE(file.existsAsFile());
 
     EXPECT_GT(file.getSize(), 10000);
     // The enabled slider's track, left of its thumb.

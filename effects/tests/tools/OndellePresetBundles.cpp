@@ -105,6 +105,7 @@ namespace
         request.input = &landscape;
         request.base = &landscape;
         request.scale = (float) thumbnailWidth / 1024.0f;
+        request.presetThumbnail = 1;
         juce::Image image;
         createJuceImage(*style.getResult(request), image);
         return encodeJpeg(image, 0.85f);
@@ -129,7 +130,6 @@ namespace
         for (int i = 1; i <= count; ++i)
         {
             Style style;
-            style.rendersPresetThumbnails = true;
             style.randomize();   // the constructor's draw is the base style's alone
             SxPropertySet saved;
             style.saveProperties(saved, nullptr);

@@ -118,7 +118,7 @@ namespace
 
     int run(const Options& options)
     {
-        const juce::ScopedJuceInitialiser_GUI toolkit;
+        // No toolkit start-up: the harness shows nothing, so it never opens the display.
         installEmbeddedResources();
         useResourcePack(options.pack);
         registerEffectClasses();

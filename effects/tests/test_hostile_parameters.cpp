@@ -1,0 +1,191 @@
+// A damaged or hostile project or preset: every registered style loads each of its stored
+// numbers at the extremes a file can hold and still renders, within the memory of a normal
+// render.
+#include "OndelleTestSupport.h"
+
+#include "app/EffectRegistration.h"
+#include "effects/ondelle/Watercolor.h"
+#include "app/Layer.h"
+#include "foundation/SxPropertySet.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+namespace
+{
+    // The largest single allocation while counting; the counter is off outside a render.
+    std::atomic<bool> counting { false };
+    std::atomic<size_t> largestAllocation { 0 };
+
+    void noteAllocation(size_t size) noexcept
+    {
+        if (! counting.load(std::memory_order_relaxed))
+            return;
+        size_t seen = largestAllocation.load(std::memory_order_relaxed);
+        while (size > seen && ! largestAllocation.compare_exchange_weak(seen, size))
+        {
+        }
+    }
+
+    struct HostileValue
+    {
+        const char* name;
+        double value;
+    };
+
+    const HostileValue hostileValues[] = {
+        { "+1e308", 1.0e308 },
+        { "-1e308", -1.0e308 },
+        { "NaN", std::numeric_limits<double>::quiet_NaN() },
+        { "+2147483649", 2147483649.0 },
+        { "-2147483649", -2147483649.0 },
+    };
+
+    // The keys of a style that hold numbers, as it saves them.
+    juce::StringArray numericKeys(const Layer& style)
+    {
+        SxPropertySet set;
+        style.saveProperties(set, nullptr);
+        juce::StringArray keys;
+        const auto& pairs = set.getAllProperties();
+        for (int i = 0; i < pairs.size(); ++i)
+            if (pairs.getAllValues()[i].containsOnly("0123456789.-+eE"))
+                keys.add(pairs.getAllKeys()[i]);
+        return keys;
+    }
+
+    // Renders once, returning the largest allocation it made (0 when the render threw).
+    size_t renderCountingAllocations(Layer& style, SxImageRgbaBytes& picture)
+    {
+        RenderRequest request = OndelleTest::requestFor(picture);
+        request.presetThumbnail = 1; // painted at the picture's own size: the test stays quick
+        style.setSourceImage(&picture, false);
+        style.setNeedsRender(true);
+        largestAllocation = 0;
+        counting = true;
+        const SxImageRgbaBytes* result = style.getResult(request);
+        counting = false;
+        EXPECT_NE(result, nullptr);
+        return largestAllocation.load();
+    }
+}
+
+void* operator new(size_t size)
+{
+    noteAllocation(size);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+using HostileParameters = OndelleTest;
+
+TEST_F(HostileParameters, EveryStyleClampsExtremeStoredNumbersAndRendersWithinItsUsualMemory)
+{
+    auto picture = makePicture(96, 64);
+    for (const auto& row : EffectRegistration::getCategoryTable())
+        for (const char* className : row.classNames)
+        {
+            std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(className));
+            ASSERT_NE(style, nullptr) << className;
+            // The usual size of a render of this style, from its own random look.
+            const size_t usual = renderCountingAllocations(*style, *picture);
+
+            for (const auto& key : numericKeys(*style))
+                for (const auto& hostile : hostileValues)
+                {
+                    SCOPED_TRACE(juce::String(className) + " " + key + " " + hostile.name);
+                    SxPropertySet set;
+                    style->saveProperties(set, nullptr);
+                    set.setValue(key, juce::String(hostile.value, 17));
+                    style->loadProperties(set, nullptr);
+                    size_t largest = 0;
+                    EXPECT_NO_THROW(largest = renderCountingAllocations(*style, *picture));
+                    // Within the image's size class: a working copy of the capped size, at most.
+                    EXPECT_LE(largest, std::max<size_t>(usual * 2, 4096));
+                }
+        }
+}
+
+TEST_F(HostileParameters, TheTableClampsToItsRangesAndGivesNonNumbersTheLoadDefault)
+{
+    struct Case
+    {
+        const char* key;
+        const char* stored;
+        float expected;
+    };
+    const Case cases[] = {
+        { "overallStrength", "nan", 1.0f }, // the load default of a missing strength
+        { "overallStrength", "inf", 1.0f },
+        { "overallStrength", "-1e308", 0.0f },
+        { "paintAreaSize", "1e308", 1.0f },
+        { "paintAreaSize", "-inf", 0.0f },
+        { "saturation", "0.4", 0.4f },
+        { "textureStyle", "-2147483649", 0.0f },
+        { "textureStyle", "2147483649", 6.0f },
+        { "bloomStyle", "7", 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        Watercolor style;
+        SxPropertySet set;
+        style.saveProperties(set, nullptr);
+        set.setValue(c.key, c.stored);
+        style.loadProperties(set, nullptr);
+        SxPropertySet loaded;
+        style.saveProperties(loaded, nullptr);
+        EXPECT_FLOAT_EQ((float) loaded.getDoubleValue(c.key, -99.0), c.expected) << c.key << " " << c.stored;
+    }
+}
+
+TEST_F(HostileParameters, TheCanvasSizedRenderTakesTheExtremePaintAreaSizes)
+{
+    // The values that aborted a canvas render with bad_alloc, through a preset as a user has it.
+    auto picture = makePicture(64, 48);
+    for (const char* className : { "Watercolor", "TwoTone" })
+        for (const char* stored : { "-1e308", "-2147483649" })
+        {
+            std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(className));
+            SxPropertySet set;
+            style->saveProperties(set, nullptr);
+            set.setValue("paintAreaSize", stored);
+            style->loadProperties(set, nullptr);
+            RenderRequest request = requestFor(*picture);
+            style->setNeedsRender(true);
+            EXPECT_NO_THROW(EXPECT_NE(style->getResult(request), nullptr)) << className << " " << stored;
+        }
+}
+
+TEST_F(HostileParameters, ColourEntriesSaveFourChannelKeysInEitherSpellingAndClampThemToBytes)
+{
+    struct Colours
+    {
+        PackedColor dotted = 0, capitalised = 0;
+    };
+    const EffectParameterTable<Colours> table {
+        { "ink", &Colours::dotted },
+        { "paper", &Colours::capitalised, {}, 0.0, false, ColourKeys::capitalised },
+    };
+    Colours colours { packed::make(10, 20, 30, 40), packed::make(50, 60, 70, 80) };
+    SxPropertySet set;
+    table.save(colours, set);
+    EXPECT_EQ(set.getValue("ink.red"), juce::String("20"));
+    EXPECT_EQ(set.getValue("ink.alpha"), juce::String("10"));
+    EXPECT_EQ(set.getValue("paperGreen"), juce::String("70"));
+    EXPECT_EQ(set.getValue("paperAlpha"), juce::String("50"));
+
+    set.setValue("ink.red", "1e308");
+    set.setValue("ink.green", "nan");
+    set.setValue("ink.blue", "-5");
+    set.removeValue("paperBlue");
+    Colours loaded;
+    table.load(loaded, set);
+    EXPECT_EQ(loaded.dotted, packed::make(10, 255, 0, 0)); // NaN takes the load default, 0
+    EXPECT_EQ(loaded.capitalised, packed::make(50, 60, 70, 0));
+}

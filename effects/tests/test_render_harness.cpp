@@ -1,0 +1,149 @@
+// The style render harness runs where there is no display: it never opens one, so an empty or
+// missing DISPLAY changes nothing.
+#include "OndelleTestSupport.h"
+
+#include "foundation/SxImageFileReader.h"
+#include "foundation/SxImageWriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace
+{
+    // Sets DISPLAY (or unsets it, with no value) for the life of the object.
+    class DisplayVariable
+    {
+    public:
+        explicit DisplayVariable(std::optional<const char*> value)
+        {
+            if (const char* old = std::getenv("DISPLAY"))
+                saved = old;
+            if (value.has_value())
+                setenv("DISPLAY", *value, 1);
+            else
+                unsetenv("DISPLAY");
+        }
+        ~DisplayVariable()
+        {
+            if (saved.has_value())
+                setenv("DISPLAY", saved->c_str(), 1);
+            else
+                unsetenv("DISPLAY");
+        }
+
+    private:
+        std::optional<std::string> saved;
+    };
+
+    // A display socket that only listens: a process that opens the display connects to it.
+    class ListeningDisplay
+    {
+    public:
+        ListeningDisplay()
+        {
+            number = 40000 + (int) (getpid() % 20000);
+            path = "/tmp/.X11-unix/X" + std::to_string(number);
+            socketFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+            unlink(path.c_str());
+            listening = socketFd >= 0 && bind(socketFd, (const sockaddr*) &address, sizeof(address)) == 0
+                        && listen(socketFd, 4) == 0;
+        }
+        ~ListeningDisplay()
+        {
+            if (socketFd >= 0)
+                close(socketFd);
+            unlink(path.c_str());
+        }
+
+        bool isListening() const noexcept { return listening; }
+        std::string name() const { return ":" + std::to_string(number); }
+        bool wasConnected() const
+        {
+            const int connection = accept(socketFd, nullptr, nullptr);
+            if (connection < 0)
+                return false;
+            close(connection);
+            return true;
+        }
+
+    private:
+        int number = 0, socketFd = -1;
+        bool listening = false;
+        std::string path;
+    };
+
+    int runHarness(const juce::File& in, const juce::File& out, juce::String& errors)
+    {
+        juce::ChildProcess harness;
+        if (! harness.start(juce::StringArray { CORVELLA_RENDER_STYLE_PATH, "--style", "Watercolor", "--in",
+                                                in.getFullPathName(), "--out", out.getFullPathName() },
+                            juce::ChildProcess::wantStdErr))
+            return -1;
+        errors = harness.readAllProcessOutput();
+        return (int) harness.getExitCode();
+    }
+}
+
+using RenderHarness = OndelleTest;
+
+TEST_F(RenderHarness, RendersAndExitsZeroWithTheDisplayEmptyOrUnset)
+{
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const juce::File in = folder.getFile().getChildFile("in.png"), out = folder.getFile().getChildFile("out.png");
+    auto picture = makePicture(64, 48);
+    ASSERT_TRUE(SxImageWriter::saveImageFile(*picture, in, {}).ok);
+
+    struct Case
+    {
+        const char* name;
+        std::optional<const char*> display;
+    };
+    const Case cases[] = { { "DISPLAY empty", "" }, { "DISPLAY unset", std::nullopt } };
+    for (const auto& c : cases)
+    {
+        out.deleteFile();
+        const DisplayVariable display(c.display);
+        juce::String errors;
+        EXPECT_EQ(runHarness(in, out, errors), 0) << c.name << ": " << errors;
+        const SxOpenedImageFile rendered = openImageFileForDocument(out);
+        ASSERT_TRUE(rendered.isOk()) << c.name;
+        EXPECT_EQ(rendered.image->width, 64) << c.name;
+        EXPECT_FALSE(rendered.image->isEqualTo(*picture)) << c.name;
+    }
+}
+
+TEST_F(RenderHarness, NeverConnectsToTheDisplay)
+{
+    const ListeningDisplay fake;
+    if (! fake.isListening())
+        GTEST_SKIP() << "no display socket could be made";
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const juce::File in = folder.getFile().getChildFile("in.png"), out = folder.getFile().getChildFile("out.png");
+    ASSERT_TRUE(SxImageWriter::saveImageFile(*makePicture(32, 24), in, {}).ok);
+
+    const DisplayVariable display(fake.name().c_str());
+    juce::String errors;
+    // The fake never answers, so a harness that opened the display would hang in its greeting:
+    // the render must finish first.
+    juce::ChildProcess harness;
+    ASSERT_TRUE(harness.start(juce::StringArray { CORVELLA_RENDER_STYLE_PATH, "--style", "Watercolor", "--in",
+                                                  in.getFullPathName(), "--out", out.getFullPathName() }));
+    const bool finished = harness.waitForProcessToFinish(20000);
+    EXPECT_FALSE(fake.wasConnected());
+    if (! finished)
+        harness.kill();
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(out.existsAsFile());
+}

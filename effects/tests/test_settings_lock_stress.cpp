@@ -1,0 +1,99 @@
+// A render thread renders the style over and over while the message thread edits it the ways a
+// user does: sliders, segment rows, colour picks, randomize, presets, flips. Every writer takes
+// the style's settings lock and every render copies under it; built with CORVELLA_TSAN=ON this
+// test is the proof (the thread checker reports any access outside the lock).
+#include "OndelleTestSupport.h"
+
+#include "effects/ondelle/OndelleStyles.h"
+#include "foundation/SxPropertySet.h"
+#include "pickers/SxLabelSegmentController.h"
+#include "widgets/SxColorPickerRows.h"
+#include "widgets/SxSlider.h"
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+    template <typename Type>
+    std::vector<Type*> findAll(juce::Component& root)
+    {
+        std::vector<Type*> found;
+        if (auto* match = dynamic_cast<Type*>(&root))
+            found.push_back(match);
+        for (auto* child : root.getChildren())
+            for (auto* inner : findAll<Type>(*child))
+                found.push_back(inner);
+        return found;
+    }
+
+    juce::Component* findByName(juce::Component& root, const juce::String& name)
+    {
+        if (root.getName() == name)
+            return &root;
+        for (auto* child : root.getChildren())
+            if (auto* found = findByName(*child, name))
+                return found;
+        return nullptr;
+    }
+}
+
+using TsanStress = OndelleTest;
+
+TEST_F(TsanStress, TwoToneRendersWhileTheControlsRandomizePresetsAndFlipsEditIt)
+{
+    auto picture = makePicture(48, 32);
+    TwoTone style;
+    style.createControls();
+    juce::Component& page = *style.getControlComponents().front();
+    const auto sliders = findAll<SxSliderBase>(page);
+    const auto segments = findAll<SxLabelSegmentController>(page);
+    const auto pickers = findAll<SxLabelColorPicker>(page);
+    juce::Component* flip = findByName(page, "flipWashHorizontalButton");
+    ASSERT_GE(sliders.size(), 7u);
+    ASSERT_EQ(segments.size(), 2u);
+    ASSERT_EQ(pickers.size(), 2u);
+    ASSERT_NE(flip, nullptr);
+
+    SxPropertySet preset;
+    {
+        TwoTone other;
+        other.saveProperties(preset, nullptr);
+    }
+
+    std::atomic<bool> running { true };
+    std::atomic<int> renders { 0 };
+    std::thread renderThread([&] {
+        SxHeldImage<SxImageRgbaBytes> input(picture->clone());
+        RenderRequest request = requestFor(*input);
+        request.presetThumbnail = 1;
+        while (running.load())
+        {
+            style.setNeedsRender(true);
+            EXPECT_NE(style.getResult(request), nullptr);
+            ++renders;
+        }
+    });
+
+    for (int step = 0; step < 400 || renders.load() < 20; ++step)
+    {
+        auto* slider = sliders[(size_t) step % sliders.size()];
+        slider->setValue((step % 97) / 96.0 * slider->getMaximum(), juce::sendNotificationSync);
+        auto* row = segments[(size_t) step % segments.size()];
+        row->segmentSelected(step % 2, nullptr);
+        auto* picker = pickers[(size_t) step % pickers.size()];
+        picker->colorChanged(&picker->getPicker(), packed::make(255, (uint8_t) step, (uint8_t) (step * 3), 99));
+        switch (step % 4)
+        {
+            case 0: style.randomize(); break;
+            case 1: style.loadProperties(preset, nullptr); break;
+            case 2: style.controlChanged(flip); break;
+            default: style.resetToDefaults(); break;
+        }
+        if (step > 100000)
+            break;
+    }
+    running = false;
+    renderThread.join();
+    EXPECT_GE(renders.load(), 20);
+}
