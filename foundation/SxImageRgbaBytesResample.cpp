@@ -5,6 +5,7 @@
 #include "SxGeometry.h"
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 
 // Scaled drawing, sampling and resizing.
 
@@ -207,7 +208,8 @@ namespace
         return true;
     }
 
-    // Calls pixelAt(i, j) for each destination pixel of the drawing, clipped to the image.
+    // Calls pixelAt(i, j) for each destination pixel of the drawing, clipped to the image. A
+    // pixel reads only the source, so the rows run in bands.
     template <typename PixelAt>
     void forEachDrawnPixel(SxImageRgbaBytes& dst, const SxRectF& dstRect, PixelAt pixelAt) noexcept
     {
@@ -215,15 +217,19 @@ namespace
             return;
 
         const auto span = truncatedSpanInImage(dstRect, dst.width, dst.height);
-        for (int j = span.top; j <= span.bottom; ++j)
-        {
-            uint8_t* out = dst.getLinePointer(j) + (size_t) span.left * pixelBytes;
-            for (int i = span.left; i <= span.right; ++i, out += pixelBytes)
+        if (span.isEmpty())
+            return;
+        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+            for (int j = span.top + firstRow; j < span.top + endRow; ++j)
             {
-                const PackedColor colour = pixelAt(i, j);
-                std::memcpy(out, &colour, pixelBytes);
+                uint8_t* out = dst.getLinePointer(j) + (size_t) span.left * pixelBytes;
+                for (int i = span.left; i <= span.right; ++i, out += pixelBytes)
+                {
+                    const PackedColor colour = pixelAt(i, j);
+                    std::memcpy(out, &colour, pixelBytes);
+                }
             }
-        }
+        });
     }
 }
 
