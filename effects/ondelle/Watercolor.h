@@ -110,11 +110,17 @@ private:
     WatercolorSettings takeSnapshot();
     void applyTexture(SxImageRgbaBytes& image, const SxImageAlphaByte* wetEdges, const RenderRequest& renderRequest,
                       const WatercolorSettings& look);
+    static juce::String textureKey(const WatercolorSettings& look);
+    const SxImageRgbaBytes* refreshTexture(const SxImageRgbaBytes& image, const RenderRequest& renderRequest,
+                                           const WatercolorSettings& look);
+    const SxImageRgbaBytes* refreshGreyTexture(const SxImageRgbaBytes& texture, const juce::String& key);
     SxImageRgbaBytes* refreshWash(int width, int height, const WatercolorSettings& look);
     SxImageAlphaByte* refreshBloom(int width, int height, const WatercolorSettings& look);
     void addFlipBar(const juce::String& title, const juce::String& horizontalName, const juce::String& verticalName);
 
-    EffectImageCache<SxImageRgbaBytes> paperCache, washCache;
+    // The paper and wash as loaded, and the paper tinted by the wash with its grey, each under
+    // the key of the settings it was made from.
+    EffectImageCache<SxImageRgbaBytes> paperCache, washCache, textureCache, greyTextureCache;
     EffectImageCache<SxImageAlphaByte> bloomCache;
 
     // Owned by the panel.
