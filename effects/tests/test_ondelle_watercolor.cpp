@@ -5,6 +5,8 @@
 #include "foundation/SxPropertySet.h"
 #include "widgets/SxSlider.h"
 
+#include <functional>
+
 namespace
 {
     // Reaches the colour pre-pass.
@@ -274,6 +276,46 @@ TEST_F(WatercolorStyle, ACachedImageOfOtherSettingsIsNeverReused)
     style.settings.washFile = "A06";
     renderCopy(style, *input);
     EXPECT_FALSE(style.getWashCache()->isEqualTo(*first));
+}
+
+TEST_F(WatercolorStyle, TheKeptTintedPaperFollowsEveryPaperAndWashSetting)
+{
+    // Each change is made without marking a cache stale, as when a render that began before
+    // the change used up the mark: the render must still match a fresh style's.
+    struct Change
+    {
+        const char* name;
+        std::function<void(WatercolorSettings&)> apply;
+    };
+    const Change changes[] = {
+        { "wash hue shift", [](WatercolorSettings& s) { s.washHueShift = 0.3f; } },
+        { "wash strength", [](WatercolorSettings& s) { s.washStrength = 0.45f; } },
+        { "wash file", [](WatercolorSettings& s) { s.washFile = "A06"; } },
+        { "wash flipped", [](WatercolorSettings& s) { s.washFlippedVerticle = true; } },
+        { "paper style", [](WatercolorSettings& s) { s.textureStyle = 4; } },
+        { "no wash", [](WatercolorSettings& s) { s.washFile = {}; } },
+    };
+    auto input = makePicture(80, 60);
+    const auto startingLook = [](Watercolor& style) {
+        style.rendersPresetThumbnails = true;
+        style.settings.textureStyle = 2;
+        style.settings.washFile = "A05";
+        style.settings.washHueShift = 0.1f;
+        style.settings.washStrength = 0.25f;
+    };
+    for (const auto& change : changes)
+    {
+        Watercolor kept;
+        startingLook(kept);
+        renderCopy(kept, *input);
+        change.apply(kept.settings);
+        const auto afterChange = renderCopy(kept, *input);
+
+        Watercolor fresh;
+        fresh.rendersPresetThumbnails = true;
+        fresh.settings = kept.settings;
+        EXPECT_TRUE(renderCopy(fresh, *input)->isEqualTo(*afterChange)) << change.name;
+    }
 }
 
 TEST_F(WatercolorStyle, OutputAlphaIsTheInputAlpha)
