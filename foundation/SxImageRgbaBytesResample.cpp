@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #include "SxCubicKernel.h"
 #include "SxGeometry.h"
 #include "SxImageRegion.h"
@@ -58,6 +59,35 @@ namespace
         }
     };
 
+    // Where a bilinear sample at v reads along one axis: v clamped into the image, its two
+    // pixels and the weight of the second.
+    struct BilinearTap
+    {
+        int first, second;
+        float weight;
+    };
+
+    BilinearTap bilinearTap(float v, int size) noexcept
+    {
+        v = clampCoordinate(v, size);
+        const int i = (int) v;
+        return { i, i == size - 1 ? i : i + 1, v - (float) i };
+    }
+
+    PackedColor bilinearAt(const SxImageRgbaBytes& image, const BilinearTap& tx, const BilinearTap& ty) noexcept
+    {
+        const auto at = [&image](int column, int row) {
+            PackedColor p;
+            std::memcpy(&p, image.getLinePointer(row) + (size_t) column * pixelBytes, pixelBytes);
+            return p;
+        };
+        PackedColor upper = at(tx.first, ty.first), lower = at(tx.first, ty.second);
+        lerpPixel(upper, at(tx.second, ty.first), tx.weight);
+        lerpPixel(lower, at(tx.second, ty.second), tx.weight);
+        lerpPixel(upper, lower, ty.weight);
+        return upper;
+    }
+
     // Columns (or rows) of the area average: the integers l = int(low) … while l < min(size, high),
     // of which only those from 0 … size − 1 hold pixels.
     struct AreaSpan
@@ -97,22 +127,8 @@ PackedColor SxImageRgbaBytes::getInterpolatedPixel(float x, float y, int quality
 
 PackedColor SxImageRgbaBytes::sampleBilinear(float x, float y) const noexcept
 {
-    const int x0 = (int) x, y0 = (int) y;
-    const int x1 = x0 == width - 1 ? x0 : x0 + 1;
-    const int y1 = y0 == height - 1 ? y0 : y0 + 1;
-    const float fx = x - (float) x0, fy = y - (float) y0;
-
     // The clamped position keeps all four pixels inside the image.
-    const auto at = [this](int column, int row) {
-        PackedColor p;
-        std::memcpy(&p, getLinePointer(row) + (size_t) column * pixelBytes, pixelBytes);
-        return p;
-    };
-    PackedColor upper = at(x0, y0), lower = at(x0, y1);
-    lerpPixel(upper, at(x1, y0), fx);
-    lerpPixel(lower, at(x1, y1), fx);
-    lerpPixel(upper, lower, fy);
-    return upper;
+    return bilinearAt(*this, bilinearTap(x, width), bilinearTap(y, height));
 }
 
 PackedColor SxImageRgbaBytes::sampleBicubic(float x, float y) const noexcept
@@ -250,8 +266,20 @@ void SxImageRgbaBytes::drawBilinear(const SxImageRgbaBytes& src, const SxRectF& 
     if (!makeMapping(srcRect, dstRect, m))
         return;
 
+    if (src.data == nullptr || src.width <= 0 || src.height <= 0)
+    {
+        forEachDrawnPixel(*this, dstRect, [](int, int) { return (PackedColor) 0; });
+        return;
+    }
+
+    // Every row samples the same columns: their taps are found once.
+    const PixelSpan span = truncatedSpanInImage(dstRect, width, height);
+    std::vector<BilinearTap> columns((size_t) span.getWidth());
+    for (int i = span.left; i <= span.right; ++i)
+        columns[(size_t) (i - span.left)] = bilinearTap(m.sourceX((float) i), src.width);
+
     forEachDrawnPixel(*this, dstRect, [&](int i, int j) {
-        return src.getInterpolatedPixel(m.sourceX((float) i), m.sourceY((float) j), ResampleQuality::bilinear);
+        return bilinearAt(src, columns[(size_t) (i - span.left)], bilinearTap(m.sourceY((float) j), src.height));
     });
 }
 
