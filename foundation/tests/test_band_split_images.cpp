@@ -120,5 +120,6 @@ TEST(BandSplit, CompositingMixingAndChannelCopiesGiveTheOneThreadResult)
         { "raise alpha", [](Images& i) { i.picture.raiseAlpha(0.5f); } },
         { "a channel into a mask", [](Images& i) { i.picture.copyChannelToAlphaImage(i.mask, 2); } },
         { "a mask into a channel", [](Images& i) { i.picture.copyChannelFromAlphaImage(i.mask, 0); } },
+        { "a picture's grey into a mask", [](Images& i) { i.mask.copyFromRgbaImage(i.picture); } },
     });
 }
