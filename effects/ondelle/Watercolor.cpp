@@ -379,18 +379,21 @@ SxHeldImage<SxImageRgbaBytes> Watercolor::buildTextureImage(const SxImageRgbaByt
                                                             const WatercolorSettings& look)
 {
     const int width = renderRequest.input->width, height = renderRequest.input->height;
-    const juce::String paperKey(look.textureStyle);
-    const SxImageRgbaBytes* paper = paperCache.find(width, height, paperKey);
-    if (paper == nullptr)
-        paper = paperCache.store(ondelle::makePaper(look.textureStyle, width, height), paperKey);
-
-    if (paper == nullptr)
+    // A preview keeps the paper and wash, so a change of the wash's hue or strength only tints
+    // again. A save renders once at its size and the next preview needs its own: it tints the
+    // images it loads, and keeps neither.
+    const bool keepSources = renderRequest.fullSize == 0;
+    SxHeldImage<SxImageRgbaBytes> texture = tintableCopy(paperCache, width, height, juce::String(look.textureStyle),
+                                                         keepSources, [&] {
+                                                             return ondelle::makePaper(look.textureStyle, width, height);
+                                                         });
+    if (texture == nullptr)
         return nullptr;
 
-    SxHeldImage<SxImageRgbaBytes> texture(paper->clone());
-    if (const SxImageRgbaBytes* wash = refreshWash(width, height, look))
+    const juce::String washKey = flippedImageKey(look.washFile, look.washFlippedHorizontal, look.washFlippedVerticle);
+    if (SxHeldImage<SxImageRgbaBytes> tint = tintableCopy(washCache, width, height, washKey, keepSources,
+                                                          [&] { return loadWash(width, height, look); }))
     {
-        SxHeldImage<SxImageRgbaBytes> tint(wash->clone());
         shiftHueInto(*tint, *tint, look.washHueShift);
         tint->mixWithColor(opaqueWhite, 1.0f - look.washStrength * 0.85f);
         blendMultiply(*texture, *texture, *tint);
@@ -398,16 +401,27 @@ SxHeldImage<SxImageRgbaBytes> Watercolor::buildTextureImage(const SxImageRgbaByt
     return texture;
 }
 
-SxImageRgbaBytes* Watercolor::refreshWash(int width, int height, const WatercolorSettings& look)
+template <typename Make>
+SxHeldImage<SxImageRgbaBytes> Watercolor::tintableCopy(EffectImageCache<SxImageRgbaBytes>& cache, int width, int height,
+                                                       const juce::String& key, bool keep, Make&& make)
 {
-    const juce::String key = flippedImageKey(look.washFile, look.washFlippedHorizontal, look.washFlippedVerticle);
-    if (SxImageRgbaBytes* wash = washCache.find(width, height, key))
-        return wash;
+    if (! keep)
+    {
+        cache.store(nullptr, {});
+        return SxHeldImage<SxImageRgbaBytes>(make());
+    }
+    const SxImageRgbaBytes* kept = cache.find(width, height, key);
+    if (kept == nullptr)
+        kept = cache.store(make(), key);
+    return SxHeldImage<SxImageRgbaBytes>(kept != nullptr ? kept->clone() : nullptr);
+}
+
+SxImageRgbaBytes* Watercolor::loadWash(int width, int height, const WatercolorSettings& look)
+{
     if (look.washFile.isEmpty())
         return nullptr;
-    return washCache.store(loadSizedAndFlipped(loadResourceImage(ondelle::washPack, look.washFile), width, height,
-                                               look.washFlippedHorizontal, look.washFlippedVerticle),
-                           key);
+    return loadSizedAndFlipped(loadResourceImage(ondelle::washPack, look.washFile), width, height,
+                               look.washFlippedHorizontal, look.washFlippedVerticle);
 }
 
 SxImageAlphaByte* Watercolor::refreshBloom(int width, int height, const WatercolorSettings& look)

@@ -114,7 +114,12 @@ private:
     const SxImageRgbaBytes* refreshTexture(const SxImageRgbaBytes& image, const RenderRequest& renderRequest,
                                            const WatercolorSettings& look);
     const SxImageRgbaBytes* refreshGreyTexture(const SxImageRgbaBytes& texture, const juce::String& key);
-    SxImageRgbaBytes* refreshWash(int width, int height, const WatercolorSettings& look);
+    // A copy to tint of the cached image for the key (made and kept when missing), or, when
+    // not kept, the image made afresh.
+    template <typename Make>
+    static SxHeldImage<SxImageRgbaBytes> tintableCopy(EffectImageCache<SxImageRgbaBytes>& cache, int width, int height,
+                                                      const juce::String& key, bool keep, Make&& make);
+    static SxImageRgbaBytes* loadWash(int width, int height, const WatercolorSettings& look);
     SxImageAlphaByte* refreshBloom(int width, int height, const WatercolorSettings& look);
     void addFlipBar(const juce::String& title, const juce::String& horizontalName, const juce::String& verticalName);
 

@@ -318,6 +318,30 @@ TEST_F(WatercolorStyle, TheKeptTintedPaperFollowsEveryPaperAndWashSetting)
     }
 }
 
+TEST_F(WatercolorStyle, AFullSizeRenderKeepsNeitherPaperNorWashAndPaintsThePreviewsLook)
+{
+    auto input = makePicture(80, 60);
+    Watercolor preview, save;
+    preview.rendersPresetThumbnails = save.rendersPresetThumbnails = true;
+    preview.settings.textureStyle = 3;
+    preview.settings.washFile = "A07";
+    preview.settings.washHueShift = 0.2f;
+    save.settings = preview.settings;
+    const auto previewed = renderCopy(preview, *input);
+
+    RenderRequest request = requestFor(*input);
+    request.fullSize = 1;
+    save.beginFullSizeRender();
+    const SxImageRgbaBytes* saved = save.getResult(request);
+    save.endFullSizeRender();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isEqualTo(*previewed));
+    EXPECT_EQ(save.getPaperCache(), nullptr);
+    EXPECT_EQ(save.getWashCache(), nullptr);
+    EXPECT_NE(preview.getPaperCache(), nullptr);
+    EXPECT_NE(preview.getWashCache(), nullptr);
+}
+
 TEST_F(WatercolorStyle, OutputAlphaIsTheInputAlpha)
 {
     auto input = makePicture(48, 32, true);
