@@ -74,18 +74,36 @@ namespace
         return { i, i == size - 1 ? i : i + 1, v - (float) i };
     }
 
-    PackedColor bilinearAt(const SxImageRgbaBytes& image, const BilinearTap& tx, const BilinearTap& ty) noexcept
+    // lerpPixel's rule on one channel: p · (1 − t) + q · t, truncated into a byte.
+    inline float lerpChannel(float p, float q, float t) noexcept
     {
-        const auto at = [&image](int column, int row) {
-            PackedColor p;
-            std::memcpy(&p, image.getLinePointer(row) + (size_t) column * pixelBytes, pixelBytes);
-            return p;
-        };
-        PackedColor upper = at(tx.first, ty.first), lower = at(tx.first, ty.second);
-        lerpPixel(upper, at(tx.second, ty.first), tx.weight);
-        lerpPixel(lower, at(tx.second, ty.second), tx.weight);
-        lerpPixel(upper, lower, ty.weight);
-        return upper;
+        const float mixed = p * (1.0f - t) + q * t;
+        return mixed >= 255.0f ? 255.0f : (mixed > 0.0f ? (float) (uint32_t) mixed : 0.0f);
+    }
+
+    // The two upper pixels mixed by fx, the two lower ones too, then those by fy, each step
+    // truncated to bytes as lerpPixel does; channel by channel, so the compiler can do the four
+    // at once.
+    inline void bilinearPixel(uint8_t* out, const uint8_t* upperLeft, const uint8_t* upperRight,
+                              const uint8_t* lowerLeft, const uint8_t* lowerRight, float fx, float fy) noexcept
+    {
+        for (size_t c = 0; c < pixelBytes; ++c)
+        {
+            const float upper = lerpChannel((float) upperLeft[c], (float) upperRight[c], fx);
+            const float lower = lerpChannel((float) lowerLeft[c], (float) lowerRight[c], fx);
+            out[c] = (uint8_t) lerpChannel(upper, lower, fy);
+        }
+    }
+
+    void bilinearRow(uint8_t* out, const uint8_t* upperRow, const uint8_t* lowerRow,
+                     const std::vector<BilinearTap>& columns, float fy) noexcept
+    {
+        for (const BilinearTap& tx : columns)
+        {
+            const size_t left = (size_t) tx.first * pixelBytes, right = (size_t) tx.second * pixelBytes;
+            bilinearPixel(out, upperRow + left, upperRow + right, lowerRow + left, lowerRow + right, tx.weight, fy);
+            out += pixelBytes;
+        }
     }
 
     // Columns (or rows) of the area average: the integers l = int(low) … while l < min(size, high),
@@ -128,7 +146,14 @@ PackedColor SxImageRgbaBytes::getInterpolatedPixel(float x, float y, int quality
 PackedColor SxImageRgbaBytes::sampleBilinear(float x, float y) const noexcept
 {
     // The clamped position keeps all four pixels inside the image.
-    return bilinearAt(*this, bilinearTap(x, width), bilinearTap(y, height));
+    const BilinearTap tx = bilinearTap(x, width), ty = bilinearTap(y, height);
+    const uint8_t* upper = getLinePointer(ty.first);
+    const uint8_t* lower = getLinePointer(ty.second);
+    const size_t left = (size_t) tx.first * pixelBytes, right = (size_t) tx.second * pixelBytes;
+    PackedColor result;
+    bilinearPixel(reinterpret_cast<uint8_t*>(&result), upper + left, upper + right, lower + left, lower + right,
+                  tx.weight, ty.weight);
+    return result;
 }
 
 PackedColor SxImageRgbaBytes::sampleBicubic(float x, float y) const noexcept
@@ -274,12 +299,19 @@ void SxImageRgbaBytes::drawBilinear(const SxImageRgbaBytes& src, const SxRectF& 
 
     // Every row samples the same columns: their taps are found once.
     const PixelSpan span = truncatedSpanInImage(dstRect, width, height);
+    if (data == nullptr || span.isEmpty())
+        return;
     std::vector<BilinearTap> columns((size_t) span.getWidth());
     for (int i = span.left; i <= span.right; ++i)
         columns[(size_t) (i - span.left)] = bilinearTap(m.sourceX((float) i), src.width);
 
-    forEachDrawnPixel(*this, dstRect, [&](int i, int j) {
-        return bilinearAt(src, columns[(size_t) (i - span.left)], bilinearTap(m.sourceY((float) j), src.height));
+    sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+        for (int j = span.top + firstRow; j < span.top + endRow; ++j)
+        {
+            const BilinearTap ty = bilinearTap(m.sourceY((float) j), src.height);
+            bilinearRow(getLinePointer(j) + (size_t) span.left * pixelBytes, src.getLinePointer(ty.first),
+                        src.getLinePointer(ty.second), columns, ty.weight);
+        }
     });
 }
 
