@@ -5,6 +5,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 
 using namespace blendmath;
 
@@ -49,7 +50,8 @@ namespace
     };
 
     // Calls blend(basePixel, x, y) for every pixel of the region that lies inside both the
-    // base and the destination and stores its result in the destination.
+    // base and the destination and stores its result in the destination. Each pixel reads
+    // only its own position (or the top's at a fixed mapping), so the rows run in bands.
     template <typename PixelBlend>
     void forEachBasePixel(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxRectF* region,
                           PixelBlend&& blend)
@@ -58,13 +60,15 @@ namespace
                                                    std::min(destination.height, base.height));
         if (span.isEmpty())
             return;
-        for (int y = span.top; y <= span.bottom; ++y)
-        {
-            const uint8_t* baseRow = base.getLinePointer(y);
-            uint8_t* destinationRow = destination.getLinePointer(y);
-            for (int x = span.left; x <= span.right; ++x)
-                storePixel(destinationRow + 4 * x, blend(loadPixel(baseRow + 4 * x), x, y));
-        }
+        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+            for (int y = span.top + firstRow; y < span.top + endRow; ++y)
+            {
+                const uint8_t* baseRow = base.getLinePointer(y);
+                uint8_t* destinationRow = destination.getLinePointer(y);
+                for (int x = span.left; x <= span.right; ++x)
+                    storePixel(destinationRow + 4 * x, blend(loadPixel(baseRow + 4 * x), x, y));
+            }
+        });
     }
 
     using ChannelValues = std::array<int, 3>; // R, G, B

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 #include "SxSourceCopy.h"
 
 namespace
@@ -34,6 +35,31 @@ int histogramPercentile(const int32_t counts[256], int64_t target) noexcept
     return 0;
 }
 
+namespace
+{
+// One output row: the window starts afresh at the row's left end and slides one column at a
+// time (the column entering on the right added, the one just leaving on the left taken away),
+// so it is always exactly columns x − d … x + d.
+void medianRow(ChannelCounts& counts, const SxImageRgbaBytes& s, uint8_t* out, int y, int d, int64_t target)
+{
+    for (auto& channel : counts)
+        channel.fill(0);
+    for (int column = -d; column <= d; ++column)
+        countColumn(counts, s, column, y, d, +1);
+
+    for (int x = 0; x < s.width; ++x, out += 4)
+    {
+        if (x > 0)
+        {
+            countColumn(counts, s, x + d, y, d, +1);
+            countColumn(counts, s, x - d - 1, y, d, -1);
+        }
+        for (int c = 0; c < 3; ++c)
+            out[c + 1] = (uint8_t) histogramPercentile(counts[(size_t) c].data(), target);
+    }
+}
+} // namespace
+
 void medianFilterHistogram(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
 {
     if (source.width != destination.width || source.height != destination.height || source.isEmpty())
@@ -51,27 +77,10 @@ void medianFilterHistogram(const SxImageRgbaBytes& source, SxImageRgbaBytes& des
     const SxImageRgbaBytes& s = readableSource(source, destination, copy);
     const int64_t target = (int64_t) std::ceil((2 * d + 1) * (2 * d + 1) * 0.5);
 
-    // Each row keeps its own window, slid one column at a time: the column entering on the
-    // right is added and the one just leaving on the left (x − d − 1) taken away, so the
-    // window is always exactly columns x − d … x + d.
-    ChannelCounts counts;
-    for (int y = 0; y < s.height; ++y)
-    {
-        for (auto& channel : counts)
-            channel.fill(0);
-        for (int column = -d; column <= d; ++column)
-            countColumn(counts, s, column, y, d, +1);
-
-        uint8_t* out = destination.getLinePointer(y);
-        for (int x = 0; x < s.width; ++x, out += 4)
-        {
-            if (x > 0)
-            {
-                countColumn(counts, s, x + d, y, d, +1);
-                countColumn(counts, s, x - d - 1, y, d, -1);
-            }
-            for (int c = 0; c < 3; ++c)
-                out[c + 1] = (uint8_t) histogramPercentile(counts[(size_t) c].data(), target);
-        }
-    }
+    // Rows share nothing but the source, so they run in bands, each with its own counts.
+    sx::forEachRowBandOf(s.height, s.width, [&](int firstRow, int endRow) {
+        ChannelCounts counts;
+        for (int y = firstRow; y < endRow; ++y)
+            medianRow(counts, s, destination.getLinePointer(y), y, d, target);
+    });
 }

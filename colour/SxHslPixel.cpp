@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -92,12 +93,14 @@ void shiftPixelHue(uint8_t* pixel, float amount) noexcept
 
 void shiftHue(SxImageRgbaBytes& image, float amount) noexcept
 {
-    for (int y = 0; y < image.height; ++y)
-    {
-        uint8_t* pixel = image.getLinePointer(y);
-        for (int x = 0; x < image.width; ++x, pixel += 4)
-            shiftPixelHue(pixel, amount);
-    }
+    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            uint8_t* pixel = image.getLinePointer(y);
+            for (int x = 0; x < image.width; ++x, pixel += 4)
+                shiftPixelHue(pixel, amount);
+        }
+    });
 }
 
 //==============================================================================
@@ -113,49 +116,52 @@ namespace
         MixTarget target;
     };
 
+    // One row of the component blend; each pixel reads only its own position.
+    void blendComponentRow(uint8_t* out, const uint8_t* basePixel, const uint8_t* topPixel, int width,
+                           ComponentBlend rule) noexcept
+    {
+        for (int x = 0; x < width; ++x, basePixel += 4, topPixel += 4, out += 4)
+        {
+            PackedColor b, t, d;
+            std::memcpy(&b, basePixel, 4);
+            std::memcpy(&t, topPixel, 4);
+            std::memcpy(&d, out, 4);
+            const uint8_t baseAlpha = basePixel[alphaByte], topAlpha = topPixel[alphaByte];
+
+            uint8_t* built = bytesOf(b); // starts as the base's HSL
+            uint8_t* topHsl = bytesOf(t);
+            pixelRgbToHsl(built);
+            pixelRgbToHsl(topHsl);
+            built[lightnessByte] = topHsl[lightnessByte];
+            if (rule.saturationFromTop)
+                built[saturationByte] = topHsl[saturationByte];
+            pixelHslToRgb(built);
+
+            if (rule.target == MixTarget::top)
+            {
+                built[alphaByte] = topAlpha;
+                std::memcpy(&d, topPixel, 4);
+                lerpPixel(d, b, (float) baseAlpha / 255.0f);
+            }
+            else
+            {
+                built[alphaByte] = baseAlpha;
+                lerpPixel(d, b, (float) topAlpha / 255.0f);
+            }
+            std::memcpy(out, &d, 4);
+        }
+    }
+
     void blendComponents(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
                          ComponentBlend rule) noexcept
     {
         const int width = std::min({ base.width, top.width, destination.width });
         const int height = std::min({ base.height, top.height, destination.height });
 
-        for (int y = 0; y < height; ++y)
-        {
-            const uint8_t* basePixel = base.getLinePointer(y);
-            const uint8_t* topPixel = top.getLinePointer(y);
-            uint8_t* out = destination.getLinePointer(y);
-
-            for (int x = 0; x < width; ++x, basePixel += 4, topPixel += 4, out += 4)
-            {
-                PackedColor b, t, d;
-                std::memcpy(&b, basePixel, 4);
-                std::memcpy(&t, topPixel, 4);
-                std::memcpy(&d, out, 4);
-                const uint8_t baseAlpha = basePixel[alphaByte], topAlpha = topPixel[alphaByte];
-
-                uint8_t* built = bytesOf(b); // starts as the base's HSL
-                uint8_t* topHsl = bytesOf(t);
-                pixelRgbToHsl(built);
-                pixelRgbToHsl(topHsl);
-                built[lightnessByte] = topHsl[lightnessByte];
-                if (rule.saturationFromTop)
-                    built[saturationByte] = topHsl[saturationByte];
-                pixelHslToRgb(built);
-
-                if (rule.target == MixTarget::top)
-                {
-                    built[alphaByte] = topAlpha;
-                    std::memcpy(&d, topPixel, 4);
-                    lerpPixel(d, b, (float) baseAlpha / 255.0f);
-                }
-                else
-                {
-                    built[alphaByte] = baseAlpha;
-                    lerpPixel(d, b, (float) topAlpha / 255.0f);
-                }
-                std::memcpy(out, &d, 4);
-            }
-        }
+        sx::forEachRowBandOf(height, width, [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y)
+                blendComponentRow(destination.getLinePointer(y), base.getLinePointer(y), top.getLinePointer(y), width, rule);
+        });
     }
 }
 

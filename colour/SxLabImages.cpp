@@ -5,20 +5,24 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxImageRgbaFloat.h"
+#include "SxRowBands.h"
 
 namespace
 {
     constexpr float lightnessPerByte = 2.55f;
     constexpr float abOffset = 128.0f;
 
-    // Calls visit(x, y) for every pixel of the extent two images share.
+    // Calls visit(x, y) for every pixel of the extent two images share, the rows in bands:
+    // each conversion reads and writes only its own position.
     template <typename A, typename B, typename Visit>
     void forSharedExtent(const A& a, const B& b, Visit visit)
     {
         const int width = std::min(a.width, b.width), height = std::min(a.height, b.height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                visit(x, y);
+        sx::forEachRowBandOf(height, width, [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y)
+                for (int x = 0; x < width; ++x)
+                    visit(x, y);
+        });
     }
 
     LabColor labOfBytes(const uint8_t* pixel) noexcept

@@ -5,6 +5,7 @@
 #include <vector>
 #include "SxImageRgbaBytes.h"
 #include "SxPaletteReduction.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -175,6 +176,21 @@ void refine(const Weights& w, LevelSet& set)
         previousError = error;
     }
 }
+
+void mapRowToLevels(uint8_t* p, int width, int y, const ValueMap& lowerTable, const ValueMap& upperTable) noexcept
+{
+    for (int x = 0; x < width; ++x, p += 4)
+    {
+        const ValueMap& table = (y % 2) == (x % 2) ? upperTable : lowerTable;
+        if (table[p[0]] == 0)
+        {
+            p[0] = p[1] = p[2] = p[3] = 0;
+            continue;
+        }
+        for (int c = 0; c < 4; ++c)
+            p[c] = table[p[c]];
+    }
+}
 } // namespace
 
 void posterizeLevels(SxImageRgbaBytes& image, int levels, bool dither)
@@ -191,19 +207,10 @@ void posterizeLevels(SxImageRgbaBytes& image, int levels, bool dither)
     const ValueMap lowerTable = dither ? mapToLevels(set, Leaning::towardsLower) : plain;
     const ValueMap upperTable = dither ? mapToLevels(set, Leaning::towardsUpper) : plain;
 
-    for (int y = 0; y < image.height; ++y)
-    {
-        uint8_t* p = image.getLinePointer(y);
-        for (int x = 0; x < image.width; ++x, p += 4)
-        {
-            const ValueMap& table = (y % 2) == (x % 2) ? upperTable : lowerTable;
-            if (table[p[0]] == 0)
-            {
-                p[0] = p[1] = p[2] = p[3] = 0;
-                continue;
-            }
-            for (int c = 0; c < 4; ++c)
-                p[c] = table[p[c]];
-        }
-    }
+    // The histogram above stays in one pass (its sums are in floating point, and their order
+    // decides the levels); the mapping reads only its own pixel, so it runs in bands.
+    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+            mapRowToLevels(image.getLinePointer(y), image.width, y, lowerTable, upperTable);
+    });
 }

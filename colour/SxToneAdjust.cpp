@@ -5,6 +5,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -26,16 +27,28 @@ namespace
         return byteOf((double) ((1.0f - (float) i / 255.0f) * b * 255.0f + (float) i));
     }
 
+    // Calls rows(y) for each row of the span, in bands: the tone passes read only the pixel
+    // they write (or the source's at the same place).
+    template <typename Row>
+    void forEachSpanRow(const PixelSpan& span, Row rows)
+    {
+        if (span.isEmpty())
+            return;
+        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+            for (int y = span.top + firstRow; y < span.top + endRow; ++y)
+                rows(y);
+        });
+    }
+
     template <typename Visit>
     void forEachColourPixel(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, const PixelSpan& span, Visit visit)
     {
-        for (int y = span.top; y <= span.bottom; ++y)
-        {
+        forEachSpanRow(span, [&](int y) {
             const uint8_t* in = source.getLinePointer(y) + (size_t) span.left * 4;
             uint8_t* out = destination.getLinePointer(y) + (size_t) span.left * 4;
             for (int x = span.left; x <= span.right; ++x, in += 4, out += 4)
                 visit(in, out);
-        }
+        });
     }
 
     // The region clipped to the source, restricted to the destination too.
@@ -138,13 +151,12 @@ void adjustBrightnessContrastAlpha(SxImageAlphaByte& destination, const SxImageA
     const float c = limitContrast(contrast);
     const ToneLookup lookup(BrightnessContrastTables(brightness, c), brightness, c);
     const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
-    for (int y = 0; y < height; ++y)
-    {
+    forEachSpanRow({ 0, 0, width - 1, height - 1 }, [&](int y) {
         const uint8_t* in = source.data + (size_t) y * (size_t) source.width;
         uint8_t* out = destination.data + (size_t) y * (size_t) destination.width;
         for (int x = 0; x < width; ++x)
             out[x] = lookup(in[x]);
-    }
+    });
 }
 
 void adjustPixelBrightnessContrast(PackedColor& pixel, float brightness, float contrast) noexcept
@@ -198,8 +210,7 @@ void channelMixToGray(SxImageRgbaBytes& destination, const SxImageRgbaBytes& sou
 {
     const PixelSpan span = clippedRegionSpan(region, destination.width, destination.height);
     const float keep = 1.0f - amount;
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
+    forEachSpanRow(span, [&](int y) {
         uint8_t* out = destination.getLinePointer(y) + (size_t) span.left * 4;
         for (int x = span.left; x <= span.right; ++x, out += 4)
         {
@@ -212,19 +223,18 @@ void channelMixToGray(SxImageRgbaBytes& destination, const SxImageRgbaBytes& sou
                 out[c] = blendmath::truncToByte((float) in[c] * keep + target * (1.0f - keep));
             }
         }
-    }
+    });
 }
 
 void channelMixToAlpha(SxImageAlphaByte& destination, const SxImageRgbaBytes& source, float wr, float wg, float wb,
                        const SxRectF* region) noexcept
 {
     const PixelSpan span = clippedRegionSpan(region, destination.width, destination.height);
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
+    forEachSpanRow(span, [&](int y) {
         uint8_t* out = destination.data + (size_t) y * (size_t) destination.width;
         for (int x = span.left; x <= span.right; ++x)
             out[x] = greyOf(source.getPixel(x, y), wr, wg, wb);
-    }
+    });
 }
 
 namespace
@@ -250,9 +260,11 @@ void applyGamma(SxImageRgbaBytes& image, float gamma) noexcept
 void applyGammaAlpha(SxImageAlphaByte& mask, float gamma) noexcept
 {
     const auto table = gammaTable(gamma);
-    const size_t count = (size_t) mask.width * (size_t) mask.height;
-    for (size_t i = 0; i < count; ++i)
-        mask.data[i] = table[mask.data[i]];
+    forEachSpanRow({ 0, 0, mask.width - 1, mask.height - 1 }, [&](int y) {
+        uint8_t* row = mask.data + (size_t) y * (size_t) mask.width;
+        for (int x = 0; x < mask.width; ++x)
+            row[x] = table[row[x]];
+    });
 }
 
 void solarize(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source) noexcept

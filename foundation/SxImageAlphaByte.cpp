@@ -6,6 +6,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxJuce.h"
 #include "SxPropertySet.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -104,10 +105,16 @@ void SxImageAlphaByte::copyFromRgbaImage(const SxImageRgbaBytes& image)
     if (data == nullptr || image.data == nullptr)
         return;
 
-    const size_t count = pixelCount(width, height);
-    const uint8_t* src = image.data;
-    for (size_t i = 0; i < count; ++i, src += 4)
-        data[i] = greyOfArgb(src);
+    // Each grey byte reads only its own pixel: the rows run in bands.
+    sx::forEachRowBandOf(height, width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            const uint8_t* src = image.getLinePointer(y);
+            uint8_t* out = getLinePointer(y);
+            for (int x = 0; x < width; ++x, src += 4)
+                out[x] = greyOfArgb(src);
+        }
+    });
 }
 
 //==============================================================================

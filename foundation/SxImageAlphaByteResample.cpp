@@ -10,6 +10,7 @@
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxJuce.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -99,16 +100,28 @@ namespace
         return (uint8_t) truncToInt(sum * (1.0f / (float) count));
     }
 
+    // Calls row(j) for each row of the span, in bands: the resampling passes read only their
+    // source, never another destination row.
+    template <typename Row>
+    void forEachSpanRow(const PixelSpan& span, Row row)
+    {
+        if (span.isEmpty())
+            return;
+        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+            for (int j = span.top + firstRow; j < span.top + endRow; ++j)
+                row(j);
+        });
+    }
+
     // Writes sample(i, j) into every destination pixel of the span.
     template <typename Sample>
     void fillSpan(SxImageAlphaByte& dst, const PixelSpan& span, Sample sample)
     {
-        for (int j = span.top; j <= span.bottom; ++j)
-        {
+        forEachSpanRow(span, [&](int j) {
             uint8_t* row = dst.getLinePointer(j);
             for (int i = span.left; i <= span.right; ++i)
                 row[i] = sample(i, j);
-        }
+        });
     }
 
     void drawBilinear(SxImageAlphaByte& dst, const SxImageAlphaByte& src, const PixelSpan& span,
@@ -127,15 +140,14 @@ namespace
         for (int i = span.left; i <= span.right; ++i)
             columns[(size_t) (i - span.left)] = bilinearTap(mx(i), src.width);
 
-        for (int j = span.top; j <= span.bottom; ++j)
-        {
+        forEachSpanRow(span, [&](int j) {
             const BilinearTap ty = bilinearTap(my(j), src.height);
             const uint8_t* row0 = src.getLinePointer(ty.first);
             const uint8_t* row1 = src.getLinePointer(ty.second);
             uint8_t* out = dst.getLinePointer(j) + span.left;
             for (const BilinearTap& tx : columns)
                 *out++ = blendBilinear(row0, row1, tx, ty.weight);
-        }
+        });
     }
 
     inline uint8_t greyOf(PackedColor c) noexcept

@@ -3,6 +3,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 
 // Straight-alpha compositing of images and colours, through masks, and mixing.
 
@@ -29,23 +30,28 @@ namespace
     }
 
     // Calls op(dstPixel, srcPixel, maskValue) over a span of images (and mask) of one size.
+    // Every pixel reads only its own position, so the rows run in bands.
     template <typename Op>
     void forEachPixel(const PixelSpan& span, SxImageRgbaBytes& dst, const SxImageRgbaBytes* src,
                       const SxImageAlphaByte* mask, Op op) noexcept
     {
-        for (int y = span.top; y <= span.bottom; ++y)
-        {
-            uint8_t* d = dst.getLinePointer(y) + (size_t) span.left * pixelBytes;
-            const uint8_t* s = src != nullptr ? src->getLinePointer(y) + (size_t) span.left * pixelBytes : nullptr;
-            const uint8_t* m = mask != nullptr ? mask->getLinePointer(y) + span.left : nullptr;
-
-            for (int x = span.left; x <= span.right; ++x, d += pixelBytes)
+        if (span.isEmpty())
+            return;
+        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+            for (int y = span.top + firstRow; y < span.top + endRow; ++y)
             {
-                op(d, s, m != nullptr ? *m : 255);
-                if (s != nullptr) s += pixelBytes;
-                if (m != nullptr) ++m;
+                uint8_t* d = dst.getLinePointer(y) + (size_t) span.left * pixelBytes;
+                const uint8_t* s = src != nullptr ? src->getLinePointer(y) + (size_t) span.left * pixelBytes : nullptr;
+                const uint8_t* m = mask != nullptr ? mask->getLinePointer(y) + span.left : nullptr;
+
+                for (int x = span.left; x <= span.right; ++x, d += pixelBytes)
+                {
+                    op(d, s, m != nullptr ? *m : 255);
+                    if (s != nullptr) s += pixelBytes;
+                    if (m != nullptr) ++m;
+                }
             }
-        }
+        });
     }
 
     PixelSpan maskedSpan(const SxRectF* region, const SxImageRgbaBytes& dst, const SxImageAlphaByte& mask) noexcept

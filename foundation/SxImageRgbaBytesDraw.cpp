@@ -5,6 +5,7 @@
 #include "SxImageCopyRange.h"
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 #include "SxToolkitPixels.h"
 
 // Drawing through the toolkit, lines and circles, and the small operations of the image library.
@@ -159,9 +160,16 @@ void SxImageRgbaBytes::copyChannelToAlphaImage(SxImageAlphaByte& mask, int chann
     if (channel < 0 || channel > 3 || data == nullptr || mask.data == nullptr)
         return;
 
-    for (int y = 0; y < std::min(height, mask.height); ++y)
-        for (int x = 0; x < std::min(width, mask.width); ++x)
-            mask.getLinePointer(y)[x] = getLinePointer(y)[(size_t) x * pixelBytes + (size_t) channel];
+    const int columns = std::min(width, mask.width);
+    sx::forEachRowBandOf(std::min(height, mask.height), columns, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            const uint8_t* in = getLinePointer(y) + channel;
+            uint8_t* out = mask.getLinePointer(y);
+            for (int x = 0; x < columns; ++x)
+                out[x] = in[(size_t) x * pixelBytes];
+        }
+    });
 }
 
 void SxImageRgbaBytes::copyChannelFromAlphaImage(const SxImageAlphaByte& mask, int channel) noexcept
@@ -170,9 +178,16 @@ void SxImageRgbaBytes::copyChannelFromAlphaImage(const SxImageAlphaByte& mask, i
     if (channel < 0 || channel > 3 || data == nullptr || mask.data == nullptr)
         return;
 
-    for (int y = 0; y < std::min(height, mask.height); ++y)
-        for (int x = 0; x < std::min(width, mask.width); ++x)
-            getLinePointer(y)[(size_t) x * pixelBytes + (size_t) channel] = mask.getLinePointer(y)[x];
+    const int columns = std::min(width, mask.width);
+    sx::forEachRowBandOf(std::min(height, mask.height), columns, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            const uint8_t* in = mask.getLinePointer(y);
+            uint8_t* out = getLinePointer(y) + channel;
+            for (int x = 0; x < columns; ++x)
+                out[(size_t) x * pixelBytes] = in[x];
+        }
+    });
 }
 
 void SxImageRgbaBytes::clearRect(const SxRectF& rect) noexcept

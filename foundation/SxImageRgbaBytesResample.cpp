@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #include "SxCubicKernel.h"
 #include "SxGeometry.h"
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 
 // Scaled drawing, sampling and resizing.
 
@@ -57,6 +59,53 @@ namespace
         }
     };
 
+    // Where a bilinear sample at v reads along one axis: v clamped into the image, its two
+    // pixels and the weight of the second.
+    struct BilinearTap
+    {
+        int first, second;
+        float weight;
+    };
+
+    BilinearTap bilinearTap(float v, int size) noexcept
+    {
+        v = clampCoordinate(v, size);
+        const int i = (int) v;
+        return { i, i == size - 1 ? i : i + 1, v - (float) i };
+    }
+
+    // lerpPixel's rule on one channel: p · (1 − t) + q · t, truncated into a byte.
+    inline float lerpChannel(float p, float q, float t) noexcept
+    {
+        const float mixed = p * (1.0f - t) + q * t;
+        return mixed >= 255.0f ? 255.0f : (mixed > 0.0f ? (float) (uint32_t) mixed : 0.0f);
+    }
+
+    // The two upper pixels mixed by fx, the two lower ones too, then those by fy, each step
+    // truncated to bytes as lerpPixel does; channel by channel, so the compiler can do the four
+    // at once.
+    inline void bilinearPixel(uint8_t* out, const uint8_t* upperLeft, const uint8_t* upperRight,
+                              const uint8_t* lowerLeft, const uint8_t* lowerRight, float fx, float fy) noexcept
+    {
+        for (size_t c = 0; c < pixelBytes; ++c)
+        {
+            const float upper = lerpChannel((float) upperLeft[c], (float) upperRight[c], fx);
+            const float lower = lerpChannel((float) lowerLeft[c], (float) lowerRight[c], fx);
+            out[c] = (uint8_t) lerpChannel(upper, lower, fy);
+        }
+    }
+
+    void bilinearRow(uint8_t* out, const uint8_t* upperRow, const uint8_t* lowerRow,
+                     const std::vector<BilinearTap>& columns, float fy) noexcept
+    {
+        for (const BilinearTap& tx : columns)
+        {
+            const size_t left = (size_t) tx.first * pixelBytes, right = (size_t) tx.second * pixelBytes;
+            bilinearPixel(out, upperRow + left, upperRow + right, lowerRow + left, lowerRow + right, tx.weight, fy);
+            out += pixelBytes;
+        }
+    }
+
     // Columns (or rows) of the area average: the integers l = int(low) … while l < min(size, high),
     // of which only those from 0 … size − 1 hold pixels.
     struct AreaSpan
@@ -96,22 +145,15 @@ PackedColor SxImageRgbaBytes::getInterpolatedPixel(float x, float y, int quality
 
 PackedColor SxImageRgbaBytes::sampleBilinear(float x, float y) const noexcept
 {
-    const int x0 = (int) x, y0 = (int) y;
-    const int x1 = x0 == width - 1 ? x0 : x0 + 1;
-    const int y1 = y0 == height - 1 ? y0 : y0 + 1;
-    const float fx = x - (float) x0, fy = y - (float) y0;
-
     // The clamped position keeps all four pixels inside the image.
-    const auto at = [this](int column, int row) {
-        PackedColor p;
-        std::memcpy(&p, getLinePointer(row) + (size_t) column * pixelBytes, pixelBytes);
-        return p;
-    };
-    PackedColor upper = at(x0, y0), lower = at(x0, y1);
-    lerpPixel(upper, at(x1, y0), fx);
-    lerpPixel(lower, at(x1, y1), fx);
-    lerpPixel(upper, lower, fy);
-    return upper;
+    const BilinearTap tx = bilinearTap(x, width), ty = bilinearTap(y, height);
+    const uint8_t* upper = getLinePointer(ty.first);
+    const uint8_t* lower = getLinePointer(ty.second);
+    const size_t left = (size_t) tx.first * pixelBytes, right = (size_t) tx.second * pixelBytes;
+    PackedColor result;
+    bilinearPixel(reinterpret_cast<uint8_t*>(&result), upper + left, upper + right, lower + left, lower + right,
+                  tx.weight, ty.weight);
+    return result;
 }
 
 PackedColor SxImageRgbaBytes::sampleBicubic(float x, float y) const noexcept
@@ -207,7 +249,8 @@ namespace
         return true;
     }
 
-    // Calls pixelAt(i, j) for each destination pixel of the drawing, clipped to the image.
+    // Calls pixelAt(i, j) for each destination pixel of the drawing, clipped to the image. A
+    // pixel reads only the source, so the rows run in bands.
     template <typename PixelAt>
     void forEachDrawnPixel(SxImageRgbaBytes& dst, const SxRectF& dstRect, PixelAt pixelAt) noexcept
     {
@@ -215,15 +258,19 @@ namespace
             return;
 
         const auto span = truncatedSpanInImage(dstRect, dst.width, dst.height);
-        for (int j = span.top; j <= span.bottom; ++j)
-        {
-            uint8_t* out = dst.getLinePointer(j) + (size_t) span.left * pixelBytes;
-            for (int i = span.left; i <= span.right; ++i, out += pixelBytes)
+        if (span.isEmpty())
+            return;
+        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+            for (int j = span.top + firstRow; j < span.top + endRow; ++j)
             {
-                const PackedColor colour = pixelAt(i, j);
-                std::memcpy(out, &colour, pixelBytes);
+                uint8_t* out = dst.getLinePointer(j) + (size_t) span.left * pixelBytes;
+                for (int i = span.left; i <= span.right; ++i, out += pixelBytes)
+                {
+                    const PackedColor colour = pixelAt(i, j);
+                    std::memcpy(out, &colour, pixelBytes);
+                }
             }
-        }
+        });
     }
 }
 
@@ -244,8 +291,27 @@ void SxImageRgbaBytes::drawBilinear(const SxImageRgbaBytes& src, const SxRectF& 
     if (!makeMapping(srcRect, dstRect, m))
         return;
 
-    forEachDrawnPixel(*this, dstRect, [&](int i, int j) {
-        return src.getInterpolatedPixel(m.sourceX((float) i), m.sourceY((float) j), ResampleQuality::bilinear);
+    if (src.data == nullptr || src.width <= 0 || src.height <= 0)
+    {
+        forEachDrawnPixel(*this, dstRect, [](int, int) { return (PackedColor) 0; });
+        return;
+    }
+
+    // Every row samples the same columns: their taps are found once.
+    const PixelSpan span = truncatedSpanInImage(dstRect, width, height);
+    if (data == nullptr || span.isEmpty())
+        return;
+    std::vector<BilinearTap> columns((size_t) span.getWidth());
+    for (int i = span.left; i <= span.right; ++i)
+        columns[(size_t) (i - span.left)] = bilinearTap(m.sourceX((float) i), src.width);
+
+    sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+        for (int j = span.top + firstRow; j < span.top + endRow; ++j)
+        {
+            const BilinearTap ty = bilinearTap(m.sourceY((float) j), src.height);
+            bilinearRow(getLinePointer(j) + (size_t) span.left * pixelBytes, src.getLinePointer(ty.first),
+                        src.getLinePointer(ty.second), columns, ty.weight);
+        }
     });
 }
 

@@ -1,7 +1,9 @@
 #include "TwoTone.h"
 
 #include <algorithm>
+#include <memory>
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxColorConversionsInt.h"
 #include "imaging/SxHueSaturation.h"
@@ -28,6 +30,36 @@ namespace
             shade[i] = std::clamp(value, 0.0f, 255.0f);
         }
     }
+
+    // A pixel's brightness is r + g + b over 765, so a colour has only 766 shades: they are
+    // worked out once a render rather than twice a pixel.
+    struct ShadeTable
+    {
+        static constexpr int brightnessSteps = 3 * 255 + 1;
+        float shades[brightnessSteps][3];
+
+        explicit ShadeTable(PackedColor colour) noexcept
+        {
+            for (int sum = 0; sum < brightnessSteps; ++sum)
+                shadeAt(colour, (float) sum / 765.0f, shades[sum]);
+        }
+    };
+
+    void twoToneRow(uint8_t* pixel, int width, const ShadeTable& first, const ShadeTable& second) noexcept
+    {
+        for (int x = 0; x < width; ++x, pixel += 4)
+        {
+            const int r = pixel[1], g = pixel[2], b = pixel[3];
+            const float weight = ((float) r * 0.125f + (float) g * 0.125f + (float) b * 0.75f) / 255.0f;
+            const float* s1 = first.shades[r + g + b];
+            const float* s2 = second.shades[r + g + b];
+            for (int i = 0; i < 3; ++i)
+            {
+                const float mixed = weight > 0.0f ? (float) (int) (s2[i] * weight + s1[i] * (1.0f - weight)) : s1[i];
+                pixel[i + 1] = (uint8_t) std::clamp(mixed, 0.0f, 255.0f);
+            }
+        }
+    }
 }
 
 const EffectParameterTable<TwoToneColors>& TwoToneColors::table()
@@ -42,24 +74,12 @@ const EffectParameterTable<TwoToneColors>& TwoToneColors::table()
 
 void ondelle::twoToneMap(SxImageRgbaBytes& image, PackedColor first, PackedColor second) noexcept
 {
-    for (int y = 0; y < image.height; ++y)
-    {
-        uint8_t* pixel = image.getLinePointer(y);
-        for (int x = 0; x < image.width; ++x, pixel += 4)
-        {
-            const float r = pixel[1], g = pixel[2], b = pixel[3];
-            const float brightness = (r + g + b) / 765.0f;
-            const float weight = (r * 0.125f + g * 0.125f + b * 0.75f) / 255.0f;
-            float s1[3], s2[3];
-            shadeAt(first, brightness, s1);
-            shadeAt(second, brightness, s2);
-            for (int i = 0; i < 3; ++i)
-            {
-                const float mixed = weight > 0.0f ? (float) (int) (s2[i] * weight + s1[i] * (1.0f - weight)) : s1[i];
-                pixel[i + 1] = (uint8_t) std::clamp(mixed, 0.0f, 255.0f);
-            }
-        }
-    }
+    const auto firstShades = std::make_unique<ShadeTable>(first);
+    const auto secondShades = std::make_unique<ShadeTable>(second);
+    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+            twoToneRow(image.getLinePointer(y), image.width, *firstShades, *secondShades);
+    });
 }
 
 PackedColor ondelle::randomTone(PackedColor colour)

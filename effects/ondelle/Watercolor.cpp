@@ -1,12 +1,14 @@
 #include "Watercolor.h"
 
 #include <algorithm>
+#include <cstring>
 #include "colour/SxBlendModes.h"
 #include "colour/SxToneAdjust.h"
 #include "effects/EffectPresetBundle.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxResourcePack.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxColorConversionsInt.h"
 #include "imaging/SxHueSaturation.h"
@@ -90,13 +92,10 @@ SxImageRgbaBytes* ondelle::makePaper(int textureStyle, int width, int height)
     return paper;
 }
 
-void ondelle::applyBloom(SxImageRgbaBytes& image, const SxImageAlphaByte& bloom, float amount, bool inverse) noexcept
+namespace
 {
-    const int width = std::min(image.width, bloom.width), height = std::min(image.height, bloom.height);
-    for (int y = 0; y < height; ++y)
+    void bloomRow(uint8_t* pixel, const uint8_t* shade, int width, float amount, bool inverse) noexcept
     {
-        uint8_t* pixel = image.getLinePointer(y);
-        const uint8_t* shade = bloom.getLinePointer(y);
         for (int x = 0; x < width; ++x, pixel += 4)
         {
             int h = pixel[1], s = pixel[2], l = pixel[3];
@@ -109,6 +108,39 @@ void ondelle::applyBloom(SxImageRgbaBytes& image, const SxImageAlphaByte& bloom,
             pixel[3] = (uint8_t) l;
         }
     }
+
+    // The painting keeps the picture's own transparency (the white mix and the opaque paper
+    // blends raise the alpha).
+    void copyAlphaFrom(SxImageRgbaBytes& image, const SxImageRgbaBytes& source) noexcept
+    {
+        const int width = std::min(image.width, source.width);
+        sx::forEachRowBandOf(std::min(image.height, source.height), width, [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y)
+            {
+                uint8_t* out = image.getLinePointer(y);
+                const uint8_t* in = source.getLinePointer(y);
+                for (int x = 0; x < width; ++x)
+                    out[4 * x] = in[4 * x];
+            }
+        });
+    }
+
+    // A float setting in a cache key, exactly: two looks that differ at all key differently.
+    juce::String exactKey(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return juce::String::toHexString((int) bits);
+    }
+}
+
+void ondelle::applyBloom(SxImageRgbaBytes& image, const SxImageAlphaByte& bloom, float amount, bool inverse) noexcept
+{
+    const int width = std::min(image.width, bloom.width), height = std::min(image.height, bloom.height);
+    sx::forEachRowBandOf(height, width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+            bloomRow(image.getLinePointer(y), bloom.getLinePointer(y), width, amount, inverse);
+    });
 }
 
 juce::String ondelle::storedEntryName(const juce::String& stored, const char* pack)
@@ -128,6 +160,8 @@ void Watercolor::markCachesStale() noexcept
 {
     paperCache.markStale();
     washCache.markStale();
+    textureCache.markStale();
+    greyTextureCache.markStale();
     bloomCache.markStale();
 }
 
@@ -299,11 +333,7 @@ void Watercolor::renderEffect(RenderRequest& renderRequest)
     if (const SxImageAlphaByte* bloom = refreshBloom(input.width, input.height, look))
         ondelle::applyBloom(work, *bloom, look.bloomStrength * 0.35f, look.bloomStyle == 1);
 
-    // The white mix and the opaque paper blends raise the alpha; the painting keeps the
-    // picture's own transparency.
-    SxImageAlphaByte alpha(input.width, input.height);
-    input.copyChannelToAlphaImage(alpha, 0);
-    work.copyChannelFromAlphaImage(alpha, 0);
+    copyAlphaFrom(work, input);
 
     if (renderRequest.fullSize != 0)
         releaseCaches();
@@ -313,42 +343,74 @@ void Watercolor::releaseCaches()
 {
     paperCache.release();
     washCache.release();
+    textureCache.release();
+    greyTextureCache.release();
     bloomCache.release();
 }
 
 void Watercolor::applyTexture(SxImageRgbaBytes& image, const SxImageAlphaByte* wetEdges,
                               const RenderRequest& renderRequest, const WatercolorSettings& look)
 {
-    SxHeldImage<SxImageRgbaBytes> texture = buildTextureImage(image, renderRequest, look);
+    const SxImageRgbaBytes* texture = refreshTexture(image, renderRequest, look);
     if (texture == nullptr)
         return;
-    if (texture->width != image.width || texture->height != image.height)
-        texture->resize(image.width, image.height, 1);
-
-    SxHeldImage<SxImageRgbaBytes> grey(texture->clone());
-    channelMixToGray(*grey, *grey, 0.25f, 0.5f, 0.25f, 1.0f);
-    blendMultiply(image, image, *grey);
+    blendMultiply(image, image, *refreshGreyTexture(*texture, textureKey(look)));
     blendOverlay(image, image, *texture);
     if (wetEdges != nullptr)
         blendMultiplyThroughMask(image, image, *wetEdges, 0.75f);
+}
+
+juce::String Watercolor::textureKey(const WatercolorSettings& look)
+{
+    return juce::String(look.textureStyle) + "|"
+           + flippedImageKey(look.washFile, look.washFlippedHorizontal, look.washFlippedVerticle) + "|"
+           + exactKey(look.washHueShift) + "|" + exactKey(look.washStrength);
+}
+
+// The tinted paper changes only with the paper and wash settings: a slider move that leaves
+// them keeps it, and the render then copies no full-size image.
+const SxImageRgbaBytes* Watercolor::refreshTexture(const SxImageRgbaBytes& image, const RenderRequest& renderRequest,
+                                                   const WatercolorSettings& look)
+{
+    const juce::String key = textureKey(look);
+    if (const SxImageRgbaBytes* texture = textureCache.find(image.width, image.height, key))
+        return texture;
+    SxHeldImage<SxImageRgbaBytes> texture = buildTextureImage(image, renderRequest, look);
+    if (texture == nullptr)
+        return nullptr;
+    if (texture->width != image.width || texture->height != image.height)
+        texture->resize(image.width, image.height, 1);
+    return textureCache.store(texture.release(), key);
+}
+
+const SxImageRgbaBytes* Watercolor::refreshGreyTexture(const SxImageRgbaBytes& texture, const juce::String& key)
+{
+    if (const SxImageRgbaBytes* grey = greyTextureCache.find(texture.width, texture.height, key))
+        return grey;
+    SxImageRgbaBytes* grey = texture.clone();
+    channelMixToGray(*grey, *grey, 0.25f, 0.5f, 0.25f, 1.0f);
+    return greyTextureCache.store(grey, key);
 }
 
 SxHeldImage<SxImageRgbaBytes> Watercolor::buildTextureImage(const SxImageRgbaBytes&, const RenderRequest& renderRequest,
                                                             const WatercolorSettings& look)
 {
     const int width = renderRequest.input->width, height = renderRequest.input->height;
-    const juce::String paperKey(look.textureStyle);
-    const SxImageRgbaBytes* paper = paperCache.find(width, height, paperKey);
-    if (paper == nullptr)
-        paper = paperCache.store(ondelle::makePaper(look.textureStyle, width, height), paperKey);
-
-    if (paper == nullptr)
+    // A preview keeps the paper and wash, so a change of the wash's hue or strength only tints
+    // again. A save renders once at its size and the next preview needs its own: it tints the
+    // images it loads, and keeps neither.
+    const bool keepSources = renderRequest.fullSize == 0;
+    SxHeldImage<SxImageRgbaBytes> texture = tintableCopy(paperCache, width, height, juce::String(look.textureStyle),
+                                                         keepSources, [&] {
+                                                             return ondelle::makePaper(look.textureStyle, width, height);
+                                                         });
+    if (texture == nullptr)
         return nullptr;
 
-    SxHeldImage<SxImageRgbaBytes> texture(paper->clone());
-    if (const SxImageRgbaBytes* wash = refreshWash(width, height, look))
+    const juce::String washKey = flippedImageKey(look.washFile, look.washFlippedHorizontal, look.washFlippedVerticle);
+    if (SxHeldImage<SxImageRgbaBytes> tint = tintableCopy(washCache, width, height, washKey, keepSources,
+                                                          [&] { return loadWash(width, height, look); }))
     {
-        SxHeldImage<SxImageRgbaBytes> tint(wash->clone());
         shiftHueInto(*tint, *tint, look.washHueShift);
         tint->mixWithColor(opaqueWhite, 1.0f - look.washStrength * 0.85f);
         blendMultiply(*texture, *texture, *tint);
@@ -356,16 +418,27 @@ SxHeldImage<SxImageRgbaBytes> Watercolor::buildTextureImage(const SxImageRgbaByt
     return texture;
 }
 
-SxImageRgbaBytes* Watercolor::refreshWash(int width, int height, const WatercolorSettings& look)
+template <typename Make>
+SxHeldImage<SxImageRgbaBytes> Watercolor::tintableCopy(EffectImageCache<SxImageRgbaBytes>& cache, int width, int height,
+                                                       const juce::String& key, bool keep, Make&& make)
 {
-    const juce::String key = flippedImageKey(look.washFile, look.washFlippedHorizontal, look.washFlippedVerticle);
-    if (SxImageRgbaBytes* wash = washCache.find(width, height, key))
-        return wash;
+    if (! keep)
+    {
+        cache.store(nullptr, {});
+        return SxHeldImage<SxImageRgbaBytes>(make());
+    }
+    const SxImageRgbaBytes* kept = cache.find(width, height, key);
+    if (kept == nullptr)
+        kept = cache.store(make(), key);
+    return SxHeldImage<SxImageRgbaBytes>(kept != nullptr ? kept->clone() : nullptr);
+}
+
+SxImageRgbaBytes* Watercolor::loadWash(int width, int height, const WatercolorSettings& look)
+{
     if (look.washFile.isEmpty())
         return nullptr;
-    return washCache.store(loadSizedAndFlipped(loadResourceImage(ondelle::washPack, look.washFile), width, height,
-                                               look.washFlippedHorizontal, look.washFlippedVerticle),
-                           key);
+    return loadSizedAndFlipped(loadResourceImage(ondelle::washPack, look.washFile), width, height,
+                               look.washFlippedHorizontal, look.washFlippedVerticle);
 }
 
 SxImageAlphaByte* Watercolor::refreshBloom(int width, int height, const WatercolorSettings& look)

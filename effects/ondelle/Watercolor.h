@@ -113,11 +113,22 @@ private:
     void releaseCaches();
     void applyTexture(SxImageRgbaBytes& image, const SxImageAlphaByte* wetEdges, const RenderRequest& renderRequest,
                       const WatercolorSettings& look);
-    SxImageRgbaBytes* refreshWash(int width, int height, const WatercolorSettings& look);
+    static juce::String textureKey(const WatercolorSettings& look);
+    const SxImageRgbaBytes* refreshTexture(const SxImageRgbaBytes& image, const RenderRequest& renderRequest,
+                                           const WatercolorSettings& look);
+    const SxImageRgbaBytes* refreshGreyTexture(const SxImageRgbaBytes& texture, const juce::String& key);
+    // A copy to tint of the cached image for the key (made and kept when missing), or, when
+    // not kept, the image made afresh.
+    template <typename Make>
+    static SxHeldImage<SxImageRgbaBytes> tintableCopy(EffectImageCache<SxImageRgbaBytes>& cache, int width, int height,
+                                                      const juce::String& key, bool keep, Make&& make);
+    static SxImageRgbaBytes* loadWash(int width, int height, const WatercolorSettings& look);
     SxImageAlphaByte* refreshBloom(int width, int height, const WatercolorSettings& look);
     void addFlipBar(const juce::String& title, const juce::String& horizontalName, const juce::String& verticalName);
 
-    EffectImageCache<SxImageRgbaBytes> paperCache, washCache;
+    // The paper and wash as loaded, and the paper tinted by the wash with its grey, each under
+    // the key of the settings it was made from.
+    EffectImageCache<SxImageRgbaBytes> paperCache, washCache, textureCache, greyTextureCache;
     EffectImageCache<SxImageAlphaByte> bloomCache;
 
     // Owned by the panel.

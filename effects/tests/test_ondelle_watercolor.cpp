@@ -5,6 +5,8 @@
 #include "foundation/SxPropertySet.h"
 #include "widgets/SxSlider.h"
 
+#include <functional>
+
 namespace
 {
     // Reaches the colour pre-pass.
@@ -293,6 +295,70 @@ TEST_F(WatercolorStyle, ACachedImageOfOtherSettingsIsNeverReused)
     style.settings.washFile = "A06";
     renderCopy(style, *input);
     EXPECT_FALSE(style.getWashCache()->isEqualTo(*first));
+}
+
+TEST_F(WatercolorStyle, TheKeptTintedPaperFollowsEveryPaperAndWashSetting)
+{
+    // Each change is made without marking a cache stale, as when a render that began before
+    // the change used up the mark: the render must still match a fresh style's.
+    struct Change
+    {
+        const char* name;
+        std::function<void(WatercolorSettings&)> apply;
+    };
+    const Change changes[] = {
+        { "wash hue shift", [](WatercolorSettings& s) { s.washHueShift = 0.3f; } },
+        { "wash strength", [](WatercolorSettings& s) { s.washStrength = 0.45f; } },
+        { "wash file", [](WatercolorSettings& s) { s.washFile = "A06"; } },
+        { "wash flipped", [](WatercolorSettings& s) { s.washFlippedVerticle = true; } },
+        { "paper style", [](WatercolorSettings& s) { s.textureStyle = 4; } },
+        { "no wash", [](WatercolorSettings& s) { s.washFile = {}; } },
+    };
+    auto input = makePicture(80, 60);
+    const auto startingLook = [](Watercolor& style) {
+        style.rendersPresetThumbnails = true;
+        style.settings.textureStyle = 2;
+        style.settings.washFile = "A05";
+        style.settings.washHueShift = 0.1f;
+        style.settings.washStrength = 0.25f;
+    };
+    for (const auto& change : changes)
+    {
+        Watercolor kept;
+        startingLook(kept);
+        renderCopy(kept, *input);
+        change.apply(kept.settings);
+        const auto afterChange = renderCopy(kept, *input);
+
+        Watercolor fresh;
+        fresh.rendersPresetThumbnails = true;
+        fresh.settings = kept.settings;
+        EXPECT_TRUE(renderCopy(fresh, *input)->isEqualTo(*afterChange)) << change.name;
+    }
+}
+
+TEST_F(WatercolorStyle, AFullSizeRenderKeepsNeitherPaperNorWashAndPaintsThePreviewsLook)
+{
+    auto input = makePicture(80, 60);
+    Watercolor preview, save;
+    preview.rendersPresetThumbnails = save.rendersPresetThumbnails = true;
+    preview.settings.textureStyle = 3;
+    preview.settings.washFile = "A07";
+    preview.settings.washHueShift = 0.2f;
+    save.settings = preview.settings;
+    const auto previewed = renderCopy(preview, *input);
+
+    RenderRequest request = requestFor(*input);
+    request.fullSize = 1;
+    save.beginFullSizeRender();
+    const SxImageRgbaBytes* saved = save.getResult(request);
+    save.endFullSizeRender();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isEqualTo(*previewed));
+    EXPECT_EQ(save.getPaperCache(), nullptr);
+    EXPECT_EQ(save.getWashCache(), nullptr);
+    EXPECT_NE(preview.getPaperCache(), nullptr);
+    EXPECT_NE(preview.getWashCache(), nullptr);
 }
 
 TEST_F(WatercolorStyle, OutputAlphaIsTheInputAlpha)

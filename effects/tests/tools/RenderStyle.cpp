@@ -2,11 +2,16 @@
 //
 //   corvella_render_style --style Watercolor [--preset file.pre] [--set key=value ...]
 //                         --in in.jpg --out out.png [--full] [--seed N] [--pack Fullkit.bin]
+//   corvella_render_style --time [--style CLASS] [--in photo.jpg] [--seed N] [--pack Fullkit.bin]
 //
 // The style is made with the process's random generator seeded (default 1), so a run repeats
 // exactly; a preset, then each --set, is loaded over that look. Without --full the picture is
 // first fitted into the preview size, as the program's canvas shows it.
+//
+// --time prints the style timing table (StyleTiming.h) of every rendering style, or of the one
+// named, on the photo scaled to each size or on a generated picture.
 #include "EffectClasses.h"
+#include "StyleTiming.h"
 
 #include "app/EffectRegistration.h"
 #include "app/Layer.h"
@@ -21,6 +26,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -30,7 +36,7 @@ namespace
     {
         juce::String style, preset, in, out, pack;
         juce::StringPairArray settings;
-        bool fullSize = false;
+        bool fullSize = false, timing = false;
         int64_t seed = 1;
     };
 
@@ -38,7 +44,9 @@ namespace
     {
         std::fprintf(stderr, "corvella_render_style: %s\n"
                              "usage: corvella_render_style --style CLASS [--preset FILE] [--set KEY=VALUE ...]\n"
-                             "       --in IMAGE --out IMAGE [--full] [--seed N] [--pack FILE]\n", message);
+                             "       --in IMAGE --out IMAGE [--full] [--seed N] [--pack FILE]\n"
+                             "       corvella_render_style --time [--style CLASS] [--in PHOTO] [--seed N] [--pack FILE]\n",
+                     message);
         return 2;
     }
 
@@ -48,9 +56,9 @@ namespace
         for (int i = 1; i < argc; ++i)
         {
             const juce::String arg(argv[i]);
-            if (arg == "--full")
+            if (arg == "--full" || arg == "--time")
             {
-                options.fullSize = true;
+                (arg == "--full" ? options.fullSize : options.timing) = true;
                 continue;
             }
             if (i + 1 >= argc)
@@ -74,7 +82,7 @@ namespace
                 return false;
             }
         }
-        if (options.style.isEmpty() || options.in.isEmpty() || options.out.isEmpty())
+        if (! options.timing && (options.style.isEmpty() || options.in.isEmpty() || options.out.isEmpty()))
             error = "--style, --in and --out are required";
         return error.isEmpty();
     }
@@ -116,12 +124,26 @@ namespace
         return true;
     }
 
+    int printTimingTable(const Options& options)
+    {
+        SxOpenedImageFile opened;
+        if (options.in.isNotEmpty())
+        {
+            opened = openImageFileForDocument(absolute(options.in));
+            if (! opened.isOk())
+                return usage(("cannot open " + options.in + ": " + opened.message).toRawUTF8());
+        }
+        return styletiming::printStyleTimingTable(std::move(opened.image), options.style, options.seed);
+    }
+
     int run(const Options& options)
     {
         // No toolkit start-up: the harness shows nothing, so it never opens the display.
         installEmbeddedResources();
         useResourcePack(options.pack);
         registerEffectClasses();
+        if (options.timing)
+            return printTimingTable(options);
         setSystemRandomSeed(options.seed);
 
         std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(options.style.toRawUTF8()));

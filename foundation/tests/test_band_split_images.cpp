@@ -1,0 +1,125 @@
+// The image types' passes that run their rows in bands (resampling up and down, compositing,
+// mixing, channel copies) give, on all threads, the image they give on one thread, byte for
+// byte. The picture is high enough for several bands, the last one shorter, and the scaled
+// drawings start and end inside bands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "RgbaTestSupport.h"
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
+
+using namespace rgbatest;
+
+namespace
+{
+    constexpr int fixtureWidth = 300, fixtureHeight = 611; // bands of 218 rows: 218, 218, 175
+
+    struct Images
+    {
+        SxImageRgbaBytes picture { photoLike(42, false) };
+        SxImageRgbaBytes other { photoLike(7, true) }; // its edges fall elsewhere than the picture's
+        SxImageAlphaByte mask { other };
+
+        static SxImageRgbaBytes photoLike(unsigned seed, bool flipped)
+        {
+            SxImageRgbaBytes image(fixtureWidth, fixtureHeight);
+            fillPhotoLike(image, seed);
+            if (flipped)
+                image.flip(true);
+            return image;
+        }
+    };
+
+    struct BandCase
+    {
+        const char* name;
+        std::function<void(Images&)> pass;
+    };
+
+    bool sameMask(const SxImageAlphaByte& a, const SxImageAlphaByte& b)
+    {
+        return a.width == b.width && a.height == b.height
+            && std::equal(a.data, a.data + (size_t) a.width * (size_t) a.height, b.data);
+    }
+
+    void expectOneThreadResult(const std::vector<BandCase>& cases)
+    {
+        ASSERT_GT(fixtureHeight, 2 * sx::rowBandHeight(fixtureWidth)) << "the fixture must span several bands";
+        const Images untouched;
+        for (const auto& c : cases)
+        {
+            Images split, single;
+            c.pass(split);
+            sx::runWithThreadLimit(1, [&] { c.pass(single); });
+            EXPECT_TRUE(samePixels(split.picture, single.picture)) << c.name;
+            EXPECT_TRUE(sameMask(split.mask, single.mask)) << c.name;
+            EXPECT_FALSE(samePixels(split.picture, untouched.picture) && sameMask(split.mask, untouched.mask))
+                << c.name << " left the images as they were";
+        }
+    }
+
+    // The picture drawn from the other one at another size and back, so the result keeps
+    // the fixture's size and both directions of the scale are covered.
+    void resizedThereAndBack(Images& i, int width, int height, int quality)
+    {
+        SxImageRgbaBytes scaled(i.other);
+        scaled.resize(width, height, quality);
+        i.picture.drawImage(scaled, SxRectF::ofImage(width, height), SxRectF { 5.0f, 40.0f, 290.0f, 590.0f }, quality);
+    }
+
+    void maskResizedThereAndBack(Images& i, int width, int height, int quality)
+    {
+        SxImageAlphaByte scaled(i.other);
+        scaled.resize(width, height, quality);
+        SxRectF from = SxRectF::ofImage(width, height), to { 3.0f, 30.0f, 296.0f, 600.0f };
+        i.mask.drawImage(scaled, from, to, quality);
+    }
+
+    const SxRectF innerRegion { 17.0f, 100.0f, 260.0f, 480.0f };
+}
+
+TEST(BandSplit, ResamplingGivesTheOneThreadResult)
+{
+    expectOneThreadResult({
+        { "area average down, bilinear up", [](Images& i) { resizedThereAndBack(i, 131, 257, ResampleQuality::areaAverage); } },
+        { "bilinear up and down", [](Images& i) { resizedThereAndBack(i, 433, 917, ResampleQuality::bilinear); } },
+        { "nearest", [](Images& i) { resizedThereAndBack(i, 211, 700, ResampleQuality::nearest); } },
+        { "mask area average", [](Images& i) { maskResizedThereAndBack(i, 97, 301, ResampleQuality::areaAverage); } },
+        { "mask bilinear", [](Images& i) { maskResizedThereAndBack(i, 401, 900, ResampleQuality::bilinear); } },
+        { "mask bicubic", [](Images& i) { maskResizedThereAndBack(i, 350, 650, ResampleQuality::bicubic); } },
+        { "picture drawn into a mask as grey", [](Images& i) {
+             drawImageAsGrey(i.mask, i.picture, SxRectF::ofImage(fixtureWidth, fixtureHeight),
+                             SxRectF { 0.0f, 0.0f, 150.0f, 500.0f }, ResampleQuality::areaAverage);
+         } },
+        { "texture tiled into a mask", [](Images& i) {
+             SxImageAlphaByte texture(i.picture);
+             texture.resize(64, 48, ResampleQuality::areaAverage);
+             tileTextureIntoAlphaImage(i.mask, texture, 1.7f, SxRectF { 5.0f, 9.0f, 0.0f, 0.0f });
+         } },
+    });
+}
+
+TEST(BandSplit, CompositingMixingAndChannelCopiesGiveTheOneThreadResult)
+{
+    expectOneThreadResult({
+        { "over in a region", [](Images& i) { compositeImageOver(i.picture, i.other, &innerRegion); } },
+        { "over at an opacity", [](Images& i) { compositeImageOverWithOpacity(i.picture, i.other, 0.6f, nullptr); } },
+        { "over through a mask", [](Images& i) { compositeImageOverThroughMask(i.picture, i.other, i.mask, nullptr); } },
+        { "under", [](Images& i) { compositeImageUnder(i.picture, i.other, 0.8f, nullptr); } },
+        { "alpha times another's", [](Images& i) { i.picture.multiplyAlphaByImage(i.other, &innerRegion); } },
+        { "alpha times a mask", [](Images& i) { i.picture.multiplyAlphaByMask(i.mask); } },
+        { "fade", [](Images& i) { fadeImage(i.picture, 0.3f, nullptr); } },
+        { "mix with another", [](Images& i) { i.picture.mixWith(i.other, 0.4f, nullptr); } },
+        { "mix with a colour", [](Images& i) { i.picture.mixWithColor(argb(255, 250, 240, 230), 0.35f); } },
+        { "mix through a mask", [](Images& i) { i.picture.mixWithThroughMask(i.other, i.mask, 0.9f); } },
+        { "raise alpha", [](Images& i) { i.picture.raiseAlpha(0.5f); } },
+        { "a channel into a mask", [](Images& i) { i.picture.copyChannelToAlphaImage(i.mask, 2); } },
+        { "a mask into a channel", [](Images& i) { i.picture.copyChannelFromAlphaImage(i.mask, 0); } },
+        { "a picture's grey into a mask", [](Images& i) { i.mask.copyFromRgbaImage(i.picture); } },
+    });
+}
