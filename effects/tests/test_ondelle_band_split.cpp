@@ -26,8 +26,8 @@ namespace
     {
         setSystemRandomSeed(11);
         const std::unique_ptr<Watercolor> style(c.make());
-        style->rendersPresetThumbnails = true;
         RenderRequest request = OndelleTest::requestFor(input);
+        request.presetThumbnail = 1;
         return SxHeldImage<SxImageRgbaBytes>(style->getResult(request)->clone());
     }
 

@@ -316,7 +316,6 @@ TEST_F(WatercolorStyle, TheKeptTintedPaperFollowsEveryPaperAndWashSetting)
     };
     auto input = makePicture(80, 60);
     const auto startingLook = [](Watercolor& style) {
-        style.rendersPresetThumbnails = true;
         style.settings.textureStyle = 2;
         style.settings.washFile = "A05";
         style.settings.washHueShift = 0.1f;
@@ -331,7 +330,6 @@ TEST_F(WatercolorStyle, TheKeptTintedPaperFollowsEveryPaperAndWashSetting)
         const auto afterChange = renderCopy(kept, *input);
 
         Watercolor fresh;
-        fresh.rendersPresetThumbnails = true;
         fresh.settings = kept.settings;
         EXPECT_TRUE(renderCopy(fresh, *input)->isEqualTo(*afterChange)) << change.name;
     }
@@ -341,7 +339,6 @@ TEST_F(WatercolorStyle, AFullSizeRenderKeepsNeitherPaperNorWashAndPaintsThePrevi
 {
     auto input = makePicture(80, 60);
     Watercolor preview, save;
-    preview.rendersPresetThumbnails = save.rendersPresetThumbnails = true;
     preview.settings.textureStyle = 3;
     preview.settings.washFile = "A07";
     preview.settings.washHueShift = 0.2f;
@@ -350,6 +347,7 @@ TEST_F(WatercolorStyle, AFullSizeRenderKeepsNeitherPaperNorWashAndPaintsThePrevi
 
     RenderRequest request = requestFor(*input);
     request.fullSize = 1;
+    request.presetThumbnail = 1;
     save.beginFullSizeRender();
     const SxImageRgbaBytes* saved = save.getResult(request);
     save.endFullSizeRender();
