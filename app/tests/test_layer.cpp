@@ -380,6 +380,29 @@ TEST(DualCore, JoinedHalvesEqualAOnePieceRender)
         }
 }
 
+// The smallest images still render: one row through the bottom half alone, two rows split.
+TEST(DualCore, ShortImagesAreRenderedWhole)
+{
+    for (const int height : { 1, 2 })
+    {
+        std::unique_ptr<SxImageRgbaBytes, void (*)(SxImageRgbaBytes*)> input(gradient(5, height), [](SxImageRgbaBytes* i) { i->release(); });
+        BlurHalves layer;
+        RenderRequest request;
+        request.input = input.get();
+        SxImageRgbaBytes* joined = layer.getResult(request);
+        ASSERT_NE(joined, nullptr) << height;
+
+        SxImageRgbaBytes onePiece(5, height);
+        BlurHalves::blur(onePiece, *input, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 5; ++x)
+            {
+                ASSERT_EQ(packed::red(joined->getPixel(x, y)), packed::red(onePiece.getPixel(x, y))) << height << ": " << x << "," << y;
+                ASSERT_EQ(packed::green(joined->getPixel(x, y)), y < height / 2 ? 1 : 2) << height << ": row " << y;
+            }
+    }
+}
+
 namespace
 {
     class ThreeTabLayer : public Layer
