@@ -184,8 +184,15 @@ public:
     void showResult(SxImageRgbaBytes* composite) override;
     void repaintCanvas() override;
     void updateImageRegion(const SxRectF& rect) override;
-    // Ends a running preview before the images or the stack it reads change.
+    // The one rule of the render road: the preview thread reads the stack, its layers, the
+    // prototypes and their settings without locks, so whatever changes any of them (style or
+    // category choice, randomize, undo, presets, projects, crop, opening) or renders the stack
+    // elsewhere (thumbnails, project and full-size renders) calls this first. It waits for a
+    // running preview without a time limit and completes it.
     void finishPreviewRender();
+    // True while the preview thread exists; preset loads are refused then.
+    bool isPreviewThreadRunning() const noexcept;
+
     PreviewRenderer* getPreviewRenderer() const noexcept { return previewRenderer.get(); }
 
     // Saving images (GenericAppComponentSave.cpp): the document rendered at full size and

@@ -3,10 +3,12 @@
 #include "GenericAppDocument.h"
 #include "LayerManager.h"
 
+
 void GenericAppComponent::startRender(bool force, const SxRectF* region)
 {
-    // A batch run renders once, at full size; a full-size render owns the stack until it ends.
-    if (previewRenderer == nullptr || batchMode || fullSizeRenderActive)
+    // A full-size render owns the stack until it ends; a batch run and a host replay block
+    // previews through the renderer's renderBlocked.
+    if (previewRenderer == nullptr || fullSizeRenderActive)
         return;
     previewRenderer->startRender(force, region);
 }
@@ -33,3 +35,9 @@ void GenericAppComponent::finishPreviewRender()
     if (previewRenderer != nullptr)
         previewRenderer->finishRunningRender();
 }
+
+bool GenericAppComponent::isPreviewThreadRunning() const noexcept
+{
+    return previewRenderer != nullptr && previewRenderer->hasRenderThread();
+}
+

@@ -164,6 +164,9 @@ void GenericAppComponent::activateEffect(Layer* layer, bool renderNow)
         || dynamic_cast<StaticImageLayer*>(stack->getLayer(0)) == nullptr || stack->getEffectLayer() == layer)
         return;
 
+    // The previous style and every prototype's images change below.
+    finishPreviewRender();
+
     if (auto* current = isMultiLayerDocument() ? stack->getSelectedLayer() : stack->getEffectLayer())
         current->deactivate();
     for (auto& category : categories)

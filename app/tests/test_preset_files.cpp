@@ -106,6 +106,8 @@ TEST_F(PresetTest, EveryFormLoadsIntoTheEffect)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // A load is refused while the render of the previous one runs.
+        component->finishPreviewRender();
         component->effect()->setParams({});
         component->effect()->setNeedsRender(false);
         const int undoBefore = component->undoStore.getIndex();
@@ -146,6 +148,7 @@ TEST_F(PresetTest, LargePresetLoadsBehindTheBusyDisplay)
     const auto large = writeVersioned("large.pre", ProjectFileLayout::version3Tag, set);
     ASSERT_GE(large.getSize() / 1024, PresetFiles::deferredLoadKilobytes);
 
+    component->finishPreviewRender();
     component->presetSelected(large);
     EXPECT_TRUE(component->isTimerRunning(GenericAppComponent::presetLoadTimer));
     EXPECT_NE(component->effect()->getParams().colour, green.colour);
