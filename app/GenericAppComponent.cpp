@@ -153,6 +153,9 @@ void GenericAppComponent::hideActivity()
 {
     if (activityContainer == nullptr)
         return;
+    // The preview's display is a modal panel: the controls come back with it gone.
+    if (activityContainer->isCurrentlyModal())
+        hideModalPanel(activityContainer.get());
     if (auto* parent = activityContainer->getParentComponent())
         parent->removeChildComponent(activityContainer.get());
     activityContainer.reset();

@@ -192,7 +192,10 @@ public:
     void finishPreviewRender();
     // True while the preview thread exists; preset loads are refused then.
     bool isPreviewThreadRunning() const noexcept;
-
+    // The preview's busy display: "Rendering..." over the canvas as the modal panel, so the
+    // controls are off until the render ends.
+    void showRenderActivity(bool show) override;
+    void hideRenderActivity() override;
     PreviewRenderer* getPreviewRenderer() const noexcept { return previewRenderer.get(); }
 
     // Saving images (GenericAppComponentSave.cpp): the document rendered at full size and

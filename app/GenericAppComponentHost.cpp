@@ -137,6 +137,9 @@ void GenericAppComponent::applyActionData()
     // A recorded action: its style with its settings, rendered at full size and handed back
     // without waiting for the user.
     const SxPropertySet& recorded = *hostExchange->actionSettings;
+    // Replayed at full size only: choosing the category and style starts no preview.
+    if (auto* renderer = getPreviewRenderer())
+        renderer->renderBlocked = true;
     categorySelectedByName(appKey, 0, true);
     if (const EffectCategory* category = getCurrentCategory())
     {
@@ -147,6 +150,9 @@ void GenericAppComponent::applyActionData()
     if (Layer* effectLayer = getLayerManager()->getEffectLayer())
         effectLayer->loadProperties(recorded, nullptr);
     saveImage();
+    // A hand-back that failed leaves the program running: previews work again.
+    if (auto* renderer = getPreviewRenderer())
+        renderer->renderBlocked = false;
 }
 
 void GenericAppComponent::hostProfileToSrgb(SxImageRgbaBytes*& target)

@@ -3,6 +3,7 @@
 #include "GenericAppDocument.h"
 #include "LayerManager.h"
 
+#include "widgets/SxActivityContainer.h"
 
 void GenericAppComponent::startRender(bool force, const SxRectF* region)
 {
@@ -41,3 +42,15 @@ bool GenericAppComponent::isPreviewThreadRunning() const noexcept
     return previewRenderer != nullptr && previewRenderer->hasRenderThread();
 }
 
+void GenericAppComponent::showRenderActivity(bool show)
+{
+    showActivity("Rendering...", true, show);
+    auto* container = getActivityContainer();
+    if (container != nullptr && juce::Component::getCurrentlyModalComponent() != container)
+        showModalPanel(container, true);
+}
+
+void GenericAppComponent::hideRenderActivity()
+{
+    hideActivity();
+}

@@ -136,6 +136,9 @@ bool GenericAppComponent::writeResultTo(const juce::File& target)
 void GenericAppComponent::runBatchRender()
 {
     const auto fail = [this] { endWithExitCode(batchFailureExitCode); };
+    // One render, at full size: the style choice below starts no preview.
+    if (getPreviewRenderer() != nullptr)
+        getPreviewRenderer()->renderBlocked = true;
     if (! openDocumentImage(juce::File(batchInputPath), false))
         return fail();
 

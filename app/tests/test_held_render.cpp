@@ -4,6 +4,7 @@
 // CORVELLA_TSAN, these tests (all named HeldRender.*) also show it to the sanitizers.
 #include "ProjectTestSupport.h"
 #include "GenericAppDocument.h"
+#include "LaunchTestSupport.h"
 #include "RenderThread.h"
 
 #include "foundation/SxImageRgbaBytes.h"
@@ -127,6 +128,17 @@ namespace
             }
         }
     };
+
+    void keepScreenshot(juce::Component& component, const juce::String& name)
+    {
+        const auto picture = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+        auto folder = launchtest::artefactFolder();
+        folder.createDirectory();
+        const auto file = folder.getChildFile(name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out)) << file.getFullPathName();
+    }
 
     class HeldRender : public ::testing::Test
     {
@@ -273,4 +285,37 @@ TEST_F(HeldRender, APresetLoadIsRefusedWhileTheRenderRuns)
 
     component->presetSelected(preset);
     EXPECT_FLOAT_EQ(effect()->getParams().amount, TestTintLayer::Params().amount) << "and runs once the render is done";
+}
+
+// The busy display of a preview is the modal panel: the controls are off while it renders
+// and come back when it ends.
+TEST_F(HeldRender, TheBusyDisplayDisablesTheControlsUntilTheRenderEnds)
+{
+    component->buildUi();
+    component->setSize(1200, 800);
+    component->enableControls();
+    ASSERT_TRUE(component->controlsEnabled);
+    auto* randomize = component->findChildWithID("randomizeButton");
+    ASSERT_NE(randomize, nullptr);
+    ASSERT_TRUE(randomize->isEnabled());
+    latch.close();
+    effect()->requestRender(nullptr);
+    ASSERT_TRUE(latch.waitUntilEntered());
+    keepScreenshot(*component, "held_render_busy_display");
+    EXPECT_FALSE(randomize->isEnabled());
+
+    auto* container = component->getActivityContainer();
+    ASSERT_NE(container, nullptr);
+    EXPECT_TRUE(container->isCurrentlyModal());
+    EXPECT_TRUE(container->isVisible());
+    EXPECT_EQ(container->getParentComponent(), (juce::Component*) component->getDocument());
+    EXPECT_FALSE(component->controlsEnabled);
+
+    latch.release();
+    for (int i = 0; i < 400 && component->isPreviewThreadRunning(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    EXPECT_FALSE(component->isPreviewThreadRunning());
+    EXPECT_EQ(component->getActivityContainer(), nullptr);
+    EXPECT_TRUE(component->controlsEnabled);
+    EXPECT_TRUE(randomize->isEnabled());
 }

@@ -54,6 +54,8 @@ namespace
             addEffect(new OtherTint());
         }
         TestTintLayer* effect() const { return dynamic_cast<TestTintLayer*>(getLayerManager()->getEffectLayer()); }
+        void onRenderFinished() override { ++previewsFinished; }
+        int previewsFinished = 0;
     };
 
     ImageFileFixtures::Rgb gradient(int x, int y) { return { (uint8_t) (x * 7), (uint8_t) (y * 5), 90 }; }
@@ -301,6 +303,7 @@ TEST_F(MainComponentDocument, BatchRunsNumberRepeatedOutputs)
         component->runBatchRender();
 
     EXPECT_EQ(component->getPendingExitCode(), 0);
+    EXPECT_EQ(component->previewsFinished, 0) << "a batch run renders no preview";
     for (const char* name : { "out.png", "out (1).png", "out (2).png" })
         EXPECT_TRUE(openImageFileForDocument(folder.getChildFile(name)).isOk()) << name;
 }
