@@ -487,6 +487,8 @@ protected:
     void restoreLastCategory();
     // Builds the style's control tabs in the effect panel, when the layout has one.
     virtual void showLayerControls(Layer* layer);
+    // The style's tool panel under the toolbar, or the tool bar out of sight when it has none.
+    void showToolPanel(Layer& layer);
 
     // Ends the program with the exit code through the toolkit's quit, so that windows and
     // settings are closed as on a normal quit.
