@@ -182,6 +182,11 @@ bool GenericAppComponent::applyPresetFile(const juce::File& file)
 {
     auto& stack = *getLayerManager();
     const PresetContent content = PresetFiles::readPresetFile(file);
+    if (content.damaged)
+    {
+        reportFailure("Cannot Load Preset", "The preset " + file.getFileName() + " is damaged; nothing was changed.");
+        return false;
+    }
 
     if (isMultiLayerDocument() && PresetFiles::isLayerPreset(file))
     {
