@@ -49,7 +49,8 @@ GenericAppComponent::GenericAppComponent()
 
 GenericAppComponent::~GenericAppComponent()
 {
-    stopPresetPreviewThread();
+    // Owners call shutdown first; a running preview is joined here at the latest.
+    shutdown();
     hideActivity();
     // The image lists must not write into the settings file after it closes.
     SxImageListSettings::setSettingsFile(nullptr);
@@ -83,6 +84,9 @@ GenericAppComponent::~GenericAppComponent()
 void GenericAppComponent::shutdown()
 {
     stopPresetPreviewThread();
+    // The preview thread calls into this component: it ends while the whole object still stands.
+    if (previewRenderer != nullptr)
+        previewRenderer->joinRunningRender();
 }
 
 void GenericAppComponent::stopPresetPreviewThread()

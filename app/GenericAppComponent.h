@@ -82,7 +82,8 @@ public:
     GenericAppComponent();
     ~GenericAppComponent() override;
 
-    // Stops the preset preview job (waiting for it) and deletes it.
+    // Stops the preset preview job and the preview render (waiting for both); the owner calls
+    // it before deleting the component, whose preview thread calls into it.
     virtual void shutdown();
     virtual int getLayerPresetVersion() { return -1; }
     virtual int getEffectPresetVersion() { return -1; }

@@ -76,6 +76,8 @@ public:
     // canvas, busy display. For callers about to change what it renders; its completion
     // message is then ignored.
     void finishRunningRender();
+    // Only waits for a running preview, for an owner about to go; nothing is shown.
+    void joinRunningRender() { joinRenderThread(); }
 
     bool isRendering() const noexcept { return rendering; }
     bool hasRenderThread() const noexcept { return renderThread != nullptr; }

@@ -172,6 +172,8 @@ namespace
             for (auto& category : component->getCategories())
                 for (Layer* style : category.effects)
                     style->getPresetFolder({}).deleteRecursively();
+            // As the application does: the preview ends before its owner goes.
+            component->shutdown();
             component.reset();
             folder.deleteRecursively();
         }
