@@ -129,17 +129,18 @@ void GenericAppComponent::applyActionData()
 {
     if (sourceImage == nullptr || hostExchange == nullptr)
         return;
+    const bool replaying = actionDataLength != 0 && hostExchange->actionSettings != nullptr;
+    // A recorded action renders once, at full size: no preview from here to the hand-back.
+    if (auto* renderer = getPreviewRenderer())
+        renderer->renderBlocked = replaying;
     prepareWorkImage(false);
     enableAfterLoad();
-    if (actionDataLength == 0 || hostExchange->actionSettings == nullptr)
+    if (! replaying)
         return;
 
     // A recorded action: its style with its settings, rendered at full size and handed back
     // without waiting for the user.
     const SxPropertySet& recorded = *hostExchange->actionSettings;
-    // Replayed at full size only: choosing the category and style starts no preview.
-    if (auto* renderer = getPreviewRenderer())
-        renderer->renderBlocked = true;
     categorySelectedByName(appKey, 0, true);
     if (const EffectCategory* category = getCurrentCategory())
     {
