@@ -59,9 +59,8 @@ void LayerManager::renderInTwoHalves(DualCoreEffect& layer, RenderRequest& rende
     const int w = working->width, h = working->height;
     const DualCoreSplit split = DualCoreSplit::of(h, (int) ((float) layer.getHalfOverlap() * renderRequest.scale));
     const int bottomRows = h - split.bottomFirst;
-    if (split.half == 0)
-        return; // a single row has no halves to split
 
+    // A one-row image has an empty top half: the bottom half alone covers it.
     SxImageRgbaBytes top(w, split.topRows);
     SxImageRgbaBytes bottom(w, bottomRows);
     copyRows(top, 0, *working, 0, split.topRows);
@@ -74,7 +73,8 @@ void LayerManager::renderInTwoHalves(DualCoreEffect& layer, RenderRequest& rende
                              [&] { layer.renderTopHalf(renderRequest, &top, &topView); });
         HalfThread bottomThread("DualCoreEffectBottomThread",
                                 [&] { layer.renderBottomHalf(renderRequest, &bottom, &bottomView); });
-        topThread.startThread();
+        if (split.topRows > 0)
+            topThread.startThread();
         bottomThread.startThread();
         topThread.waitForThreadToExit(-1);
         bottomThread.waitForThreadToExit(-1);

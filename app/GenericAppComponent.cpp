@@ -49,7 +49,8 @@ GenericAppComponent::GenericAppComponent()
 
 GenericAppComponent::~GenericAppComponent()
 {
-    stopPresetPreviewThread();
+    // Owners call shutdown first; a running preview is joined here at the latest.
+    shutdown();
     hideActivity();
     // The image lists must not write into the settings file after it closes.
     SxImageListSettings::setSettingsFile(nullptr);
@@ -83,6 +84,9 @@ GenericAppComponent::~GenericAppComponent()
 void GenericAppComponent::shutdown()
 {
     stopPresetPreviewThread();
+    // The preview thread calls into this component: it ends while the whole object still stands.
+    if (previewRenderer != nullptr)
+        previewRenderer->joinRunningRender();
 }
 
 void GenericAppComponent::stopPresetPreviewThread()
@@ -153,6 +157,9 @@ void GenericAppComponent::hideActivity()
 {
     if (activityContainer == nullptr)
         return;
+    // The preview's display is a modal panel: the controls come back with it gone.
+    if (activityContainer->isCurrentlyModal())
+        hideModalPanel(activityContainer.get());
     if (auto* parent = activityContainer->getParentComponent())
         parent->removeChildComponent(activityContainer.get());
     activityContainer.reset();

@@ -82,7 +82,8 @@ public:
     GenericAppComponent();
     ~GenericAppComponent() override;
 
-    // Stops the preset preview job (waiting for it) and deletes it.
+    // Stops the preset preview job and the preview render (waiting for both); the owner calls
+    // it before deleting the component, whose preview thread calls into it.
     virtual void shutdown();
     virtual int getLayerPresetVersion() { return -1; }
     virtual int getEffectPresetVersion() { return -1; }
@@ -184,8 +185,18 @@ public:
     void showResult(SxImageRgbaBytes* composite) override;
     void repaintCanvas() override;
     void updateImageRegion(const SxRectF& rect) override;
-    // Ends a running preview before the images or the stack it reads change.
+    // The one rule of the render road: the preview thread reads the stack, its layers, the
+    // prototypes and their settings without locks, so whatever changes any of them (style or
+    // category choice, randomize, undo, presets, projects, crop, opening) or renders the stack
+    // elsewhere (thumbnails, project and full-size renders) calls this first. It waits for a
+    // running preview without a time limit and completes it.
     void finishPreviewRender();
+    // True while the preview thread exists; preset loads are refused then.
+    bool isPreviewThreadRunning() const noexcept;
+    // The preview's busy display: "Rendering..." over the canvas as the modal panel, so the
+    // controls are off until the render ends.
+    void showRenderActivity(bool show) override;
+    void hideRenderActivity() override;
     PreviewRenderer* getPreviewRenderer() const noexcept { return previewRenderer.get(); }
 
     // Saving images (GenericAppComponentSave.cpp): the document rendered at full size and
@@ -477,6 +488,8 @@ protected:
     void restoreLastCategory();
     // Builds the style's control tabs in the effect panel, when the layout has one.
     virtual void showLayerControls(Layer* layer);
+    // The style's tool panel under the toolbar, or the tool bar out of sight when it has none.
+    void showToolPanel(Layer& layer);
 
     // Ends the program with the exit code through the toolkit's quit, so that windows and
     // settings are closed as on a normal quit.

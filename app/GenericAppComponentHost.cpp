@@ -129,9 +129,13 @@ void GenericAppComponent::applyActionData()
 {
     if (sourceImage == nullptr || hostExchange == nullptr)
         return;
+    const bool replaying = actionDataLength != 0 && hostExchange->actionSettings != nullptr;
+    // A recorded action renders once, at full size: no preview from here to the hand-back.
+    if (auto* renderer = getPreviewRenderer())
+        renderer->renderBlocked = replaying;
     prepareWorkImage(false);
     enableAfterLoad();
-    if (actionDataLength == 0 || hostExchange->actionSettings == nullptr)
+    if (! replaying)
         return;
 
     // A recorded action: its style with its settings, rendered at full size and handed back
@@ -147,6 +151,9 @@ void GenericAppComponent::applyActionData()
     if (Layer* effectLayer = getLayerManager()->getEffectLayer())
         effectLayer->loadProperties(recorded, nullptr);
     saveImage();
+    // A hand-back that failed leaves the program running: previews work again.
+    if (auto* renderer = getPreviewRenderer())
+        renderer->renderBlocked = false;
 }
 
 void GenericAppComponent::hostProfileToSrgb(SxImageRgbaBytes*& target)

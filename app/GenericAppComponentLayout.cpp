@@ -88,7 +88,7 @@ void GenericAppComponent::hideToolTips()
 // group, the effect panel slide, the crop flow, the about box and the randomize hint.
 namespace
 {
-    const juce::String topBarHeightText { "33" };
+    using maintoolbar::topBarHeightText;
 
     // The round text buttons of the plug-in hosts and the randomize variant share these colours.
     SxRoundRectangleButton* makeRoundButton(const juce::String& name, const juce::String& text, int cornerRadius)

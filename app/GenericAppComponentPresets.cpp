@@ -104,6 +104,8 @@ void GenericAppComponent::presetNameEntered(const juce::String& name, bool layer
 bool GenericAppComponent::writePreset(const juce::String& name, bool layerPreset)
 {
     stopPresetPreviewThread();
+    // The thumbnail renders the stack here.
+    finishPreviewRender();
 
     const juce::String baseName = ProjectFileLayout::legalBaseName(name);
     const juce::File folder = getPresetFolder();
@@ -145,7 +147,7 @@ void GenericAppComponent::presetSelected(const juce::File& file)
 {
     stopTimer(presetLoadTimer);
     stopTimer(presetLoadCancelTimer);
-    if (fullSizeRenderActive)
+    if (fullSizeRenderActive || isPreviewThreadRunning())
         return;
 
     pendingPresetFile = file;
@@ -166,11 +168,13 @@ bool GenericAppComponent::loadPendingPreset()
 {
     stopTimer(presetLoadTimer);
     stopTimer(presetLoadCancelTimer);
-    if (fullSizeRenderActive)
+    if (fullSizeRenderActive || isPreviewThreadRunning())
         return false;
 
     const bool loaded = applyPresetFile(pendingPresetFile);
-    hideActivity();
+    // The render the load started takes the display down when it ends.
+    if (! isPreviewThreadRunning())
+        hideActivity();
     return loaded;
 }
 
@@ -178,6 +182,11 @@ bool GenericAppComponent::applyPresetFile(const juce::File& file)
 {
     auto& stack = *getLayerManager();
     const PresetContent content = PresetFiles::readPresetFile(file);
+    if (content.damaged)
+    {
+        reportFailure("Cannot Load Preset", "The preset " + file.getFileName() + " is damaged; nothing was changed.");
+        return false;
+    }
 
     if (isMultiLayerDocument() && PresetFiles::isLayerPreset(file))
     {
@@ -267,6 +276,7 @@ void GenericAppComponent::randomizeCurrentEffect()
     Layer* effectLayer = getLayerManager() != nullptr ? getLayerManager()->getEffectLayer() : nullptr;
     if (effectLayer == nullptr)
         return;
+    finishPreviewRender();
     effectLayer->randomize();
     getLayerManager()->layerChanged(effectLayer, true);
     saveUndoState();
@@ -286,6 +296,8 @@ void GenericAppComponent::randomizeEffect()
         loadEffectPresetFile();
         return;
     }
+    // The style may stay the same; its settings change all the same.
+    finishPreviewRender();
     selectEffect(pickRandomEffectIndex(), false);
     getLayerManager()->randomizeAll();
     getLayerManager()->invalidateAll();

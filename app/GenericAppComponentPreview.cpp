@@ -3,10 +3,13 @@
 #include "GenericAppDocument.h"
 #include "LayerManager.h"
 
+#include "widgets/SxActivityContainer.h"
+
 void GenericAppComponent::startRender(bool force, const SxRectF* region)
 {
-    // A batch run renders once, at full size; a full-size render owns the stack until it ends.
-    if (previewRenderer == nullptr || batchMode || fullSizeRenderActive)
+    // A full-size render owns the stack until it ends; a batch run and a host replay block
+    // previews through the renderer's renderBlocked.
+    if (previewRenderer == nullptr || fullSizeRenderActive)
         return;
     previewRenderer->startRender(force, region);
 }
@@ -32,4 +35,22 @@ void GenericAppComponent::finishPreviewRender()
 {
     if (previewRenderer != nullptr)
         previewRenderer->finishRunningRender();
+}
+
+bool GenericAppComponent::isPreviewThreadRunning() const noexcept
+{
+    return previewRenderer != nullptr && previewRenderer->hasRenderThread();
+}
+
+void GenericAppComponent::showRenderActivity(bool show)
+{
+    showActivity("Rendering...", true, show);
+    auto* container = getActivityContainer();
+    if (container != nullptr && juce::Component::getCurrentlyModalComponent() != container)
+        showModalPanel(container, true);
+}
+
+void GenericAppComponent::hideRenderActivity()
+{
+    hideActivity();
 }

@@ -67,6 +67,8 @@ bool GenericAppComponent::saveProjectTo(const juce::File& target)
         return false;
     }
 
+    // The job renders the thumbnail from the stack the preview reads.
+    finishPreviewRender();
     bool written = false;
     {
         SaveProjectActivityWindow job(target, *this);

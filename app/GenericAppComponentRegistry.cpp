@@ -3,9 +3,12 @@
 #include "GenericAppDocument.h"
 #include "Layer.h"
 #include "LayerManager.h"
+#include "MainToolbar.h"
+#include "PresetBarArea.h"
 #include "SxTool.h"
 
 #include "foundation/SxResourceBundleLookups.h"
+#include "widgets/SxComponentTree.h"
 #include "widgets/SxControlTabs.h"
 
 #include <functional>
@@ -123,6 +126,12 @@ void GenericAppComponent::categorySelected(int index, int effectIndex, bool rend
     currentCategoryIndex = juce::jlimit(0, (int) categories.size() - 1, index);
     if (auto* store = getSettings())
         store->setValue("LastCategory", currentCategoryIndex);
+    if (presetBar != nullptr)
+    {
+        presetBar->setPanelTitle(getCategoryTitle());
+        presetBar->selectCategoryIndex(currentCategoryIndex);
+        presetBar->rebuildGroupTabs();
+    }
     selectEffect(effectIndex, renderNow);
 }
 
@@ -163,6 +172,9 @@ void GenericAppComponent::activateEffect(Layer* layer, bool renderNow)
     if (layer == nullptr || stack == nullptr || stack->getNumLayers() == 0
         || dynamic_cast<StaticImageLayer*>(stack->getLayer(0)) == nullptr || stack->getEffectLayer() == layer)
         return;
+
+    // The previous style and every prototype's images change below.
+    finishPreviewRender();
 
     if (auto* current = isMultiLayerDocument() ? stack->getSelectedLayer() : stack->getEffectLayer())
         current->deactivate();
@@ -206,13 +218,18 @@ void GenericAppComponent::showLayerControls(Layer* layer)
     if (panel == nullptr || layer == nullptr)
         return;   // the effect panel comes with the main layout
 
+    layer->spareHookA();
     if (effectTabController == nullptr)
     {
         effectTabController = new SxMainTabController();
         panel->addAndMakeVisible(effectTabController);
         juce::RelativeRectangle("0, 30, left + parent.width, top + parent.height").applyToComponent(*effectTabController);
     }
+    effectTabController->layer = dynamic_cast<SxSelectedTabStore*>(layer);
     effectTabController->clearTabs();
+
+    if (auto* title = dynamic_cast<juce::Label*>(findDescendantByName(*panel, "effectTitleLabel")))
+        title->setText((isMultiLayerDocument() ? "ADJUST : " : "") + layer->getDisplayName(), juce::dontSendNotification);
 
     layer->createControls();
     for (auto* page : layer->getControlComponents())
@@ -220,6 +237,38 @@ void GenericAppComponent::showLayerControls(Layer* layer)
             effectTabController->addTab(tab);
     effectTabController->buildTabBar();
     effectTabController->selectTab(layer->getIndexOverride(), false);
+
+    if (presetBar != nullptr)
+        presetBar->styleChanged(layer->getDisplayName());
+    showToolPanel(*layer);
+    layer->spareHookB();
+}
+
+void GenericAppComponent::showToolPanel(Layer& layer)
+{
+    auto* bar = findChildWithID("subToolBarComp");
+    auto* inside = findChildWithID("subToolInsideControlComponent");
+    if (bar == nullptr || inside == nullptr)
+        return;
+
+    // The previous style's tool panel goes with its style.
+    inside->deleteAllChildren();
+    auto* toolPanel = layer.createToolPanel();
+    if (toolPanel != nullptr)
+    {
+        setBoundsExpression(*bar, "0, " + maintoolbar::topBarHeightText + ", effectControlComponent.left, top+30");
+        bar->setVisible(true);
+        inside->addAndMakeVisible(toolPanel);
+        const int width = toolPanel->getWidth();
+        setBoundsExpression(*toolPanel, juce::String::formatted("((parent.width / 2) - %d), 0, left + %d, top+parent.height",
+                                                                width / 2, width));
+    }
+    else
+    {
+        setBoundsExpression(*bar, "0, topBar.bottom - 30, effectControlComponent.left, top+30");
+        bar->setVisible(false);
+    }
+    inside->setVisible(toolPanel != nullptr);
 }
 
 //==============================================================================

@@ -136,6 +136,21 @@ bool GenericAppComponent::writeResultTo(const juce::File& target)
 void GenericAppComponent::runBatchRender()
 {
     const auto fail = [this] { endWithExitCode(batchFailureExitCode); };
+    // One render, at full size: the style choice below starts no preview.
+    if (getPreviewRenderer() != nullptr)
+        getPreviewRenderer()->renderBlocked = true;
+
+    // An output that cannot be written is told before the input is even opened.
+    if (batchOutputPath.isEmpty())
+    {
+        reportFailure("Cannot Save Image", "No output file was given.");
+        return fail();
+    }
+    if (const auto why = ImageSaveTargets::whyCannotWrite(juce::File(batchOutputPath)); why.isNotEmpty())
+    {
+        reportFailure("Cannot Save Image", why);
+        return fail();
+    }
     if (! openDocumentImage(juce::File(batchInputPath), false))
         return fail();
 

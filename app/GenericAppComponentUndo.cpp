@@ -60,6 +60,8 @@ void GenericAppComponent::redo()
 // The snapshot names its effect; one the current category does not hold restores into the first.
 void GenericAppComponent::restoreUndoSnapshot(const SxPropertySet& snapshot)
 {
+    // The style may stay the same; its settings change all the same.
+    finishPreviewRender();
     const juce::String effectName = snapshot.getValue(effectNameKey);
     int index = 0;
     if (EffectCategory* category = getCurrentCategory())

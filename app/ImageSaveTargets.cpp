@@ -1,5 +1,7 @@
 #include "ImageSaveTargets.h"
 
+#include "foundation/SxImageWriter.h"
+
 namespace ImageSaveTargets
 {
     // Past this many numbered copies something is wrong; nothing is written.
@@ -42,5 +44,18 @@ namespace ImageSaveTargets
         if (target.getFileExtension().isNotEmpty() || ! juce::File::isAbsolutePath(lastImagePath))
             return target;
         return target.withFileExtension(juce::File(lastImagePath).getFileExtension());
+    }
+
+    juce::String whyCannotWrite(const juce::File& target)
+    {
+        if (SxImageWriter::fileTypeOf(target) == SxImageWriter::FileType::unsupported)
+            return "Images can be saved as JPEG (.jpg, .jpeg), PNG (.png) or TIFF (.tif, .tiff); \""
+                   + target.getFileName() + "\" has none of these extensions.";
+        const juce::File folder = target.getParentDirectory();
+        if (! folder.isDirectory())
+            return "The folder " + folder.getFullPathName() + " does not exist.";
+        if (! folder.hasWriteAccess())
+            return "You do not have permission to write into " + folder.getFullPathName() + ".";
+        return {};
     }
 }

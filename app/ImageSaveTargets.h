@@ -15,4 +15,8 @@ namespace ImageSaveTargets
 
     // A chosen name without extension takes the extension of the last image path.
     juce::File withMissingExtensionFrom(const juce::File& target, const juce::String& lastImagePath);
+
+    // Why an image cannot be written there (an extension the program does not write, a folder
+    // that is missing or read-only); empty when it can. Asked before any work is done for it.
+    juce::String whyCannotWrite(const juce::File& target);
 }

@@ -1,4 +1,6 @@
 #include "Layer.h"
+#include "AddonCallback.h"
+#include "LayerItem.h"
 #include "LayerManager.h"
 #include "SxTool.h"
 #include "colour/SxBlendModes.h"
@@ -12,13 +14,12 @@
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
+#include <utility>
 
 Layer::Layer() : controlPanel(new SxComponent()) {}
 
 Layer::~Layer()
 {
-    deleteTools();
-    deleteControlPanel();
     releaseAndClear(subLayerCache);
     for (auto* sub : subLayers)
         delete sub;
@@ -26,7 +27,74 @@ Layer::~Layer()
     releaseAndClear(result);
     releaseAndClear(postPassImage);
     releaseAndClear(auxImage);
+    // Taken out of the list first: each add-on leaves the list from its own destructor.
+    for (auto* addon : std::exchange(addons, {}))
+        delete addon;
+    deleteTools();
+    deleteControlPanel();
     releaseAndClear(spareImage);
+}
+
+//==============================================================================
+AddonCallback::AddonCallback(Layer& owner) : layer(owner)
+{
+    layer.addAddon(this);
+}
+
+AddonCallback::~AddonCallback()
+{
+    layer.removeAddon(this);
+}
+
+void Layer::addAddon(AddonCallback* addon)
+{
+    if (addon != nullptr && std::find(addons.begin(), addons.end(), addon) == addons.end())
+        addons.push_back(addon);
+}
+
+void Layer::removeAddon(AddonCallback* addon)
+{
+    addons.erase(std::remove(addons.begin(), addons.end(), addon), addons.end());
+}
+
+void Layer::controlChanged(juce::Component* control)
+{
+    for (auto* addon : addons)
+        addon->controlChanged(control);
+}
+
+juce::Component* Layer::createToolPanel()
+{
+    for (auto* addon : addons)
+        addon->createToolPanel(this);
+    return nullptr;
+}
+
+juce::Component* Layer::createLayerListItem()
+{
+    LayerItem* row = supportsCompositeMode() ? new CompositeModeLayerItem(*this, &compositeMode) : new LayerItem(*this);
+    row->buildRow();
+    row->setVisibilityToggleShown(! renderWhenHidden());
+    return row;
+}
+
+SxTool* Layer::getBrushTool()
+{
+    return layerCallback != nullptr ? layerCallback->getBrushTool() : nullptr;
+}
+
+void Layer::beginFullSizeRender()
+{
+    enterFullSizeMode();
+    for (auto* addon : addons)
+        addon->beginFullSizeRender();
+}
+
+void Layer::endFullSizeRender()
+{
+    leaveFullSizeMode();
+    for (auto* addon : addons)
+        addon->endFullSizeRender();
 }
 
 //==============================================================================
@@ -72,6 +140,8 @@ void Layer::deactivate()
 {
     for (auto* sub : subLayers)
         sub->deactivate();
+    for (auto* addon : addons)
+        addon->deactivate();
     deleteControlPanel();
 }
 
@@ -152,6 +222,8 @@ void Layer::updateControls()
             updatable->update();
     for (auto* updatable : updatables)
         updatable->update();
+    for (auto* addon : addons)
+        addon->updateControls();
 }
 
 juce::String Layer::getLayerName() const
@@ -171,8 +243,10 @@ juce::String Layer::getClassName() const
 }
 
 //==============================================================================
-void Layer::saveProperties(SxPropertySet& set, const SaveOptions*) const
+void Layer::saveProperties(SxPropertySet& set, const SaveOptions* options) const
 {
+    for (auto* addon : addons)
+        addon->saveProperties(set, options);
     set.setStringValue("layerName", layerName);
     set.setBoolValue("subLayersShown", subLayersShown);
     set.setFloatValue("layerOpacity", opacity);
@@ -180,9 +254,11 @@ void Layer::saveProperties(SxPropertySet& set, const SaveOptions*) const
     set.setIntValue("compositeMode", compositeMode);
 }
 
-void Layer::loadProperties(const SxPropertySet& set, const SaveOptions*)
+void Layer::loadProperties(const SxPropertySet& set, const SaveOptions* options)
 {
     releaseAndClear(auxImage);
+    for (auto* addon : addons)
+        addon->loadProperties(set, options);
     layerName = set.getValue("layerName", {});
     subLayersShown = set.getBoolValue("subLayersShown", true);
     opacity = (float) set.getDoubleValue("layerOpacity", 1.0);
@@ -199,6 +275,8 @@ void Layer::setSourceImage(SxImageRgbaBytes* image, bool flag)
     for (auto* sub : subLayers)
         sub->setSourceImage(image, flag);
     releaseAndClear(auxImage);
+    for (auto* addon : addons)
+        addon->setSourceImage(image, flag);
     freeResultImage();
 }
 
@@ -261,6 +339,8 @@ void Layer::setNeedsRender(bool flag)
 void Layer::renderEffect(RenderRequest& renderRequest)
 {
     dropSubLayerCache();
+    for (auto* addon : addons)
+        addon->prepareRender(renderRequest);
     allocateResultImage(renderRequest);
 }
 

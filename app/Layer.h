@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "RenderRequest.h"
 #include "LayerCallback.h"
+#include "foundation/SxPlacement.h"
 #include "widgets/SxBinding.h"
 
 class SxImageRgbaBytes;
@@ -12,6 +13,7 @@ class SxPropertySet;
 class LayerManager;
 class SxComponent;
 class SxTool;
+class AddonCallback;
 
 // The base of every layer of a document: the source layer at the bottom of the stack and
 // every effect style. It holds the common settings, the cached result, sub-layers and the
@@ -32,8 +34,12 @@ public:
     // Cloning and settings.
     virtual Layer* createInstance() const { return new Layer(); }
     virtual void copySettingsFrom(Layer* other);
+    // The layer panel's row: with the blend-mode combo when supportsCompositeMode; the caller owns it.
+    virtual juce::Component* createLayerListItem();
     virtual bool supportsCompositeMode() const { return false; }
     virtual void deactivate();
+    // Spare hooks of the layer table, empty here; subclasses outside the shell give them meaning.
+    virtual void spareHookA() {}
     virtual bool getStateFlagA() const { return stateFlagA != 0; }
     virtual bool getStateFlagB() const { return stateFlagB != 0; }
     virtual void resetToDefaults() {}
@@ -45,12 +51,15 @@ public:
     virtual juce::String getLayerName() const;
     // Control panel: one tab page per control tab (at least one), the first one shown.
     virtual void createControls();
+    virtual void spareHookB() {}
     virtual int controlTabOption() const { return 0; }
     virtual void createControlTabs();
     virtual int getControlTabCount() const { return 0; }
     virtual void updateControls();
     virtual std::vector<juce::Component*> getControlComponents() const { return controlComponents; }
     virtual void saveUndoState();
+    // The main component's brush tool (none without a callback).
+    virtual SxTool* getBrushTool();
     virtual bool presetFolderExists() const;
     virtual void installBuiltInPresets() {}
     virtual void saveProperties(SxPropertySet& set, const SaveOptions* options) const;
@@ -60,6 +69,8 @@ public:
     // Keys reach the effect being edited before the canvas tool; true when the layer used them.
     virtual bool keyPressed(const juce::KeyPress& /*key*/) { return false; }
     virtual bool keyStateChanged(bool /*isKeyDown*/) { return false; }
+    virtual void spareHookE() {}
+    virtual void spareHookF() {}
     // The pen gesture command, on the selected layer.
     virtual void penGesture() {}
 
@@ -67,8 +78,9 @@ public:
     virtual void setSourceImage(SxImageRgbaBytes* image, bool flag);
     virtual void releaseImageData();
     virtual SxImageRgbaBytes* prepareFullSizeSource(SxImageRgbaBytes* image) { return image; }
-    virtual void beginFullSizeRender() { enterFullSizeMode(); }
-    virtual void endFullSizeRender() { leaveFullSizeMode(); }
+    virtual void spareHookC() {}
+    virtual void beginFullSizeRender();
+    virtual void endFullSizeRender();
 
     // Rendering.
     virtual void requestRender(const SxRectF* region);
@@ -105,7 +117,14 @@ public:
     virtual void removeTool(SxTool* tool);
     virtual SxTool* getActiveTool() const { return activeTool; }
     virtual bool hasTools() const { return ! tools.empty(); }
-    virtual juce::Component* createToolPanel() { return nullptr; }
+    // Lets every add-on make its part of the tool panel; the base itself has none.
+    virtual juce::Component* createToolPanel();
+    // A layer may put a component of its own over the canvas; none here.
+    virtual void attachCanvasOverlay(juce::Component* /*parent*/) {}
+    // Add-ons register themselves on construction and leave on destruction.
+    virtual void addAddon(AddonCallback* addon);
+    virtual void removeAddon(AddonCallback* addon);
+    const std::vector<AddonCallback*>& getAddons() const noexcept { return addons; }
     // Asked by the main component before it makes a tool active.
     virtual bool acceptsTool(SxTool* /*tool*/) { return true; }
     virtual void setActiveTool(SxTool* tool);
@@ -124,8 +143,9 @@ public:
     virtual void leaveFullSizeMode();
     virtual void renderSubLayersOfKindA(const RenderRequest& renderRequest, SxImageRgbaBytes* image);
 
-    // Controls route every change into controlChanged; effects override it.
-    void controlChanged(juce::Component* /*control*/) override {}
+    // Controls route every change into controlChanged; effects override it. The base hands the
+    // control to every add-on.
+    void controlChanged(juce::Component* control) override;
     void buttonClicked(juce::Button* button) override { controlChanged(button); }
     void sliderValueChanged(juce::Slider* slider) override { controlChanged(slider); }
     void timerCallback(int timerId) override { stopTimer(timerId); }
@@ -151,6 +171,7 @@ public:
 
     std::vector<SxTool*> tools;
     SxTool* activeTool = nullptr;
+    std::vector<AddonCallback*> addons; // deleted with the layer
 
     // Common settings.
     int compositeMode = 0; // CompositeMode, stored as "compositeMode"
@@ -158,6 +179,8 @@ public:
     uint8_t stateFlagA = 0, stateFlagB = 0;
     juce::String layerName;
     int indexOverride = -1;
+    // Where the layer sits on the canvas.
+    SxPlacement transform;
     bool followsLowerLayers = true;
     bool savableInLayerPreset = true;
     bool subLayersShown = true;

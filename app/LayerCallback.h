@@ -15,6 +15,8 @@ public:
     virtual void repaintCanvas() {}
     virtual void saveUndoState() {}
     virtual void setActiveTool(SxTool* /*tool*/) {}
+    // The brush tool the canvas tools share; none until the canvas tools exist.
+    virtual SxTool* getBrushTool() { return nullptr; }
     // A synchronous render of a rectangle while a tool paints (refused while a preview runs).
     virtual void renderRegion(const SxRectF& /*rect*/, int /*arg*/) {}
 };

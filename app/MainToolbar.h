@@ -9,6 +9,9 @@ class SxMainMenuButton;
 
 namespace maintoolbar
 {
+    // The top bar's height, as the layout's expressions write it.
+    inline const juce::String topBarHeightText { "33" };
+
     // Hosts that take the picture back through the round "Apply to Rozev" button.
     bool appliesToHost(int hostCode);
     // The apply button's tooltip and corner radius for such a host.

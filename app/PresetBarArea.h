@@ -16,6 +16,11 @@ public:
     void setPanelTitle(const juce::String& title);
     juce::String getPanelTitle() const { return titleLabel->getText(); }
     void selectCategoryIndex(int index) { categoryIndex = index; }
+    // The category changed: its preset group tabs are rebuilt (the preset browser fills them).
+    virtual void rebuildGroupTabs() {}
+    // The style being edited, by its display name; the preset browser shows its presets.
+    virtual void styleChanged(const juce::String& displayName) { styleName = displayName; }
+    const juce::String& getStyleName() const noexcept { return styleName; }
     int getSelectedCategoryIndex() const noexcept { return categoryIndex; }
 
     // Told when another component takes the screen (a modal panel, the category browser).
@@ -32,5 +37,6 @@ private:
     EaseComponentAnimator animator;
     juce::Label* titleLabel;
     int categoryIndex = 0;
+    juce::String styleName;
     bool listEnabled = true;
 };

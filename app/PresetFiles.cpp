@@ -43,8 +43,13 @@ namespace PresetFiles
         juce::FileInputStream in(file);
         if (! in.openedOk())
             return content;
-        if (ProjectFileLayout::readVersionedSettings(in, content.settings))
-            return content;
+        using Read = ProjectFileLayout::SettingsRead;
+        switch (ProjectFileLayout::readVersionedSettings(in, content.settings))
+        {
+            case Read::whole: return content;
+            case Read::damaged: content.damaged = true; return content;
+            case Read::notVersioned: break;
+        }
 
         const auto text = file.loadFileAsString();
         if (auto xml = parsePlistText(text))

@@ -11,6 +11,8 @@ struct PresetContent
 {
     SxPropertySet settings;
     juce::StringArray lines;
+    // A versioned file whose settings are cut short or corrupt: nothing of it is applied.
+    bool damaged = false;
 
     bool hasSettings() const { return const_cast<SxPropertySet&>(settings).getAllProperties().size() > 0; }
     bool isEmpty() const { return ! hasSettings() && lines.isEmpty(); }
@@ -32,7 +34,8 @@ namespace PresetFiles
     SxPropertySet readPropertySetFile(const juce::File& file);
     // The file's lines when it is not XML; empty when it is, or when it is empty.
     juce::StringArray readPresetLines(const juce::File& file);
-    // Version 3 or 2, then XML, then text lines; empty content for a file that cannot be read.
+    // Version 3 or 2, then XML, then text lines; empty content for a file that cannot be read,
+    // marked damaged when a versioned file's settings are not whole.
     PresetContent readPresetFile(const juce::File& file);
     // Settings go to loadProperties, lines to invalidate. False when the content is empty.
     bool applyToLayer(const PresetContent& content, Layer& layer);

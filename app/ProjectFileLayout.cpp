@@ -97,7 +97,7 @@ namespace ProjectFileLayout
         return bytes;
     }
 
-    bool readVersionedSettings(juce::InputStream& stream, SxPropertySet& settings)
+    SettingsRead readVersionedSettings(juce::InputStream& stream, SxPropertySet& settings)
     {
         const auto start = stream.getPosition();
         const int tag = stream.readInt();
@@ -106,10 +106,14 @@ namespace ProjectFileLayout
         else if (tag != version2Tag)
         {
             stream.setPosition(start);
-            return false;
+            return SettingsRead::notVersioned;
         }
-        settings.readFromStream(stream);
-        return true;
+        // Read apart, so that half a body never reaches the caller's set.
+        SxPropertySet read;
+        if (! read.readFromStream(stream))
+            return SettingsRead::damaged;
+        settings = read;
+        return SettingsRead::whole;
     }
 
     juce::String legalBaseName(const juce::String& name)

@@ -45,9 +45,11 @@ namespace ProjectFileLayout
     // points outside the file.
     juce::MemoryBlock readThumbnailBytes(const juce::File& file);
 
-    // For "VER3" and "VER2" streams, reads the set that follows the header into settings and
-    // returns true. Any other stream is left at its start and gives false.
-    bool readVersionedSettings(juce::InputStream& stream, SxPropertySet& settings);
+    // For "VER3" and "VER2" streams, reads the set that follows the header into settings: whole,
+    // or damaged (cut short or corrupt) with settings left empty. Any other stream is left at its
+    // start and is not versioned.
+    enum class SettingsRead { notVersioned, whole, damaged };
+    SettingsRead readVersionedSettings(juce::InputStream& stream, SxPropertySet& settings);
 
     // A name the user typed, as the base name of a file inside folder: made legal, and refused
     // (an empty result) when it would name a folder or leave the folder ("/", "\", "..").

@@ -69,10 +69,13 @@ namespace ProjectFiles
             return content;
 
         in.setPosition(0);
-        if (ProjectFileLayout::readVersionedSettings(in, content.settings))
-            readDocumentProperties(content.settings, content);
-        else
-            readPlistForm(in, content);
+        using Read = ProjectFileLayout::SettingsRead;
+        switch (ProjectFileLayout::readVersionedSettings(in, content.settings))
+        {
+            case Read::whole: readDocumentProperties(content.settings, content); break;
+            case Read::notVersioned: readPlistForm(in, content); break;
+            case Read::damaged: break; // no image: the project is refused as unreadable
+        }
         return content;
     }
 }

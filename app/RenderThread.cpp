@@ -4,8 +4,9 @@
 #include "foundation/SxUtilities.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 
-RenderThread::RenderThread(PreviewRenderer& renderer, LayerManager& layerManager, const SxRectF& renderRegion)
-    : juce::Thread("Rendering..."), owner(&renderer), manager(layerManager), region(renderRegion)
+RenderThread::RenderThread(PreviewRenderer& renderer, LayerManager& layerManager, const SxRectF& renderRegion,
+                           juce::uint64 threadSerial)
+    : juce::Thread("Rendering..."), owner(&renderer), manager(layerManager), region(renderRegion), serial(threadSerial)
 {
 }
 
@@ -19,13 +20,13 @@ void RenderThread::run()
     manager.render(&region, 0, false);
     // Posted, never delivered by locking the message manager: the GUI thread may be waiting
     // for this thread, and a lock here would deadlock it.
-    (new RenderPreviewCompleteMessage(owner.get(), this))->post();
+    (new RenderPreviewCompleteMessage(owner.get(), serial))->post();
 }
 
 void RenderPreviewCompleteMessage::messageCallback()
 {
     if (auto* renderer = owner.get())
-        renderer->renderCompleted(renderThread);
+        renderer->renderCompleted(serial);
 }
 
 //==============================================================================
@@ -48,11 +49,8 @@ void PreviewRenderer::joinRenderThread()
 
 void PreviewRenderer::finishRunningRender()
 {
-    if (renderThread == nullptr)
-        return;
-    joinRenderThread();
-    rendering = false;
-    owner.hideRenderActivity();
+    if (renderThread != nullptr)
+        renderCompleted(renderThread->getSerial());
 }
 
 void PreviewRenderer::startRender(bool force, const SxRectF* region)
@@ -77,16 +75,17 @@ void PreviewRenderer::startRender(bool force, const SxRectF* region)
     owner.repaintCanvas();
     owner.showRenderActivity(force);
     manager.fullSize = false;
-    renderThread = std::make_unique<RenderThread>(*this, manager, rect);
+    renderThread = std::make_unique<RenderThread>(*this, manager, rect, nextSerial++);
 
     // The GL context can be current on one thread only: the render thread takes it for its passes.
     GPUImageOpenGLESContext::detachFromThread();
     renderThread->startThread();
 }
 
-void PreviewRenderer::renderCompleted(RenderThread* thread)
+void PreviewRenderer::renderCompleted(juce::uint64 serial)
 {
-    if (thread != renderThread.get())
+    // A message of a thread that was already finished by hand carries nothing.
+    if (renderThread == nullptr || renderThread->getSerial() != serial)
         return;
 
     // The thread has posted its message and ends right after; join it before anything it

@@ -12,30 +12,31 @@ class PreviewRenderer;
 class RenderThread : public juce::Thread
 {
 public:
-    RenderThread(PreviewRenderer& owner, LayerManager& manager, const SxRectF& region);
+    RenderThread(PreviewRenderer& owner, LayerManager& manager, const SxRectF& region, juce::uint64 serial);
     ~RenderThread() override;
 
     void run() override;
     const SxRectF& getRegion() const noexcept { return region; }
+    // Tells this thread's completion message from that of an earlier thread at the same address.
+    juce::uint64 getSerial() const noexcept { return serial; }
 
 private:
     juce::WeakReference<PreviewRenderer> owner;
     LayerManager& manager;
     SxRectF region;
+    const juce::uint64 serial;
 };
 
 // Posted by the render thread when its render is done; delivered on the message thread.
 class RenderPreviewCompleteMessage : public juce::CallbackMessage
 {
 public:
-    RenderPreviewCompleteMessage(PreviewRenderer* renderer, RenderThread* thread) : owner(renderer), renderThread(thread) {}
+    RenderPreviewCompleteMessage(PreviewRenderer* renderer, juce::uint64 threadSerial) : owner(renderer), serial(threadSerial) {}
     void messageCallback() override;
-
-    RenderThread* getThread() const noexcept { return renderThread; }
 
 private:
     juce::WeakReference<PreviewRenderer> owner;
-    RenderThread* renderThread;
+    juce::uint64 serial;
 };
 
 // What the main component supplies to the preview road; all on the message thread.
@@ -71,9 +72,12 @@ public:
     void startRender(bool force, const SxRectF* region);
     // Synchronous region render on the calling thread; refused while a preview runs.
     void renderRegion(const SxRectF& rect, int arg);
-    // Waits for a running preview (without a time limit) and drops its result, for callers
-    // about to replace the images or the stack it renders; its completion message is ignored.
+    // Waits for a running preview (without a time limit) and completes it at once: composite,
+    // canvas, busy display. For callers about to change what it renders; its completion
+    // message is then ignored.
     void finishRunningRender();
+    // Only waits for a running preview, for an owner about to go; nothing is shown.
+    void joinRunningRender() { joinRenderThread(); }
 
     bool isRendering() const noexcept { return rendering; }
     bool hasRenderThread() const noexcept { return renderThread != nullptr; }
@@ -83,13 +87,14 @@ public:
 
 private:
     friend class RenderPreviewCompleteMessage;
-    void renderCompleted(RenderThread* thread);
+    void renderCompleted(juce::uint64 serial);
     void renderComplete();
     void joinRenderThread();
 
     LayerManager& manager;
     PreviewRendererOwner& owner;
     std::unique_ptr<RenderThread> renderThread;
+    juce::uint64 nextSerial = 1;
     SxImageRgbaBytes* compositeResult = nullptr; // owned by the top rendered layer
     bool rendering = false;
 

@@ -75,8 +75,11 @@ public:
     void writeCompressedToStream(juce::OutputStream& stream) const;
     // Adds the pairs of either form read from the stream's position. The stream is left
     // wherever the reader's buffer stopped, possibly beyond the body: callers that keep data
-    // after the body find it by its offset.
-    void readFromStream(juce::InputStream& stream);
+    // after the body find it by its offset. True only when the body was whole: its count read,
+    // that many pairs each with both terminators and, compressed, the zlib stream ended with a
+    // matching checksum. A damaged body still leaves the pairs read so far; callers that must
+    // not apply half a body read into a fresh set and drop it.
+    bool readFromStream(juce::InputStream& stream);
 
     // The uncompressed body.
     juce::MemoryBlock writeToMemory() const;
@@ -92,7 +95,7 @@ private:
     const juce::StringPairArray& getPairs() const noexcept { return const_cast<SxPropertySet*>(this)->getAllProperties(); }
     void writeBody(juce::OutputStream& stream) const;
     void writeCompressed(juce::OutputStream& stream, int compressionLevel) const;
-    void readPairs(juce::InputStream& stream, int count);
+    bool readPairs(juce::InputStream& stream, int count);
     void copyChildSetsFrom(const SxPropertySet& other);
 
     SxAttachedImageList<SxImageRgbaBytes> images;
@@ -110,3 +113,6 @@ juce::String readZeroTerminatedString(juce::InputStream& stream, size_t firstCap
 // XML text parsed into an element tree; null when it is empty, not XML, or nested too deeply
 // for the toolkit's recursive parser.
 std::unique_ptr<juce::XmlElement> parsePlistText(const juce::String& text);
+// The same, telling through terminated whether the text ended at a zero byte rather than at
+// the end of the stream.
+juce::String readZeroTerminatedString(juce::InputStream& stream, size_t firstCapacity, bool* terminated);

@@ -1,4 +1,5 @@
 #include "SxPropertySet.h"
+#include <zlib.h>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -74,6 +75,69 @@ namespace
         int readPos = 0;
         int filled = 0;
     };
+
+    // Inflates a zlib stream read from a source it does not own, and knows how the stream
+    // ended: the toolkit's decompressor stops alike at the end, at damage and at a cut.
+    class InflatingView final : public juce::InputStream
+    {
+    public:
+        explicit InflatingView(juce::InputStream& sourceStream) : source(sourceStream)
+        {
+            failed = inflateInit(&stream) != Z_OK;
+        }
+        ~InflatingView() override { inflateEnd(&stream); }
+
+        // True once the stream's end and its checksum were read and matched.
+        bool endedCleanly() const noexcept { return ended && ! failed; }
+
+        juce::int64 getTotalLength() override { return -1; }
+        juce::int64 getPosition() override { return position; }
+        bool setPosition(juce::int64) override { return false; }
+        bool isExhausted() override { return ended || failed; }
+
+        int read(void* destination, int maxBytesToRead) override
+        {
+            stream.next_out = static_cast<Bytef*>(destination);
+            stream.avail_out = (uInt) juce::jmax(0, maxBytesToRead);
+            while (stream.avail_out > 0 && ! ended && ! failed)
+            {
+                if (stream.avail_in == 0)
+                {
+                    const int got = source.read(input, (int) sizeof(input));
+                    if (got <= 0)
+                    {
+                        failed = true; // cut before its end
+                        break;
+                    }
+                    stream.next_in = reinterpret_cast<Bytef*>(input);
+                    stream.avail_in = (uInt) got;
+                }
+                const int status = inflate(&stream, Z_NO_FLUSH);
+                ended = status == Z_STREAM_END;
+                failed = status != Z_OK && status != Z_STREAM_END;
+            }
+            const int done = maxBytesToRead - (int) stream.avail_out;
+            position += done;
+            return done;
+        }
+
+    private:
+        juce::InputStream& source;
+        z_stream stream {};
+        char input[16384];
+        juce::int64 position = 0;
+        bool ended = false, failed = false;
+    };
+
+    // The count of a body: false when the stream holds fewer than its four bytes.
+    bool readCount(juce::InputStream& stream, int& count)
+    {
+        char bytes[4];
+        if (stream.read(bytes, 4) != 4)
+            return false;
+        count = (int) juce::ByteOrder::littleEndianInt(bytes);
+        return true;
+    }
 
     // The toolkit's strings are sized by int.
     constexpr size_t maxStringBytes = (size_t) std::numeric_limits<int>::max();
@@ -157,8 +221,17 @@ namespace
 
 juce::String readZeroTerminatedString(juce::InputStream& stream, size_t firstCapacity)
 {
+    return readZeroTerminatedString(stream, firstCapacity, nullptr);
+}
+
+juce::String readZeroTerminatedString(juce::InputStream& stream, size_t firstCapacity, bool* terminated)
+{
+    // At the end of the data the reader gives zeros without moving on: a real terminator is a
+    // zero that moved the position.
+    const auto start = stream.getPosition();
+    size_t consumed = 0;
     std::string bytes;
-    for (char c = stream.readByte(); c != 0; c = stream.readByte())
+    for (char c = stream.readByte(); ++consumed, c != 0; c = stream.readByte())
     {
         if (bytes.size() == bytes.capacity())
             bytes.reserve(nextCapacity(bytes.size(), firstCapacity, stream.getNumBytesRemaining()));
@@ -167,6 +240,8 @@ juce::String readZeroTerminatedString(juce::InputStream& stream, size_t firstCap
         if (bytes.size() < maxStringBytes)
             bytes.push_back(c);
     }
+    if (terminated != nullptr)
+        *terminated = stream.getPosition() - start == (juce::int64) consumed;
     makeValidUtf8(bytes);
     return juce::String::fromUTF8(bytes.data(), (int) bytes.size());
 }
@@ -200,39 +275,50 @@ void SxPropertySet::writeCompressedToStream(juce::OutputStream& stream) const
     writeCompressed(stream, plainCompressionLevel);
 }
 
-void SxPropertySet::readFromStream(juce::InputStream& stream)
+bool SxPropertySet::readFromStream(juce::InputStream& stream)
 {
     BufferedView view(stream, streamBufferSize);
-    const int countOrTag = view.readInt();
+    int countOrTag = 0;
+    if (! readCount(view, countOrTag))
+        return false;
 
     if (countOrTag != compressedStreamTag)
-    {
-        readPairs(view, countOrTag);
-        return;
-    }
+        return readPairs(view, countOrTag);
 
     // The inflated content is a plain body. It is not searched for a further tag: a crafted
     // body that inflates to itself would otherwise recurse without end.
-    juce::GZIPDecompressorInputStream inflater(&view, false, juce::GZIPDecompressorInputStream::zlibFormat);
+    InflatingView inflater(view);
     BufferedView inflated(inflater, streamBufferSize);
-    readPairs(inflated, inflated.readInt());
+    int count = 0;
+    const bool pairsWhole = readCount(inflated, count) && readPairs(inflated, count);
+    // Whole only when the zlib stream also ended with its checksum: a damaged stream can still
+    // inflate to pairs that look right.
+    char rest[256];
+    while (inflated.read(rest, (int) sizeof(rest)) > 0) {}
+    return pairsWhole && inflater.endedCleanly();
 }
 
-void SxPropertySet::readPairs(juce::InputStream& stream, int count)
+bool SxPropertySet::readPairs(juce::InputStream& stream, int count)
 {
     // The count comes from the data: the loop ends with the data, whatever the count says.
-    for (int i = 0; i < count && ! stream.isExhausted(); ++i)
+    bool whole = count >= 0;
+    for (int i = 0; i < count; ++i)
     {
+        if (stream.isExhausted())
+            return false;
         const auto start = stream.getPosition();
-        const auto key = readZeroTerminatedString(stream, keyFirstCapacity);
-        const auto value = readZeroTerminatedString(stream, (size_t) streamBufferSize);
+        bool keyEnded = false, valueEnded = false;
+        const auto key = readZeroTerminatedString(stream, keyFirstCapacity, &keyEnded);
+        const auto value = readZeroTerminatedString(stream, (size_t) streamBufferSize, &valueEnded);
 
         if (key.isNotEmpty())
             setStringValue(key, value);
 
+        whole = whole && keyEnded && valueEnded;
         if (stream.getPosition() == start)
-            break; // a source that reads nothing yet never reports its end
+            return false; // a source that reads nothing yet never reports its end
     }
+    return whole;
 }
 
 juce::MemoryBlock SxPropertySet::writeToMemory() const

@@ -176,6 +176,8 @@ namespace
             SxHeldImage<SxImageRgbaBytes> image(makeSolidImage(1600, 1200, packed::make(255, 90, 120, 150)));
             ASSERT_TRUE(SxImageWriter::saveImageFile(*image, file, { 72.0, 72.0 }).ok);
             component->openImage(file, false);
+            // As the user sees it: the first render has ended and the controls are back.
+            component->finishPreviewRender();
             ASSERT_NE(component->getDocument()->getWorkingImage(), nullptr);
             // The menus ask the first command target; in the program that is the focused window.
             component->getCommandManager().setFirstCommandTarget(component.get());

@@ -100,8 +100,15 @@ TEST_F(HostHandOver, AReplayedActionFinishesWithoutInput)
 
     // The plug-in hands the recorded text back on replay; the real program gets no input at all.
     ASSERT_TRUE(host.start(request, recorded.actionText).wasOk());
-    const auto exit = host.runApplication(launchOf(corvellaProgram()), runTimeoutMs);
+    const auto output = home.getFolder().getChildFile("replay-output.txt");
+    const auto exit = host.runApplication(launchCapturing(corvellaProgram(), output), runTimeoutMs);
     ASSERT_TRUE(exit.exitedWith(0)) << "ended " << (int) exit.kind << " with " << exit.code;
+    // One render, at full size: choosing the recorded style starts no preview.
+    const auto told = output.loadFileAsString();
+    int renders = 0;
+    for (int at = told.indexOf("Render Complete"); at >= 0; at = told.indexOf(at + 1, "Render Complete"))
+        ++renders;
+    EXPECT_EQ(renders, 1) << told;
     const auto replayed = host.readResult();
     ASSERT_TRUE(replayed) << replayed.error;
     EXPECT_EQ(replayed->pixelData.getSize(), request.pixelData.getSize());

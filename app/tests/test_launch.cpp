@@ -174,3 +174,39 @@ TEST(LaunchWithoutDisplay, EndsWithAMessageInsteadOfCrashing)
     const auto exit = runToEnd(launchIn(corvellaProgram(), {}, home.getFolder(), ""), startTimeoutMs);
     EXPECT_TRUE(exit.exitedWith(1)) << "ended " << (int) exit.kind << " with " << exit.code;
 }
+
+// An output that cannot be written is refused before the input is opened or rendered: exit 1
+// and one line on the error stream, nothing in the log of renders.
+TEST_F(Launch, ABatchWithAnUnwritableOutputEndsBeforeAnyRender)
+{
+    ASSERT_TRUE(screen.isReady());
+    const auto input = home.getFolder().getChildFile("in.jpg");
+    ASSERT_TRUE(ImageFileFixtures::writeJpeg(input.getFullPathName().toStdString(), 64, 48,
+                                             [](int x, int y) { return ImageFileFixtures::Rgb { (uint8_t) x, (uint8_t) y, 0 }; }));
+    const auto errors = home.getFolder().getChildFile("errors.txt");
+    const auto log = home.getFolder().getChildFile("log.txt");
+
+    const struct { const char* what; juce::String output; } cases[] = {
+        { "missing folder", "/missing/out.png" },
+        { "unknown extension", home.getFolder().getChildFile("out.bmp").getFullPathName() },
+    };
+    for (const auto& c : cases)
+    {
+        // The shell only sends the program's error stream to a file.
+        auto launch = corvella({});
+        launch.program = juce::File("/bin/sh");
+        launch.arguments = { "-c", "exec \"$0\" -r \"$1\" 2>\"$2\"", corvellaProgram().getFullPathName(),
+                             input.getFullPathName() + "," + c.output, errors.getFullPathName() };
+        launch.standardOutput = log;
+
+        const auto exit = runToEnd(launch, startTimeoutMs);
+        EXPECT_TRUE(exit.exitedWith(1)) << c.what << " ended " << (int) exit.kind << " with " << exit.code;
+        juce::StringArray lines;
+        lines.addLines(errors.loadFileAsString().trim());
+        lines.removeEmptyStrings();
+        ASSERT_EQ(lines.size(), 1) << c.what << ": " << lines.joinIntoString(" | ");
+        EXPECT_TRUE(lines[0].startsWith("Cannot Save Image: ")) << lines[0];
+        EXPECT_FALSE(log.loadFileAsString().contains("Render Complete")) << c.what << ": nothing was rendered";
+        EXPECT_FALSE(juce::File(c.output).exists());
+    }
+}

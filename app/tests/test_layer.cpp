@@ -1,5 +1,8 @@
 #include "TestTintLayer.h"
+#include "AddonCallback.h"
 #include "DualCore.h"
+#include "LayerItem.h"
+#include "widgets/SxComboBox.h"
 #include "SxTool.h"
 #include "foundation/SxAppDataFolder.h"
 #include <gtest/gtest.h>
@@ -377,6 +380,29 @@ TEST(DualCore, JoinedHalvesEqualAOnePieceRender)
         }
 }
 
+// The smallest images still render: one row through the bottom half alone, two rows split.
+TEST(DualCore, ShortImagesAreRenderedWhole)
+{
+    for (const int height : { 1, 2 })
+    {
+        std::unique_ptr<SxImageRgbaBytes, void (*)(SxImageRgbaBytes*)> input(gradient(5, height), [](SxImageRgbaBytes* i) { i->release(); });
+        BlurHalves layer;
+        RenderRequest request;
+        request.input = input.get();
+        SxImageRgbaBytes* joined = layer.getResult(request);
+        ASSERT_NE(joined, nullptr) << height;
+
+        SxImageRgbaBytes onePiece(5, height);
+        BlurHalves::blur(onePiece, *input, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 5; ++x)
+            {
+                ASSERT_EQ(packed::red(joined->getPixel(x, y)), packed::red(onePiece.getPixel(x, y))) << height << ": " << x << "," << y;
+                ASSERT_EQ(packed::green(joined->getPixel(x, y)), y < height / 2 ? 1 : 2) << height << ": row " << y;
+            }
+    }
+}
+
 namespace
 {
     class ThreeTabLayer : public Layer
@@ -500,4 +526,121 @@ TEST(Layer, ToolsFollowTheirListAndLeaveTheCanvasBeforeTheyGo)
     EXPECT_FALSE(layer->hasTools());
     EXPECT_EQ(layer->getActiveTool(), nullptr);
     EXPECT_EQ(canvas.current, nullptr);
+}
+
+//==============================================================================
+namespace
+{
+    // Writes down every call its layer makes into it.
+    class RecordingAddon : public AddonCallback
+    {
+    public:
+        RecordingAddon(Layer& owner, juce::StringArray& journal) : AddonCallback(owner), calls(journal) {}
+        ~RecordingAddon() override { calls.add("deleted"); }
+
+        void updateControls() override { calls.add("updateControls"); }
+        void controlChanged(juce::Component*) override { calls.add("controlChanged"); }
+        juce::Component* createToolPanel(Layer*) override { calls.add("createToolPanel"); return nullptr; }
+        void loadProperties(const SxPropertySet&, const SaveOptions*) override { calls.add("loadProperties"); }
+        void saveProperties(SxPropertySet& set, const SaveOptions*) override
+        {
+            calls.add("saveProperties");
+            set.setValue("addonKey", "1");
+        }
+        void setSourceImage(SxImageRgbaBytes*, bool) override { calls.add("setSourceImage"); }
+        void deactivate() override { calls.add("deactivate"); }
+        void beginFullSizeRender() override { calls.add("beginFullSizeRender"); }
+        void endFullSizeRender() override { calls.add("endFullSizeRender"); }
+        void prepareRender(const RenderRequest&) override { calls.add("prepareRender"); }
+
+        juce::StringArray& calls;
+    };
+
+    class BlendingLayer : public Layer
+    {
+    public:
+        bool supportsCompositeMode() const override { return true; }
+        void controlChanged(juce::Component* control) override { changed.push_back(control); }
+        std::vector<juce::Component*> changed;
+    };
+}
+
+TEST(Layer, AddonsTakeTheirShareOfEveryCallAndGoWithTheLayer)
+{
+    juce::StringArray calls;
+    auto layer = std::make_unique<Layer>();
+    auto* addon = new RecordingAddon(*layer, calls);
+    ASSERT_EQ(layer->getAddons().size(), 1u);
+
+    SxPropertySet set;
+    layer->saveProperties(set, nullptr);
+    EXPECT_EQ(set.getValue("addonKey"), juce::String("1"));
+    layer->loadProperties(set, nullptr);
+    layer->updateControls();
+    layer->controlChanged(nullptr);
+    EXPECT_EQ(layer->createToolPanel(), nullptr);
+    layer->setSourceImage(nullptr, false);
+    layer->beginFullSizeRender();
+    layer->endFullSizeRender();
+    SxImageRgbaBytes input(2, 2);
+    RenderRequest request;
+    request.input = &input;
+    layer->getResult(request);
+    layer->deactivate();
+    EXPECT_EQ(calls.joinIntoString(","), "saveProperties,loadProperties,updateControls,controlChanged,createToolPanel,"
+                                         "setSourceImage,beginFullSizeRender,endFullSizeRender,prepareRender,deactivate");
+
+    // An add-on deleted on its own leaves the list; the rest go with the layer.
+    delete addon;
+    EXPECT_TRUE(layer->getAddons().empty());
+    calls.clear();
+    new RecordingAddon(*layer, calls);
+    new RecordingAddon(*layer, calls);
+    layer.reset();
+    EXPECT_EQ(calls.joinIntoString(","), "deleted,deleted");
+}
+
+TEST(Layer, DefaultsOfTheRemainingMembers)
+{
+    Layer layer;
+    EXPECT_EQ(layer.getBrushTool(), nullptr);
+    juce::Component parent;
+    layer.attachCanvasOverlay(&parent);
+    EXPECT_EQ(parent.getNumChildComponents(), 0);
+    layer.spareHookA();
+    layer.spareHookB();
+    layer.spareHookC();
+    layer.spareHookE();
+    layer.spareHookF();
+}
+
+TEST(Layer, ListRowCarriesTheBlendModeComboOnlyWhenTheLayerBlends)
+{
+    Layer plain;
+    std::unique_ptr<juce::Component> plainRow(plain.createLayerListItem());
+    ASSERT_NE(dynamic_cast<LayerItem*>(plainRow.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<CompositeModeLayerItem*>(plainRow.get()), nullptr);
+    EXPECT_EQ(plainRow->getHeight(), 41);
+
+    BlendingLayer blending;
+    blending.compositeMode = 7;
+    std::unique_ptr<juce::Component> row(blending.createLayerListItem());
+    auto* item = dynamic_cast<CompositeModeLayerItem*>(row.get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getHeight(), 61);
+    auto* combo = item->getModeComboBox();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->getName(), juce::String("paintComboBox"));
+    ASSERT_EQ(combo->getNumItems(), 12);
+    EXPECT_EQ(combo->getItemText(0), juce::String("Normal"));
+    EXPECT_EQ(combo->getItemText(10), juce::String("Vivid Light"));
+    EXPECT_EQ(combo->getItemText(11), juce::String("Linear Light"));
+    EXPECT_EQ(combo->getSelectedId(), 8);
+
+    // Choosing "Multiply" writes mode 2 and hands the combo on to the layer.
+    combo->setSelectedId(3, juce::dontSendNotification);
+    item->comboBoxChanged(combo);
+    EXPECT_EQ(blending.compositeMode, 2);
+    ASSERT_EQ(blending.changed.size(), 1u);
+    EXPECT_EQ(blending.changed[0], combo);
 }

@@ -113,6 +113,8 @@ namespace
         SxHeldImage<SxImageRgbaBytes> image(makeSolidImage(width, height, packed::make(255, 90, 120, 150)));
         EXPECT_TRUE(SxImageWriter::saveImageFile(*image, file, { 72.0, 72.0 }).ok);
         component.openImage(file, false);
+        // As the user sees it: the first render has ended and the controls are back.
+        component.finishPreviewRender();
         EXPECT_NE(component.getWorkImage(), nullptr);
         return file;
     }
@@ -549,6 +551,8 @@ TEST_F(MainControls, ACropOfTheMiddleHalfGivesAQuarterOfThePicture)
     EXPECT_EQ(component->getFullSizeImage()->width, 200);
     EXPECT_EQ(component->getFullSizeImage()->height, 150);
     EXPECT_EQ(component->getCropPanel(), nullptr);
+    // The cropped picture renders behind the busy display; the controls come back after it.
+    component->finishPreviewRender();
     EXPECT_TRUE(component->controlsEnabled);
 
     // The next crop starts from the stored rectangle, on the unedited picture.

@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
 namespace
 {
     // Answers the file questions from a script and keeps the messages it was shown.
@@ -54,6 +58,8 @@ namespace
             addEffect(new OtherTint());
         }
         TestTintLayer* effect() const { return dynamic_cast<TestTintLayer*>(getLayerManager()->getEffectLayer()); }
+        void onRenderFinished() override { ++previewsFinished; }
+        int previewsFinished = 0;
     };
 
     ImageFileFixtures::Rgb gradient(int x, int y) { return { (uint8_t) (x * 7), (uint8_t) (y * 5), 90 }; }
@@ -301,6 +307,7 @@ TEST_F(MainComponentDocument, BatchRunsNumberRepeatedOutputs)
         component->runBatchRender();
 
     EXPECT_EQ(component->getPendingExitCode(), 0);
+    EXPECT_EQ(component->previewsFinished, 0) << "a batch run renders no preview";
     for (const char* name : { "out.png", "out (1).png", "out (2).png" })
         EXPECT_TRUE(openImageFileForDocument(folder.getChildFile(name)).isOk()) << name;
 }
@@ -313,6 +320,7 @@ TEST_F(MainComponentDocument, BatchFailuresEndWithANonZeroCode)
         { "input is no image", bytes("in.jpg", "jpeg", 4).getFullPathName(), folder.getChildFile("a.png").getFullPathName() },
         { "unsupported output", jpeg("ok.jpg", 8, 8).getFullPathName(), folder.getChildFile("a.bmp").getFullPathName() },
         { "no output", jpeg("ok2.jpg", 8, 8).getFullPathName(), "" },
+        { "output folder missing", jpeg("ok3.jpg", 8, 8).getFullPathName(), folder.getChildFile("gone").getChildFile("a.png").getFullPathName() },
     };
     for (const auto& c : cases)
     {
@@ -322,8 +330,17 @@ TEST_F(MainComponentDocument, BatchFailuresEndWithANonZeroCode)
         batch.batchMode = true;
         batch.batchInputPath = c.input;
         batch.batchOutputPath = c.output;
+        std::ostringstream told;
+        auto* const errorStream = std::cerr.rdbuf(told.rdbuf());
         batch.runBatchRender();
+        std::cerr.rdbuf(errorStream);
         EXPECT_EQ(batch.getPendingExitCode(), 1) << c.what;
+        const std::string message = told.str();
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << c.what << ": " << message;
+        if (juce::String(c.what) != "input is no image")
+        {
+            EXPECT_EQ(batch.getWorkImage(), nullptr) << c.what << ": refused before the input was opened";
+        }
         EXPECT_FALSE(folder.getChildFile("a.png").exists() || folder.getChildFile("a.bmp").exists()) << c.what;
     }
     EXPECT_TRUE(dialogs.errors.isEmpty());   // a batch run tells the error stream, not a dialog

@@ -106,6 +106,8 @@ TEST_F(PresetTest, EveryFormLoadsIntoTheEffect)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // A load is refused while the render of the previous one runs.
+        component->finishPreviewRender();
         component->effect()->setParams({});
         component->effect()->setNeedsRender(false);
         const int undoBefore = component->undoStore.getIndex();
@@ -138,6 +140,70 @@ TEST_F(PresetTest, FormsAreToldApartWhenRead)
     EXPECT_FALSE(PresetFiles::isLayerPreset(juce::File("/x/a.pre")));
 }
 
+// A preset whose settings end early or are corrupt is refused whole: "Cannot Load Preset",
+// no setting changed, no render, no undo step.
+TEST_F(PresetTest, ADamagedPresetChangesNothingAndSaysSo)
+{
+    const auto whole = tintSettings(green);
+    const juce::MemoryBlock plainBody = whole.writeToMemory();
+    const int bodyEnd = 12 + (int) plainBody.getSize();
+    const auto writeCut = [&](const juce::String& name, const juce::MemoryBlock& bytes, int length) {
+        const auto file = presetFile(name);
+        EXPECT_TRUE(file.replaceWithData(bytes.getData(), (size_t) length));
+        return file;
+    };
+    juce::MemoryOutputStream version3;
+    version3.writeInt(ProjectFileLayout::version3Tag);
+    version3.writeInt(0);
+    version3.writeInt(0);
+    version3.write(plainBody.getData(), plainBody.getSize());
+    juce::MemoryOutputStream compressed;
+    compressed.writeInt(ProjectFileLayout::version3Tag);
+    compressed.writeInt(0);
+    compressed.writeInt(0);
+    whole.writeCompressedToStream(compressed);
+    auto corrupt = compressed.getMemoryBlock();
+    static_cast<char*>(corrupt.getData())[corrupt.getSize() - 2] ^= 0x40; // in the checksum
+
+    struct Case { const char* name; const juce::MemoryBlock& bytes; int length; };
+    const Case cases[] = {
+        { "only the header", version3.getMemoryBlock(), 12 },
+        { "half the count", version3.getMemoryBlock(), 14 },
+        { "count only", version3.getMemoryBlock(), 16 },
+        { "inside the first key", version3.getMemoryBlock(), 19 },
+        { "halfway", version3.getMemoryBlock(), 12 + (bodyEnd - 12) / 2 },
+        { "last terminator missing", version3.getMemoryBlock(), bodyEnd - 1 },
+        { "compressed, halfway", compressed.getMemoryBlock(), (int) compressed.getDataSize() / 2 + 6 },
+        { "compressed, checksum cut", compressed.getMemoryBlock(), (int) compressed.getDataSize() - 3 },
+        { "compressed, checksum wrong", corrupt, (int) corrupt.getSize() },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        component->finishPreviewRender();
+        const TestTintLayer::Params before { packed::make(255, 1, 2, 3), 0.125f };
+        component->effect()->setParams(before);
+        component->effect()->setNeedsRender(false);
+        const int undoBefore = component->undoStore.getIndex();
+        questions.errors.clear();
+
+        component->presetSelected(writeCut("cut.pre", c.bytes, c.length));
+
+        EXPECT_EQ(component->effect()->getParams().colour, before.colour);
+        EXPECT_EQ(component->effect()->getParams().amount, before.amount);
+        EXPECT_FALSE(component->effect()->needsRender());
+        EXPECT_EQ(component->undoStore.getIndex(), undoBefore);
+        ASSERT_EQ(questions.errors.size(), 1);
+        EXPECT_TRUE(questions.errors[0].startsWith("Cannot Load Preset: ")) << questions.errors[0];
+    }
+
+    // The whole file still loads.
+    questions.errors.clear();
+    component->presetSelected(writeCut("whole.pre", version3.getMemoryBlock(), bodyEnd));
+    EXPECT_EQ(component->effect()->getParams().colour, green.colour);
+    EXPECT_TRUE(questions.errors.isEmpty());
+}
+
 TEST_F(PresetTest, LargePresetLoadsBehindTheBusyDisplay)
 {
     // A value that makes the file just reach the size that defers the load.
@@ -146,6 +212,7 @@ TEST_F(PresetTest, LargePresetLoadsBehindTheBusyDisplay)
     const auto large = writeVersioned("large.pre", ProjectFileLayout::version3Tag, set);
     ASSERT_GE(large.getSize() / 1024, PresetFiles::deferredLoadKilobytes);
 
+    component->finishPreviewRender();
     component->presetSelected(large);
     EXPECT_TRUE(component->isTimerRunning(GenericAppComponent::presetLoadTimer));
     EXPECT_NE(component->effect()->getParams().colour, green.colour);

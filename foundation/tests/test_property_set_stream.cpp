@@ -281,3 +281,71 @@ TEST(PropertySetStream, FilesAreWrittenWholeInBothForms)
     ASSERT_TRUE(file.replaceWithText("not a set"));
     EXPECT_EQ(SxPropertySet::loadFromFile(file), nullptr);
 }
+
+namespace
+{
+    bool readsWhole(const Bytes& bytes)
+    {
+        juce::MemoryInputStream in(bytes.data(), bytes.size(), false);
+        SxPropertySet set;
+        return set.readFromStream(in);
+    }
+}
+
+// The reader tells a whole body from a damaged one, so that callers can refuse half a preset.
+TEST(PropertySetStream, OnlyAWholeBodyReadsAsWhole)
+{
+    const struct
+    {
+        const char* name;
+        Bytes body;
+        bool whole;
+    } cases[] = {
+        { "two pairs", { 2, 0, 0, 0, 'a', 0, '1', 0, 'b', 0, '2', 0 }, true },
+        { "data after the pairs", { 1, 0, 0, 0, 'a', 0, '1', 0, 'b', 0, '2', 0 }, true },
+        { "empty set", { 0, 0, 0, 0 }, true },
+        { "empty value at the end", { 1, 0, 0, 0, 'a', 0, 0 }, true },
+        { "count 3, two pairs", { 3, 0, 0, 0, 'a', 0, '1', 0, 'b', 0, '2', 0 }, false },
+        { "negative count", { 0xff, 0xff, 0xff, 0xff, 'a', 0, '1', 0 }, false },
+        { "huge count", { 0xff, 0xff, 0xff, 0x7f, 'a', 0, '1', 0 }, false },
+        { "value cut by the end", { 1, 0, 0, 0, 'a', 0, 'x', 'y' }, false },
+        { "value missing", { 1, 0, 0, 0, 'a', 0 }, false },
+        { "short count", { 1, 0 }, false },
+        { "nothing", {}, false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(readsWhole(c.body), c.whole) << c.name;
+        EXPECT_EQ(readsWhole(concat(cprpTag, zlibOf(c.body))), c.whole) << c.name << " (compressed)";
+    }
+}
+
+TEST(PropertySetStream, EveryCutOfABodyIsDamage)
+{
+    const auto set = makeSet({ { "layerName", "Sketch" }, { "amount", "0.25" }, { "colour", "ff00ff00" } });
+    const auto plain = plainBytes(set);
+    const auto compressed = compressedBytes(set);
+    ASSERT_TRUE(readsWhole(plain));
+    ASSERT_TRUE(readsWhole(compressed));
+
+    for (size_t cut = 0; cut < plain.size(); ++cut)
+        EXPECT_FALSE(readsWhole(Bytes(plain.begin(), plain.begin() + (std::ptrdiff_t) cut))) << "plain cut at " << cut;
+    // Down to the last checksum byte: the pairs may all be there, the stream is not.
+    for (size_t cut = 0; cut < compressed.size(); ++cut)
+        EXPECT_FALSE(readsWhole(Bytes(compressed.begin(), compressed.begin() + (std::ptrdiff_t) cut))) << "compressed cut at " << cut;
+}
+
+TEST(PropertySetStream, ACorruptCompressedBodyIsDamage)
+{
+    const auto compressed = compressedBytes(makeSet({ { "a", "1" }, { "b", "2" } }));
+    EXPECT_FALSE(readsWhole(concat(cprpTag, Bytes { 0x12, 0x34, 0x56 })));
+    EXPECT_FALSE(readsWhole(cprpTag));
+    // Each byte of the zlib stream (after the tag) flipped in turn: inflating fails or the
+    // checksum does not match.
+    for (size_t i = 4; i < compressed.size(); ++i)
+    {
+        auto damaged = compressed;
+        damaged[i] ^= 0x5a;
+        EXPECT_FALSE(readsWhole(damaged)) << "byte " << i;
+    }
+}
