@@ -3,6 +3,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${CORVELLA_BUILD_DIR:-build}"
+# The compiler cache sees paths inside the checkout relative to the build folder, so a clone at
+# another path compiles from the objects this or any other checkout put there. -g records the
+# build folder; it is not hashed, so the debug info may name the folder that filled the cache.
+export CCACHE_BASEDIR="$(pwd -P)" CCACHE_NOHASHDIR=true
+# The toolkit's and CImg's sources expand __DATE__ and __TIME__, which would make them miss on
+# every build; the program shows neither (no Time::getCompilationDate, no cimg::info).
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}time_macros"
+if command -v ccache >/dev/null; then
+  # Room for the three builds CI makes (optimised, address and thread sanitizer), about 2 GB each.
+  limit_gb=12
+  current="$(ccache -k max_size 2>/dev/null || echo 0)"
+  current_gb="$(numfmt --from=auto "${current%B}" 2>/dev/null || echo 0)"
+  if [ "$current_gb" -lt $((limit_gb * 1000 * 1000 * 1000)) ]; then
+    ccache -M "${limit_gb}G" >/dev/null
+  fi
+fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" "$@"
 # The load limit keeps several builds on one machine from thrashing it.
-cmake --build "$build_dir" --parallel "$(nproc)" -- -l "$(nproc)"
+# CORVELLA_BUILD_TARGETS (space-separated) builds only those targets, as the sanitizer runs do.
+cmake --build "$build_dir" --parallel "$(nproc)" ${CORVELLA_BUILD_TARGETS:+--target $CORVELLA_BUILD_TARGETS} -- -l "$(nproc)"
