@@ -20,6 +20,10 @@ if command -v ccache >/dev/null; then
   fi
 fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" "$@"
-# The load limit keeps several builds on one machine from thrashing it.
+# The load limit keeps several builds on one machine from thrashing it; it counts the machine's
+# processors, not those this process may use, or a build pinned to some of them would hold
+# itself back. CI has the machine to itself.
+load_limit=(-l "$(getconf _NPROCESSORS_ONLN)")
+[ "${CI:-}" = true ] && load_limit=()
 # CORVELLA_BUILD_TARGETS (space-separated) builds only those targets, as the sanitizer runs do.
-cmake --build "$build_dir" --parallel "$(nproc)" ${CORVELLA_BUILD_TARGETS:+--target $CORVELLA_BUILD_TARGETS} -- -l "$(nproc)"
+cmake --build "$build_dir" --parallel "$(nproc)" ${CORVELLA_BUILD_TARGETS:+--target $CORVELLA_BUILD_TARGETS} -- "${load_limit[@]}"
