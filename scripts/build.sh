@@ -11,11 +11,13 @@ export CCACHE_BASEDIR="$(pwd -P)" CCACHE_NOHASHDIR=true
 # every build; the program shows neither (no Time::getCompilationDate, no cimg::info).
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}time_macros"
 if command -v ccache >/dev/null; then
-  # Room for the three builds CI makes (optimised, address and thread sanitizer), about 2 GB each.
+  # Room for the three builds CI makes (optimised, address and thread sanitizer): under 1 GB
+  # together today, compressed, so the code can grow several times over.
   limit_gb=12
-  current="$(ccache -k max_size 2>/dev/null || echo 0)"
-  current_gb="$(numfmt --from=auto "${current%B}" 2>/dev/null || echo 0)"
-  if [ "$current_gb" -lt $((limit_gb * 1000 * 1000 * 1000)) ]; then
+  current="$(ccache -k max_size 2>/dev/null || echo 1)"
+  current_bytes="$(numfmt --from=auto "${current%B}" 2>/dev/null || echo 1)"
+  # 0 is no limit at all.
+  if [ "$current_bytes" -ne 0 ] && [ "$current_bytes" -lt $((limit_gb * 1000 * 1000 * 1000)) ]; then
     ccache -M "${limit_gb}G" >/dev/null
   fi
 fi
