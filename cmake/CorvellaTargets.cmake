@@ -15,23 +15,42 @@ function(corvella_add_library name)
   set_property(GLOBAL APPEND PROPERTY CORVELLA_LIBRARIES ${name})
 endfunction()
 
-# corvella_add_tests(<name> DEPS <targets...> [GUI] [NO_LEAK_CHECK]): one GoogleTest binary of every .cpp in
-# the calling folder's tests/, registered with CTest. GUI tests need a display (xvfb-run).
+# corvella_add_tests(<name> DEPS <targets...> [GUI] [NO_LEAK_CHECK] [TSAN <test files...>]): one
+# GoogleTest binary of every .cpp in the calling folder's tests/, registered with CTest and
+# gathered in the target corvella_tests. GUI tests need a display (xvfb-run); a build with
+# CORVELLA_GUI_TESTS off leaves them out. TSAN names the files of tests/ (test_*.cpp) whose tests
+# exercise worker threads: a ThreadSanitizer build (CORVELLA_TSAN) makes only the binaries that
+# name some, each of those files and the folder's support sources alone, labelled "tsan".
 # A folder that wants a label of its own for its tests sets the directory's LABELS property:
 # a second label given through the discovered tests' properties would be read as a property name.
 function(corvella_add_tests name)
-  cmake_parse_arguments(ARG "GUI;NO_LEAK_CHECK" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;NO_LEAK_CHECK" "" "DEPS;TSAN" ${ARGN})
+  if(ARG_GUI AND NOT CORVELLA_GUI_TESTS)
+    return()
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  set(labels unit)
+  if(ARG_GUI)
+    set(labels gui)
+  endif()
+  if(CORVELLA_TSAN)
+    if(NOT ARG_TSAN)
+      return()
+    endif()
+    list(FILTER sources EXCLUDE REGEX "/test_[^/]*\\.cpp$")
+    list(TRANSFORM ARG_TSAN PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/tests/")
+    list(APPEND sources ${ARG_TSAN})
+    set(labels tsan)
+  endif()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${CORVELLA_WARNINGS})
-  set(labels unit)
+  set_property(GLOBAL APPEND PROPERTY CORVELLA_TEST_TARGETS ${name})
   set(lock "")
   if(ARG_GUI)
-    set(labels gui)
     # GUI tests share one virtual display; run them one at a time so no test queries a
     # window that another process's test is just destroying.
     set(lock RESOURCE_LOCK x_display)
