@@ -103,7 +103,7 @@ public:
     virtual void deleteTools();
     virtual void addTool(SxTool* tool, bool makeActive);
     virtual void removeTool(SxTool* tool);
-    virtual SxTool* getActiveTool() const { return activeTool; }
+    virtual SxTool* getActiveTool() const;
     virtual bool hasTools() const { return ! tools.empty(); }
     virtual juce::Component* createToolPanel() { return nullptr; }
     // Asked by the main component before it makes a tool active.
@@ -150,7 +150,8 @@ public:
                          const juce::String& folderName) const;
 
     std::vector<SxTool*> tools;
-    SxTool* activeTool = nullptr;
+    // Forgets a tool deleted while it is active, whoever deletes it.
+    juce::Component::SafePointer<SxTool> activeTool;
 
     // Common settings.
     int compositeMode = 0; // CompositeMode, stored as "compositeMode"

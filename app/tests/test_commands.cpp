@@ -578,6 +578,19 @@ TEST_F(CanvasKeys, HoldingTheSpaceBarPansAndReleasingItBringsTheToolBack)
     EXPECT_EQ(brush.keyStates, 1);
 }
 
+TEST_F(CanvasKeys, AToolDeletedDuringTheSpacePanIsNotBroughtBack)
+{
+    auto kept = std::make_unique<KeyTool>("keptTool");
+    component->setActiveTool(kept.get());
+    component->spaceDown = true;
+    EXPECT_TRUE(component->keyStateChanged(true));
+    kept.reset();
+
+    component->spaceDown = false;
+    EXPECT_TRUE(component->keyStateChanged(false));
+    EXPECT_EQ(canvas()->activeTool, &pan);
+}
+
 TEST_F(CanvasKeys, TheSpaceBarLeavesToolsAloneWhileTypingOrWithoutControls)
 {
     struct Case { const char* what; bool controls, browser, typing; SxTool* expected; };
