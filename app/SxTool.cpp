@@ -7,6 +7,12 @@
 
 #include <cmath>
 
+namespace
+{
+    // Host kind 7 is the touch-first mode, the only one where two pointers zoom.
+    constexpr int gestureHostKind = 7;
+}
+
 SxTool::SxTool(const juce::String& name, const juce::Image& normal, const juce::Image& over, const juce::Image& selectedImg)
     : juce::ImageButton(name), normalImage(normal), overImage(over), selectedImage(selectedImg)
 {
@@ -101,6 +107,12 @@ void SxTool::repaintView()
         view->repaint();
 }
 
+bool SxTool::gesturesAllowed()
+{
+    const auto* mainComponent = getGenericAppComponent();
+    return mainComponent != nullptr && mainComponent->isHost(gestureHostKind);
+}
+
 float SxTool::distanceBetween(juce::Point<int> a, juce::Point<int> b) noexcept
 {
     return a.toFloat().getDistanceFrom(b.toFloat());
@@ -119,7 +131,7 @@ void SxTool::resetPinch() noexcept
 
 void SxTool::viewMouseDown(const juce::MouseEvent&)
 {
-    if (view == nullptr || ! gesturesAllowed)
+    if (view == nullptr || ! gesturesAllowed())
         return;
 
     resetPinch();
@@ -132,7 +144,7 @@ void SxTool::viewMouseDown(const juce::MouseEvent&)
 
 void SxTool::viewMouseDrag(const juce::MouseEvent& event)
 {
-    if (view == nullptr || ! gesturesAllowed)
+    if (view == nullptr || ! gesturesAllowed())
         return;
 
     const auto pointers = view->getActiveMouseEvents();
@@ -160,6 +172,6 @@ void SxTool::viewMouseDrag(const juce::MouseEvent& event)
 
 void SxTool::viewMouseUp(const juce::MouseEvent&)
 {
-    if (gesturesAllowed)
+    if (gesturesAllowed())
         resetPinch();
 }

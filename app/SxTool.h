@@ -72,10 +72,6 @@ public:
     SxToolCallback* callback = nullptr;
     SxToolCallback* secondCallback = nullptr;
 
-    // Whether the pinch zoom acts: the main component switches it on for touch input; off by
-    // default, so the base ignores two-pointer drags.
-    static inline bool gesturesAllowed = false;
-
     // The pinch zoom never goes beyond this factor, nor below this share of the fit zoom.
     static constexpr float maxPinchZoom = 3.0f;
     static constexpr float minPinchFitShare = 0.5f;
@@ -83,6 +79,8 @@ public:
 protected:
     void setStateImages(bool showSelected);
 
+    // Whether two pointers zoom: only while the main component runs in its touch mode.
+    static bool gesturesAllowed();
 
     static float distanceBetween(juce::Point<int> a, juce::Point<int> b) noexcept;
     // Each coordinate the integer mean of the two, truncated.

@@ -136,3 +136,48 @@ TEST(ToolBase, ADeletedToolLeavesNoLinkBehind)
     EXPECT_EQ(second->getToolUIComponent(), nullptr);
     second.reset();
 }
+
+//==============================================================================
+namespace
+{
+    struct PinchCase
+    {
+        const char* what;
+        int hostCode;
+        juce::Point<float> firstDown, secondDown, firstDragTo;
+        std::vector<float> expectedZooms;
+        bool strokeFirst = false;   // the first pointer drags alone before the second comes
+    };
+}
+
+TEST(ToolPinch, TwoPointersZoomWithinTheirLimitsOnlyInTouchMode)
+{
+    // An 800 x 600 canvas fits the 400 x 300 picture at 2, so half the fit is 1.
+    const PinchCase cases[] = {
+        { "beyond 3 stops at exactly 3", 7, { 380, 300 }, { 420, 300 }, { 100, 300 }, { 3.0f } },
+        { "below half the fit stops there", 7, { 100, 300 }, { 700, 300 }, { 690, 300 }, { 1.0f } },
+        { "two pointers down at one point", 6, { 400, 300 }, { 400, 300 }, { 410, 300 }, { 3.0f } },
+        { "outside touch mode nothing zooms", 0, { 380, 300 }, { 420, 300 }, { 100, 300 }, {} },
+        { "a second finger during a stroke starts the pinch", 5, { 380, 300 }, { 420, 300 }, { 100, 300 }, { 3.0f }, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        BareMainComponent main;
+        main.hostCode = c.hostCode;
+        tooltest::RecordingCanvas canvas(800, 600, 400, 300);
+        PlainTool tool;
+        tool.setSelected(true);
+        canvas.activeTool = &tool;
+
+        tooltest::Finger one(canvas, 0), two(canvas, 1);
+        one.down(c.firstDown.x, c.firstDown.y);
+        if (c.strokeFirst)
+            one.drag(c.firstDown.x - 20.0f, c.firstDown.y);
+        two.down(c.secondDown.x, c.secondDown.y);
+        one.drag(c.firstDragTo.x, c.firstDragTo.y);
+        two.up();
+        one.up();
+        EXPECT_EQ(canvas.requestedZooms, c.expectedZooms);
+    }
+}
