@@ -15,13 +15,17 @@ function(corvella_add_library name)
   set_property(GLOBAL APPEND PROPERTY CORVELLA_LIBRARIES ${name})
 endfunction()
 
-# corvella_add_tests(<name> DEPS <targets...> [GUI] [NO_LEAK_CHECK]): one GoogleTest binary of every .cpp in
+# corvella_add_tests(<name> DEPS <targets...> [GUI] [NO_LEAK_CHECK] [FOLDER <dir>]): one GoogleTest binary of every .cpp in
 # the calling folder's tests/, registered with CTest. GUI tests need a display (xvfb-run).
 # A folder that wants a label of its own for its tests sets the directory's LABELS property:
 # a second label given through the discovered tests' properties would be read as a property name.
 function(corvella_add_tests name)
-  cmake_parse_arguments(ARG "GUI;NO_LEAK_CHECK" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  # FOLDER: where the sources are (default tests/), so one folder can hold a GUI and a plain binary.
+  cmake_parse_arguments(ARG "GUI;NO_LEAK_CHECK" "FOLDER" "DEPS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER tests)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
   if(NOT sources)
     return()
   endif()
