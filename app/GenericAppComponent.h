@@ -184,6 +184,8 @@ public:
     void showResult(SxImageRgbaBytes* composite) override;
     void repaintCanvas() override;
     void updateImageRegion(const SxRectF& rect) override;
+    // LayerCallback: a synchronous render of a rectangle of the image while a tool paints.
+    void renderRegion(const SxRectF& rect, int arg) override;
     // Ends a running preview before the images or the stack it reads change.
     void finishPreviewRender();
     PreviewRenderer* getPreviewRenderer() const noexcept { return previewRenderer.get(); }

@@ -1,13 +1,15 @@
 // The point-list line tool on a canvas: what a click, a drag and a two-finger gesture deliver,
-// and live render.
+// live render, and a picture of a stroke in progress over a photograph (kept as an artefact).
 #include "SxPointListLineTool.h"
 
 #include "app/GenericAppComponent.h"
 #include "app/tests/ToolTestSupport.h"
 
+#include "foundation/SxImageLoader.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -177,4 +179,60 @@ TEST(PointListLineTool, WithoutACallbackTheStrokeIsDropped)
     t.mouse.up();
     EXPECT_FALSE(t.tool.isStroking());
     EXPECT_TRUE(t.delivered.lists.empty());
+}
+
+TEST(PointListLineTool, AStrokeInProgressShowsAWhiteCoreWithAGreyEdgeAndEndCircles)
+{
+    const juce::File photo("/usr/share/backgrounds/mate/nature/LadyBird.jpg");
+    if (! photo.existsAsFile())
+        GTEST_SKIP() << "the photograph comes with the Debian package mate-backgrounds, not installed here";
+    SxHeldImage<SxImageRgbaBytes> image(loadImageFile(photo));
+    ASSERT_NE(image.get(), nullptr);
+
+    RegionRecorder main;
+    GenericAppDocument canvas(false);
+    canvas.setSize(800, 600);
+    canvas.setImage(image.get());
+    canvas.fitToWindow(false);
+    SxPointListLineTool tool("pointListTool", {}, {}, {}, 1);
+    Delivered delivered;
+    tool.pointListCallback = &delivered;
+    tool.setView(&canvas);
+    tool.setSelected(true);
+    canvas.activeTool = &tool;
+
+    // A horizontal run, then a wave, painted in two parts as the canvas would between drags.
+    tooltest::Finger mouse(canvas);
+    mouse.down(150.0f, 300.0f);
+    for (int x = 160; x <= 400; x += 10)
+        mouse.drag((float) x, 300.0f);
+    paintCanvas(canvas);
+    for (int x = 410; x <= 650; x += 6)
+        mouse.drag((float) x, 300.0f + 60.0f * std::sin((float) (x - 400) / 40.0f));
+    canvas.toolPaintingSuspended = true;
+    const auto photoOnly = paintCanvas(canvas);
+    canvas.toolPaintingSuspended = false;
+    const auto picture = paintCanvas(canvas);
+
+    const auto folder = juce::File(CORVELLA_TEST_ARTEFACTS);
+    folder.createDirectory();
+    const auto file = folder.getChildFile("point_list_stroke_in_progress.png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk());
+    juce::PNGImageFormat().writeImageToStream(picture, out);
+
+    EXPECT_EQ(picture.getPixelAt(300, 300), juce::Colours::white) << "the core";
+    // The edge row is half covered by the grey: each channel halves its way to 128.
+    const auto edge = picture.getPixelAt(300, 301), before = photoOnly.getPixelAt(300, 301);
+    for (auto [now, was] : { std::pair { edge.getRed(), before.getRed() }, std::pair { edge.getGreen(), before.getGreen() },
+                             std::pair { edge.getBlue(), before.getBlue() } })
+        EXPECT_LE(std::abs(now - 128), std::abs(was - 128) * 0.6 + 3) << "the grey edge";
+    // The rings are thin and smoothed: nearly white where they cross a pixel's middle.
+    const auto nearlyWhite = [](juce::Colour c) { return c.getRed() > 240 && c.getGreen() > 240 && c.getBlue() > 240; };
+    EXPECT_TRUE(nearlyWhite(picture.getPixelAt(150, 295))) << "the start circle's ring above its centre";
+    const auto last = canvas.imageToComponent(tool.getPoints().getLast());
+    EXPECT_TRUE(nearlyWhite(picture.getPixelAt((int) last.x, (int) last.y - 5))) << "the end circle";
+    mouse.up();
+    EXPECT_EQ(delivered.lists.size(), 1u);
 }
