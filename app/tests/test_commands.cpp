@@ -500,6 +500,24 @@ TEST_F(Commands, PenGestureGoesToTheSelectedLayerOnly)
     EXPECT_EQ(effect->penGestures, 1);
 }
 
+TEST_F(Commands, AToolsRegionRenderReachesTheStackUnlessAFullSizeRenderOwnsIt)
+{
+    showImage();
+    component->finishPreviewRender();
+    // A changed layer that no preview renders: only the region render can.
+    component->getPreviewRenderer()->renderBlocked = true;
+    component->effect()->changeParams({ packed::make(255, 0, 0, 255), 0.25f });
+    const int before = component->effect()->renderCount.load();
+
+    component->fullSizeRenderActive = true;
+    component->renderRegion(SxRectF(0.0f, 0.0f, 15.0f, 15.0f), 0);
+    EXPECT_EQ(component->effect()->renderCount.load(), before);
+
+    component->fullSizeRenderActive = false;
+    component->renderRegion(SxRectF(0.0f, 0.0f, 15.0f, 15.0f), 0);
+    EXPECT_GT(component->effect()->renderCount.load(), before);
+}
+
 TEST_F(Commands, EnablingAndDisablingControlsRefreshesTheMenuBar)
 {
     MenuBarCounter counter;
