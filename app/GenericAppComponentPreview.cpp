@@ -31,6 +31,14 @@ void GenericAppComponent::updateImageRegion(const SxRectF& rect)
         document->updateImageRegion(rect);
 }
 
+void GenericAppComponent::renderRegion(const SxRectF& rect, int arg)
+{
+    // Same rule as a preview: a full-size render owns the stack until it ends.
+    if (previewRenderer == nullptr || batchMode || fullSizeRenderActive)
+        return;
+    previewRenderer->renderRegion(rect, arg);
+}
+
 void GenericAppComponent::finishPreviewRender()
 {
     if (previewRenderer != nullptr)

@@ -87,6 +87,9 @@ public:
     SxRectF componentRectToImage(const SxRectF& r) const noexcept;
     PackedColor getColourAtComponentPoint(const PathPoint& p) const;
     std::vector<juce::MouseEvent> getActiveMouseEvents() const;
+    // Which pointer an event belongs to: its input source's index. Linux gives every mouse
+    // event source index 0, so tests that need two pointers tell them apart here.
+    virtual int pointerIdOf(const juce::MouseEvent& event) const { return event.source.getIndex(); }
     juce::AffineTransform getPlacementTransform(SxTransform placement, const SxImageRgbaBytes& image) const;
 
     SxImageRgbaBytes* getWorkingImage() const noexcept { return workingImage.get(); }

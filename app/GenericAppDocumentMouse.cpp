@@ -40,8 +40,8 @@ bool GenericAppDocument::interceptMouse(const juce::MouseEvent& event, MouseActi
 
 void GenericAppDocument::trackPointer(const juce::MouseEvent& event, MouseAction action)
 {
-    const int source = event.source.getIndex();
-    const auto sameSource = [source](const juce::MouseEvent& e) { return e.source.getIndex() == source; };
+    const int source = pointerIdOf(event);
+    const auto sameSource = [this, source](const juce::MouseEvent& e) { return pointerIdOf(e) == source; };
 
     if (action == MouseAction::down)
     {

@@ -195,6 +195,11 @@ void Layer::removeTool(SxTool* tool)
     activeTool = tools.empty() ? nullptr : tools.front();
 }
 
+SxTool* Layer::getActiveTool() const
+{
+    return activeTool.getComponent();
+}
+
 void Layer::setActiveTool(SxTool* tool)
 {
     if (tool != nullptr && ! tool->isSelected() && layerCallback != nullptr)

@@ -115,7 +115,7 @@ public:
     virtual void deleteTools();
     virtual void addTool(SxTool* tool, bool makeActive);
     virtual void removeTool(SxTool* tool);
-    virtual SxTool* getActiveTool() const { return activeTool; }
+    virtual SxTool* getActiveTool() const;
     virtual bool hasTools() const { return ! tools.empty(); }
     // Lets every add-on make its part of the tool panel; the base itself has none.
     virtual juce::Component* createToolPanel();
@@ -170,7 +170,8 @@ public:
                          const juce::String& folderName) const;
 
     std::vector<SxTool*> tools;
-    SxTool* activeTool = nullptr;
+    // Forgets a tool deleted while it is active, whoever deletes it.
+    juce::Component::SafePointer<SxTool> activeTool;
     std::vector<AddonCallback*> addons; // deleted with the layer
 
     // Common settings.

@@ -3,24 +3,23 @@
 #include "GenericAppComponent.h"
 #include "GenericAppDocument.h"
 
+#include "widgets/SxComponent.h"
+
 #include <cmath>
 
 namespace
 {
-    float distanceBetween(juce::Point<int> a, juce::Point<int> b)
-    {
-        return a.toFloat().getDistanceFrom(b.toFloat());
-    }
-
-    PathPoint midpointOf(juce::Point<int> a, juce::Point<int> b)
-    {
-        return { (float) ((a.x + b.x) / 2), (float) ((a.y + b.y) / 2) };
-    }
+    // Host kind 7 is the touch-first mode, the only one where two pointers zoom.
+    constexpr int gestureHostKind = 7;
 }
 
 SxTool::SxTool(const juce::String& name, const juce::Image& normal, const juce::Image& over, const juce::Image& selectedImg)
     : juce::ImageButton(name), normalImage(normal), overImage(over), selectedImage(selectedImg)
 {
+    auto* panel = new SxComponent("toolUIComponent");
+    juce::RelativeRectangle("0, 0, left + parent.width, top + parent.height").applyToComponent(*panel);
+    toolUIComponent = panel;
+
     setStateImages(false);
     setInterceptsMouseClicks(false, false);
     addListener(this);
@@ -29,8 +28,30 @@ SxTool::SxTool(const juce::String& name, const juce::Image& normal, const juce::
 SxTool::~SxTool()
 {
     callback = nullptr;
-    if (view != nullptr && view->activeTool == this)
-        view->activeTool = nullptr;
+    forgetCanvasLinks();
+    deleteToolUIComponent();
+}
+
+void SxTool::forgetCanvasLinks() noexcept
+{
+    // The main canvas too: a test or an owner may have linked the tool without setting its view.
+    for (auto* document : { view.getComponent(), GenericAppDocument::mainDocument })
+        if (document != nullptr && document->activeTool == this)
+            document->activeTool = nullptr;
+}
+
+void SxTool::deleteToolUIComponent()
+{
+    // A parent that deletes its children may have taken the panel along already.
+    std::unique_ptr<juce::Component> panel(toolUIComponent.getComponent());
+    if (panel != nullptr)
+        if (auto* parent = panel->getParentComponent())
+            parent->removeChildComponent(panel.get());
+}
+
+SxComponent* SxTool::getToolUIComponent() const noexcept
+{
+    return dynamic_cast<SxComponent*>(toolUIComponent.getComponent());
 }
 
 void SxTool::setStateImages(bool showSelected)
@@ -58,6 +79,20 @@ void SxTool::setSelected(bool shouldBeSelected)
     view->setMouseCursor(juce::MouseCursor::NormalCursor);
 }
 
+void SxTool::updateToolUI()
+{
+    auto* panel = toolUIComponent.getComponent();
+    if (panel == nullptr)
+        return;
+    // Collected first: an update may rebuild the panel's rows.
+    juce::Array<juce::Component::SafePointer<juce::Component>> children;
+    for (auto* child : panel->getChildren())
+        children.add(child);
+    for (auto& child : children)
+        if (auto* bound = dynamic_cast<SxUpdateComponent*>(child.getComponent()))
+            bound->update();
+}
+
 void SxTool::buttonClicked(juce::Button* button)
 {
     if (button != this)
@@ -72,6 +107,22 @@ void SxTool::repaintView()
         view->repaint();
 }
 
+bool SxTool::gesturesAllowed()
+{
+    const auto* mainComponent = getGenericAppComponent();
+    return mainComponent != nullptr && mainComponent->isHost(gestureHostKind);
+}
+
+float SxTool::distanceBetween(juce::Point<int> a, juce::Point<int> b) noexcept
+{
+    return a.toFloat().getDistanceFrom(b.toFloat());
+}
+
+PathPoint SxTool::midpointOf(juce::Point<int> a, juce::Point<int> b) noexcept
+{
+    return { (float) ((a.x + b.x) / 2), (float) ((a.y + b.y) / 2), 1.0f };
+}
+
 void SxTool::resetPinch() noexcept
 {
     pinchCentre = PathPoint(0.0f, 0.0f, 1.0f);
@@ -80,7 +131,7 @@ void SxTool::resetPinch() noexcept
 
 void SxTool::viewMouseDown(const juce::MouseEvent&)
 {
-    if (! gesturesAllowed || view == nullptr)
+    if (view == nullptr || ! gesturesAllowed())
         return;
 
     resetPinch();
@@ -93,11 +144,11 @@ void SxTool::viewMouseDown(const juce::MouseEvent&)
 
 void SxTool::viewMouseDrag(const juce::MouseEvent& event)
 {
-    if (! gesturesAllowed || view == nullptr)
+    if (view == nullptr || ! gesturesAllowed())
         return;
 
     const auto pointers = view->getActiveMouseEvents();
-    if (pointers.size() != 2 || event.source.getIndex() != 0 || pinchCentre.x == 0.0f || pinchCentre.y == 0.0f)
+    if (pointers.size() != 2 || view->pointerIdOf(event) != 0 || pinchCentre.x == 0.0f || pinchCentre.y == 0.0f)
         return;
 
     // Two pointers that went down at one point give a zero start distance; the clamp below
@@ -110,7 +161,7 @@ void SxTool::viewMouseDrag(const juce::MouseEvent& event)
     if (imageSize.x <= 0.0f || imageSize.y <= 0.0f)
         return;
     const float fit = std::min((float) view->getWidth() / imageSize.x, (float) view->getHeight() / imageSize.y);
-    zoom = juce::jlimit(0.5f * fit, maxPinchZoom, zoom);
+    zoom = juce::jlimit(minPinchFitShare * fit, maxPinchZoom, zoom);
     view->zoomTo(zoom, false);
 
     const auto centre = midpointOf(pointers[0].getPosition(), pointers[1].getPosition());
@@ -121,6 +172,6 @@ void SxTool::viewMouseDrag(const juce::MouseEvent& event)
 
 void SxTool::viewMouseUp(const juce::MouseEvent&)
 {
-    if (gesturesAllowed)
+    if (gesturesAllowed())
         resetPinch();
 }

@@ -15,20 +15,24 @@ function(corvella_add_library name)
   set_property(GLOBAL APPEND PROPERTY CORVELLA_LIBRARIES ${name})
 endfunction()
 
-# corvella_add_tests(<name> DEPS <targets...> [GUI] [NO_LEAK_CHECK] [TSAN <test files...>]): one
-# GoogleTest binary of every .cpp in the calling folder's tests/, registered with CTest and
-# gathered in the target corvella_tests. GUI tests need a display (xvfb-run); a build with
-# CORVELLA_GUI_TESTS off leaves them out. TSAN names the files of tests/ (test_*.cpp) whose tests
-# exercise worker threads: a ThreadSanitizer build (CORVELLA_TSAN) makes only the binaries that
-# name some, each of those files and the folder's support sources alone, labelled "tsan".
+# corvella_add_tests(<name> DEPS <targets...> [GUI] [NO_LEAK_CHECK] [FOLDER <dir>] [TSAN <test files...>]):
+# one GoogleTest binary of every .cpp in the calling folder's tests/ (or FOLDER, so one folder can
+# hold a GUI and a plain binary), registered with CTest and gathered in the target corvella_tests.
+# GUI tests need a display (xvfb-run); a build with CORVELLA_GUI_TESTS off leaves them out. TSAN
+# names the files of that folder (test_*.cpp) whose tests exercise worker threads: a
+# ThreadSanitizer build (CORVELLA_TSAN) makes only the binaries that name some, each of those
+# files and the folder's support sources alone, labelled "tsan".
 # A folder that wants a label of its own for its tests sets the directory's LABELS property:
 # a second label given through the discovered tests' properties would be read as a property name.
 function(corvella_add_tests name)
-  cmake_parse_arguments(ARG "GUI;NO_LEAK_CHECK" "" "DEPS;TSAN" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;NO_LEAK_CHECK" "FOLDER" "DEPS;TSAN" ${ARGN})
   if(ARG_GUI AND NOT CORVELLA_GUI_TESTS)
     return()
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER tests)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
   set(labels unit)
   if(ARG_GUI)
     set(labels gui)
@@ -38,7 +42,7 @@ function(corvella_add_tests name)
       return()
     endif()
     list(FILTER sources EXCLUDE REGEX "/test_[^/]*\\.cpp$")
-    list(TRANSFORM ARG_TSAN PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/tests/")
+    list(TRANSFORM ARG_TSAN PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/")
     list(APPEND sources ${ARG_TSAN})
     set(labels tsan)
   endif()

@@ -502,6 +502,24 @@ TEST_F(Commands, PenGestureGoesToTheSelectedLayerOnly)
     EXPECT_EQ(effect->penGestures, 1);
 }
 
+TEST_F(Commands, AToolsRegionRenderReachesTheStackUnlessAFullSizeRenderOwnsIt)
+{
+    showImage();
+    component->finishPreviewRender();
+    // A changed layer that no preview renders: only the region render can.
+    component->getPreviewRenderer()->renderBlocked = true;
+    component->effect()->changeParams({ packed::make(255, 0, 0, 255), 0.25f });
+    const int before = component->effect()->renderCount.load();
+
+    component->fullSizeRenderActive = true;
+    component->renderRegion(SxRectF(0.0f, 0.0f, 15.0f, 15.0f), 0);
+    EXPECT_EQ(component->effect()->renderCount.load(), before);
+
+    component->fullSizeRenderActive = false;
+    component->renderRegion(SxRectF(0.0f, 0.0f, 15.0f, 15.0f), 0);
+    EXPECT_GT(component->effect()->renderCount.load(), before);
+}
+
 TEST_F(Commands, EnablingAndDisablingControlsRefreshesTheMenuBar)
 {
     MenuBarCounter counter;
@@ -578,6 +596,19 @@ TEST_F(CanvasKeys, HoldingTheSpaceBarPansAndReleasingItBringsTheToolBack)
     // Later key changes reach the tool again.
     EXPECT_TRUE(component->keyStateChanged(false));
     EXPECT_EQ(brush.keyStates, 1);
+}
+
+TEST_F(CanvasKeys, AToolDeletedDuringTheSpacePanIsNotBroughtBack)
+{
+    auto kept = std::make_unique<KeyTool>("keptTool");
+    component->setActiveTool(kept.get());
+    component->spaceDown = true;
+    EXPECT_TRUE(component->keyStateChanged(true));
+    kept.reset();
+
+    component->spaceDown = false;
+    EXPECT_TRUE(component->keyStateChanged(false));
+    EXPECT_EQ(canvas()->activeTool, &pan);
 }
 
 TEST_F(CanvasKeys, TheSpaceBarLeavesToolsAloneWhileTypingOrWithoutControls)
