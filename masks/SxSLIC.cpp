@@ -196,26 +196,31 @@ void SLIC::clusterSeeds(Seeds& seeds, int32_t* labels, int step, int iterations)
     for (int iteration = 0; iteration < iterations; ++iteration)
     {
         std::fill(bestDistance.begin(), bestDistance.end(), DBL_MAX);
-        for (size_t n = 0; n < k; ++n)
-        {
-            const int y0 = (int) std::max(0.0, seeds.y[n] - offset), y1 = (int) std::min((double) height, seeds.y[n] + offset);
-            const int x0 = (int) std::max(0.0, seeds.x[n] - offset), x1 = (int) std::min((double) width, seeds.x[n] + offset);
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x)
-                {
-                    const size_t i = (size_t) y * (size_t) width + (size_t) x;
-                    const double dl = planeL[i] - seeds.l[n], da = planeA[i] - seeds.a[n], db = planeB[i] - seeds.b[n];
-                    const double dxs = x - seeds.x[n], dys = y - seeds.y[n];
-                    const double dc = dl * dl + da * da + db * db, ds = dxs * dxs + dys * dys;
-                    colorDistance[i] = dc;
-                    const double d = dc / maxColorDistance[n] + ds * spatialFactor;
-                    if (d < bestDistance[i])
+        // Each band of rows visits the seeds in list order, so every pixel sees the seeds in
+        // the same order as in one pass over the whole image and the result is the same.
+        sx::forEachRowBandOf(height, width, [&](int firstRow, int endRow) {
+            for (size_t n = 0; n < k; ++n)
+            {
+                const int y0 = std::max(firstRow, (int) std::max(0.0, seeds.y[n] - offset));
+                const int y1 = std::min(endRow, (int) std::min((double) height, seeds.y[n] + offset));
+                const int x0 = (int) std::max(0.0, seeds.x[n] - offset), x1 = (int) std::min((double) width, seeds.x[n] + offset);
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
                     {
-                        bestDistance[i] = d;
-                        labels[i] = (int32_t) n;
+                        const size_t i = (size_t) y * (size_t) width + (size_t) x;
+                        const double dl = planeL[i] - seeds.l[n], da = planeA[i] - seeds.a[n], db = planeB[i] - seeds.b[n];
+                        const double dxs = x - seeds.x[n], dys = y - seeds.y[n];
+                        const double dc = dl * dl + da * da + db * db, ds = dxs * dxs + dys * dys;
+                        colorDistance[i] = dc;
+                        const double d = dc / maxColorDistance[n] + ds * spatialFactor;
+                        if (d < bestDistance[i])
+                        {
+                            bestDistance[i] = d;
+                            labels[i] = (int32_t) n;
+                        }
                     }
-                }
-        }
+            }
+        });
         for (size_t i = 0; i < count; ++i)
             if (labels[i] >= 0)
                 maxColorDistance[(size_t) labels[i]] = std::max(maxColorDistance[(size_t) labels[i]], colorDistance[i]);

@@ -187,3 +187,17 @@ TEST(SLIC, ContoursAreThinInOneColourAndDoubledInTwo)
         EXPECT_EQ(two[(size_t) i], x == 1 || x == 2 ? 0xFFFFFFu : 0u) << i;
     }
 }
+
+TEST(SLIC, SameLabelsOnOneThreadAndOnAll)
+{
+    const auto photo = sptest::blockPicture(300, 260, 17);
+    const auto words = wordsOf(*photo);
+    std::vector<int32_t> one(words.size()), all(words.size());
+    int countOne = 0, countAll = 0;
+    sptest::oneThreadThenAll([&](bool single) {
+        SLIC slic;
+        slic.segmentForCount(words.data(), 300, 260, (single ? one : all).data(), single ? countOne : countAll, 150);
+    });
+    EXPECT_EQ(countOne, countAll);
+    EXPECT_EQ(one, all);
+}

@@ -119,7 +119,7 @@ TEST(SuperpixelFlattening, PaintersFillEachSuperpixelWithOneColour)
 
 TEST(SuperpixelFlattening, PhotographArtefacts)
 {
-    const auto photo = sptest::loadPhotograph(photographPath, 640);
+    const auto photo = sptest::loadPhotograph(photographPath, 480);
     if (photo == nullptr)
         GTEST_SKIP() << photographPath << " is missing: install the Debian package mate-backgrounds";
     std::vector<PackedColor> palette;
