@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev libasound2-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
+  mate-backgrounds
 )
 missing=()
 for p in "${packages[@]}"; do
