@@ -16,58 +16,13 @@
 #include "SxRowBands.h"
 #include "SxToneAdjust.h"
 #include "tests/RgbaTestSupport.h"
+#include "tests/BandSplitTestSupport.h"
 
 using namespace rgbatest;
+using namespace bandsplit;
 
 namespace
 {
-    constexpr int fixtureWidth = 300, fixtureHeight = 611; // bands of 218 rows: 218, 218, 175
-
-    // What a pass writes: the picture in place, or the mask (each case says which it changes).
-    struct Images
-    {
-        SxImageRgbaBytes picture { photoLike(42, false) };
-        SxImageRgbaBytes top { photoLike(7, true) }; // its edges fall elsewhere than the picture's
-        SxImageAlphaByte mask { top };
-
-        static SxImageRgbaBytes photoLike(unsigned seed, bool flipped)
-        {
-            SxImageRgbaBytes image(fixtureWidth, fixtureHeight);
-            fillPhotoLike(image, seed);
-            if (flipped)
-                image.flip(true);
-            return image;
-        }
-    };
-
-    struct BandCase
-    {
-        const char* name;
-        std::function<void(Images&)> pass;
-    };
-
-    bool sameMask(const SxImageAlphaByte& a, const SxImageAlphaByte& b)
-    {
-        return a.width == b.width && a.height == b.height
-            && std::equal(a.data, a.data + (size_t) a.width * (size_t) a.height, b.data);
-    }
-
-    void expectOneThreadResult(const std::vector<BandCase>& cases)
-    {
-        ASSERT_GT(fixtureHeight, 2 * sx::rowBandHeight(fixtureWidth)) << "the fixture must span several bands";
-        const Images untouched;
-        for (const auto& c : cases)
-        {
-            Images split, single;
-            c.pass(split);
-            sx::runWithThreadLimit(1, [&] { c.pass(single); });
-            EXPECT_TRUE(samePixels(split.picture, single.picture)) << c.name;
-            EXPECT_TRUE(sameMask(split.mask, single.mask)) << c.name;
-            EXPECT_FALSE(samePixels(split.picture, untouched.picture) && sameMask(split.mask, untouched.mask))
-                << c.name << " left the images as they were";
-        }
-    }
-
     const SxRectF innerRegion { 17.0f, 100.0f, 260.0f, 480.0f };
 }
 
@@ -76,7 +31,7 @@ TEST(BandSplit, EveryCompositeModeGivesTheOneThreadResult)
     std::vector<BandCase> cases;
     for (int mode = 0; mode < compositeModeCount; ++mode)
         cases.push_back({ getCompositeModeName((CompositeMode) mode), [mode](Images& i) {
-                             blendWithCompositeMode((CompositeMode) mode, i.picture, i.picture, i.top, nullptr);
+                             blendWithCompositeMode((CompositeMode) mode, i.picture, i.picture, i.other, nullptr);
                          } });
     expectOneThreadResult(cases);
 }
@@ -84,18 +39,18 @@ TEST(BandSplit, EveryCompositeModeGivesTheOneThreadResult)
 TEST(BandSplit, BlendsThroughMasksRegionsAndStretchedTopsGiveTheOneThreadResult)
 {
     expectOneThreadResult({
-        { "multiply in a region", [](Images& i) { blendMultiply(i.picture, i.picture, i.top, &innerRegion); } },
+        { "multiply in a region", [](Images& i) { blendMultiply(i.picture, i.picture, i.other, &innerRegion); } },
         { "overlay of a smaller top, stretched", [](Images& i) {
              SxImageRgbaBytes small(97, 55);
              fillPhotoLike(small, 3);
              blendOverlay(i.picture, i.picture, small, nullptr);
          } },
-        { "soft light in a region", [](Images& i) { blendSoftLight(i.picture, i.picture, i.top, &innerRegion); } },
-        { "lighten by a factor", [](Images& i) { blendLighten(i.picture, i.top, i.top, 0.7f); } },
-        { "screen a colour", [](Images& i) { blendScreenColor(i.picture, i.top, argb(180, 20, 200, 90)); } },
-        { "multiply through a mask", [](Images& i) { blendMultiplyThroughMask(i.picture, i.top, i.mask, 0.75f); } },
+        { "soft light in a region", [](Images& i) { blendSoftLight(i.picture, i.picture, i.other, &innerRegion); } },
+        { "lighten by a factor", [](Images& i) { blendLighten(i.picture, i.other, i.other, 0.7f); } },
+        { "screen a colour", [](Images& i) { blendScreenColor(i.picture, i.other, argb(180, 20, 200, 90)); } },
+        { "multiply through a mask", [](Images& i) { blendMultiplyThroughMask(i.picture, i.other, i.mask, 0.75f); } },
         { "overlay through a mask", [](Images& i) {
-             blendOverlayThroughMask(i.picture, i.picture, i.top, i.mask, &innerRegion);
+             blendOverlayThroughMask(i.picture, i.picture, i.other, i.mask, &innerRegion);
          } },
         { "overlay a colour through a mask", [](Images& i) {
              blendOverlayColorThroughMask(i.picture, i.picture, i.mask, argb(200, 250, 30, 60), nullptr);
@@ -107,19 +62,19 @@ TEST(BandSplit, HslToneAndLabPassesGiveTheOneThreadResult)
 {
     expectOneThreadResult({
         { "hue shift", [](Images& i) { shiftHue(i.picture, 0.3f); } },
-        { "lightness", [](Images& i) { blendLightness(i.picture, i.picture, i.top); } },
-        { "lightness by top alpha", [](Images& i) { blendLightnessByTopAlpha(i.picture, i.picture, i.top); } },
-        { "saturation and lightness", [](Images& i) { blendSaturationLightness(i.picture, i.picture, i.top); } },
+        { "lightness", [](Images& i) { blendLightness(i.picture, i.picture, i.other); } },
+        { "lightness by top alpha", [](Images& i) { blendLightnessByTopAlpha(i.picture, i.picture, i.other); } },
+        { "saturation and lightness", [](Images& i) { blendSaturationLightness(i.picture, i.picture, i.other); } },
         { "brightness and contrast in a region", [](Images& i) {
              adjustBrightnessContrast(i.picture, i.picture, 0.2f, 0.4f, &innerRegion);
          } },
-        { "brightness as a percentage", [](Images& i) { adjustBrightnessContrastPercent(i.picture, i.top, -0.3f, 0.2f); } },
+        { "brightness as a percentage", [](Images& i) { adjustBrightnessContrastPercent(i.picture, i.other, -0.3f, 0.2f); } },
         { "mask brightness and contrast", [](Images& i) { adjustBrightnessContrastAlpha(i.mask, i.mask, 0.1f, 0.5f); } },
         { "channel mix to grey", [](Images& i) { channelMixToGray(i.picture, i.picture, 0.25f, 0.5f, 0.25f, 0.7f); } },
         { "channel mix into a mask", [](Images& i) { channelMixToAlpha(i.mask, i.picture, 0.3f, 0.6f, 0.1f, &innerRegion); } },
         { "gamma", [](Images& i) { applyGamma(i.picture, 1.8f); } },
         { "mask gamma", [](Images& i) { applyGammaAlpha(i.mask, 0.6f); } },
-        { "solarize", [](Images& i) { solarize(i.picture, i.top); } },
+        { "solarize", [](Images& i) { solarize(i.picture, i.other); } },
         { "Lab bytes there and back", [](Images& i) {
              SxImageRgbaBytes lab(fixtureWidth, fixtureHeight);
              convertToLabBytes(i.picture, lab);
@@ -142,6 +97,6 @@ TEST(BandSplit, LevelsAndMedianGiveTheOneThreadResult)
         { "posterize levels, dithered", [](Images& i) { posterizeLevels(i.picture, 5, true); } },
         { "posterize levels", [](Images& i) { posterizeLevels(i.picture, 3, false); } },
         { "histogram median in place", [](Images& i) { medianFilterHistogram(i.picture, i.picture, 4.0f); } },
-        { "histogram median wider than a band", [](Images& i) { medianFilterHistogram(i.top, i.picture, 90.0f); } },
+        { "histogram median wider than a band", [](Images& i) { medianFilterHistogram(i.other, i.picture, 90.0f); } },
     });
 }

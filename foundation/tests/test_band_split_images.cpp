@@ -12,57 +12,13 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
+#include "BandSplitTestSupport.h"
 
 using namespace rgbatest;
+using namespace bandsplit;
 
 namespace
 {
-    constexpr int fixtureWidth = 300, fixtureHeight = 611; // bands of 218 rows: 218, 218, 175
-
-    struct Images
-    {
-        SxImageRgbaBytes picture { photoLike(42, false) };
-        SxImageRgbaBytes other { photoLike(7, true) }; // its edges fall elsewhere than the picture's
-        SxImageAlphaByte mask { other };
-
-        static SxImageRgbaBytes photoLike(unsigned seed, bool flipped)
-        {
-            SxImageRgbaBytes image(fixtureWidth, fixtureHeight);
-            fillPhotoLike(image, seed);
-            if (flipped)
-                image.flip(true);
-            return image;
-        }
-    };
-
-    struct BandCase
-    {
-        const char* name;
-        std::function<void(Images&)> pass;
-    };
-
-    bool sameMask(const SxImageAlphaByte& a, const SxImageAlphaByte& b)
-    {
-        return a.width == b.width && a.height == b.height
-            && std::equal(a.data, a.data + (size_t) a.width * (size_t) a.height, b.data);
-    }
-
-    void expectOneThreadResult(const std::vector<BandCase>& cases)
-    {
-        ASSERT_GT(fixtureHeight, 2 * sx::rowBandHeight(fixtureWidth)) << "the fixture must span several bands";
-        const Images untouched;
-        for (const auto& c : cases)
-        {
-            Images split, single;
-            c.pass(split);
-            sx::runWithThreadLimit(1, [&] { c.pass(single); });
-            EXPECT_TRUE(samePixels(split.picture, single.picture)) << c.name;
-            EXPECT_TRUE(sameMask(split.mask, single.mask)) << c.name;
-            EXPECT_FALSE(samePixels(split.picture, untouched.picture) && sameMask(split.mask, untouched.mask))
-                << c.name << " left the images as they were";
-        }
-    }
-
     // The picture drawn from the other one at another size and back, so the result keeps
     // the fixture's size and both directions of the scale are covered.
     void resizedThereAndBack(Images& i, int width, int height, int quality)
