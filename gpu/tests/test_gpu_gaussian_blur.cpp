@@ -21,7 +21,7 @@ namespace
     HeldImage noiseImage(int width, int height)
     {
         return makeTestImage(width, height, [](int x, int y, uint8_t* p) {
-            const auto h = (uint32_t) (x * 73856093) ^ (uint32_t) (y * 19349663);
+            const auto h = ((uint32_t) x * 73856093u) ^ ((uint32_t) y * 19349663u);
             p[0] = (uint8_t) h, p[1] = (uint8_t) (h >> 8), p[2] = (uint8_t) (h >> 16), p[3] = (uint8_t) (h >> 24);
         });
     }

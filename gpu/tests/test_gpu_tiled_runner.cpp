@@ -79,7 +79,7 @@ namespace
     HeldImage noiseImage(int width, int height)
     {
         return makeTestImage(width, height, [](int x, int y, uint8_t* p) {
-            const auto h = (uint32_t) (x * 73856093) ^ (uint32_t) (y * 19349663);
+            const auto h = ((uint32_t) x * 73856093u) ^ ((uint32_t) y * 19349663u);
             p[0] = 255;
             p[1] = (uint8_t) (h >> 3);
             p[2] = (uint8_t) (h >> 11);
