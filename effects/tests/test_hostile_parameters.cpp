@@ -85,8 +85,14 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using HostileParameters = OndelleTest;
 
-TEST_F(HostileParameters, EveryStyleClampsExtremeStoredNumbersAndRendersWithinItsUsualMemory)
+// One test per hostile value, so the sanitizer builds keep each test well within its time.
+class HostileValueForEveryStyle : public OndelleTest, public ::testing::WithParamInterface<HostileValue>
 {
+};
+
+TEST_P(HostileValueForEveryStyle, ClampsTheStoredNumbersAndRendersWithinItsUsualMemory)
+{
+    const HostileValue& hostile = GetParam();
     auto picture = makePicture(96, 64);
     for (const auto& row : EffectRegistration::getCategoryTable())
         for (const char* className : row.classNames)
@@ -97,20 +103,29 @@ TEST_F(HostileParameters, EveryStyleClampsExtremeStoredNumbersAndRendersWithinIt
             const size_t usual = renderCountingAllocations(*style, *picture);
 
             for (const auto& key : numericKeys(*style))
-                for (const auto& hostile : hostileValues)
-                {
-                    SCOPED_TRACE(juce::String(className) + " " + key + " " + hostile.name);
-                    SxPropertySet set;
-                    style->saveProperties(set, nullptr);
-                    set.setValue(key, juce::String(hostile.value, 17));
-                    style->loadProperties(set, nullptr);
-                    size_t largest = 0;
-                    EXPECT_NO_THROW(largest = renderCountingAllocations(*style, *picture));
-                    // Within the image's size class: a working copy of the capped size, at most.
-                    EXPECT_LE(largest, std::max<size_t>(usual * 2, 4096));
-                }
+            {
+                SCOPED_TRACE(juce::String(className) + " " + key + " " + hostile.name);
+                SxPropertySet set;
+                style->saveProperties(set, nullptr);
+                set.setValue(key, juce::String(hostile.value, 17));
+                style->loadProperties(set, nullptr);
+                size_t largest = 0;
+                EXPECT_NO_THROW(largest = renderCountingAllocations(*style, *picture));
+                // Within the image's size class: a working copy of the capped size, at most.
+                EXPECT_LE(largest, std::max<size_t>(usual * 2, 4096));
+            }
         }
 }
+
+// Test names take letters and digits only.
+std::string hostileValueName(const ::testing::TestParamInfo<HostileValue>& info)
+{
+    static const char* const names[] = { "PlusE308", "MinusE308", "NaN", "PlusTwoPow31Plus1", "MinusTwoPow31Plus1" };
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileParameters, HostileValueForEveryStyle, ::testing::ValuesIn(hostileValues),
+                         hostileValueName);
 
 TEST_F(HostileParameters, TheTableClampsToItsRangesAndGivesNonNumbersTheLoadDefault)
 {

@@ -99,7 +99,8 @@ namespace
     }
 }
 
-TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
+// The colour kernels in three tests, so each stays well within its time under the sanitizers.
+TEST(BandSplit, ColourFiltersGiveTheOneThreadResult)
 {
     const SxImageAlphaByte tip = paintTip();
     expectOneThreadResult<SxImageRgbaBytes>({
@@ -114,6 +115,12 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
         { "box unsharp", [](SxImageRgbaBytes& image) { unsharpMaskColor(image, image, 4.0, 1.5); }, true },
         { "median r 2", [](SxImageRgbaBytes& image) { medianFilterColor(image, image, 2); }, true },
         { "median r 50", [](SxImageRgbaBytes& image) { medianFilterColorThreaded(image, 50); }, true },
+    });
+}
+
+TEST(BandSplit, ColourPixelPassesGiveTheOneThreadResult)
+{
+    expectOneThreadResult<SxImageRgbaBytes>({
         { "grain", [](SxImageRgbaBytes& image) { addGrainColor(image, nullptr, 20.0f, 1.0f, 7, 0.6f); } },
         { "grain per channel", [](SxImageRgbaBytes& image) { addGrainColorChannels(image, 12.0f, 1.0f, 3, 0.5f); } },
         { "nearest palette colour", [](SxImageRgbaBytes& image) {
@@ -150,6 +157,12 @@ TEST(BandSplit, ColourKernelsGiveTheOneThreadResult)
                  palette[i] = packed::make(255, (uint8_t) (i * 16), (uint8_t) (255 - i * 12), (uint8_t) (i * 7));
              gradientMapColor(image, palette);
          } },
+    });
+}
+
+TEST(BandSplit, ColourTexturesSmoothingAndScatterGiveTheOneThreadResult)
+{
+    expectOneThreadResult<SxImageRgbaBytes>({
         { "glow from highlights", [](SxImageRgbaBytes& image) { glowFromHighlightsColor(image, image, 0xfff0e080u, 0.3f, 8.0f, 0.7f); } },
         { "hue shift", [](SxImageRgbaBytes& image) { shiftHueInto(image, image, 0.4f); } },
         { "streamline smoothing", [](SxImageRgbaBytes& image) { anisotropicSmoothColor(image, 30.0f, 0.8f, 90.0f, 1.0f, nullptr, nullptr); } },
