@@ -1,34 +1,53 @@
 #include "SxRowBands.h"
 
+#if defined(__SANITIZE_THREAD__)
+#include <atomic>
+#include <thread>
+#include <vector>
+#else
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
-
-#if defined(__SANITIZE_THREAD__)
-extern "C" void __tsan_acquire(void* address);
-extern "C" void __tsan_release(void* address);
 #endif
 
 namespace
 {
-    // ThreadSanitizer does not see the pool hand tasks over (the system's oneTBB is not
-    // instrumented): this tells it that a loop's tasks start after what the caller did before the
-    // loop and that the caller goes on after they all ended. The tasks stay unordered among
-    // themselves, so two bands touching the same pixels are still reported.
-    struct LoopOrder
-    {
 #if defined(__SANITIZE_THREAD__)
-        LoopOrder() { __tsan_release(&fork); }
-        ~LoopOrder() { __tsan_acquire(&join); }
-        void taskStarts() { __tsan_acquire(&fork); }
-        void taskEnds() { __tsan_release(&join); }
-        char fork = 0;
-        char join = 0;
+    // ThreadSanitizer cannot see how the system's oneTBB (not instrumented) hands its tasks over,
+    // so it would take every loop for a race. A race-checked build runs the same fixed bands on
+    // threads of its own, whose start and join it sees; the bands stay unordered among
+    // themselves (the index counter is relaxed), so two bands touching one pixel are reported.
+    constexpr int checkedThreads = 4;
+    thread_local int threadLimit = checkedThreads;
+
+    void runIndices(int count, const std::function<void(int)>& run)
+    {
+        std::atomic<int> next { 0 };
+        const auto work = [&]
+        {
+            for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+                run(i);
+        };
+        std::vector<std::thread> helpers;
+        for (int t = 1; t < std::min(count, threadLimit); ++t)
+            helpers.emplace_back(work);
+        work();
+        for (auto& helper : helpers)
+            helper.join();
+    }
 #else
-        void taskStarts() {}
-        void taskEnds() {}
+    // One task per index, split no further: the work is cut the same whatever the pool size.
+    void runIndices(int count, const std::function<void(int)>& run)
+    {
+        tbb::parallel_for(tbb::blocked_range<int>(0, count, 1),
+                          [&](const tbb::blocked_range<int>& range)
+                          {
+                              for (int i = range.begin(); i != range.end(); ++i)
+                                  run(i);
+                          },
+                          tbb::simple_partitioner());
+    }
 #endif
-    };
 }
 
 namespace sx
@@ -47,17 +66,7 @@ namespace sx
             return;
         }
 
-        // One task per band, split no further: the bands are the same whatever the pool size.
-        LoopOrder order;
-        tbb::parallel_for(tbb::blocked_range<int>(0, bandCount, 1),
-                          [&](const tbb::blocked_range<int>& range)
-                          {
-                              order.taskStarts();
-                              for (int band = range.begin(); band != range.end(); ++band)
-                                  body(band * bandRows, std::min(rowCount, (band + 1) * bandRows));
-                              order.taskEnds();
-                          },
-                          tbb::simple_partitioner());
+        runIndices(bandCount, [&](int band) { body(band * bandRows, std::min(rowCount, (band + 1) * bandRows)); });
     }
 
     void forEachIndex(int count, const std::function<void(int)>& body)
@@ -71,27 +80,19 @@ namespace sx
             return;
         }
 
-        LoopOrder order;
-        tbb::parallel_for(tbb::blocked_range<int>(0, count, 1),
-                          [&](const tbb::blocked_range<int>& range)
-                          {
-                              order.taskStarts();
-                              for (int i = range.begin(); i != range.end(); ++i)
-                                  body(i);
-                              order.taskEnds();
-                          },
-                          tbb::simple_partitioner());
+        runIndices(count, body);
     }
 
     void runWithThreadLimit(int maxThreads, const std::function<void()>& work)
     {
+#if defined(__SANITIZE_THREAD__)
+        const int previous = threadLimit;
+        threadLimit = std::max(1, maxThreads);
+        work();
+        threadLimit = previous;
+#else
         tbb::task_arena arena(std::max(1, maxThreads));
-        LoopOrder order;
-        arena.execute([&]
-                      {
-                          order.taskStarts();
-                          work();
-                          order.taskEnds();
-                      });
+        arena.execute(work);
+#endif
     }
 }
