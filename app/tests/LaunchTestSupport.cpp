@@ -1,4 +1,5 @@
 #include "LaunchTestSupport.h"
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -82,4 +83,15 @@ namespace launchtest
     juce::File corvellaProgram() { return juce::File(CORVELLA_APP_PATH); }
     juce::File windowProbeProgram() { return juce::File(CORVELLA_WINDOW_PROBE_PATH); }
     juce::File artefactFolder() { return juce::File(CORVELLA_TEST_ARTEFACTS); }
+
+    void keepScreenshot(juce::Component& component, const juce::String& name)
+    {
+        const auto picture = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+        auto folder = artefactFolder();
+        folder.createDirectory();
+        const auto file = folder.getChildFile(name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out)) << file.getFullPathName();
+    }
 }

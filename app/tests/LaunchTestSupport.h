@@ -4,6 +4,7 @@
 #include "platform/SxProcesses.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace launchtest
 {
@@ -49,4 +50,6 @@ namespace launchtest
     juce::File windowProbeProgram();
     // Where tests keep what a person may want to look at afterwards (screenshots).
     juce::File artefactFolder();
+    // A snapshot of the component kept as <name>.png in the artefact folder; a failed write fails the test.
+    void keepScreenshot(juce::Component& component, const juce::String& name);
 }

@@ -54,17 +54,6 @@ namespace
         return -1;
     }
 
-    void keepScreenshot(juce::Component& component, const juce::String& name)
-    {
-        const auto picture = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
-        auto folder = launchtest::artefactFolder();
-        folder.createDirectory();
-        const auto file = folder.getChildFile(name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out)) << file.getFullPathName();
-    }
-
     // Styles with and without a tool panel, counting the hooks the activation calls.
     class HookedTint : public TestTintLayer
     {
@@ -123,13 +112,13 @@ TEST(EffectActivation, TheTitleAndThePresetBarFollowTheChosenStyle)
     EXPECT_EQ(presetBar(*component).getStyleName(), watercolorName);
     component->showEffectPanel();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(400);
-    keepScreenshot(*component, "activation_title_watercolor");
+    launchtest::keepScreenshot(*component, "activation_title_watercolor");
 
     component->effectSelected(twoTone);
     component->finishPreviewRender();
     EXPECT_EQ(titleOf(*component), juce::String("Two Tone"));
     EXPECT_EQ(presetBar(*component).getStyleName(), juce::String("Two Tone"));
-    keepScreenshot(*component, "activation_title_two_tone");
+    launchtest::keepScreenshot(*component, "activation_title_two_tone");
 
     // Another category: the preset bar takes its title, the panel its first style's name.
     component->categorySelected(1, 0, false);

@@ -129,17 +129,6 @@ namespace
         }
     };
 
-    void keepScreenshot(juce::Component& component, const juce::String& name)
-    {
-        const auto picture = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
-        auto folder = launchtest::artefactFolder();
-        folder.createDirectory();
-        const auto file = folder.getChildFile(name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out)) << file.getFullPathName();
-    }
-
     class HeldRender : public ::testing::Test
     {
     protected:
@@ -303,7 +292,7 @@ TEST_F(HeldRender, TheBusyDisplayDisablesTheControlsUntilTheRenderEnds)
     latch.close();
     effect()->requestRender(nullptr);
     ASSERT_TRUE(latch.waitUntilEntered());
-    keepScreenshot(*component, "held_render_busy_display");
+    launchtest::keepScreenshot(*component, "held_render_busy_display");
     EXPECT_FALSE(randomize->isEnabled());
 
     auto* container = component->getActivityContainer();

@@ -60,17 +60,6 @@ namespace
         return nullptr;
     }
 
-    void keepScreenshot(juce::Component& component, const juce::String& name)
-    {
-        const auto picture = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
-        auto folder = launchtest::artefactFolder();
-        folder.createDirectory();
-        const auto file = folder.getChildFile(name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out)) << file.getFullPathName();
-    }
-
     // The mean difference of the colour channels, and whether every alpha matches.
     struct Difference
     {
@@ -151,7 +140,8 @@ TEST(WatercolorInApp, GlobalStrengthChangesTheCanvasAndTheFullSizeSave)
     ASSERT_EQ(component->getCategories().front().title, juce::String("Ondelle"));
     const int index = watercolorIndex(*component);
     ASSERT_GE(index, 0);
-    component->selectEffect(index, true);
+    // The category the last run left in the settings may be another app's.
+    component->categorySelected(0, index, true);
     ASSERT_TRUE(waitForPreview(*component));
     ASSERT_EQ(component->getLayerManager()->getEffectLayer()->getClassName(), juce::String("Watercolor"));
 
@@ -174,7 +164,7 @@ TEST(WatercolorInApp, GlobalStrengthChangesTheCanvasAndTheFullSizeSave)
     EXPECT_FLOAT_EQ(layer->settings.overallStrength, 0.2f);
     canvas = component->getDocument()->getWorkingImage();
     EXPECT_FALSE(canvas->isEqualTo(*before)) << "the canvas shows the new render";
-    keepScreenshot(*component, "watercolor_in_app");
+    launchtest::keepScreenshot(*component, "watercolor_in_app");
 
     dialogs.target = folder.getChildFile("painted.png");
     component->saveImage();
