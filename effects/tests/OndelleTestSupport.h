@@ -9,6 +9,7 @@
 #include "resources/EmbeddedResources.h"
 
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
@@ -28,6 +29,17 @@ public:
     {
         setResourcePackStreamSource({});
         gui.reset();
+    }
+
+    // The first component of that name in the tree, depth first; none when no component has it.
+    static juce::Component* findByName(juce::Component& root, const juce::String& name)
+    {
+        if (root.getName() == name)
+            return &root;
+        for (auto* child : root.getChildren())
+            if (auto* found = findByName(*child, name))
+                return found;
+        return nullptr;
     }
 
     // A small photo-like picture: a colour ramp with a dark disc, opaque unless told.

@@ -44,15 +44,6 @@ namespace
             std::visit([&](auto member) { expectSameValue(a.*member, b.*member, entry.key); }, entry.field);
     }
 
-    juce::Component* findByName(juce::Component& root, const juce::String& name)
-    {
-        if (root.getName() == name)
-            return &root;
-        for (auto* child : root.getChildren())
-            if (auto* found = findByName(*child, name))
-                return found;
-        return nullptr;
-    }
 }
 
 using WatercolorStyle = OndelleTest;

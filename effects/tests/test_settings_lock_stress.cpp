@@ -26,16 +26,6 @@ namespace
                 found.push_back(inner);
         return found;
     }
-
-    juce::Component* findByName(juce::Component& root, const juce::String& name)
-    {
-        if (root.getName() == name)
-            return &root;
-        for (auto* child : root.getChildren())
-            if (auto* found = findByName(*child, name))
-                return found;
-        return nullptr;
-    }
 }
 
 using TsanStress = OndelleTest;
