@@ -136,6 +136,43 @@ TEST_F(PresetGrid, PlacesFavouritesFirstThenNaturalOrderAndShowsWhatItCan)
         EXPECT_FALSE(g.buttonFor(name)->normalImage.isValid()) << name;
 }
 
+TEST_F(PresetGrid, StripCentresAFewPresetsAndScrollsMany)
+{
+    struct Case
+    {
+        int presets;
+        juce::Rectangle<int> scroller;
+    };
+    // 160-px bar: 108-px thumbnails, 5 px apart.
+    for (const auto c : { Case { 4, { 371, 0, 457, 160 } }, Case { 20, { 0, 0, 1200, 160 } } })
+    {
+        folder.deleteRecursively();
+        folder.createDirectory();
+        for (int i = 0; i < c.presets; ++i)
+            writeText("P " + juce::String(i) + ".pre");
+        auto& g = makeGrid();
+        EXPECT_EQ(g.imageListScroller->getBounds(), c.scroller) << c.presets;
+        EXPECT_EQ(g.insideComponent->getWidth(), c.presets * 113 + 5) << c.presets;
+    }
+}
+
+TEST_F(PresetGrid, ExpandedGridPlacesRowsOfCells)
+{
+    for (int i = 0; i < 13; ++i)
+        writeText("P " + juce::String(i) + ".pre");
+    grid = std::make_unique<TestGrid>(folder);
+    grid->setSize(1200, 300);
+    grid->gridLayout = true;
+    grid->buildGrid();
+    // Size 128: 76-px items, 12 columns 21 px apart, 115-px rows.
+    EXPECT_EQ(grid->buttonFor("P 0.pre")->getBounds(), juce::Rectangle<int>(21, 5, 76, 76));
+    EXPECT_EQ(grid->buttonFor("P 12.pre")->getBounds(), juce::Rectangle<int>(21, 120, 76, 76));
+    EXPECT_EQ(grid->buttonFor("P 11.pre")->getX(), 21 + 97 * 11);
+    EXPECT_EQ(grid->insideComponent->getBounds().getWidth(), 1190);
+    EXPECT_EQ(grid->insideComponent->getBounds().getHeight(), 235);
+    EXPECT_EQ(PresetImageList::gridRowHeightFor(92), 79) << "small sizes keep a fixed row";
+}
+
 TEST_F(PresetGrid, MissingFolderGivesAnEmptyScroller)
 {
     folder.deleteRecursively();
