@@ -194,6 +194,12 @@ void PresetImageButtonHoverOverComponent::paint(juce::Graphics& g)
 
 // ---------------------------------------------------------------------------------------------
 
+PresetImageList::ChromeImages::ChromeImages()
+    : shadow(shadowImage()), cross(crossImage()), heartFilled(heartImage(true)), heartOutline(heartImage(false)),
+      layerBadge(layerBadgeImage())
+{
+}
+
 PresetImageList::PresetImageList(const juce::String& name, bool vertical)
     : verticalLayout(vertical), folderName(name)
 {
@@ -439,7 +445,7 @@ void PresetImageList::buildItem(int index, int x, int y)
     const int side = (int) itemSize;
 
     auto* shadow = new SxImageComponent("shadow");
-    shadow->setImage(shadowImage(), juce::RectanglePlacement::stretchToFit);
+    shadow->setImage(chrome.shadow, juce::RectanglePlacement::stretchToFit);
     shadow->setBounds(x, y, side + 6, side + 6);
     shadow->setInterceptsMouseClicks(false, false);
     insideComponent->addAndMakeVisible(shadow);
@@ -491,7 +497,7 @@ void PresetImageList::addItemButtons(PresetImageListButton& button, const juce::
     const auto w = (float) area.getWidth();
 
     auto* cross = new SxImageButton(name);
-    setButtonImage(*cross, crossImage());
+    setButtonImage(*cross, chrome.cross);
     cross->setBounds(area.getX() + (int) (0.05f * w), area.getY() + 2, 29, 29);
     cross->setAlpha(editMode ? 1.0f : 0.0f);
     cross->setInterceptsMouseClicks(editMode, editMode);
@@ -503,7 +509,7 @@ void PresetImageList::addItemButtons(PresetImageListButton& button, const juce::
     const bool favourite = std::find(favourites.begin(), favourites.end(), preset.getFileNameWithoutExtension())
                            != favourites.end();
     auto* heart = new SxImageButton(name);
-    setButtonImage(*heart, heartImage(favourite));
+    setButtonImage(*heart, favourite ? chrome.heartFilled : chrome.heartOutline);
     heart->getProperties().set("favourite", favourite);
     heart->setBounds(area.getX() + (int) (0.65f * w), area.getY() + 5, 23, 23);
     heart->setAlpha(!editModeFromRemoveButton && (editMode || favourite) ? 1.0f : 0.0f);
@@ -517,7 +523,7 @@ void PresetImageList::addItemButtons(PresetImageListButton& button, const juce::
     if (isLayerPresetFile(preset))
     {
         auto* badge = new SxImageComponent(name);
-        badge->setImage(layerBadgeImage(), juce::RectanglePlacement::stretchToFit);
+        badge->setImage(chrome.layerBadge, juce::RectanglePlacement::stretchToFit);
         badge->setBounds(area.getX() + (int) (0.05f * w) + 2, area.getY() + 5, 23, 23);
         badge->setAlpha(editMode ? 0.0f : 1.0f);
         badge->setInterceptsMouseClicks(false, false);
@@ -691,7 +697,7 @@ void PresetImageList::heartClicked(SxImageButton& heart, int index)
         return;
     const bool favourite = found == favourites.end();
     heart.getProperties().set("favourite", favourite);
-    setButtonImage(heart, heartImage(favourite));
+    setButtonImage(heart, favourite ? chrome.heartFilled : chrome.heartOutline);
     rebuildPending = true;
     ignoreNextMouseUp = true;
     saveFavourites();

@@ -158,6 +158,15 @@ protected:
     virtual bool hasWorkImage() const;
 
 private:
+    // The chrome pictures, drawn once and shared by every item: the shadow's blur is the
+    // dearest part of building an item.
+    struct ChromeImages
+    {
+        ChromeImages();
+        juce::Image shadow, cross, heartFilled, heartOutline, layerBadge;
+    };
+    const ChromeImages chrome;
+
     juce::String folderName;
     mutable std::mutex folderNameLock;
 
