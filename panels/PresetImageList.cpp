@@ -157,10 +157,10 @@ void PresetImageListButton::mouseExit(const juce::MouseEvent& e)
 
 void PresetImageListButton::mouseUp(const juce::MouseEvent& e)
 {
-    // A drag or a long press already used this press: no click, and the preview stays.
-    if (ownerList->suppressNextClick)
-        return;
-    closeHoverPreview();
+    // A drag or a long press already used this press: the preview stays, and the grid drops
+    // the click. The button still sees the release so it does not stay drawn pressed.
+    if (!ownerList->suppressNextClick)
+        closeHoverPreview();
     SxScaleToFillImageButton::mouseUp(e);
 }
 
@@ -297,6 +297,9 @@ void PresetImageList::clearItems()
     layerBadges.clear();
     itemButtons.clear();
     selectionBorder = nullptr;
+    // The scroller deletes the content, but a component does not delete its children.
+    if (insideComponent != nullptr)
+        insideComponent->deleteAllChildren();
     insideComponent = nullptr;
     imageListScroller.reset();
 }
@@ -462,18 +465,7 @@ void PresetImageList::buildItem(int index, int x, int y)
         showPreviewOn(*button, preview->image);
 
     if (!verticalLayout)
-    {
-        auto* label = new juce::Label("presetLabel", preset.getFileNameWithoutExtension());
-        label->setFont(juce::Font(13.0f));
-        label->setColour(juce::Label::textColourId, labelColour);
-        label->setSize(85, labelHeight);
-        label->setJustificationType(juce::Justification::centred);
-        label->setMinimumHorizontalScale(1.0f);
-        label->setCentrePosition(x + side / 2, y + side + (int) ((float) labelHeight * 0.5f));
-        label->setInterceptsMouseClicks(false, false);
-        insideComponent->addAndMakeVisible(label);
-        button->nameLabel = label;
-    }
+        addNameLabel(*button, preset);
     insideComponent->addAndMakeVisible(button);
     itemButtons.push_back(button);
 
@@ -488,6 +480,21 @@ void PresetImageList::buildItem(int index, int x, int y)
         insideComponent->addChildComponent(selectionBorder);
     }
     addItemButtons(*button, preset);
+}
+
+void PresetImageList::addNameLabel(PresetImageListButton& button, const juce::File& preset)
+{
+    auto* label = new juce::Label("presetLabel", preset.getFileNameWithoutExtension());
+    label->setFont(juce::Font(13.0f));
+    label->setColour(juce::Label::textColourId, labelColour);
+    label->setSize(85, labelHeight);
+    label->setJustificationType(juce::Justification::centred);
+    label->setMinimumHorizontalScale(1.0f);
+    const auto area = button.getBounds();
+    label->setCentrePosition(area.getCentreX(), area.getBottom() + (int) ((float) labelHeight * 0.5f));
+    label->setInterceptsMouseClicks(false, false);
+    insideComponent->addAndMakeVisible(label);
+    button.nameLabel = label;
 }
 
 void PresetImageList::addItemButtons(PresetImageListButton& button, const juce::File& preset)
@@ -602,28 +609,34 @@ void PresetImageList::toggleEditMode()
     if (deleteButtons.isEmpty())
         return;
     suppressNextClick = true;
-    auto* services = getMainComponentServices();
-    const bool entering = deleteButtons.getFirst()->getAlpha() == 0.0f;
-    if (entering)
+    if (deleteButtons.getFirst()->getAlpha() == 0.0f)
+        enterEditMode();
+    else
+        leaveEditMode();
+}
+
+void PresetImageList::enterEditMode()
+{
+    if (auto* services = getMainComponentServices())
+        services->showModalPanel(this, false);
+    for (auto* cross : deleteButtons)
     {
-        if (services != nullptr)
-            services->showModalPanel(this, false);
-        for (auto* cross : deleteButtons)
-        {
-            fade(cross, 1.0f);
-            cross->setInterceptsMouseClicks(true, true);
-        }
-        for (auto* badge : layerBadges)
-            fade(badge, 0.0f);
-        if (!editModeFromRemoveButton)
-            for (auto* heart : heartButtons)
-            {
-                fade(heart, 1.0f);
-                heart->setInterceptsMouseClicks(true, true);
-            }
-        return;
+        fade(cross, 1.0f);
+        cross->setInterceptsMouseClicks(true, true);
     }
-    if (services != nullptr)
+    for (auto* badge : layerBadges)
+        fade(badge, 0.0f);
+    if (!editModeFromRemoveButton)
+        for (auto* heart : heartButtons)
+        {
+            fade(heart, 1.0f);
+            heart->setInterceptsMouseClicks(true, true);
+        }
+}
+
+void PresetImageList::leaveEditMode()
+{
+    if (auto* services = getMainComponentServices())
         services->hideModalPanel(this);
     for (auto* cross : deleteButtons)
     {
@@ -635,6 +648,7 @@ void PresetImageList::toggleEditMode()
     for (auto* heart : heartButtons)
     {
         heart->setInterceptsMouseClicks(false, false);
+        // A favourite's filled heart stays as an indicator.
         if (!(bool) heart->getProperties()["favourite"])
             fade(heart, 0.0f);
     }

@@ -178,7 +178,10 @@ private:
     juce::Image imageForPreset(const juce::File& preset) const;
     const PresetRenderedCacheImage* findPreview(const juce::String& path) const;
     void showPreviewOn(PresetImageListButton& button, const juce::Image& preview);
+    void addNameLabel(PresetImageListButton& button, const juce::File& preset);
     void addItemButtons(PresetImageListButton& button, const juce::File& preset);
+    void enterEditMode();
+    void leaveEditMode();
     void fade(juce::Component* c, float alpha);
     void deleteClicked(int index);
     void heartClicked(SxImageButton& heart, int index);
