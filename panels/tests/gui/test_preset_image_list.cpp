@@ -52,6 +52,24 @@ struct Recorder : PresetImageListCallback
     juce::Array<juce::File> chosen, deletedFiles;
 };
 
+// Stands in for the main component: the hover preview opens on it, edit mode makes the grid its
+// modal panel.
+struct HoverHost : juce::Component, SxMainComponentServices
+{
+    HoverHost() { setMainComponentServices(this); }
+    ~HoverHost() override { setMainComponentServices(nullptr); }
+    juce::Component& getMainComponent() override { return *this; }
+    void showModalPanel(juce::Component* panel, bool) override { modal = panel; }
+    void hideModalPanel(juce::Component* panel) override
+    {
+        if (modal == panel)
+            modal = nullptr;
+    }
+    bool isQuitRequested() const override { return false; }
+    void controlChanged(juce::Component*) override {}
+    juce::Component* modal = nullptr;
+};
+
 class PresetGrid : public ::testing::Test
 {
 protected:
@@ -236,10 +254,12 @@ TEST_F(PresetGrid, DeletingTheLastPresetEndsEditMode)
 {
     writeText("Soft.pre");
     writeText("Soft.jpg");
+    HoverHost host;
     auto& g = makeGrid({ "Soft" });
     g.toggleEditMode();
     g.finishFades();
     ASSERT_TRUE(g.isInEditMode());
+    EXPECT_EQ(host.modal, &g);
     g.suppressNextClick = false;
     g.buttonClicked(g.deleteButtons.getFirst());
     EXPECT_FALSE(folder.getChildFile("Soft.pre").exists());
@@ -249,6 +269,7 @@ TEST_F(PresetGrid, DeletingTheLastPresetEndsEditMode)
     EXPECT_FALSE(g.editMode);
     EXPECT_FALSE(g.isInEditMode());
     EXPECT_TRUE(g.favourites.empty());
+    EXPECT_EQ(host.modal, nullptr) << "the modal panel ended";
 }
 
 TEST_F(PresetGrid, HeartRefusesANameHoldingTheSeparator)
@@ -263,18 +284,6 @@ TEST_F(PresetGrid, HeartRefusesANameHoldingTheSeparator)
         g.buttonClicked(heart);
     EXPECT_EQ(g.favourites, std::vector<juce::String> { "Soft" });
 }
-// Stands in for the main component the hover preview opens on.
-struct HoverHost : juce::Component, SxMainComponentServices
-{
-    HoverHost() { setMainComponentServices(this); }
-    ~HoverHost() override { setMainComponentServices(nullptr); }
-    juce::Component& getMainComponent() override { return *this; }
-    void showModalPanel(juce::Component*, bool) override {}
-    void hideModalPanel(juce::Component*) override {}
-    bool isQuitRequested() const override { return false; }
-    void controlChanged(juce::Component*) override {}
-};
-
 TEST_F(PresetGrid, RebuildClosesTheHoverPreviewBeforeItsButtonGoes)
 {
     writeText("Soft.pre");
