@@ -7,6 +7,7 @@
 #include "app/PresetFiles.h"
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageAdapters.h"
+#include "foundation/SxResourceBundleLookups.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxMainComponentServices.h"
 
@@ -90,6 +91,16 @@ juce::Array<juce::File> filesIn(const juce::String& folderPath, const juce::Stri
     if (!folder.isDirectory())
         return {};
     return folder.findChildFiles(juce::File::findFiles, false, pattern);
+}
+
+// The UI bundle's picture of that role, or the drawn stand-in when the bundle lacks it.
+juce::Image bundledOr(const char* name, juce::Image (*draw)())
+{
+    const auto block = getUiImageResourceBlock(name);
+    if (block.getSize() > 0)
+        if (auto image = juce::ImageFileFormat::loadFrom(block.getData(), block.getSize()); image.isValid())
+            return image;
+    return draw();
 }
 
 // The one open hover preview of all grids.
@@ -195,8 +206,9 @@ void PresetImageButtonHoverOverComponent::paint(juce::Graphics& g)
 // ---------------------------------------------------------------------------------------------
 
 PresetImageList::ChromeImages::ChromeImages()
-    : shadow(shadowImage()), cross(crossImage()), heartFilled(heartImage(true)), heartOutline(heartImage(false)),
-      layerBadge(layerBadgeImage())
+    : shadow(bundledOr("shadow-preset", shadowImage)), cross(crossImage()),
+      heartFilled(bundledOr("butn_favorite_active", [] { return heartImage(true); })),
+      heartOutline(bundledOr("butn_favorite", [] { return heartImage(false); })), layerBadge(layerBadgeImage())
 {
 }
 
