@@ -191,6 +191,23 @@ TEST_F(PresetGrid, ExpandedGridPlacesRowsOfCells)
     EXPECT_EQ(PresetImageList::gridRowHeightFor(92), 79) << "small sizes keep a fixed row";
 }
 
+TEST_F(PresetGrid, VerticalLayoutWrapsColumnsWithoutLabels)
+{
+    for (auto* name : { "A.pre", "B.pre", "C.pre" })
+        writeText(name);
+    grid = std::make_unique<TestGrid>(folder);
+    grid->verticalLayout = true;
+    grid->columnCount = 2;
+    grid->setSize(300, 500);
+    grid->buildGrid();
+    // (300 - 12) / 2 - 5 = 139-px items.
+    EXPECT_EQ(grid->buttonFor("A.pre")->getBounds(), juce::Rectangle<int>(5, 5, 139, 139));
+    EXPECT_EQ(grid->buttonFor("B.pre")->getPosition(), juce::Point<int>(149, 5));
+    EXPECT_EQ(grid->buttonFor("C.pre")->getPosition(), juce::Point<int>(5, 149));
+    EXPECT_EQ(grid->insideComponent->getHeight(), 149 + 139 + 5);
+    EXPECT_EQ(grid->buttonFor("A.pre")->nameLabel, nullptr);
+}
+
 TEST_F(PresetGrid, MissingFolderGivesAnEmptyScroller)
 {
     folder.deleteRecursively();
