@@ -183,7 +183,8 @@ namespace
         { "ui_arrow-right_down", 82, 60 }, { "ui_slider-thumb", 46, 46 }, { "ui_slider_thumb_phone", 38, 38 },
         { "tool_light-bulb", 220, 232 }, { "tool_light-bulb_active", 220, 232 }, { "tool_M_light-bulb", 220, 232 },
         { "tool_M_light-bulb_active", 220, 232 }, { "butn_close", 46, 46 }, { "butn_clone", 46, 46 },
-        { "butn_edit", 46, 46 },
+        { "butn_edit", 46, 46 }, { "butn_favorite", 46, 46 }, { "butn_favorite_active", 46, 46 },
+        { "shadow-preset", 220, 220 },
     };
 
     // The rest by the family their name starts with; the first match wins.
