@@ -162,16 +162,23 @@ void SxBrushTool::viewMouseDown(const juce::MouseEvent& event)
         return;
 
     const float pressure = brushdabs::pressureOf(event);
-    if (scaleBrushWithZoom)
-    {
-        const int onScreen = (int) (brushSize / canvas->getZoom());
-        if ((float) onScreen != brush->size)
-            brush = makeBrush(onScreen, brushSoftness, brushOpacity * pressure);
-    }
+    rescaleTipForZoom(pressure);
     lastStampPoint = imagePointOf(event);
     stampDab(lastStampPoint, pressure);
     strokeDirtyRect = dabRect(lastStampPoint);
     renderRegion(strokeDirtyRect);
+}
+
+bool SxBrushTool::rescaleTipForZoom(float pressure)
+{
+    auto* canvas = getView();
+    if (! scaleBrushWithZoom || canvas == nullptr)
+        return false;
+    const int onScreen = (int) (brushSize / canvas->getZoom());
+    if ((float) onScreen == brush->size)
+        return false;
+    brush = makeBrush(onScreen, brushSoftness, brushOpacity * pressure);
+    return true;
 }
 
 float SxBrushTool::cursorHalfBox() const noexcept
@@ -179,14 +186,14 @@ float SxBrushTool::cursorHalfBox() const noexcept
     return cursorImage.isValid() ? (float) cursorImage.getWidth() * 0.25f + 1.0f : 1.0f;
 }
 
-void SxBrushTool::moveCursorTo(const juce::MouseEvent& event)
+void SxBrushTool::moveCursorTo(juce::Point<float> position)
 {
     const float c = cursorHalfBox();
     const auto boxAt = [c](juce::Point<float> p) { return SxRectF(p.x - c, p.y - c, p.x + 2.0f * c, p.y + 2.0f * c); };
     SxRectF area;
     if (hasPointer())
         area = boxAt(lastPointer);
-    lastPointer = event.position;
+    lastPointer = position;
     area.expandToInclude(boxAt(lastPointer));
     getView()->repaint((int) area.left, (int) area.top, (int) (area.right - area.left + 1.0f),
                        (int) (area.bottom - area.top + 1.0f));
@@ -206,7 +213,7 @@ void SxBrushTool::viewMouseDrag(const juce::MouseEvent& event)
     if (pointerCount != 1 || pinchActive)
         return;
 
-    moveCursorTo(event);
+    moveCursorTo(event.position);
     const PathPoint from(lastStampPoint.x, lastStampPoint.y, 1.0f);
     const PathPoint to = imagePointOf(event);
     const auto dabs = brushdabs::spacedDabs(from, to, stampSpacing());
@@ -255,7 +262,7 @@ void SxBrushTool::viewMouseUp(const juce::MouseEvent& event)
 void SxBrushTool::viewMouseMove(const juce::MouseEvent& event)
 {
     if (getView() != nullptr)
-        moveCursorTo(event);
+        moveCursorTo(event.position);
 }
 
 void SxBrushTool::viewMouseEnter(const juce::MouseEvent& /*event*/)

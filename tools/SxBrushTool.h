@@ -113,8 +113,10 @@ protected:
     // One dab into the owner's mask, painting or erasing.
     void stampDab(const PathPoint& point, float pressure);
     void renderRegion(const SxRectF& imageRect) const;
-    // Repaints the old and the new cursor boxes as the pointer moves to the event's position.
-    void moveCursorTo(const juce::MouseEvent& event);
+    // Repaints the old and the new cursor boxes as the pointer moves to a view position.
+    void moveCursorTo(juce::Point<float> position);
+    // With scaleBrushWithZoom, rebuilds the tip at its on-screen size; true when it did.
+    bool rescaleTipForZoom(float pressure);
     float cursorHalfBox() const noexcept;
     // The spacing the owner asks for, or a fifth of the tip without an owner.
     float stampSpacing() const;
@@ -132,8 +134,9 @@ protected:
     bool pointerDown = false;
     bool movedSinceDown = false;
 
-private:
     void rebuildBrush();
+
+private:
     static std::unique_ptr<SxBrush> makeBrush(int size, float softness, float opacity);
     bool hasPointer() const noexcept { return lastPointer.x != noPointer && lastPointer.y != noPointer; }
     juce::Image makeRingCursor(float zoom) const;
