@@ -6,6 +6,7 @@
 #include "app/tests/ToolTestSupport.h"
 
 #include "foundation/SxImageAlphaByte.h"
+#include "widgets/SxSlider.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,32 @@ namespace
     }
 
     uint8_t maskAt(const SxImageAlphaByte& mask, int x, int y) { return mask.getLinePointer(y)[x]; }
+
+    juce::Image paintCanvas(GenericAppDocument& canvas)
+    {
+        juce::Image picture(juce::Image::ARGB, canvas.getWidth(), canvas.getHeight(), true);
+        juce::Graphics g(picture);
+        canvas.paintEntireComponent(g, false);
+        return picture;
+    }
+
+    void saveArtefact(const juce::Image& picture, const char* name)
+    {
+        const auto folder = juce::File(CORVELLA_TEST_ARTEFACTS);
+        folder.createDirectory();
+        const auto file = folder.getChildFile(name);
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(picture, out);
+    }
+
+    // Remembers whether the tool last enabled or disabled it.
+    struct RecordingSlider final : SxSlider
+    {
+        RecordingSlider() : SxSlider("brushSize", nullptr) {}
+        void setSliderEnabled(bool shouldBeEnabled) override { enabled = shouldBeEnabled; }
+        bool enabled = true;
+    };
 }
 
 TEST(BrushDabs, PaintValueAndEraseStrengthFollowOpacityAndPressure)
@@ -295,4 +322,39 @@ TEST(BrushTool, LeavingTheViewRemovesTheCursorAndEnteringHidesTheSystemOne)
         t.tool.paintBrushCursor(g, {});
     }
     EXPECT_EQ(picture.getPixelAt(120, 90 - 15).getAlpha(), 0) << "no ring once the pointer left";
+}
+
+TEST(BrushTool, WhileTheButtonIsHeldTheMaskShowsRedUnlessHidden)
+{
+    BrushOnCanvas t;
+    for (int y = 200; y < 260; ++y)
+        std::fill(t.layer.mask.getLinePointer(y) + 250, t.layer.mask.getLinePointer(y) + 330, (uint8_t) 255);
+    const juce::Colour photo(60, 90, 120);
+    EXPECT_EQ(paintCanvas(t.canvas).getPixelAt(300, 240), photo) << "not pressed: no overlay";
+
+    t.mouse.down(100.0f, 100.0f);
+    t.mouse.drag(160.0f, 100.0f);
+    const auto pressed = paintCanvas(t.canvas);
+    saveArtefact(pressed, "brush_mask_overlay_and_ring.png");
+    EXPECT_EQ(pressed.getPixelAt(300, 240), juce::Colour(255, 0, 0)) << "the full mask in opaque red";
+    EXPECT_EQ(pressed.getPixelAt(20, 280), photo) << "no mask, no red";
+    EXPECT_GT(pressed.getPixelAt(130, 100).getRed(), 150) << "the fresh stroke shows too";
+
+    t.tool.hideMaskOverlay = true;
+    EXPECT_EQ(paintCanvas(t.canvas).getPixelAt(300, 240), photo) << "hidden by the owner";
+    t.tool.hideMaskOverlay = false;
+    t.mouse.up();
+    EXPECT_EQ(paintCanvas(t.canvas).getPixelAt(300, 240), photo) << "gone once released";
+}
+
+TEST(BrushTool, TheOwnersSlidersFollowTheSelection)
+{
+    BrushOnCanvas t;
+    RecordingSlider size, opacity;
+    t.tool.sizeSlider = &size;
+    t.tool.opacitySlider = &opacity;
+    t.tool.setSelected(false);
+    EXPECT_FALSE(size.enabled || opacity.enabled);
+    t.tool.setSelected(true);
+    EXPECT_TRUE(size.enabled && opacity.enabled);
 }
