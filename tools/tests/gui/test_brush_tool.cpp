@@ -358,3 +358,27 @@ TEST(BrushTool, TheOwnersSlidersFollowTheSelection)
     t.tool.setSelected(true);
     EXPECT_TRUE(size.enabled && opacity.enabled);
 }
+
+TEST(BrushTool, TheTipCursorShowsTheTipInWhiteWithGreyFaintEdges)
+{
+    BrushOnCanvas t;
+    t.tool.outlineCursor = false;
+    t.tool.updateCursor();
+    const auto& cursor = t.tool.getCursorImage();
+    ASSERT_TRUE(cursor.isValid());
+    EXPECT_GE(cursor.getWidth(), 80) << "a tip of twice the size, drawn at half";
+    const auto centre = cursor.getPixelAt(cursor.getWidth() / 2, cursor.getHeight() / 2);
+    EXPECT_NEAR(centre.getAlpha(), 127, 1) << "the tip's value";
+    EXPECT_NEAR(centre.getRed(), 255, 3);
+    bool sawFaintGrey = false;
+    for (int x = 0; x < cursor.getWidth() / 2 && ! sawFaintGrey; ++x)
+    {
+        const auto pixel = cursor.getPixelAt(x, cursor.getHeight() / 2);
+        if (pixel.getAlpha() >= 20 && pixel.getAlpha() <= 55)
+        {
+            sawFaintGrey = true;
+            EXPECT_NEAR(pixel.getRed(), 150, 12) << "faint edges in grey, at x " << x;
+        }
+    }
+    EXPECT_TRUE(sawFaintGrey);
+}
