@@ -251,3 +251,22 @@ TEST(BrushLineTool, ATinyOrUndefinedSpacingHandsOverOneSegmentPerEvent)
         expectAt(t.owner.segments[1].to, 300.0f, 100.0f, "straight to the pointer");
     }
 }
+
+TEST(BrushLineTool, ASecondPointerSuspendsTheStrokeWithoutFinishingIt)
+{
+    LineToolOnCanvas t;
+    t.owner.setSpacing(8.0f);
+    tooltest::Finger second(t.canvas, 1);
+    t.mouse.down(100.0f, 100.0f);
+    t.mouse.drag(120.0f, 100.0f);
+    second.down(200.0f, 100.0f);
+    EXPECT_TRUE(t.tool.isPinchActive());
+    const size_t segments = t.owner.segments.size();
+    t.mouse.drag(60.0f, 100.0f);
+    second.up();
+    t.mouse.drag(40.0f, 100.0f);
+    t.mouse.up();
+    EXPECT_EQ(t.owner.segments.size(), segments) << "nothing painted during or after the pinch";
+    EXPECT_TRUE(t.owner.finished.empty());
+    EXPECT_FALSE(t.tool.isPinchActive());
+}
