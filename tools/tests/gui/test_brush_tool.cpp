@@ -382,3 +382,19 @@ TEST(BrushTool, TheTipCursorShowsTheTipInWhiteWithGreyFaintEdges)
     }
     EXPECT_TRUE(sawFaintGrey);
 }
+
+TEST(BrushTool, TheSettersRebuildTheTipAndTheCursor)
+{
+    BrushOnCanvas t;
+    t.tool.setBrushSize(80.0f);
+    EXPECT_EQ(t.tool.getCursorImage().getWidth(), 136) << "(1 - 0.15) x 80 x 2";
+    EXPECT_GE(t.tool.getTipWidth(), 80);
+
+    t.tool.setBrushOpacity(1.0f);
+    t.mouse.down(100.0f, 100.0f);
+    EXPECT_EQ(maskAt(t.layer.mask, 100, 100), 255) << "a solid tip at full value";
+    t.mouse.up();
+
+    t.tool.setBrushSoftness(0.0f);
+    EXPECT_EQ(t.tool.getCursorImage().getWidth(), 160) << "a hard tip's ring is the full size";
+}
