@@ -1,0 +1,366 @@
+#include "SxBrushTool.h"
+
+#include "app/GenericAppComponent.h"
+#include "app/GenericAppDocument.h"
+
+#include "colour/strokes/SxBrush.h"
+#include "colour/strokes/SxDabPainting.h"
+#include "foundation/SxImageAdapters.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "widgets/SxSlider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brushdabs
+{
+    uint8_t paintValue(float opacity, float pressure) noexcept
+    {
+        const float value = opacity * pressure * 255.0f;
+        if (! (value > 0.0f))
+            return 0;
+        return (uint8_t) std::min(255, (int) value);
+    }
+
+    float eraseStrength(float opacity, float pressure) noexcept { return opacity * 0.35f * pressure; }
+
+    float pressureOf(const juce::MouseEvent& event) noexcept
+    {
+        return event.isPressureValid() ? event.pressure : 1.0f;
+    }
+
+    std::vector<PathPoint> spacedDabs(const PathPoint& from, const PathPoint& to, float spacing)
+    {
+        const PathPoint end(to.x, to.y, 1.0f);
+        if (! std::isfinite(spacing) || spacing < minimumSpacing)
+            return { end };
+        const float dx = to.x - from.x, dy = to.y - from.y;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        if (! (distance >= spacing))
+            return {};
+        const int n = (int) (distance / spacing);
+        std::vector<PathPoint> dabs;
+        dabs.reserve((size_t) n);
+        for (int i = 1; i <= n; ++i)
+        {
+            const float along = (float) i * spacing / distance;
+            dabs.emplace_back(from.x + along * dx, from.y + along * dy, 1.0f);
+        }
+        return dabs;
+    }
+}
+
+SxBrushTool::SxBrushTool(const juce::String& name, const juce::Image& normal, const juce::Image& over,
+                         const juce::Image& down, bool erase)
+    : SxTool(name, normal, over, down), eraseMode(erase)
+{
+    rebuildBrush();
+}
+
+SxBrushTool::~SxBrushTool() = default;
+
+std::unique_ptr<SxBrush> SxBrushTool::makeBrush(int size, float softness, float opacity)
+{
+    auto tip = std::make_unique<SxBrush>();
+    tip->size = (float) size;
+    tip->softness = softness;
+    tip->opacity = opacity;
+    tip->updateBrushImage();
+    return tip;
+}
+
+void SxBrushTool::rebuildBrush()
+{
+    brush = makeBrush((int) brushSize, brushSoftness, brushOpacity);
+    if (isSelected() && getView() != nullptr)
+        updateCursor();
+}
+
+void SxBrushTool::setBrushOpacity(float opacity)
+{
+    brushOpacity = opacity;
+    rebuildBrush();
+}
+
+void SxBrushTool::setBrushSoftness(float softness)
+{
+    brushSoftness = softness;
+    rebuildBrush();
+}
+
+void SxBrushTool::setBrushSize(float size)
+{
+    const float oldSize = brushSize;
+    brushSize = size;
+    rebuildBrush();
+    auto* canvas = getView();
+    if (canvas == nullptr || ! hasPointer())
+        return;
+    // Both the old and the new cursor must be redrawn.
+    const int half = (int) ((std::max(oldSize, size) * 0.5f + 1.0f) * canvas->getZoom());
+    canvas->repaint((int) lastPointer.x - half, (int) lastPointer.y - half, 2 * half, 2 * half);
+}
+
+int SxBrushTool::getTipWidth() const
+{
+    return brush->getBrushImage(1.0f, 0.0f).width;
+}
+
+PathPoint SxBrushTool::imagePointOf(const juce::MouseEvent& event) const
+{
+    const PathPoint imagePoint = getView()->componentToImage(PathPoint((float) (int) event.position.x,
+                                                                       (float) (int) event.position.y, 1.0f));
+    return brushCallback != nullptr ? brushCallback->mapViewPoint(imagePoint) : imagePoint;
+}
+
+SxRectF SxBrushTool::dabRect(const PathPoint& point) const
+{
+    const float h = (float) (getTipWidth() / 2 + 1);
+    return { point.x - h, point.y - h, point.x + h, point.y + h };
+}
+
+void SxBrushTool::stampDab(const PathPoint& point, float pressure)
+{
+    auto* mask = brushCallback != nullptr ? brushCallback->getBrushMask() : nullptr;
+    if (mask == nullptr)
+        return;
+    const PathPoint at(point.x, point.y, 1.0f);
+    if (eraseMode)
+        eraseBrushDab(*mask, nullptr, at, *brush, brushdabs::eraseStrength(brushOpacity, pressure));
+    else
+        paintBrushDab(*mask, nullptr, at, brushdabs::paintValue(brushOpacity, pressure), *brush, 1.0f);
+}
+
+void SxBrushTool::renderRegion(const SxRectF& imageRect) const
+{
+    if (auto* mainComponent = getGenericAppComponent())
+        mainComponent->renderRegion(imageRect, 0);
+}
+
+float SxBrushTool::stampSpacing() const
+{
+    const float tipWidth = (float) getTipWidth();
+    return brushCallback != nullptr ? brushCallback->getStampSpacing(tipWidth) : tipWidth / 5.0f;
+}
+
+void SxBrushTool::viewMouseDown(const juce::MouseEvent& event)
+{
+    pointerDown = true;
+    movedSinceDown = false;
+    auto* canvas = getView();
+    if (canvas == nullptr)
+        return;
+    const auto pointerCount = canvas->getActiveMouseEvents().size();
+    if (pointerCount == 2)
+    {
+        pinchActive = true;
+        SxTool::viewMouseDown(event);
+        return;
+    }
+    if (pointerCount != 1 || pinchActive)
+        return;
+
+    const float pressure = brushdabs::pressureOf(event);
+    rescaleTipForZoom(pressure);
+    lastStampPoint = imagePointOf(event);
+    stampDab(lastStampPoint, pressure);
+    strokeDirtyRect = dabRect(lastStampPoint);
+    renderRegion(strokeDirtyRect);
+}
+
+bool SxBrushTool::rescaleTipForZoom(float pressure)
+{
+    auto* canvas = getView();
+    if (! scaleBrushWithZoom || canvas == nullptr)
+        return false;
+    const int onScreen = (int) (brushSize / canvas->getZoom());
+    if ((float) onScreen == brush->size)
+        return false;
+    brush = makeBrush(onScreen, brushSoftness, brushOpacity * pressure);
+    return true;
+}
+
+float SxBrushTool::cursorHalfBox() const noexcept
+{
+    return cursorImage.isValid() ? (float) cursorImage.getWidth() * 0.25f + 1.0f : 1.0f;
+}
+
+void SxBrushTool::moveCursorTo(juce::Point<float> position)
+{
+    const float c = cursorHalfBox();
+    const auto boxAt = [c](juce::Point<float> p) { return SxRectF(p.x - c, p.y - c, p.x + 2.0f * c, p.y + 2.0f * c); };
+    SxRectF area;
+    if (hasPointer())
+        area = boxAt(lastPointer);
+    lastPointer = position;
+    area.expandToInclude(boxAt(lastPointer));
+    getView()->repaint((int) area.left, (int) area.top, (int) (area.right - area.left + 1.0f),
+                       (int) (area.bottom - area.top + 1.0f));
+}
+
+void SxBrushTool::viewMouseDrag(const juce::MouseEvent& event)
+{
+    auto* canvas = getView();
+    if (canvas == nullptr)
+        return;
+    const auto pointerCount = canvas->getActiveMouseEvents().size();
+    if (pointerCount == 2)
+    {
+        SxTool::viewMouseDrag(event);
+        return;
+    }
+    if (pointerCount != 1 || pinchActive)
+        return;
+
+    moveCursorTo(event.position);
+    const PathPoint from(lastStampPoint.x, lastStampPoint.y, 1.0f);
+    const PathPoint to = imagePointOf(event);
+    const auto dabs = brushdabs::spacedDabs(from, to, stampSpacing());
+    if (dabs.empty())
+        return;   // slow movements add up from the same start until they reach the spacing
+
+    const float pressure = brushdabs::pressureOf(event);
+    SxRectF dirty = dabRect(to);
+    for (const auto& dab : dabs)
+    {
+        stampDab(dab, pressure);
+        dirty.expandToInclude(dabRect(dab));
+    }
+    // The next segment starts at the pointer, not at the last dab.
+    lastStampPoint = to;
+    strokeDirtyRect.expandToInclude(dirty);
+    movedSinceDown = true;
+    renderRegion(dirty);
+}
+
+void SxBrushTool::viewMouseUp(const juce::MouseEvent& event)
+{
+    pointerDown = false;
+    auto* canvas = getView();
+    const size_t remaining = canvas != nullptr ? canvas->getActiveMouseEvents().size() : 0;
+    if (remaining == 1)
+        SxTool::viewMouseUp(event);
+    else if (remaining == 0 && ! pinchActive && canvas != nullptr)
+    {
+        if (! movedSinceDown)
+        {
+            // A click leaves a second dab on the same spot.
+            lastStampPoint = imagePointOf(event);
+            stampDab(lastStampPoint, brushdabs::pressureOf(event));
+            const SxRectF rect = dabRect(lastStampPoint);
+            strokeDirtyRect.expandToInclude(rect);
+            renderRegion(rect);
+        }
+        if (brushCallback != nullptr)
+            brushCallback->strokeEnded(this);
+    }
+    if (remaining == 0)
+        pinchActive = false;
+}
+
+void SxBrushTool::viewMouseMove(const juce::MouseEvent& event)
+{
+    if (getView() != nullptr)
+        moveCursorTo(event.position);
+}
+
+void SxBrushTool::viewMouseEnter(const juce::MouseEvent& /*event*/)
+{
+    if (auto* canvas = getView())
+        canvas->setMouseCursor(juce::MouseCursor::NoCursor);
+}
+
+void SxBrushTool::viewMouseExit(const juce::MouseEvent& /*event*/)
+{
+    auto* canvas = getView();
+    if (canvas == nullptr)
+        return;
+    if (hasPointer())
+    {
+        const float c = cursorHalfBox();
+        canvas->repaint((int) (lastPointer.x - c), (int) (lastPointer.y - c), (int) (3.0f * c + 1.0f),
+                        (int) (3.0f * c + 1.0f));
+    }
+    lastPointer = { noPointer, noPointer };
+    canvas->setMouseCursor(juce::MouseCursor::NormalCursor);
+}
+
+juce::Image SxBrushTool::makeRingCursor(float zoom) const
+{
+    const float k = juce::jlimit(0.0f, 0.15f, 0.15f * brushSoftness);
+    const int diameter = (int) ((1.0f - k) * brushSize);
+    const int side = juce::jlimit(minCursorSide, maxCursorSide, (int) ((float) diameter * 2.0f * zoom));
+    juce::Image picture(juce::Image::ARGB, side, side, true);
+    juce::Graphics g(picture);
+    const juce::Rectangle<float> ring(3.0f, 3.0f, (float) (side - 6), (float) (side - 6));
+    g.setColour(juce::Colour((uint8_t) 0, (uint8_t) 0, (uint8_t) 0, (uint8_t) 100));
+    g.drawEllipse(ring, 4.0f);
+    g.setColour(juce::Colours::white);
+    g.drawEllipse(ring, 2.0f);
+    return picture;
+}
+
+juce::Image SxBrushTool::makeTipCursor(float zoom) const
+{
+    auto preview = makeBrush((int) (2.0f * zoom * brushSize), brush->softness, brush->opacity);
+    const SxImageAlphaByte& tip = preview->getBrushImage(1.0f, 0.0f);
+    juce::Image picture(juce::Image::ARGB, std::max(1, (int) tip.width), std::max(1, (int) tip.height), true);
+    for (int y = 0; y < tip.height; ++y)
+    {
+        const uint8_t* row = tip.getLinePointer(y);
+        for (int x = 0; x < tip.width; ++x)
+        {
+            // Faint edges show grey so the tip stays visible on light pictures.
+            const uint8_t grey = row[x] <= 55 ? 150 : 255;
+            picture.setPixelAt(x, y, juce::Colour(grey, grey, grey, row[x]));
+        }
+    }
+    return picture;
+}
+
+void SxBrushTool::updateCursor()
+{
+    auto* canvas = getView();
+    if (canvas == nullptr || ! isSelected())
+        return;
+    cursorImage = outlineCursor ? makeRingCursor(canvas->getZoom()) : makeTipCursor(canvas->getZoom());
+    canvas->setMouseCursor(juce::MouseCursor::NoCursor);
+}
+
+void SxBrushTool::setSelected(bool shouldBeSelected)
+{
+    SxTool::setSelected(shouldBeSelected);
+    updateCursor();
+    for (auto* slider : { sizeSlider, opacitySlider })
+        if (slider != nullptr)
+            slider->setSliderEnabled(shouldBeSelected);
+}
+
+void SxBrushTool::paintBrushCursor(juce::Graphics& g, const SxRectF& /*displayedRect*/)
+{
+    if (! cursorImage.isValid() || ! hasPointer())
+        return;
+    // The picture has twice the on-screen size, for a crisp ring.
+    const float c = (float) cursorImage.getWidth() * 0.25f;
+    g.drawImage(cursorImage, (int) (lastPointer.x - c), (int) (lastPointer.y - c), (int) (2.0f * c), (int) (2.0f * c), 0, 0,
+                cursorImage.getWidth(), cursorImage.getHeight());
+}
+
+void SxBrushTool::paintOverlay(juce::Graphics& g, const SxRectF& displayedRect)
+{
+    auto* canvas = getView();
+    auto* mask = brushCallback != nullptr ? brushCallback->getBrushMask() : nullptr;
+    if (canvas != nullptr && mask != nullptr && ! mask->isEmpty() && ! hideMaskOverlay && pointerDown)
+    {
+        SxImageRgbaBytes overlay(mask->width, mask->height);
+        overlay.clear();
+        compositeColorThroughMask(overlay, packed::make(255, 255, 0, 0), *mask);
+        const juce::Image picture(new ImageRGBAPixelData(overlay));
+        const PathPoint topLeft = canvas->imageToComponent(PathPoint(0.0f, 0.0f, 1.0f));
+        const PathPoint bottomRight = canvas->imageToComponent(PathPoint((float) mask->width, (float) mask->height, 1.0f));
+        g.drawImage(picture, (int) topLeft.x, (int) topLeft.y, (int) (bottomRight.x - topLeft.x),
+                    (int) (bottomRight.y - topLeft.y), 0, 0, mask->width, mask->height);
+    }
+    paintBrushCursor(g, displayedRect);
+}
