@@ -58,12 +58,12 @@ namespace
         }
 
         // Darkens where the user brushed, through a copy of the mask scaled to the input.
-        void renderEffect(RenderRequest& request) override
+        void renderEffect(RenderRequest& renderRequest) override
         {
-            Layer::renderEffect(request);
-            if (result == nullptr || request.input == nullptr)
+            Layer::renderEffect(renderRequest);
+            if (result == nullptr || renderRequest.input == nullptr)
                 return;
-            result->copyPixelsFrom(*request.input);
+            result->copyPixelsFrom(*renderRequest.input);
             const auto mask = brushing().snapshot(*this);
             if (mask->width == 0 || mask->height == 0)
                 return;

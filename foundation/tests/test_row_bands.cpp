@@ -78,5 +78,7 @@ TEST(RowBands, RunsOnSeveralThreadsAndHonoursTheLimit)
 
     EXPECT_EQ(threadsUsed(1), 1u);
     if (std::thread::hardware_concurrency() > 1)
+    {
         EXPECT_GT(threadsUsed(4), 1u);
+    }
 }

@@ -59,7 +59,7 @@ namespace
     class FailingOnFrameFilter : public PassThroughFilter
     {
     public:
-        explicit FailingOnFrameFilter(int frame) : failingFrame(frame) {}
+        explicit FailingOnFrameFilter(int failing) : failingFrame(failing) {}
         void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override
         {
             if (frame++ == failingFrame)
