@@ -88,6 +88,8 @@ protected:
                 p[3] = 90;
             }
         }
+        // The preview the last open started reads the source: it ends before the source goes.
+        component->finishPreviewRender();
         if (component->sourceImage != nullptr)
             component->sourceImage->release();
         component->sourceImage = image;
