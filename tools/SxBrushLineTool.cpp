@@ -135,17 +135,7 @@ void SxBrushLineTool::viewMouseDown(const juce::MouseEvent& event)
 {
     strokeDown = true;
     strokeHasMoved = false;
-    auto* canvas = getView();
-    if (canvas == nullptr)
-        return;
-    const auto pointerCount = canvas->getActiveMouseEvents().size();
-    if (pointerCount == 2)
-    {
-        pinchActive = true;
-        SxTool::viewMouseDown(event);
-        return;
-    }
-    if (pointerCount != 1 || pinchActive)
+    if (! pressPaints(event))
         return;
     drawingRefused = false;
     if (! canDrawNow())
@@ -161,16 +151,7 @@ void SxBrushLineTool::viewMouseDown(const juce::MouseEvent& event)
 
 void SxBrushLineTool::viewMouseDrag(const juce::MouseEvent& event)
 {
-    auto* canvas = getView();
-    if (canvas == nullptr)
-        return;
-    const auto pointerCount = canvas->getActiveMouseEvents().size();
-    if (pointerCount == 2)
-    {
-        SxTool::viewMouseDrag(event);
-        return;
-    }
-    if (pointerCount != 1 || pinchActive)
+    if (! dragPaints(event))
         return;
     moveCursorTo(event.position);
     if (! canDrawNow())

@@ -144,21 +144,40 @@ float SxBrushTool::stampSpacing() const
     return brushCallback != nullptr ? brushCallback->getStampSpacing(tipWidth) : tipWidth / 5.0f;
 }
 
-void SxBrushTool::viewMouseDown(const juce::MouseEvent& event)
+bool SxBrushTool::pressPaints(const juce::MouseEvent& event)
 {
-    pointerDown = true;
-    movedSinceDown = false;
     auto* canvas = getView();
     if (canvas == nullptr)
-        return;
+        return false;
     const auto pointerCount = canvas->getActiveMouseEvents().size();
     if (pointerCount == 2)
     {
         pinchActive = true;
         SxTool::viewMouseDown(event);
-        return;
+        return false;
     }
-    if (pointerCount != 1 || pinchActive)
+    return pointerCount == 1 && ! pinchActive;
+}
+
+bool SxBrushTool::dragPaints(const juce::MouseEvent& event)
+{
+    auto* canvas = getView();
+    if (canvas == nullptr)
+        return false;
+    const auto pointerCount = canvas->getActiveMouseEvents().size();
+    if (pointerCount == 2)
+    {
+        SxTool::viewMouseDrag(event);
+        return false;
+    }
+    return pointerCount == 1 && ! pinchActive;
+}
+
+void SxBrushTool::viewMouseDown(const juce::MouseEvent& event)
+{
+    pointerDown = true;
+    movedSinceDown = false;
+    if (! pressPaints(event))
         return;
 
     const float pressure = brushdabs::pressureOf(event);
@@ -201,16 +220,7 @@ void SxBrushTool::moveCursorTo(juce::Point<float> position)
 
 void SxBrushTool::viewMouseDrag(const juce::MouseEvent& event)
 {
-    auto* canvas = getView();
-    if (canvas == nullptr)
-        return;
-    const auto pointerCount = canvas->getActiveMouseEvents().size();
-    if (pointerCount == 2)
-    {
-        SxTool::viewMouseDrag(event);
-        return;
-    }
-    if (pointerCount != 1 || pinchActive)
+    if (! dragPaints(event))
         return;
 
     moveCursorTo(event.position);

@@ -120,6 +120,10 @@ protected:
     float cursorHalfBox() const noexcept;
     // The spacing the owner asks for, or a fifth of the tip without an owner.
     float stampSpacing() const;
+    // Pointer routing shared by the brush tools: a second pointer goes to the base's pinch, and
+    // only a single pointer outside a pinch paints. True when the event should paint.
+    bool pressPaints(const juce::MouseEvent& event);
+    bool dragPaints(const juce::MouseEvent& event);
 
     std::unique_ptr<SxBrush> brush;
     PathPoint lastStampPoint;
