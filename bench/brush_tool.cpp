@@ -106,14 +106,4 @@ namespace
     BENCHMARK(BM_BrushMaskOverlay)->Args({ 1200, 900 })->Args({ 4000, 3000 })->Unit(benchmark::kMillisecond);
 }
 
-// The toolkit runs for the whole of the benchmarks and shuts down before the program's statics go.
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI toolkit;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "BenchToolkitMain.h"

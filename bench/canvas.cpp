@@ -69,14 +69,4 @@ namespace
     BENCHMARK(BM_CanvasFullRepaint)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 }
 
-// The toolkit runs for the whole of the benchmarks and shuts down before the program's statics go.
-int main(int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI toolkit;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "BenchToolkitMain.h"
