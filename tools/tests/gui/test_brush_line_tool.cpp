@@ -4,6 +4,7 @@
 
 #include "app/GenericAppComponent.h"
 #include "app/tests/ToolTestSupport.h"
+#include "ToolOnCanvasSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -67,43 +68,27 @@ namespace
         std::vector<std::vector<PathPoint>> finished;
     };
 
-    struct RegionRecorder : GenericAppComponent
-    {
-        void renderRegion(const SxRectF& rect, int) override { regions.push_back(rect); }
-        std::vector<SxRectF> regions;
-    };
-
     struct LineToolOnCanvas
     {
         LineToolOnCanvas() : tool("brushOnTool", {}, {}, {}, false)
         {
-            canvas.zoom = 1.0f;
-            canvas.offsetX = canvas.offsetY = 0.0f;
             tool.lineCallback = &owner;
-            tool.setView(&canvas);
-            tool.setSelected(true);
-            canvas.activeTool = &tool;
+            tooltest::selectOnOneToOneCanvas(tool, canvas);
         }
 
-        RegionRecorder main;
+        tooltest::RegionRecorder main;
         tooltest::RecordingCanvas canvas { 400, 300, 400, 300 };
         SxBrushLineTool tool;
         StrokeOwner owner;
         tooltest::Finger mouse { canvas };
     };
 
-    void expectAt(const PathPoint& p, float x, float y, const char* what)
-    {
-        EXPECT_NEAR(p.x, x, 1e-4f) << what;
-        EXPECT_NEAR(p.y, y, 1e-4f) << what;
-    }
-
     void expectXs(const std::vector<PathPoint>& points, const std::vector<float>& xs, const char* what)
     {
         SCOPED_TRACE(what);
         ASSERT_EQ(points.size(), xs.size());
         for (size_t i = 0; i < xs.size(); ++i)
-            expectAt(points[i], xs[i], 100.0f, "point");
+            tooltest::expectAt(points[i], xs[i], 100.0f, "point");
     }
 
     // A pen event with a pressure, from a pointer of its own.
@@ -125,7 +110,7 @@ TEST(BrushLineTool, AClickPaintsOneDabAtTheReleaseAndFinishesWithOnePoint)
 
     ASSERT_EQ(t.owner.segments.size(), 1u);
     EXPECT_EQ(t.owner.segments[0].to, t.owner.segments[0].from);
-    expectAt(t.owner.segments[0].to, 50.0f, 40.0f, "the dab");
+    tooltest::expectAt(t.owner.segments[0].to, 50.0f, 40.0f, "the dab");
     ASSERT_EQ(t.owner.finished.size(), 1u);
     ASSERT_EQ(t.owner.finished[0].size(), 1u);
     EXPECT_EQ(t.owner.finished[0][0], t.owner.segments[0].to);
@@ -145,19 +130,19 @@ TEST(BrushLineTool, ADragHandsOverSegmentsOneSpacingApartFromTheStart)
 
     t.mouse.drag(120.0f, 100.0f);
     ASSERT_EQ(t.owner.segments.size(), 1u) << "the first move: the dab at the start";
-    expectAt(t.owner.segments[0].to, 100.0f, 100.0f, "first dab");
+    tooltest::expectAt(t.owner.segments[0].to, 100.0f, 100.0f, "first dab");
     EXPECT_EQ(t.owner.segments[0].to, t.owner.segments[0].from);
 
     // A jump of 20 with spacing 8: points at 8 and 16, and the next event measures from 16.
     t.mouse.drag(120.0f, 100.0f);
     ASSERT_EQ(t.owner.segments.size(), 3u);
-    expectAt(t.owner.segments[1].from, 100.0f, 100.0f, "from the start");
-    expectAt(t.owner.segments[1].to, 108.0f, 100.0f, "at 8");
-    expectAt(t.owner.segments[2].from, 108.0f, 100.0f, "chained");
-    expectAt(t.owner.segments[2].to, 116.0f, 100.0f, "at 16");
+    tooltest::expectAt(t.owner.segments[1].from, 100.0f, 100.0f, "from the start");
+    tooltest::expectAt(t.owner.segments[1].to, 108.0f, 100.0f, "at 8");
+    tooltest::expectAt(t.owner.segments[2].from, 108.0f, 100.0f, "chained");
+    tooltest::expectAt(t.owner.segments[2].to, 116.0f, 100.0f, "at 16");
     t.mouse.drag(125.0f, 100.0f);
     ASSERT_EQ(t.owner.segments.size(), 4u);
-    expectAt(t.owner.segments[3].to, 124.0f, 100.0f, "9 from 16 gives one more");
+    tooltest::expectAt(t.owner.segments[3].to, 124.0f, 100.0f, "9 from 16 gives one more");
 
     t.mouse.up();
     ASSERT_EQ(t.owner.finished.size(), 1u);
@@ -248,7 +233,7 @@ TEST(BrushLineTool, ATinyOrUndefinedSpacingHandsOverOneSegmentPerEvent)
         t.mouse.drag(110.0f, 100.0f);   // the first move
         t.mouse.drag(300.0f, 100.0f);
         ASSERT_EQ(t.owner.segments.size(), 2u);
-        expectAt(t.owner.segments[1].to, 300.0f, 100.0f, "straight to the pointer");
+        tooltest::expectAt(t.owner.segments[1].to, 300.0f, 100.0f, "straight to the pointer");
     }
 }
 

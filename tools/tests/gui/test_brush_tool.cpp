@@ -4,6 +4,7 @@
 
 #include "app/GenericAppComponent.h"
 #include "app/tests/ToolTestSupport.h"
+#include "ToolOnCanvasSupport.h"
 
 #include "foundation/SxImageAlphaByte.h"
 #include "widgets/SxSlider.h"
@@ -45,37 +46,21 @@ namespace
         std::vector<SxBrushTool*> ended;
     };
 
-    struct RegionRecorder : GenericAppComponent
-    {
-        void renderRegion(const SxRectF& rect, int) override { regions.push_back(rect); }
-        std::vector<SxRectF> regions;
-    };
-
     // A selected brush on a canvas showing image pixels one to one from its top-left corner.
     struct BrushOnCanvas
     {
         explicit BrushOnCanvas(bool erase = false) : tool("brushOnTool", {}, {}, {}, erase)
         {
-            canvas.zoom = 1.0f;
-            canvas.offsetX = canvas.offsetY = 0.0f;
             tool.brushCallback = &layer;
-            tool.setView(&canvas);
-            tool.setSelected(true);
-            canvas.activeTool = &tool;
+            tooltest::selectOnOneToOneCanvas(tool, canvas);
         }
 
-        RegionRecorder main;
+        tooltest::RegionRecorder main;
         tooltest::RecordingCanvas canvas { 400, 300, 400, 300 };
         SxBrushTool tool;
         TestLayer layer;
         tooltest::Finger mouse { canvas };
     };
-
-    void expectAt(const PathPoint& p, float x, float y, const char* what)
-    {
-        EXPECT_NEAR(p.x, x, 1e-4f) << what;
-        EXPECT_NEAR(p.y, y, 1e-4f) << what;
-    }
 
     uint8_t maskAt(const SxImageAlphaByte& mask, int x, int y) { return mask.getLinePointer(y)[x]; }
 
@@ -151,14 +136,14 @@ TEST(BrushDabs, TheSpacingWalkStampsWholeSpacingsAndDropsTheRest)
         ASSERT_EQ(dabs.size(), c.count);
         if (c.count == 0)
             continue;
-        expectAt(dabs.back(), c.lastX, c.lastY, "last dab");
+        tooltest::expectAt(dabs.back(), c.lastX, c.lastY, "last dab");
         for (const auto& d : dabs)
             EXPECT_EQ(d.z, 1.0f);
     }
     const auto evenly = brushdabs::spacedDabs(from, { 30.0f, 20.0f, 1.0f }, 5.0f);
     ASSERT_EQ(evenly.size(), 4u);
     for (size_t i = 0; i < evenly.size(); ++i)
-        expectAt(evenly[i], 15.0f + 5.0f * (float) i, 20.0f, "one spacing apart");
+        tooltest::expectAt(evenly[i], 15.0f + 5.0f * (float) i, 20.0f, "one spacing apart");
 }
 
 TEST(BrushTool, AClickStampsTwiceOnOneSpotThenEndsTheStroke)
@@ -203,18 +188,18 @@ TEST(BrushTool, ADragWalksTheSpacingAndRestartsFromThePointer)
     // Shorter than the spacing: nothing, and the start stays.
     t.mouse.drag(102.0f, 100.0f);
     EXPECT_EQ(t.layer.maskRequests, 1);
-    expectAt(t.tool.getLastStampPoint(), 100.0f, 100.0f, "start kept");
+    tooltest::expectAt(t.tool.getLastStampPoint(), 100.0f, 100.0f, "start kept");
     EXPECT_TRUE(t.main.regions.empty());
 
     // Exactly 10 spacings from the start.
     t.mouse.drag(140.0f, 100.0f);
     EXPECT_EQ(t.layer.maskRequests, 11);
-    expectAt(t.tool.getLastStampPoint(), 140.0f, 100.0f, "on the pointer");
+    tooltest::expectAt(t.tool.getLastStampPoint(), 140.0f, 100.0f, "on the pointer");
 
     // 10.5 spacings: 10 dabs; the next segment starts at the pointer (182), not at the 10th dab (180).
     t.mouse.drag(182.0f, 100.0f);
     EXPECT_EQ(t.layer.maskRequests, 21);
-    expectAt(t.tool.getLastStampPoint(), 182.0f, 100.0f, "the pointer, not the last dab");
+    tooltest::expectAt(t.tool.getLastStampPoint(), 182.0f, 100.0f, "the pointer, not the last dab");
     t.mouse.drag(185.0f, 100.0f);
     EXPECT_EQ(t.layer.maskRequests, 21) << "3 px from the pointer is under one spacing";
 

@@ -4,6 +4,7 @@
 
 #include "app/GenericAppComponent.h"
 #include "app/tests/ToolTestSupport.h"
+#include "ToolOnCanvasSupport.h"
 
 #include "foundation/SxImageLoader.h"
 
@@ -31,26 +32,16 @@ namespace
     };
 
     // The main component only for what the tool asks of it: its mode and its region renders.
-    struct RegionRecorder : GenericAppComponent
-    {
-        void renderRegion(const SxRectF& rect, int) override { regions.push_back(rect); }
-        std::vector<SxRectF> regions;
-    };
-
     // A selected tool on a canvas that shows image pixels one to one from its top-left corner.
     struct ToolOnCanvas
     {
         explicit ToolOnCanvas(int value = 1) : tool("pointListTool", {}, {}, {}, value)
         {
-            canvas.zoom = 1.0f;
-            canvas.offsetX = canvas.offsetY = 0.0f;
             tool.pointListCallback = &delivered;
-            tool.setView(&canvas);
-            tool.setSelected(true);
-            canvas.activeTool = &tool;
+            tooltest::selectOnOneToOneCanvas(tool, canvas);
         }
 
-        RegionRecorder main;
+        tooltest::RegionRecorder main;
         tooltest::RecordingCanvas canvas { 400, 300, 400, 300 };
         SxPointListLineTool tool;
         Delivered delivered;
@@ -189,7 +180,7 @@ TEST(PointListLineTool, AStrokeInProgressShowsAWhiteCoreWithAGreyEdgeAndEndCircl
     SxHeldImage<SxImageRgbaBytes> image(loadImageFile(photo));
     ASSERT_NE(image.get(), nullptr);
 
-    RegionRecorder main;
+    tooltest::RegionRecorder main;
     GenericAppDocument canvas(false);
     canvas.setSize(800, 600);
     canvas.setImage(image.get());
