@@ -14,14 +14,6 @@
 
 namespace
 {
-    struct GuiEnvironment : ::testing::Environment
-    {
-        void SetUp() override { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-        void TearDown() override { gui.reset(); }
-        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
-    };
-    const auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment());
-
     struct Segment { PathPoint to, from; };
 
     // An owner that paints nothing and records every call, in order.

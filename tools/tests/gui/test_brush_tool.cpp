@@ -18,14 +18,6 @@
 
 namespace
 {
-    struct GuiEnvironment : ::testing::Environment
-    {
-        void SetUp() override { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-        void TearDown() override { gui.reset(); }
-        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
-    };
-    const auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment());
-
     // The effect's side: it owns the mask, counts what the tool asks of it and may set the spacing.
     struct TestLayer final : SxBrushToolCallback
     {

@@ -15,14 +15,6 @@
 
 namespace
 {
-    struct GuiEnvironment : ::testing::Environment
-    {
-        void SetUp() override { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-        void TearDown() override { gui.reset(); }
-        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
-    };
-    const auto* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment());
-
     struct Delivered : SxPointListLineToolCallback
     {
         void addPoint(const PathPoint& point, int value) override { clicks.push_back({ point, value }); }
