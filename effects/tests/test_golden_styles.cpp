@@ -1,0 +1,26 @@
+// Every rendering style against its golden picture (see GoldenStyleImage.h).
+#include "GoldenStyleImage.h"
+#include "OndelleTestSupport.h"
+
+namespace
+{
+    // One row per rendering style, by class name.
+    const char* const goldenStyles[] = {
+        "Watercolor",
+        "TwoTone",
+    };
+
+    class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
+    {
+    };
+}
+
+TEST_P(GoldenStyles, RenderTheirGoldenPicture)
+{
+    if (! golden::photograph().existsAsFile())
+        GTEST_SKIP() << "the photograph comes with the Debian package mate-backgrounds, not installed here";
+    golden::expectStyleMatchesGolden(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStyle, GoldenStyles, ::testing::ValuesIn(goldenStyles),
+                         [](const auto& info) { return std::string(info.param); });
