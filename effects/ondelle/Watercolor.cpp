@@ -12,6 +12,7 @@
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxColorConversionsInt.h"
 #include "imaging/SxHueSaturation.h"
+#include "effects/EffectPackEntries.h"
 #include "imaging/SxToneMaps.h"
 #include "imaging/SxWatercolorBase.h"
 #include "pickers/SxImageListSliders.h"
@@ -20,15 +21,6 @@
 namespace
 {
     constexpr PackedColor opaqueWhite = 0xffffffffu;
-
-    int pickIndex(int count) { return std::min(count - 1, (int) ((float) count * systemRandomFloat())); }
-
-    // A random entry name of a pack, empty when the pack has none.
-    juce::String randomEntryName(const char* pack)
-    {
-        const juce::StringArray names = getResourcePackEntryNames(pack, false);
-        return names.isEmpty() ? juce::String() : names[pickIndex(names.size())];
-    }
 
     // What a wash or bloom image is made from.
     juce::String flippedImageKey(const juce::String& file, bool horizontal, bool vertical)
@@ -143,16 +135,6 @@ void ondelle::applyBloom(SxImageRgbaBytes& image, const SxImageAlphaByte& bloom,
     });
 }
 
-juce::String ondelle::storedEntryName(const juce::String& stored, const char* pack)
-{
-    juce::String name = stored;
-    if (name.endsWithIgnoreCase(".jpg") || name.endsWithIgnoreCase(".png"))
-        name = name.dropLastCharacters(4);
-    if (name.isEmpty() || name == "a-none")
-        name = getResourcePackEntryNames(pack, false)[0];
-    return name;
-}
-
 //==============================================================================
 Watercolor::Watercolor() { randomize(); }
 
@@ -181,9 +163,9 @@ void Watercolor::randomize()
     {
         const juce::ScopedLock lock(settingsLock);
         auto& s = settings;
-        s.washFile = randomEntryName(ondelle::washPack);
-        s.bloomFile = randomEntryName(ondelle::bloomPack);
-        s.textureStyle = pickIndex(ondelle::plainPaperStyle); // plain paper is never drawn
+        s.washFile = packEntries::randomEntryName(ondelle::washPack);
+        s.bloomFile = packEntries::randomEntryName(ondelle::bloomPack);
+        s.textureStyle = packEntries::randomIndex(ondelle::plainPaperStyle); // plain paper is never drawn
         s.paintAreaSize = systemRandomFloat() * 0.5f + 0.25f;
         s.saturation = systemRandomFloat() * 0.5f + 0.125f;
         s.wetEdgeStrength = systemRandomFloat() * 0.55f + 0.35f;
@@ -211,8 +193,8 @@ void Watercolor::loadProperties(const SxPropertySet& set, const SaveOptions* opt
     {
         const juce::ScopedLock lock(settingsLock);
         WatercolorSettings::table().load(settings, set);
-        settings.washFile = ondelle::storedEntryName(settings.washFile, ondelle::washPack);
-        settings.bloomFile = ondelle::storedEntryName(settings.bloomFile, ondelle::bloomPack);
+        settings.washFile = packEntries::storedEntryName(settings.washFile, ondelle::washPack);
+        settings.bloomFile = packEntries::storedEntryName(settings.bloomFile, ondelle::bloomPack);
     }
     updateControls();
     Layer::loadProperties(set, options);

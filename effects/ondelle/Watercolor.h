@@ -50,9 +50,6 @@ namespace ondelle
     // In place: each pixel's HSL lightness shifted by the bloom byte (127 − d normally, d − 128
     // inverted) times the amount, clamped; alpha kept.
     void applyBloom(SxImageRgbaBytes& image, const SxImageAlphaByte& bloom, float amount, bool inverse) noexcept;
-    // A stored wash or bloom name as the packs name it: without ".jpg" / ".png", and "a-none" or
-    // empty as the pack's first entry.
-    juce::String storedEntryName(const juce::String& stored, const char* pack);
 }
 
 // The watercolour style of the "Ondelle" app: flat paint areas with darkened wet edges, laid
