@@ -23,8 +23,9 @@ public:
     virtual void saveProperties(SxPropertySet& set, const SaveOptions* options) = 0;
     virtual void setSourceImage(SxImageRgbaBytes* image, bool flag) = 0;
     virtual void deactivate() = 0;
-    virtual void beginFullSizeRender() = 0;
-    virtual void endFullSizeRender() = 0;
+    // The work image the previews render from and the full-size source of the save.
+    virtual void beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) = 0;
+    virtual void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) = 0;
     virtual void prepareRender(const RenderRequest& /*renderRequest*/) {}
 
     Layer& getLayer() const noexcept { return layer; }

@@ -83,18 +83,18 @@ SxTool* Layer::getBrushTool()
     return layerCallback != nullptr ? layerCallback->getBrushTool() : nullptr;
 }
 
-void Layer::beginFullSizeRender()
+void Layer::beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
 {
-    enterFullSizeMode();
+    enterFullSizeMode(workImage, fullImage);
     for (auto* addon : addons)
-        addon->beginFullSizeRender();
+        addon->beginFullSizeRender(workImage, fullImage);
 }
 
-void Layer::endFullSizeRender()
+void Layer::endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
 {
-    leaveFullSizeMode();
+    leaveFullSizeMode(workImage, fullImage);
     for (auto* addon : addons)
-        addon->endFullSizeRender();
+        addon->endFullSizeRender(workImage, fullImage);
 }
 
 //==============================================================================
@@ -515,7 +515,7 @@ void Layer::removeSubLayer(Layer* layer)
     setNeedsRender(true);
 }
 
-void Layer::enterFullSizeMode()
+void Layer::enterFullSizeMode(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
 {
     releaseAndClear(spareImage);
     dropSubLayerCache();
@@ -524,12 +524,12 @@ void Layer::enterFullSizeMode()
     inFullSizeMode = true;
     for (auto* sub : subLayers)
     {
-        sub->beginFullSizeRender();
-        sub->enterFullSizeMode();
+        sub->beginFullSizeRender(workImage, fullImage);
+        sub->enterFullSizeMode(workImage, fullImage);
     }
 }
 
-void Layer::leaveFullSizeMode()
+void Layer::leaveFullSizeMode(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
 {
     releaseAndClear(spareImage);
     dropSubLayerCache();
@@ -538,8 +538,8 @@ void Layer::leaveFullSizeMode()
     inFullSizeMode = false;
     for (auto* sub : subLayers)
     {
-        sub->endFullSizeRender();
-        sub->leaveFullSizeMode();
+        sub->endFullSizeRender(workImage, fullImage);
+        sub->leaveFullSizeMode(workImage, fullImage);
     }
 }
 

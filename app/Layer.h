@@ -79,8 +79,10 @@ public:
     virtual void releaseImageData();
     virtual SxImageRgbaBytes* prepareFullSizeSource(SxImageRgbaBytes* image) { return image; }
     virtual void spareHookC() {}
-    virtual void beginFullSizeRender();
-    virtual void endFullSizeRender();
+    // Around a full-size render: the work image the previews render from and the full-size
+    // source (either may be null when the caller has none).
+    virtual void beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage);
+    virtual void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage);
 
     // Rendering.
     virtual void requestRender(const SxRectF* region);
@@ -139,8 +141,8 @@ public:
     virtual void addSubLayer(Layer* layer) { insertSubLayer(layer, (int) subLayers.size() - 1); }
     virtual void insertSubLayer(Layer* layer, int index);
     virtual void removeSubLayer(Layer* layer);
-    virtual void enterFullSizeMode();
-    virtual void leaveFullSizeMode();
+    virtual void enterFullSizeMode(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage);
+    virtual void leaveFullSizeMode(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage);
     virtual void renderSubLayersOfKindA(const RenderRequest& renderRequest, SxImageRgbaBytes* image);
 
     // Controls route every change into controlChanged; effects override it. The base hands the

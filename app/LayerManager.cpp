@@ -70,21 +70,21 @@ void LayerManager::randomizeAllFromManager()
         layer->randomizeFromManager();
 }
 
-void LayerManager::beginFullSizeRender(SxImageRgbaBytes*, SxImageRgbaBytes*)
+void LayerManager::beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
 {
     for (auto* layer : layers)
     {
-        layer->beginFullSizeRender();
-        layer->enterFullSizeMode();
+        layer->beginFullSizeRender(workImage, fullImage);
+        layer->enterFullSizeMode(workImage, fullImage);
     }
 }
 
-void LayerManager::endFullSizeRender(SxImageRgbaBytes*, SxImageRgbaBytes*)
+void LayerManager::endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
 {
     for (auto* layer : layers)
     {
-        layer->endFullSizeRender();
-        layer->leaveFullSizeMode();
+        layer->endFullSizeRender(workImage, fullImage);
+        layer->leaveFullSizeMode(workImage, fullImage);
     }
 }
 

@@ -82,10 +82,10 @@ namespace
             request.input = request.base = input.get();
             request.fullSize = 1;
             request.scale = 6000.0f / 1024.0f;
-            style.beginFullSizeRender();
+            style.beginFullSizeRender(input.get(), input.get());
             style.setNeedsRender(true);
             benchmark::DoNotOptimize(style.getResult(request));
-            style.endFullSizeRender();
+            style.endFullSizeRender(input.get(), input.get());
             rendered = residentMegabytes();
             style.releaseImageData();
             released = residentMegabytes();

@@ -549,8 +549,14 @@ namespace
         }
         void setSourceImage(SxImageRgbaBytes*, bool) override { calls.add("setSourceImage"); }
         void deactivate() override { calls.add("deactivate"); }
-        void beginFullSizeRender() override { calls.add("beginFullSizeRender"); }
-        void endFullSizeRender() override { calls.add("endFullSizeRender"); }
+        void beginFullSizeRender(SxImageRgbaBytes* work, SxImageRgbaBytes* full) override
+        {
+            calls.add(work != nullptr && full != nullptr ? "beginFullSizeRender" : "beginFullSizeRender without images");
+        }
+        void endFullSizeRender(SxImageRgbaBytes* work, SxImageRgbaBytes* full) override
+        {
+            calls.add(work != nullptr && full != nullptr ? "endFullSizeRender" : "endFullSizeRender without images");
+        }
         void prepareRender(const RenderRequest&) override { calls.add("prepareRender"); }
 
         juce::StringArray& calls;
@@ -580,9 +586,9 @@ TEST(Layer, AddonsTakeTheirShareOfEveryCallAndGoWithTheLayer)
     layer->controlChanged(nullptr);
     EXPECT_EQ(layer->createToolPanel(), nullptr);
     layer->setSourceImage(nullptr, false);
-    layer->beginFullSizeRender();
-    layer->endFullSizeRender();
     SxImageRgbaBytes input(2, 2);
+    layer->beginFullSizeRender(&input, &input);
+    layer->endFullSizeRender(&input, &input);
     RenderRequest request;
     request.input = &input;
     layer->getResult(request);

@@ -72,8 +72,8 @@ public:
     void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
     void releaseImageData() override;
     void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
-    void beginFullSizeRender() override {}
-    void endFullSizeRender() override {}
+    void beginFullSizeRender(SxImageRgbaBytes*, SxImageRgbaBytes*) override {}
+    void endFullSizeRender(SxImageRgbaBytes*, SxImageRgbaBytes*) override {}
     void renderEffect(RenderRequest& renderRequest) override;
     void controlChanged(juce::Component* control) override;
     void imageListItemSelected(GenericImageList* list, int index) override;

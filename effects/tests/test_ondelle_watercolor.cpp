@@ -339,9 +339,9 @@ TEST_F(WatercolorStyle, AFullSizeRenderKeepsNeitherPaperNorWashAndPaintsThePrevi
     RenderRequest request = requestFor(*input);
     request.fullSize = 1;
     request.presetThumbnail = 1;
-    save.beginFullSizeRender();
+    save.beginFullSizeRender(input.get(), input.get());
     const SxImageRgbaBytes* saved = save.getResult(request);
-    save.endFullSizeRender();
+    save.endFullSizeRender(input.get(), input.get());
     ASSERT_NE(saved, nullptr);
     EXPECT_TRUE(saved->isEqualTo(*previewed));
     EXPECT_EQ(save.getPaperCache(), nullptr);

@@ -167,10 +167,10 @@ namespace
         request.scale = (float) juce::jmax(input.width, input.height) / 1024.0f;
         style->setSourceImage(&input, false);
         if (options.fullSize)
-            style->beginFullSizeRender();
+            style->beginFullSizeRender(&input, &input);
         const SxImageRgbaBytes* result = style->getResult(request);
         if (options.fullSize)
-            style->endFullSizeRender();
+            style->endFullSizeRender(&input, &input);
         if (result == nullptr)
             return usage("the style rendered nothing");
 

@@ -123,9 +123,9 @@ namespace styletiming
                 const std::unique_ptr<Layer> style = makeStyle(name, seed, input);
                 RenderRequest request = requestFor(input, true);
                 run.milliseconds = millisecondsOf([&] {
-                    style->beginFullSizeRender();
+                    style->beginFullSizeRender(&input, &input);
                     style->getResult(request);
-                    style->endFullSizeRender();
+                    style->endFullSizeRender(&input, &input);
                 });
             }
             run.peakMegabytes = peakResidentMegabytes();
