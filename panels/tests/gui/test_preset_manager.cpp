@@ -37,6 +37,7 @@ public:
 
     juce::String getAppName() override { return appName; }
     bool usesPresetBarDock() override { return docked; }
+    bool rendersPresetPreviews() override { return previews; }
     void registerEffects(LayerManager* layers) override
     {
         if (apps.empty())
@@ -65,7 +66,7 @@ public:
 
     const juce::String appName = "CorvellaPresetBarTest-" + juce::String(juce::Time::currentTimeMillis());
     Apps apps;
-    bool docked;
+    bool docked, previews = false;
     juce::Array<int> chosenStyles, chosenApps;
 };
 
@@ -367,6 +368,34 @@ TEST_F(PresetBarInApp, ADockedBarExpandsOverTheCanvasAndLoadsAPresetOnceCollapse
     runFor(300);
     EXPECT_FALSE(presetBar.expanded);
     EXPECT_TRUE(presetBar.expandTab->pointsUp);
+}
+
+TEST_F(PresetBarInApp, PreviewsOfThePhotoReachTheThumbnailsAndGoWithANewPhoto)
+{
+    SKIP_WITHOUT_PHOTOGRAPH();
+    const juce::File second("/usr/share/backgrounds/mate/nature/Garden.jpg");
+    if (!second.existsAsFile())
+        GTEST_SKIP() << "no " << second.getFullPathName();
+    auto& main = start({ { "Ondelle", { "Watercolor", "TwoTone" } } });
+    auto& grid = *bar().presetImageList;
+    ASSERT_FALSE(grid.itemButtons.empty());
+    main.previews = true;
+    main.startPresetPreviews();
+    ASSERT_TRUE(waitUntil([&] { return grid.renderedPreviews.size() == grid.itemButtons.size(); }, 40000))
+        << grid.renderedPreviews.size() << " of " << grid.itemButtons.size();
+    // Each thumbnail shows the preview of its own preset, not the picture stored in the file.
+    for (auto* item : grid.itemButtons)
+    {
+        const auto found = std::find_if(grid.renderedPreviews.begin(), grid.renderedPreviews.end(), [&](const auto& p) {
+            return juce::File(p->presetPath) == item->presetFile;
+        });
+        ASSERT_NE(found, grid.renderedPreviews.end()) << item->presetFile.getFileName();
+        EXPECT_EQ(item->normalImage, (*found)->image) << item->presetFile.getFileName();
+    }
+
+    main.openImage(second, false);
+    EXPECT_TRUE(grid.renderedPreviews.empty()) << "the old photo's previews";
+    EXPECT_TRUE(main.presetPreviewImages.empty());
 }
 
 // The docked bar's z-order helpers on four siblings A, B, C, D (back to front).
