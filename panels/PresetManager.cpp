@@ -524,7 +524,7 @@ void PresetManager::relayoutRows()
 {
     if (expanded)
         return;
-    if (presetScroller != nullptr && scrollerParent != nullptr)
+    if (presetScroller != nullptr && scrollerParent != nullptr && styleTabHolder != nullptr)
         centreRow(*presetScroller, *scrollerParent, styleTabHolder->getWidth());
     if (appScroller != nullptr && appTabs != nullptr)
         centreRow(*appScroller, *appScrollerParent, appTabs->getWidth());
@@ -538,7 +538,7 @@ void PresetManager::resized()
 
 void PresetManager::updateArrowButtons()
 {
-    if (presetScroller == nullptr || leftArrowButton == nullptr)
+    if (presetScroller == nullptr || leftArrowButton == nullptr || styleTabHolder == nullptr)
         return;
     auto* parent = leftArrowButton->getParentComponent();
     const bool parentShown = parent == nullptr || parent->isVisible();
