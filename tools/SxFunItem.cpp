@@ -187,6 +187,8 @@ void SxFunItem::discardEditPanel()
     hasEditPanel = false;
 }
 
+SxCallOutBox* SxFunItem::getEditCallOut() const noexcept { return editCallOut.getComponent(); }
+
 void SxFunItem::discardEditCallOut()
 {
     auto* box = editCallOut.getComponent();

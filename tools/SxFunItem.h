@@ -87,7 +87,7 @@ public:
     void setImage(SxImageRgbaBytes* newImage, bool owned);
 
     SxPanelComponent* getEditPanel() const noexcept { return editPanel.get(); }
-    SxCallOutBox* getEditCallOut() const noexcept { return editCallOut.getComponent(); }
+    SxCallOutBox* getEditCallOut() const noexcept;
 
     // Not owned.
     FunStuffDelegate* delegate = nullptr;
