@@ -95,7 +95,12 @@ namespace
 
         juce::Image image(juce::Image::ARGB, entry.width, entry.height, true);
         juce::Graphics g(image);
-        g.setColour(glyph);
+        // The calendar sits on the light face of the date button; the alignment glyphs on light,
+        // dark and highlighted segments alike.
+        if (std::strcmp(entry.name, "butn_calender") == 0)
+            g.setColour(juce::Colour(60, 60, 60));
+        else
+            g.setColour(startsWith(entry.name, "align_") ? juce::Colour(128, 128, 128) : glyph);
         const Area area = image.getBounds().toFloat().reduced((float) juce::jmin(entry.width, entry.height) * 0.15f);
         if (startsWith(entry.name, "align_"))
             drawTextLines(g, area, std::strcmp(entry.name, "align_left") == 0 ? 0 : std::strcmp(entry.name, "align_right") == 0 ? 2 : 1);
