@@ -113,8 +113,13 @@ TEST(BubbleEditor, TheEditPanelOpensInItsCallOutBoxBesideTheBubbleOverAPhotograp
     EXPECT_GT(inkIn(bubbleOnCanvas.reduced(60, 40)), 200);
     EXPECT_GT(inkIn(textOnCanvas), 200);
 
-    box->dismiss();
+    // The chalk items' close button closes a bubble's editor too.
+    juce::TextButton closeButton("close");
+    closeButton.setName("sxSlatewiseFunCloseButton");
+    bubble.editButtonClicked(&closeButton);
     EXPECT_EQ(bubble.getEditCallOut(), nullptr);
+    EXPECT_EQ(bubble.getEditPanel()->getParentComponent(), nullptr);
+    EXPECT_FALSE(box->isCurrentlyModal(false));
     pump(50);
     main.removeFromDesktop();
 }
