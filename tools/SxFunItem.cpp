@@ -204,11 +204,13 @@ void SxFunItem::discardEditCallOut()
     delete box;
 }
 
-PathPoint SxFunItem::getDefaultItemSize() const
+PathPoint SxFunItem::getDefaultItemSize() const { return sizeAtDocumentScale(defaultItemHeight); }
+
+PathPoint SxFunItem::sizeAtDocumentScale(float height) const
 {
-    const float height = defaultItemHeight * getDocumentScale();
-    const float width = image != nullptr && image->height > 0 ? height * (float) image->width / (float) image->height : height;
-    return { width, height, 1.0f };
+    const float scaled = height * getDocumentScale();
+    const float width = image != nullptr && image->height > 0 ? scaled * (float) image->width / (float) image->height : scaled;
+    return { width, scaled, 1.0f };
 }
 
 GenericAppDocument* SxFunItem::findDocument() const

@@ -116,6 +116,8 @@ protected:
     GenericAppDocument* findDocument() const;
     // The document's scale factor (the larger image side / 1024), 1 without a document.
     float getDocumentScale() const;
+    // That many pixels at document scale 1 high, the picture's aspect wide (square without one).
+    PathPoint sizeAtDocumentScale(float height) const;
 
     // Takes the box and the panel off their parents and deletes them.
     void discardEditPanel();

@@ -41,7 +41,7 @@ namespace
         return component;
     }
 
-    // A size × size picture centred on a point given as fractions of the parent's size.
+    // A width × height picture centred on a point given as fractions of the parent's size.
     void addCentredPicture(juce::Component& parent, const char* name, int width, int height, float x, float y)
     {
         const auto centre = juce::Point<float>(x * (float) parent.getWidth(), y * (float) parent.getHeight()).roundToInt();
@@ -128,12 +128,7 @@ void SxBubbleItem::copyFrom(const SxFunItem& other)
     selectAlignmentSegment();
 }
 
-PathPoint SxBubbleItem::getDefaultItemSize() const
-{
-    const float height = defaultBubbleHeight * getDocumentScale();
-    const float width = image != nullptr && image->height > 0 ? height * (float) image->width / (float) image->height : height;
-    return { width, height, 1.0f };
-}
+PathPoint SxBubbleItem::getDefaultItemSize() const { return sizeAtDocumentScale(defaultBubbleHeight); }
 
 //==============================================================================
 void SxBubbleItem::createEditPanel()
@@ -149,16 +144,7 @@ void SxBubbleItem::createEditPanel()
 
 void SxBubbleItem::buildEditControls(SxComponent& container)
 {
-    textEditor = new juce::TextEditor("SxBubbleItemTextEditor");
-    textEditor->setBounds(8, 10, 304, 176);
-    textEditor->setTextToShowWhenEmpty("Bubble Text....", juce::Colour(105, 105, 105));
-    textEditor->setMultiLine(true, true);
-    // Line breaks are typed away: the bubble lays its text out itself.
-    textEditor->setReturnKeyStartsNewLine(false);
-    textEditor->addListener(this);
-    container.addAndMakeVisible(textEditor);
-    textEditor->setText(bubbleText, true);
-
+    addTextEditor(container);
     addPicture(container, getUiJuceImage("ui_butn-bar"), { 0, 194, 320, 44 });
     addCaption(container, "textFontLabel", "Text Font : ", { 5, 245, 72, 17 });
 
@@ -179,6 +165,25 @@ void SxBubbleItem::buildEditControls(SxComponent& container)
     container.addAndMakeVisible(dateButton);
     addCentredPicture(*dateButton, "butn_calender", 25, 20, 0.5f, 0.5f);
 
+    addAlignmentRow(container);
+    syncEditorFromModel();
+}
+
+void SxBubbleItem::addTextEditor(SxComponent& container)
+{
+    textEditor = new juce::TextEditor("SxBubbleItemTextEditor");
+    textEditor->setBounds(8, 10, 304, 176);
+    textEditor->setTextToShowWhenEmpty("Bubble Text....", juce::Colour(105, 105, 105));
+    textEditor->setMultiLine(true, true);
+    // Return starts no line: the bubble breaks its text into lines itself.
+    textEditor->setReturnKeyStartsNewLine(false);
+    textEditor->addListener(this);
+    container.addAndMakeVisible(textEditor);
+    textEditor->setText(bubbleText, true);
+}
+
+void SxBubbleItem::addAlignmentRow(SxComponent& container)
+{
     alignmentRow = new SegmentController(true);
     alignmentRow->setName("componentSegController");
     alignmentRow->setBounds(223, 200, 95, 27);
@@ -189,8 +194,6 @@ void SxBubbleItem::buildEditControls(SxComponent& container)
     addCentredPicture(*alignmentRow, "align_left", 16, 16, 0.16f, 0.52f);
     addCentredPicture(*alignmentRow, "align_center", 16, 16, 0.48f, 0.52f);
     addCentredPicture(*alignmentRow, "align_right", 16, 16, 0.82f, 0.52f);
-
-    syncEditorFromModel();
 }
 
 void SxBubbleItem::syncEditorFromModel()

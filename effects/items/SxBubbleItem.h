@@ -52,7 +52,8 @@ public:
     void loadProperties(const SxPropertySet& set, int data) override;
     void saveProperties(SxPropertySet& set) const override;
     juce::String getTypeName() const override { return "BubbleItem"; }
-    // The bubble with its text once drawn, else the template.
+    // The bubble with its text once drawn, else the template. Each redraw releases the old
+    // picture: a render thread retains what it takes from here in its snapshot.
     SxImageRgbaBytes* getImage() const override { return renderedImage != nullptr ? renderedImage : image; }
 
     virtual void selectAlignmentSegment();
@@ -96,6 +97,8 @@ public:
     void textEditorTextChanged(juce::TextEditor& editor) override { textChanged(editor); }
 
 private:
+    void addTextEditor(SxComponent& container);
+    void addAlignmentRow(SxComponent& container);
     void fontChanged(juce::ComboBox* box);
     void alignmentChanged(int index, juce::Component* row);
     void textChanged(juce::TextEditor& editor);
