@@ -232,9 +232,15 @@ SxImageRgbaBytes* SpriteSheet::extractCellImage(int cellIndex) const
 {
     if (! isDrawableCell(cellIndex) || ! hasPixels(atlas))
         return nullptr;
+    // The part of the cell inside the atlas: a damaged description may reach far beyond it.
     const auto& cell = cells[(size_t) cellIndex];
-    auto* image = new SxImageRgbaBytes((int) spanOf(cell.left, cell.right), (int) spanOf(cell.top, cell.bottom));
-    image->copyRegion(*atlas, { cell.left, cell.top, cell.right, cell.bottom }, PathPoint(0.0f, 0.0f));
+    const float left = std::max(0.0f, std::floor(cell.left)), top = std::max(0.0f, std::floor(cell.top));
+    const float right = std::min((float) atlas->width - 1.0f, cell.right);
+    const float bottom = std::min((float) atlas->height - 1.0f, cell.bottom);
+    if (right < left || bottom < top)
+        return nullptr;
+    auto* image = new SxImageRgbaBytes((int) spanOf(left, right), (int) spanOf(top, bottom));
+    image->copyRegion(*atlas, { left, top, right, bottom }, PathPoint(0.0f, 0.0f));
     return image;
 }
 

@@ -1,4 +1,5 @@
 #include "BrushTestSupport.h"
+#include "LocationMap.h"
 #include "Sprite.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -242,4 +243,18 @@ TEST(Sprite, DamagedStreamsNeitherChangeTheDabHalfwayNorGiveNaN)
     juce::MemoryInputStream wideChannel(cases[5].bytes.data(), cases[5].bytes.size(), false);
     keeps.readFromStream(wideChannel, Sprite::currentStreamVersion);
     EXPECT_EQ(0x45, packed::red(keeps.color)) << "cut to its low byte";
+}
+
+TEST(Sprite, HooksFindTheStandardLocationsByTheirKeysAndTheirOwnBesideThem)
+{
+    LocationMap map;
+    EXPECT_EQ(-1, map.get("u_pos"));
+    map.set(LocationMap::uPos, 7);
+    EXPECT_EQ(7, map.get("u_pos"));
+    map.set("u_model_matrix", 3);
+    EXPECT_EQ(3, map[LocationMap::uModelMatrix]);
+    EXPECT_EQ(-1, map.get("u_canvasTexture"));
+    map.set("u_canvasTexture", 12);
+    EXPECT_EQ(12, map.get("u_canvasTexture"));
+    EXPECT_EQ(-1, map[LocationMap::aTc]);
 }

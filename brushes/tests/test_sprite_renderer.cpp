@@ -401,3 +401,29 @@ TEST_F(SpriteRendererTest, AnAtlasTextureAlreadyBoundIsNotBoundAgain)
     EXPECT_FALSE(list.bindTexture(0));
     GPUImageOpenGLESContext::release();
 }
+
+TEST_F(SpriteRendererTest, FullImageStepsKeepTheImagesByteOrder)
+{
+    ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
+    auto image = makePatternImage(12, 10);
+    for (size_t i = 0; i < image->getNumBytes(); i += 4)
+        image->data[i] = 255; // opaque: the background's colours reach the framebuffer unchanged
+
+    // A texture read back unchanged.
+    const TestTexture texture(bytesOf(*image), 12, 10);
+    SxImageRgbaBytes read(12, 10);
+    ASSERT_TRUE(readTextureIntoImage(texture.name, read));
+    EXPECT_EQ(bytesOf(*image), bytesOf(read));
+
+    // One rectangle of the image as the whole background, read back as A,R,G,B.
+    GLuint framebuffer = 0, target = 0;
+    ASSERT_TRUE(createFramebuffer(4, 3, framebuffer, target));
+    ASSERT_TRUE(drawBackgroundRectIntoFramebuffer(framebuffer, *image, SxRectF(5.0f, 2.0f, 8.0f, 4.0f)));
+    SxImageRgbaBytes part(4, 3);
+    ASSERT_TRUE(copyFramebufferToImage(target, part));
+    for (int y = 0; y < 3; ++y)
+        EXPECT_EQ(0, std::memcmp(part.getLinePointer(y), pixelAt(*image, 5, 2 + y), 16)) << y;
+    glDeleteTextures(1, &target);
+    glDeleteFramebuffers(1, &framebuffer);
+    GPUImageOpenGLESContext::release();
+}

@@ -272,3 +272,27 @@ TEST(SpriteSheet, DamagedDescriptionsGiveFiniteCellsOrNone)
         }
     }
 }
+
+TEST(SpriteSheet, ACellImageIsACopyOfTheCellsPixelsInsideTheAtlas)
+{
+    auto* atlas = new SxImageRgbaBytes(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            atlas->getLinePointer(y)[x * 4 + 1] = (uint8_t) (x + 16 * y);
+    SpriteSheet sheet;
+    sheet.convertAtlas = false;
+    sheet.loadAtlas(atlas, cellDescription(2, { { 1, 4, 2, 3, 5 }, { 2, 12, 4, 100, 100 } }), 1.0f);
+
+    HeldRgbaImage cell(sheet.extractCellImage(0));
+    ASSERT_NE(nullptr, cell);
+    EXPECT_EQ(3, cell->width);
+    EXPECT_EQ(5, cell->height);
+    EXPECT_EQ(4 + 16 * 2, cell->getLinePointer(0)[1]);
+    EXPECT_EQ(6 + 16 * 6, cell->getLinePointer(4)[2 * 4 + 1]);
+
+    HeldRgbaImage clipped(sheet.extractCellImage(1));
+    ASSERT_NE(nullptr, clipped);
+    EXPECT_EQ(4, clipped->width) << "only the atlas columns 12 to 15";
+    EXPECT_EQ(4, clipped->height);
+    EXPECT_EQ(nullptr, sheet.extractCellImage(2));
+}
