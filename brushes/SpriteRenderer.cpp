@@ -416,58 +416,16 @@ bool SpriteRenderer::runPass(SxImageRgbaBytes& target, const std::vector<Sprite*
     if (resetFramebuffer)
         releaseGlResources();
     targetSize = PathPoint((float) w, (float) h, 1.0f);
-
-    SxRectF covered;
-    for (const Sprite* dab : dabs)
-        if (isDrawable(dab, shape.withDefaultTip))
-            covered.expandToInclude(dabBounds(*dab));
-    dirtyRect = clipDirtyRect(covered, w, h);
+    dirtyRect = clipDirtyRect(coveredRect(dabs, shape.withDefaultTip), w, h);
     strokeScale = (float) std::max(w, h) / 1024.0f;
 
-    const int fw = shape.framebufferWidth, fh = shape.framebufferHeight;
-    const auto fail = [this] {
-        releaseGlResources();
-        releaseExtraResources(true);
-        glDisable(GL_BLEND);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        checkGlError();
-        return false;
-    };
-    if (! prepareFramebuffer(background, resetFramebuffer, fw, fh))
-        return fail();
-    glViewport(0, 0, fw, fh);
-    if (shape.withDefaultTip)
-        uploadDefaultTip();
-    else
-        sheets.uploadTextures(resetFramebuffer);
-    Matrix4 projection;
-    orthographicMatrix4(&projection, 0.0f, (float) fw, 0.0f, (float) fh, -1.0f, 1.0f);
-    if (background == nullptr && resetFramebuffer)
-        clearBound();
-    if (! prepareProgram())
-        return fail();
-
-    program->use();
-    // The shaders declare the switch as a float: an integer upload would be refused.
-    glUniform1f(program->uniformIndex("u_do_use_grey_scale"), useGreyScale ? 1.0f : 0.0f);
-    glUniformMatrix4fv(program->uniformIndex("u_projection_mat"), 1, GL_FALSE, projection.m);
-    glActiveTexture(GL_TEXTURE0 + SpriteSheetList::atlasTextureUnit);
-    glUniform1i(program->uniformIndex("u_brushTexture"), SpriteSheetList::atlasTextureUnit);
-    applyBlendMode(erase);
-    glUniform2f(program->uniformIndex("u_resolution"), (float) w, (float) h);
-
+    if (! prepareFramebuffer(background, resetFramebuffer, shape.framebufferWidth, shape.framebufferHeight)
+        || ! prepareDrawing(background == nullptr && resetFramebuffer, resetFramebuffer, shape))
+        return failPass();
+    useProgram(target, useGreyScale, erase, shape);
     LocationMap map;
     setUpExtraUniforms(target, resetFramebuffer, map);
-    map.set(LocationMap::aPos, program->attributeIndex("a_position"));
-    map.set(LocationMap::aTc, program->attributeIndex("a_tex_coords"));
-    const std::pair<LocationMap::Key, const char*> uniforms[] = {
-        { LocationMap::uModelMatrix, "u_model_mat" }, { LocationMap::uBrushTexture, "u_brushTexture" },
-        { LocationMap::uColor, "u_color" },           { LocationMap::uColor2, "u_color2" },
-        { LocationMap::uColor3, "u_color3" },         { LocationMap::uOpacity, "u_opacity" },
-        { LocationMap::uPos, "u_pos" },               { LocationMap::uOptions, "u_options" },
-    };
-    for (const auto& [key, name] : uniforms)
-        map.set(key, program->uniformIndex(name));
+    enterLocations(map);
     glEnableVertexAttribArray((GLuint) map[LocationMap::aPos]);
     glEnableVertexAttribArray((GLuint) map[LocationMap::aTc]);
     checkGlError();
@@ -481,10 +439,70 @@ bool SpriteRenderer::runPass(SxImageRgbaBytes& target, const std::vector<Sprite*
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     if (! readBack(target, useGreyScale, releaseFramebuffer, dirtyRect, shape))
-        return fail();
+        return failPass();
     endPass(releaseFramebuffer, shape);
     checkGlError();
     return true;
+}
+
+SxRectF SpriteRenderer::coveredRect(const std::vector<Sprite*>& dabs, bool withDefaultTip) const
+{
+    SxRectF covered;
+    for (const Sprite* dab : dabs)
+        if (isDrawable(dab, withDefaultTip))
+            covered.expandToInclude(dabBounds(*dab));
+    return covered;
+}
+
+bool SpriteRenderer::failPass()
+{
+    // Whatever the pass made is dropped: a later pass must not continue from it.
+    releaseGlResources();
+    releaseExtraResources(true);
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    checkGlError();
+    return false;
+}
+
+bool SpriteRenderer::prepareDrawing(bool clearAgain, bool resetFramebuffer, const PassShape& shape)
+{
+    glViewport(0, 0, shape.framebufferWidth, shape.framebufferHeight);
+    if (shape.withDefaultTip)
+        uploadDefaultTip();
+    else
+        sheets.uploadTextures(resetFramebuffer);
+    if (clearAgain)
+        clearBound();
+    return prepareProgram();
+}
+
+void SpriteRenderer::useProgram(const SxImageRgbaBytes& target, bool useGreyScale, bool erase, const PassShape& shape)
+{
+    Matrix4 projection;
+    orthographicMatrix4(&projection, 0.0f, (float) shape.framebufferWidth, 0.0f, (float) shape.framebufferHeight, -1.0f, 1.0f);
+    program->use();
+    // The shaders declare the switch as a float: an integer upload would be refused.
+    glUniform1f(program->uniformIndex("u_do_use_grey_scale"), useGreyScale ? 1.0f : 0.0f);
+    glUniformMatrix4fv(program->uniformIndex("u_projection_mat"), 1, GL_FALSE, projection.m);
+    glActiveTexture(GL_TEXTURE0 + SpriteSheetList::atlasTextureUnit);
+    glUniform1i(program->uniformIndex("u_brushTexture"), SpriteSheetList::atlasTextureUnit);
+    applyBlendMode(erase);
+    glUniform2f(program->uniformIndex("u_resolution"), (float) target.width, (float) target.height);
+}
+
+void SpriteRenderer::enterLocations(LocationMap& map) const
+{
+    map.set(LocationMap::aPos, program->attributeIndex("a_position"));
+    map.set(LocationMap::aTc, program->attributeIndex("a_tex_coords"));
+    const std::pair<LocationMap::Key, const char*> uniforms[] = {
+        { LocationMap::uModelMatrix, "u_model_mat" }, { LocationMap::uBrushTexture, "u_brushTexture" },
+        { LocationMap::uColor, "u_color" },           { LocationMap::uColor2, "u_color2" },
+        { LocationMap::uColor3, "u_color3" },         { LocationMap::uOpacity, "u_opacity" },
+        { LocationMap::uPos, "u_pos" },               { LocationMap::uOptions, "u_options" },
+    };
+    for (const auto& [key, name] : uniforms)
+        map.set(key, program->uniformIndex(name));
 }
 
 bool SpriteRenderer::prepareFramebuffer(const SxImageRgbaBytes* background, bool resetFramebuffer, int width, int height)

@@ -99,8 +99,13 @@ protected:
                  bool erase, const PassShape& shape);
     bool renderInTiles(SxImageRgbaBytes& target, const std::vector<Sprite*>& dabs, bool useGreyScale,
                        const SxImageRgbaBytes* background, bool erase, int tileEdge);
+    SxRectF coveredRect(const std::vector<Sprite*>& dabs, bool withDefaultTip) const;
+    bool failPass();
     bool prepareFramebuffer(const SxImageRgbaBytes* background, bool resetFramebuffer, int width, int height);
+    bool prepareDrawing(bool clearAgain, bool resetFramebuffer, const PassShape& shape);
     bool prepareProgram();
+    void useProgram(const SxImageRgbaBytes& target, bool useGreyScale, bool erase, const PassShape& shape);
+    void enterLocations(LocationMap& map) const;
     void uploadDefaultTip();
     void drawDabs(SxImageRgbaBytes& target, const std::vector<Sprite*>& dabs, const LocationMap& map,
                   const PassShape& shape);
