@@ -15,11 +15,6 @@ namespace
     }
 }
 
-const char* LocationMap::keyText(Key key) noexcept
-{
-    return keyTexts[key];
-}
-
 void LocationMap::set(const juce::String& key, GLint location)
 {
     const int k = standardKeyOf(key);

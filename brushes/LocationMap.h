@@ -24,8 +24,6 @@ public:
         standardKeyCount
     };
 
-    static const char* keyText(Key key) noexcept;
-
     void set(Key key, GLint location) noexcept { standard[key] = location; }
     GLint operator[](Key key) const noexcept { return standard[key]; }
 
