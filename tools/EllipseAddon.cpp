@@ -3,6 +3,7 @@
 #include "app/GenericAppComponent.h"
 #include "app/Layer.h"
 #include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxImageRegion.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSystemRandom.h"
@@ -321,10 +322,11 @@ void EllipseAddon::renderEllipses(const std::vector<EllipseShape>& shapes, bool 
 {
     if (shapes.empty() || mask.data == nullptr)
         return;
-    // Each ellipse, 255 inside, is drawn within its box only (the rest of a cleared mask stays
-    // 0); several are merged as a union.
+    // Each ellipse, 255 inside, is drawn within its box only: the rest of a cleared mask stays
+    // 0, so clearing and merging the further ones need not go beyond their boxes either.
+    // Several are merged as a union.
     std::unique_ptr<SxImageAlphaByte> single;
-    const size_t bytes = (size_t) mask.width * (size_t) mask.height;
+    std::fill(mask.data, mask.data + (size_t) mask.width * (size_t) mask.height, (uint8_t) 0);
     for (size_t i = 0; i < shapes.size(); ++i)
     {
         EllipseShape grown = shapes[i];
@@ -332,24 +334,28 @@ void EllipseAddon::renderEllipses(const std::vector<EllipseShape>& shapes, bool 
         grown.update();
         if (i == 0)
         {
-            std::fill(mask.data, mask.data + bytes, (uint8_t) 0);
             renderEllipseMask(grown, mask, true, true);
             continue;
         }
         if (single == nullptr)
             single = std::make_unique<SxImageAlphaByte>(mask.width, mask.height);
-        else
-            std::fill(single->data, single->data + bytes, (uint8_t) 0);
+        const PixelSpan box = spanInImage(grown.getBoundingBox(), mask.width, mask.height);
+        if (box.isEmpty())
+            continue;
+        for (int y = box.top; y <= box.bottom; ++y)
+            std::fill(single->getLinePointer(y) + box.left, single->getLinePointer(y) + box.right + 1, (uint8_t) 0);
         renderEllipseMask(grown, *single, true, true);
-        for (size_t p = 0; p < bytes; ++p)
+        for (int y = box.top; y <= box.bottom; ++y)
         {
-            const int v = mask.data[p], t = single->data[p];
-            mask.data[p] = (uint8_t) (v + ((255 - v) * t + 127) / 255);
+            uint8_t* v = mask.getLinePointer(y);
+            const uint8_t* t = single->getLinePointer(y);
+            for (int x = box.left; x <= box.right; ++x)
+                v[x] = (uint8_t) (v[x] + ((255 - v[x]) * t[x] + 127) / 255);
         }
     }
     // Inverted as a whole, so several ellipses invert as one does.
     if (invert)
-        for (size_t p = 0; p < bytes; ++p)
+        for (size_t p = 0, bytes = (size_t) mask.width * (size_t) mask.height; p < bytes; ++p)
             mask.data[p] = (uint8_t) (255 - mask.data[p]);
 }
 
