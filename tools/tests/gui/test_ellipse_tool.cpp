@@ -246,3 +246,27 @@ TEST(EllipseTool, OutlinesForEveryEllipseAndHandleDiscsForTheSelected)
     t.tool.overlayHidden = true;
     EXPECT_EQ(tooltest::paintCanvas(t.canvas).getPixelAt(120, 100), photo) << "hidden";
 }
+
+TEST(EllipseTool, ASecondPointerTurnsTheGestureIntoAPinchThatEditsNothing)
+{
+    EllipseOnCanvas t;
+    t.owner.ellipses = { ellipseAt(200.0f, 150.0f, 50.0f, 30.0f) };
+    tooltest::Finger second(t.canvas, 1);
+    t.mouse.down(250.0f, 150.0f);   // handle 1
+    second.down(100.0f, 100.0f);
+    t.mouse.drag(320.0f, 150.0f);
+    second.drag(60.0f, 80.0f);
+    t.mouse.up();
+    second.drag(40.0f, 60.0f);
+    second.up();
+    EXPECT_EQ(t.owner.changes, 0);
+    EXPECT_EQ(t.owner.ellipses[0].radii.x, 50.0f) << "the pinch does not reach the ellipse";
+    EXPECT_FALSE(t.tool.overlayHidden);
+
+    // The next single press edits again.
+    t.mouse.down(250.0f, 150.0f);
+    t.mouse.drag(300.0f, 150.0f);
+    t.mouse.up();
+    EXPECT_EQ(t.owner.ellipses[0].radii.x, 100.0f);
+    EXPECT_EQ(t.owner.changes, 1);
+}
