@@ -390,10 +390,13 @@ void SxBrushTool::paintMaskOverlay(juce::Graphics& g, const SxImageAlphaByte& ma
     if (right <= left || bottom <= top)
         return;
 
-    SxImageRgbaBytes overlay(right - left, bottom - top);
+    // The part of the mask is copied out so the composite runs over whole images, in bands.
+    SxImageAlphaByte part(right - left, bottom - top);
+    for (int y = top; y < bottom; ++y)
+        std::copy(mask.getLinePointer(y) + left, mask.getLinePointer(y) + right, part.getLinePointer(y - top));
+    SxImageRgbaBytes overlay(part.width, part.height);
     overlay.clear();
-    const SxRectF part((float) left, (float) top, (float) (right - 1), (float) (bottom - 1));
-    overlay.compositeColorThroughMaskAt(packed::make(255, 255, 0, 0), mask, -left, -top, &part);
+    compositeColorThroughMask(overlay, packed::make(255, 255, 0, 0), part);
     const juce::Image picture(new ImageRGBAPixelData(overlay));
     const auto placement = juce::AffineTransform::translation((float) left, (float) top)
                                .scaled((float) viewWidth / (float) mask.width, (float) viewHeight / (float) mask.height)
