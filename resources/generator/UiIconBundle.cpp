@@ -199,6 +199,8 @@ namespace
         { "butn_arrow_scroll_left", 60, 60 }, { "butn_arrow_scroll_right", 60, 60 },
         { "butn_arrow_scroll_right_down", 60, 60 }, { "ui_arrow-up", 82, 60 }, { "ui_arrow_down_grey", 82, 60 },
         { "butn_arrow_menu_down", 82, 60 },
+        // The ellipse tool's button (50 x 27 on screen).
+        { "Ellipse_New_Toolbar", 100, 54 }, { "Ellipse_New_Toolbar_Active", 100, 54 },
     };
 
     // The rest by the family their name starts with; the first match wins.
