@@ -9,6 +9,8 @@ namespace
         "Watercolor",
         "TwoTone",
         "BlackWhite",
+        "StarkmonoBlackWhite",
+        "StarkmonoInfrared",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
