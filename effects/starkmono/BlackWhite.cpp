@@ -193,6 +193,12 @@ void BlackWhite::resetFamilySettings()
     changeCommitted(); // as the tool reports a change of the spotlights
 }
 
+void BlackWhite::ellipsesChanged()
+{
+    sharedEllipses().publish();
+    changeCommitted();
+}
+
 void BlackWhite::deselectAllEllipses()
 {
     getEllipses().edit([](spotlights::SpotlightSet& set) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <vector>
 #include <juce_core/juce_core.h>
 #include "Spotlights.h"
 #include "app/Layer.h"
@@ -74,6 +76,9 @@ public:
     void releaseImageData() override;
     void renderEffect(RenderRequest& renderRequest) override;
     bool keyPressed(const juce::KeyPress&) override { return false; }
+    // The spotlight tool once the canvas has its ellipse tool; until then none, rather than
+    // the brush tool the canvas tools share.
+    SxTool* getBrushTool() override { return nullptr; }
     void controlChanged(juce::Component* control) override;
     void imageListItemSelected(GenericImageList* list, int index) override;
 
@@ -86,6 +91,10 @@ public:
 
     // The list that the layers of the family share, the one the canvas tool edits.
     static spotlights::SpotlightList& sharedEllipses();
+    // What the canvas ellipse tool edits in place (the shared list, whatever this layer renders),
+    // and its report once it has: renders see the edit from then on.
+    static std::vector<EllipseShape>& getToolEllipses() { return sharedEllipses().editable().ellipses; }
+    void ellipsesChanged();
     // Whether the spotlight tool was the active canvas tool when the tool panel was last torn down.
     static bool ellipseToolWasSelected;
 
@@ -102,8 +111,8 @@ public:
     // a render must not see half done.
     BlackWhiteSettings settings;
     juce::CriticalSection settingsLock;
-    // Set by every load from its preview flag.
-    bool usesOwnEllipses = false;
+    // Set by every load from its preview flag; renders read it.
+    std::atomic<bool> usesOwnEllipses { false };
 
     const SxImageAlphaByte* getGrainCache() const noexcept { return grainCache.peek(); }
 

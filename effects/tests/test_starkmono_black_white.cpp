@@ -508,3 +508,37 @@ TEST_F(StarkmonoTest, ThumbnailsOfPresetsLeaveTheDocumentsSpotlightsUnchanged)
     EXPECT_EQ(after->frameWidth, before->frameWidth);
     folder.deleteRecursively();
 }
+
+TEST_F(StarkmonoTest, APreviewLoadFillsTheLayersOwnListAndAPlainLoadTheSharedOne)
+{
+    auto input = whitePicture(200, 100);
+    BlackWhite style;
+    style.setSourceImage(input.get(), false);
+    const auto shared = BlackWhite::sharedEllipses().snapshot();
+    ASSERT_EQ(shared->ellipses.size(), 1u);
+
+    SaveOptions preview;
+    preview.forPreview = 1;
+    style.loadProperties(storedEllipses({ { 100, 100, 50, 50 }, { 900, 900, 50, 50 } }), &preview);
+    EXPECT_EQ(style.getEllipses().snapshot()->ellipses.size(), 2u) << "the preset's spotlights, in its own list";
+    EXPECT_EQ(BlackWhite::sharedEllipses().snapshot(), shared) << "the shared list is not even rewritten";
+
+    style.loadProperties(storedEllipses({ { 500, 500, 50, 50 } }), nullptr);
+    EXPECT_EQ(&style.getEllipses(), &BlackWhite::sharedEllipses());
+    EXPECT_EQ(BlackWhite::sharedEllipses().snapshot()->ellipses.size(), 1u);
+}
+
+TEST_F(StarkmonoTest, ToneChannelsFromAFileAreHeldToBytes)
+{
+    BlackWhite style;
+    SxPropertySet set;
+    set.setFloatValue("toneColorRed", 999.0f);
+    set.setFloatValue("toneColorGreen", -40.0f);
+    set.setStringValue("toneColorBlue", "nan");
+    set.setFloatValue("toneColorAlpha", 255.0f);
+    style.loadProperties(set, nullptr);
+    EXPECT_EQ(packed::red(style.settings.toneColor), 255);
+    EXPECT_EQ(packed::green(style.settings.toneColor), 0);
+    EXPECT_EQ(packed::blue(style.settings.toneColor), 0);
+    EXPECT_EQ(packed::alpha(style.settings.toneColor), 255);
+}
