@@ -92,6 +92,24 @@ void BlackWhite::resetToDefaults()
     randomize();
 }
 
+namespace
+{
+    // The draws both randomizes share, in their order: tone strength and colour (its alpha
+    // kept), the weights summing to 1, strength and contrast.
+    void drawToneWeightsAndContrast(BlackWhiteSettings& s)
+    {
+        s.toneColorStrength = systemRandomFloat() * 0.35f;
+        const auto toneChannel = [] { return (uint8_t) (systemRandomFloat() * 45.0f + 25.0f); };
+        const uint8_t red = toneChannel(), green = toneChannel(), blue = toneChannel();
+        s.toneColor = packed::make(packed::alpha(s.toneColor), red, green, blue);
+        s.redColorOutsideStrength = systemRandomFloat() * 0.6f;
+        s.greenColorOutsideStrength = systemRandomFloat() * (1.0f - s.redColorOutsideStrength);
+        s.blueColorOutsideStrength = 1.0f - (s.redColorOutsideStrength + s.greenColorOutsideStrength);
+        s.saturationOutsideStrength = systemRandomFloat() * 0.25f + 0.75f;
+        s.contrastOutsideStrength = systemRandomFloat() * 0.75f + 0.25f;
+    }
+}
+
 void BlackWhite::drawBaseLook()
 {
     markGrainStale();
@@ -99,15 +117,7 @@ void BlackWhite::drawBaseLook()
     auto& s = settings;
     s.grainFileName = packEntries::randomEntryName(starkmono::grainPack);
     s.grainStrength = systemRandomFloat() * 0.65f;
-    s.toneColorStrength = systemRandomFloat() * 0.35f;
-    const auto toneChannel = [] { return (uint8_t) (systemRandomFloat() * 45.0f + 25.0f); };
-    const uint8_t red = toneChannel(), green = toneChannel(), blue = toneChannel();
-    s.toneColor = packed::make(packed::alpha(s.toneColor), red, green, blue);
-    s.redColorOutsideStrength = systemRandomFloat() * 0.6f;
-    s.greenColorOutsideStrength = systemRandomFloat() * (1.0f - s.redColorOutsideStrength);
-    s.blueColorOutsideStrength = 1.0f - (s.redColorOutsideStrength + s.greenColorOutsideStrength);
-    s.saturationOutsideStrength = systemRandomFloat() * 0.25f + 0.75f;
-    s.contrastOutsideStrength = systemRandomFloat() * 0.75f + 0.25f;
+    drawToneWeightsAndContrast(s);
     s.blurOutsideStrength = systemRandomFloat() - 0.5f;
     s.brightnessStrength = systemRandomFloat() - 0.5f;
 }
@@ -117,15 +127,7 @@ void BlackWhite::drawDerivedLook(bool drawsBrightness)
     markGrainStale();
     const juce::ScopedLock lock(settingsLock);
     auto& s = settings;
-    s.toneColorStrength = systemRandomFloat() * 0.35f;
-    const auto toneChannel = [] { return (uint8_t) (systemRandomFloat() * 45.0f + 25.0f); };
-    const uint8_t red = toneChannel(), green = toneChannel(), blue = toneChannel();
-    s.toneColor = packed::make(packed::alpha(s.toneColor), red, green, blue);
-    s.redColorOutsideStrength = systemRandomFloat() * 0.6f;
-    s.greenColorOutsideStrength = systemRandomFloat() * (1.0f - s.redColorOutsideStrength);
-    s.blueColorOutsideStrength = 1.0f - (s.redColorOutsideStrength + s.greenColorOutsideStrength);
-    s.saturationOutsideStrength = systemRandomFloat() * 0.25f + 0.75f;
-    s.contrastOutsideStrength = systemRandomFloat() * 0.75f + 0.25f;
+    drawToneWeightsAndContrast(s);
     s.brightnessOutsideStrength = systemRandomFloat() * 0.5f + 0.5f;
     s.blurOutsideStrength = systemRandomFloat() - 0.5f;
     if (drawsBrightness)
