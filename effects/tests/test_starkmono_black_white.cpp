@@ -10,6 +10,7 @@
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxRowBands.h"
 #include "foundation/tests/UniqueTempFolder.h"
+#include "widgets/SxSpecialSliders.h"
 
 #include <array>
 #include <cmath>
@@ -541,4 +542,41 @@ TEST_F(StarkmonoTest, ToneChannelsFromAFileAreHeldToBytes)
     EXPECT_EQ(packed::green(style.settings.toneColor), 0);
     EXPECT_EQ(packed::blue(style.settings.toneColor), 0);
     EXPECT_EQ(packed::alpha(style.settings.toneColor), 255);
+}
+
+TEST_F(StarkmonoTest, MovingAWeightSliderRebalancesTheOtherTwo)
+{
+    BlackWhite style;
+    style.createControls();
+    auto* row = dynamic_cast<SxRGBSlider*>(findByName(*style.getControlComponents().front(), "redGreenBlueSlider"));
+    ASSERT_NE(row, nullptr);
+    struct Case
+    {
+        const char* name;
+        SxSliderBase& (SxRGBSlider::*slider)();
+        float BlackWhiteSettings::*moved;
+        float BlackWhiteSettings::*first;
+        float BlackWhiteSettings::*second;
+    };
+    using S = BlackWhiteSettings;
+    const Case cases[] = {
+        { "red", &SxRGBSlider::getRedSlider, &S::redColorOutsideStrength, &S::greenColorOutsideStrength,
+          &S::blueColorOutsideStrength },
+        { "green", &SxRGBSlider::getGreenSlider, &S::greenColorOutsideStrength, &S::redColorOutsideStrength,
+          &S::blueColorOutsideStrength },
+        { "blue", &SxRGBSlider::getBlueSlider, &S::blueColorOutsideStrength, &S::redColorOutsideStrength,
+          &S::greenColorOutsideStrength },
+    };
+    for (const auto& c : cases)
+    {
+        style.settings.*c.first = 0.2f;
+        style.settings.*c.second = 0.6f;
+        style.settings.*c.moved = 0.2f;
+        style.updateControls();
+        (row->*c.slider)().setValue(0.7, juce::sendNotificationSync);
+        EXPECT_NEAR(style.settings.*c.moved, 0.7f, 1.0e-5f) << c.name;
+        EXPECT_NEAR(style.settings.*c.first, 0.075f, 1.0e-5f) << c.name;
+        EXPECT_NEAR(style.settings.*c.second, 0.225f, 1.0e-5f) << c.name;
+    }
+    style.deactivate();
 }
