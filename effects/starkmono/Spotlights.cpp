@@ -32,11 +32,25 @@ namespace spotlights
             return (float) (h >> 8) * (1.0f / 16777216.0f) - 0.5f;
         }
 
-        // 0 in the flat core rising to 1 at the rim, as the ellipse tools draw it.
+        // 0 in the flat core rising to 1 at the rim, as the ellipse tools draw it. Most pixels
+        // lie beyond the rim or inside the core, where the ramp is flat: the squared distance
+        // tells them without the root.
         float rampAt(const EllipseShape& e, int x, int y) noexcept
         {
-            const double t = ellipseRamp(e.normalizedDistance({ (float) x, (float) y }), e.hardness);
-            return smoothStep((float) t);
+            double lx = (double) ((float) x) - e.centre.x, ly = (double) ((float) y) - e.centre.y;
+            if (e.angle != 0.0)
+            {
+                const double turnedX = lx * e.cosAngle + ly * e.sinAngle;
+                ly = ly * e.cosAngle - lx * e.sinAngle;
+                lx = turnedX;
+            }
+            const double nx = lx * e.invRadiusX, ny = ly * e.invRadiusY;
+            const double squared = nx * nx + ny * ny;
+            if (squared >= 1.0)
+                return 1.0f;
+            if (squared <= e.hardness * e.hardness)
+                return 0.0f;
+            return smoothStep((float) ellipseRamp(std::sqrt(squared), e.hardness));
         }
 
         uint8_t ditheredLevel(float level, int x, int y, int ellipse) noexcept
