@@ -83,7 +83,7 @@ namespace
     std::string grainName(int number)
     {
         char name[32];
-        std::snprintf(name, sizeof(name), "Grain-%02d.png", number);
+        std::snprintf(name, sizeof(name), "Grain-%02d.jpg", number);
         return name;
     }
 
@@ -91,11 +91,12 @@ namespace
         for (int i = 1; i <= grainCount; ++i)
         {
             const juce::Image image = grain(i);
-            out.add("Starkmono_Grains", grainName(i), encodePng(image));
+            out.add("Starkmono_Grains", grainName(i), encodeJpeg(image, 0.92f));
             // The thumbnail shows the grain at its own scale: a crop, not the whole tile shrunk to grey.
             out.add("Starkmono_Thumbnail_Grains", grainName(i),
-                    encodePng(image.getClippedImage({ 0, 0, thumbnailSide * 2, thumbnailSide * 2 })
-                                  .rescaled(thumbnailSide, thumbnailSide, juce::Graphics::highResamplingQuality)));
+                    encodeJpeg(image.getClippedImage({ 0, 0, thumbnailSide * 2, thumbnailSide * 2 })
+                                   .rescaled(thumbnailSide, thumbnailSide, juce::Graphics::highResamplingQuality),
+                               0.92f));
         }
     });
 }
