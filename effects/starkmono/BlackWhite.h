@@ -103,7 +103,8 @@ public:
     bool makeDefaultEllipse(EllipseShape& ellipse) const;
     // The size the spotlights are placed on: the work image, the source image, or the saved frame.
     PathPoint referenceSize() const;
-    // The ellipses' upper limit, reached: the add button is off; none: the delete button is off.
+    // The add and delete buttons: a default spotlight, selected, while fewer than the tool's four
+    // exist; the selected ones removed (the last one too), the first left selected.
     void addSpotlight();
     void removeSelectedSpotlights();
 
