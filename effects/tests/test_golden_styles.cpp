@@ -8,6 +8,9 @@ namespace
     const char* const goldenStyles[] = {
         "Watercolor",
         "TwoTone",
+        "BlackWhite",
+        "StarkmonoBlackWhite",
+        "StarkmonoInfrared",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
