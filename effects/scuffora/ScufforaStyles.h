@@ -1,4 +1,5 @@
 #pragma once
+#include "Grunge.h"
 #include "effects/PassThroughEffect.h"
 
 // The styles of the "Scuffora" effect app, in registration order. Until a style's rendering is
@@ -14,12 +15,6 @@ class Bleach : public PassThroughEffect<Bleach>
 {
 public:
     Bleach() : PassThroughEffect("Bleached") {}
-};
-
-class Grunge : public PassThroughEffect<Grunge>
-{
-public:
-    Grunge() : PassThroughEffect("Grunge", "Classic") {}
 };
 
 class GrungeDistressed : public PassThroughEffect<GrungeDistressed>
