@@ -101,20 +101,23 @@ void softLightColorThroughMask(SxImageRgbaBytes& destination, const SxImageRgbaB
     const int width = std::min({ source.width, destination.width, mask.width });
     const int height = std::min({ source.height, destination.height, mask.height });
     const int colourAlpha = packed::alpha(colour);
-    for (int y = 0; y < height; ++y)
-    {
-        const uint8_t* s = source.getLinePointer(y);
-        const uint8_t* m = mask.getLinePointer(y);
-        uint8_t* d = destination.getLinePointer(y);
-        for (int x = 0; x < width; ++x, s += 4, d += 4)
+    // Each pixel reads only its own position, so the rows run in bands.
+    sx::forEachRowBandOf(height, width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
         {
-            int o[3];
-            overlayColour(colour, (m[x] * colourAlpha) >> 8, o);
-            d[0] = s[0];
-            for (int c = 0; c < 3; ++c)
-                d[c + 1] = softLightThrice(s[c + 1], o[c]);
+            const uint8_t* s = source.getLinePointer(y);
+            const uint8_t* m = mask.getLinePointer(y);
+            uint8_t* d = destination.getLinePointer(y);
+            for (int x = 0; x < width; ++x, s += 4, d += 4)
+            {
+                int o[3];
+                overlayColour(colour, (m[x] * colourAlpha) >> 8, o);
+                d[0] = s[0];
+                for (int c = 0; c < 3; ++c)
+                    d[c + 1] = softLightThrice(s[c + 1], o[c]);
+            }
         }
-    }
+    });
 }
 
 void softLightImages(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& blend) noexcept

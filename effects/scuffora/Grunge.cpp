@@ -152,6 +152,18 @@ const std::vector<LegacyPresetLine<GrungeSettings>>& Grunge::legacyLayout() cons
     return layout;
 }
 
+const std::vector<LegacyPresetLine<GrungeSettings>>& Grunge::layoutWithLineAtFive()
+{
+    using S = GrungeSettings;
+    static const std::vector<LegacyPresetLine<S>> layout {
+        { 0, &S::strength },          { 2, &S::imageFadeOut },     { 6, &S::grungeFileName },
+        { 7, &S::grunge2FileName },   { 8, &S::agedColor },        { 12, &S::paperColor },
+        { 16, &S::grunge2Strength },  { 17, &S::grunge2Color },    { 21, &S::toneColorStrength },
+        { 22, &S::toneColor },        { 27, &S::borderFileName },
+    };
+    return layout;
+}
+
 void Grunge::invalidate(const juce::StringArray& lines)
 {
     dropTextures();
@@ -226,6 +238,7 @@ void Grunge::changeCommitted()
 GrungeSettings Grunge::takeSnapshot()
 {
     const juce::ScopedLock lock(settingsLock);
+    copyStyleSettings();
     return settings;
 }
 

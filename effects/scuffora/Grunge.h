@@ -87,6 +87,12 @@ protected:
     virtual void applyTextures(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const GrungeSettings& look);
     // Old text presets: where each base value sits.
     virtual const std::vector<LegacyPresetLine<GrungeSettings>>& legacyLayout() const;
+    // The base layout with one more line at index 5 (the bleach of the bleached and distressed
+    // styles), which moves the lines from 5 on down by one.
+    static const std::vector<LegacyPresetLine<GrungeSettings>>& layoutWithLineAtFive();
+    // Called under settingsLock as a render takes its snapshot: a style with settings of its
+    // own copies them here, so the render sees them and the base's from the same moment.
+    virtual void copyStyleSettings() {}
 
     // The reusable steps of the family's render chains.
     // The opening: the Layer part, then a result of the input's size exists (false: nothing to render).

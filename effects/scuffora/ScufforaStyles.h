@@ -1,5 +1,8 @@
 #pragma once
+#include "Bleach.h"
 #include "Grunge.h"
+#include "GrungeDistressed.h"
+#include "GrungeGritty.h"
 #include "effects/PassThroughEffect.h"
 
 // The styles of the "Scuffora" effect app, in registration order. Until a style's rendering is
@@ -9,24 +12,6 @@ class PopArtGrunge : public PassThroughEffect<PopArtGrunge>
 {
 public:
     PopArtGrunge() : PassThroughEffect("Pop Grunge", "Pop") {}
-};
-
-class Bleach : public PassThroughEffect<Bleach>
-{
-public:
-    Bleach() : PassThroughEffect("Bleached") {}
-};
-
-class GrungeDistressed : public PassThroughEffect<GrungeDistressed>
-{
-public:
-    GrungeDistressed() : PassThroughEffect("Distressed") {}
-};
-
-class GrungeGritty : public PassThroughEffect<GrungeGritty>
-{
-public:
-    GrungeGritty() : PassThroughEffect("Gritty") {}
 };
 
 class GrungeWorn : public PassThroughEffect<GrungeWorn>

@@ -9,6 +9,9 @@ namespace
         "Watercolor",
         "TwoTone",
         "Grunge",
+        "Bleach",
+        "GrungeDistressed",
+        "GrungeGritty",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
