@@ -26,5 +26,9 @@ public:
     GrungeWornPop() : PassThroughEffect("Worn Pop") {}
 };
 
+// Installs the styles' built-in preset bundles (generated at build time, linked into
+// corvella_effects).
+void installScufforaPresetBundles();
+
 // Registers the classes above with the shell's layer-class factories.
 void registerScufforaClasses();
