@@ -220,11 +220,8 @@ void Grunge::imageListItemSelected(GenericImageList* list, int index)
     requestRender(nullptr);
 }
 
-void Grunge::controlChanged(juce::Component* control)
-{
-    if (control != nullptr)
-        changeCommitted();
-}
+// Every row, chip and slider of the panel: the same answer whatever the control.
+void Grunge::controlChanged(juce::Component*) { changeCommitted(); }
 
 void Grunge::changeCommitted()
 {

@@ -162,7 +162,7 @@ private:
     void applyNoTextureNames(const juce::String& grunge, const juce::String& grunge2, const juce::String& border);
     SxColorChipImageListSlider* makeTextureRow(const char* name, const char* caption, const char* listTitle,
                                                const char* thumbnails, float& value, PackedColor& colour,
-                                               const char* sliderTooltip, const char* listTooltip);
+                                               const char* sliderTooltip);
 
     // The stretched textures at the last render's size, under their names.
     EffectImageCache<SxImageAlphaByte> grungeCache, grunge2Cache, borderCache;

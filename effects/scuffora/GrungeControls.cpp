@@ -50,9 +50,9 @@ void Grunge::addSliderRow(SxMainTabComponent& tab, const char* name, const char*
 
 SxColorChipImageListSlider* Grunge::makeTextureRow(const char* name, const char* caption, const char* listTitle,
                                                    const char* thumbnails, float& value, PackedColor& colour,
-                                                   const char* sliderTooltip, const char*)
+                                                   const char* sliderTooltip)
 {
-    // (The list shows no tooltip of its own: the toolkit's image list takes none.)
+    // The slider carries the row's tooltip; the image list takes none.
     auto* row = new SxColorChipImageListSlider(name, nullptr, caption, &colour,
                                                SxImageListThumbnails::fromPack(thumbnails), listTitle, false);
     row->setValuePointer(&value);
@@ -68,15 +68,12 @@ void Grunge::addTextureRows(SxMainTabComponent& tab)
     auto& s = settings;
     grungeRow = makeTextureRow("grungeStrengthImageSlider", "Grunge 1 Strength", "Grunge 1 Texture",
                                scuffora::overlayThumbnailPack, s.strength, s.agedColor,
-                               "Choose a color and texture for Grunge 1. Use slider to adjust color strength.",
-                               "Choose a texture for Grunge 1");
+                               "Choose a color and texture for Grunge 1. Use slider to adjust color strength.");
     grunge2Row = makeTextureRow("grunge2StrengthColorImageSlider", "Grunge 2 Strength", "Grunge 2 Texture",
                                 scuffora::overlayThumbnailPack, s.grunge2Strength, s.grunge2Color,
-                                "Choose a color and texture for Grunge 2. Use slider to adjust color strength.",
-                                "Choose a texture for Grunge 2");
+                                "Choose a color and texture for Grunge 2. Use slider to adjust color strength.");
     borderRow = makeTextureRow("borderStrengthImageSlider", "Edge Strength", "Edge", scuffora::borderThumbnailPack,
-                               s.borderStrength, s.paperColor, "Choose a color and edge. Use slider to adjust edge strength.",
-                               "Choose an Edge");
+                               s.borderStrength, s.paperColor, "Choose a color and edge. Use slider to adjust edge strength.");
     for (auto* row : { grungeRow, grunge2Row, borderRow })
         tab.addFullWidthControl(row, false);
 }

@@ -69,7 +69,9 @@ TEST_F(ScufforaPresets, InstallIntoAnEmptyHomeAndLoadBackToTheirStoredValues)
             // Only the classic style's presets may carry the sharpening they do not use.
             const bool hasEnhance = stored.containsKey("enhance");
             if (juce::String(c.className) == "Bleach" || juce::String(c.className) == "GrungeGritty")
+            {
                 EXPECT_FALSE(hasEnhance) << file.getFileName();
+            }
             papers.addIfNotAlreadyThere(stored.getValue("papersFileName", {}));
         }
     }
