@@ -1,6 +1,6 @@
 #pragma once
-// HOME (and with it the settings folder) in a fresh folder for a test's length: built-in
-// presets install into it as on a first start.
+// HOME (and with it the settings folder) in a fresh folder for a test's length, so presets a
+// test installs land in a folder of their own.
 #include "foundation/tests/UniqueTempFolder.h"
 
 #include <cstdlib>
@@ -9,7 +9,7 @@
 class EmptyHome
 {
 public:
-    EmptyHome() : folder(makeUniqueTempFolder("corvella-effects-home"))
+    explicit EmptyHome(const char* name = "corvella-effects-home") : folder(makeUniqueTempFolder(name))
     {
         if (const char* home = std::getenv("HOME"))
             previous = home;

@@ -11,6 +11,10 @@ namespace
         "BlackWhite",
         "StarkmonoBlackWhite",
         "StarkmonoInfrared",
+        "Grunge",
+        "Bleach",
+        "GrungeDistressed",
+        "GrungeGritty",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
