@@ -17,12 +17,9 @@ namespace spotlights
     // spotlight's place relative to the picture.
     constexpr float savedFrameSide = 1000.0f;
 
-    // The tool marks the ellipses it edits in the byte after the hardness.
-    inline bool isSelected(const EllipseShape& ellipse) noexcept { return (ellipse.reserved & 0xff) != 0; }
-    inline void setSelected(EllipseShape& ellipse, bool selected) noexcept
-    {
-        ellipse.reserved = (ellipse.reserved & ~(int64_t) 0xff) | (selected ? 1 : 0);
-    }
+    // The ellipse tool marks the ellipses it edits.
+    inline bool isSelected(const EllipseShape& ellipse) noexcept { return ellipse.ellipseSelected; }
+    inline void setSelected(EllipseShape& ellipse, bool selected) noexcept { ellipse.ellipseSelected = selected; }
 
     // A list of spotlights and the size of the picture their coordinates belong to.
     struct SpotlightSet
