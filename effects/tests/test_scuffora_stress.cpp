@@ -4,6 +4,7 @@
 // every writer takes the settings lock and every render copies under it. Built with
 // CORVELLA_TSAN=ON the thread checker reports any access outside the lock.
 #include "OndelleTestSupport.h"
+#include "StyleStress.h"
 
 #include "effects/scuffora/ScufforaStyles.h"
 #include "foundation/SxPropertySet.h"
@@ -11,23 +12,8 @@
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxSlider.h"
 
-#include <atomic>
-#include <thread>
-
 namespace
 {
-    template <typename Type>
-    std::vector<Type*> findAll(juce::Component& root)
-    {
-        std::vector<Type*> found;
-        if (auto* match = dynamic_cast<Type*>(&root))
-            found.push_back(match);
-        for (auto* child : root.getChildren())
-            for (auto* inner : findAll<Type>(*child))
-                found.push_back(inner);
-        return found;
-    }
-
     using ScufforaStress = OndelleTest;
 }
 
@@ -37,9 +23,9 @@ TEST_F(ScufforaStress, GrittyRendersWhileTheControlsPickersAndPresetsEditIt)
     GrungeGritty style;
     style.createControls();
     juce::Component& page = *style.getControlComponents().front();
-    const auto sliders = findAll<SxSliderBase>(page);
-    const auto chipRows = findAll<SxColorChipSliderRow>(page);
-    const auto textureRows = findAll<SxColorChipImageListSlider>(page);
+    const auto sliders = stress::findAll<SxSliderBase>(page);
+    const auto chipRows = stress::findAll<SxColorChipSliderRow>(page);
+    const auto textureRows = stress::findAll<SxColorChipImageListSlider>(page);
     auto* paperRow = dynamic_cast<SxLabelImageListSlider*>(findByName(page, "paperStrengthImageSlider"));
     ASSERT_GE(sliders.size(), 8u);
     ASSERT_EQ(textureRows.size(), 3u);
@@ -55,21 +41,8 @@ TEST_F(ScufforaStress, GrittyRendersWhileTheControlsPickersAndPresetsEditIt)
     for (int i = 0; i < 28; ++i)
         lines.add(i == 2 ? "-0.5" : "0.4");
 
-    std::atomic<bool> running { true };
-    std::atomic<int> renders { 0 };
-    std::thread renderThread([&] {
-        SxHeldImage<SxImageRgbaBytes> input(picture->clone());
-        RenderRequest request = requestFor(*input);
-        while (running.load())
-        {
-            style.setNeedsRender(true);
-            EXPECT_NE(style.getResult(request), nullptr);
-            ++renders;
-        }
-    });
-
-    for (int step = 0; step < 300 || renders.load() < 20; ++step)
-    {
+    stress::BackgroundRenders renders(style, *picture);
+    renders.editWhileRendering(300, [&](int step) {
         auto* slider = sliders[(size_t) step % sliders.size()];
         slider->setValue((step % 97) / 96.0 * slider->getMaximum(), juce::sendNotificationSync);
         auto* chips = chipRows[(size_t) step % chipRows.size()];
@@ -85,10 +58,6 @@ TEST_F(ScufforaStress, GrittyRendersWhileTheControlsPickersAndPresetsEditIt)
             case 3: style.saveProperties(preset, nullptr); break;
             default: style.resetToDefaults(); break;
         }
-        if (step > 100000)
-            break;
-    }
-    running = false;
-    renderThread.join();
-    EXPECT_GE(renders.load(), 20);
+    });
+    EXPECT_GE(renders.count(), 20);
 }
