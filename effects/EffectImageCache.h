@@ -42,6 +42,9 @@ public:
         imageKey = {};
     }
 
+    // Whether the next find drops the image (tests and diagnostics).
+    bool isStale() const noexcept { return stale.load(); }
+
     // What the last render left, for inspection; null when nothing is kept.
     const Image* peek() const noexcept { return image.get(); }
 
