@@ -104,6 +104,7 @@ void sampleStrokeColors(const SxImageRgbaBytes& image, std::vector<SxStroke>& st
             stroke.setColor(pixelUnderMiddle(image, stroke.points));
 }
 
+// Every angle reads the brush's one stamp at scale 1: the brush resamples its tip once.
 SxOilTipTable::SxOilTipTable(SxOilBrush& brush)
 {
     const int d = std::max((int) std::ceil(brush.size), 1);
@@ -116,7 +117,6 @@ SxOilTipTable::SxOilTipTable(SxOilBrush& brush)
         for (int y = 0; y < d; ++y)
             for (int x = 0; x < d; ++x)
                 tip->getLinePointer(y)[x] = brush.sampleBrushImage((float) x, (float) y);
-        brush.releaseScaledTip();
     }
 }
 
