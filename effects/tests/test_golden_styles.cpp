@@ -8,6 +8,8 @@ namespace
     const char* const goldenStyles[] = {
         "Watercolor",
         "TwoTone",
+        "RozevPintoraOil",
+        "TexturedOil",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
