@@ -1,6 +1,7 @@
 #include "RozevPintoraOil.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include "colour/strokes/SxOilBrush.h"
 #include "colour/strokes/SxOilStrokes.h"
@@ -30,6 +31,14 @@ namespace
         uint32_t bits;
         std::memcpy(&bits, &value, sizeof bits);
         return juce::String::toHexString((int) bits);
+    }
+
+    // The shortest text that reads back as the same float.
+    juce::String presetNumber(float value)
+    {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        return juce::String(text, (size_t) (written.ptr - text));
     }
 
     float randomBetween(float low, float span) { return low + span * systemRandomFloat(); }
@@ -220,12 +229,12 @@ juce::StringArray RozevPintoraOil::presetLines() const
         return juce::StringArray { juce::String(packed::red(c)), juce::String(packed::green(c)),
                                    juce::String(packed::blue(c)), juce::String(packed::alpha(c)) };
     };
-    juce::StringArray lines { juce::String(s.mBrushSize), juce::String(s.mDepth), juce::String(s.mVariation),
-                              juce::String(s.contrast), juce::String(s.mCanvas), juce::String(s.hueShift + 0.5f),
+    juce::StringArray lines { presetNumber(s.mBrushSize), presetNumber(s.mDepth), presetNumber(s.mVariation),
+                              presetNumber(s.contrast), presetNumber(s.mCanvas), presetNumber(s.hueShift + 0.5f),
                               juce::String(s.brushStyle) };
     lines.addArray(channels(s.sepiaColor));
-    lines.add(juce::String(s.sepiaStrength));
-    lines.add(juce::String(s.edgeCanvasTexture));
+    lines.add(presetNumber(s.sepiaStrength));
+    lines.add(presetNumber(s.edgeCanvasTexture));
     lines.addArray(channels(s.canvasColor));
     lines.add(s.edgeFileName);
     return lines;
@@ -243,8 +252,9 @@ void RozevPintoraOil::invalidate(const juce::StringArray& lines)
     {
         const juce::ScopedLock lock(settingsLock);
         previousBrushSize = settings.mBrushSize;
-        set.setFloatValue("mEdgeZoom", settings.mEdgeZoom);
+        const float zoom = settings.mEdgeZoom;
         OilSettings::table().load(settings, set, OilSettings());
+        settings.mEdgeZoom = zoom;
         settings.edgeFileName = packEntries::bareEntryName(settings.edgeFileName);
     }
     selectEdgeInList();
@@ -396,7 +406,7 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
         SxHeldImage<SxImageRgbaBytes> picture(input.clone());
         if (fullSizeWorkWidth > 0 && fullSizeWorkHeight > 0)
             picture->resize(fullSizeWorkWidth, fullSizeWorkHeight, ResampleQuality::automatic);
-        else
+        else if (std::max(picture->width, picture->height) > batchTraceSide)
             picture->resizeToFit(SxRectF { 0.0f, 0.0f, (float) batchTraceSide - 1.0f, (float) batchTraceSide - 1.0f });
         oil::traceStrokes(*picture, (float) std::max(picture->width, picture->height) / 1024.0f, seed, list);
     };

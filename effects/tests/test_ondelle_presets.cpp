@@ -1,40 +1,15 @@
 // The watercolour styles' built-in presets: installed into an empty home, each loads back to
 // the values it stores.
+#include "EmptyHome.h"
 #include "OndelleTestSupport.h"
 
 #include "app/EffectRegistration.h"
 #include "app/PresetFiles.h"
 #include "effects/ondelle/OndelleStyles.h"
 #include "foundation/SxAppDataFolder.h"
-#include "foundation/tests/UniqueTempFolder.h"
-
-#include <cstdlib>
-#include <string>
 
 namespace
 {
-    // HOME (and with it the settings folder) in a fresh folder for the test's length.
-    class EmptyHome
-    {
-    public:
-        EmptyHome() : folder(makeUniqueTempFolder("corvella-ondelle-home"))
-        {
-            if (const char* home = std::getenv("HOME"))
-                previous = home;
-            folder.createDirectory();
-            setenv("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        }
-        ~EmptyHome()
-        {
-            setenv("HOME", previous.c_str(), 1);
-            folder.deleteRecursively();
-        }
-        const juce::File folder;
-
-    private:
-        std::string previous;
-    };
-
     void expectLoadsItsStoredValues(const juce::File& presetFile, const char* className)
     {
         const PresetContent content = PresetFiles::readPresetFile(presetFile);

@@ -35,7 +35,8 @@ namespace
 
     Bytes textBytes(const juce::StringArray& lines)
     {
-        const juce::String text = lines.joinIntoString("\n") + "\n";
+        // One value a line; the last line (the edge) may be empty, so nothing follows it.
+        const juce::String text = lines.joinIntoString("\n");
         return Bytes(text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8());
     }
 
