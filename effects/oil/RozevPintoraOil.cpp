@@ -334,11 +334,10 @@ OilSettings RozevPintoraOil::takeSnapshot()
     return settings;
 }
 
-void RozevPintoraOil::applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look,
-                                        float scale)
+void RozevPintoraOil::applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look)
 {
     if (look.mCanvas != 0.0f)
-        applyReliefLighting(image, canvas, nullptr, scale, -45.0f, 55.0f, look.mCanvas * 4.0f * 0.75f, 0.0f, 0.0f,
+        applyReliefLighting(image, canvas, nullptr, 1.0f, -45.0f, 55.0f, look.mCanvas * 4.0f * 0.75f, 0.0f, 0.0f,
                             nullptr);
 }
 
@@ -366,14 +365,14 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
     const int seed = oil::strokeSeed(look.mVariation);
 
     work.copyPixelsFrom(input);
-    const SxHeldImage<SxImageAlphaByte> canvas = SharedOilStrokes::instance().canvasTexture();
+    const SxHeldImage<SxImageAlphaByte> canvas = canvasMapFor(work.width, work.height, scale, keep);
     const SharedOilStrokes::Snapshot strokes = strokesFor(input, renderRequest, seed);
 
     compositeImageOver(work, *displacedImageFor(input, oil::displacementStrength(diameter), keep));
     // The strokes take their colours from the displaced picture, before the canvas shows.
     const SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(work, *strokes, diameter, seed, keep);
     if (canvas != nullptr)
-        applyCanvasRelief(work, *canvas, look, scale);
+        applyCanvasRelief(work, *canvas, look);
     compositeImageOver(work, *painted);
 
     adjustToneColor(work, work, 0.0f, 0.0f, look.sepiaColor, look.sepiaStrength * 0.6f, look.hueShift);
@@ -387,9 +386,31 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
     applyPaintRelief(work, look, seed, renderRequest);
 
     if (const SxHeldImage<SxImageAlphaByte> edge = edgeMaskFor(work.width, work.height, look, keep))
-        applyEdge(work, *edge, canvas.get(), look, scale);
+        applyEdge(work, *edge, canvas.get(), look);
 
     work.multiplyAlphaByImage(input);
+}
+
+SxHeldImage<SxImageAlphaByte> RozevPintoraOil::canvasMapFor(int width, int height, float scale, bool keep)
+{
+    const juce::String key = exactKey(scale);
+    if (keep)
+        if (SxImageAlphaByte* cached = canvasMapCache.find(width, height, key))
+        {
+            cached->retain();
+            return SxHeldImage<SxImageAlphaByte>(cached);
+        }
+    const SxHeldImage<SxImageAlphaByte> texture = SharedOilStrokes::instance().canvasTexture();
+    if (texture == nullptr)
+        return nullptr;
+    SxHeldImage<SxImageAlphaByte> map(new SxImageAlphaByte(width, height));
+    tileTextureIntoAlphaImage(*map, *texture, scale, SxRectF(0.0f, 0.0f, 0.0f, 0.0f));
+    if (keep)
+    {
+        map->retain();
+        canvasMapCache.store(map.get(), key);
+    }
+    return map;
 }
 
 SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& input, const RenderRequest& renderRequest,
@@ -517,11 +538,11 @@ SxHeldImage<SxImageAlphaByte> RozevPintoraOil::edgeMaskFor(int width, int height
 }
 
 void RozevPintoraOil::applyEdge(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, const SxImageAlphaByte* canvas,
-                                const OilSettings& look, float scale)
+                                const OilSettings& look)
 {
     // The edge image's dark parts become canvas.
     image.compositeColorThroughInverseMask(look.canvasColor, mask);
     if (look.edgeCanvasTexture != 0.0f && canvas != nullptr)
-        applyReliefLighting(image, *canvas, &mask, scale, -45.0f, 45.0f, look.edgeCanvasTexture * 5.0f, 0.0f, 0.0f,
+        applyReliefLighting(image, *canvas, &mask, 1.0f, -45.0f, 45.0f, look.edgeCanvasTexture * 5.0f, 0.0f, 0.0f,
                             nullptr);
 }

@@ -106,9 +106,8 @@ protected:
     // The steps the impressionist style changes.
     // Whether "Stroke Variation" reshuffles the shared stroke list.
     virtual bool strokeOrderFollowsVariation() const { return true; }
-    // The canvas showing through the paint over the whole picture.
-    virtual void applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look,
-                                   float scale);
+    // The canvas showing through the paint over the whole picture (canvas: tiled at the image's size).
+    virtual void applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look);
     // Saturation and sharpening by "Color Enhance".
     virtual float colourEnhanceShare() const { return 0.5f; }
     // The relief of the paint itself.
@@ -136,10 +135,13 @@ private:
     // The edge mask at the image's size, zoomed; null without an edge.
     SxHeldImage<SxImageAlphaByte> edgeMaskFor(int width, int height, const OilSettings& look, bool keep);
     void applyEdge(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, const SxImageAlphaByte* canvas,
-                   const OilSettings& look, float scale);
+                   const OilSettings& look);
+    // The canvas texture tiled over the image at the render scale, for both reliefs (cached for
+    // previews); null without the texture.
+    SxHeldImage<SxImageAlphaByte> canvasMapFor(int width, int height, float scale, bool keep);
 
     EffectImageCache<SxImageRgbaBytes> displacedCache, strokesCache;
-    EffectImageCache<SxImageAlphaByte> edgeMaskCache;
+    EffectImageCache<SxImageAlphaByte> edgeMaskCache, canvasMapCache;
 
     // The size of the work image while a full-size render runs (strokes are traced at it when
     // no preview traced them first); 0 otherwise.

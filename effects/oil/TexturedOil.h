@@ -17,7 +17,7 @@ public:
 
 protected:
     bool strokeOrderFollowsVariation() const override { return false; }
-    void applyCanvasRelief(SxImageRgbaBytes&, const SxImageAlphaByte&, const OilSettings&, float) override {}
+    void applyCanvasRelief(SxImageRgbaBytes&, const SxImageAlphaByte&, const OilSettings&) override {}
     float colourEnhanceShare() const override { return 0.65f; }
     void applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
                           const RenderRequest& renderRequest) override;
