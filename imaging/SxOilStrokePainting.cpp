@@ -96,8 +96,8 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
     // band the paint they picked up just outside it. The bands depend on the picture and the
     // brush only, so any number of threads paints the same picture.
     // Bands read their margins from the canvas as it was, while others write their rows back.
-    const int margin = 2 * n + 8;
-    const int bandRows = std::max(3 * margin, 64);
+    const int margin = n + 4;
+    const int bandRows = std::max(4 * margin, 64);
     const SxHeldImage<SxImageRgbaBytes> before(canvas.clone());
     sx::forEachRowBand(canvas.height, bandRows, [&](int first, int end) {
         const int top = std::max(first - margin, 0), bottom = std::min(end + margin, canvas.height);

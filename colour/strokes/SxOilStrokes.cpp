@@ -26,6 +26,22 @@ PackedColor pixelUnderMiddle(const SxImageRgbaBytes& image, const Path& points)
     return image.getPixel(x, y);
 }
 
+std::vector<SxOilTipTable::RowSpan> nonZeroSpans(const SxImageAlphaByte& tip)
+{
+    std::vector<SxOilTipTable::RowSpan> spans((size_t) tip.height);
+    for (int y = 0; y < tip.height; ++y)
+    {
+        const uint8_t* row = tip.getLinePointer(y);
+        int first = 0, end = tip.width;
+        while (first < end && row[first] == 0)
+            ++first;
+        while (end > first && row[end - 1] == 0)
+            --end;
+        spans[(size_t) y] = { (int16_t) first, (int16_t) end };
+    }
+    return spans;
+}
+
 OilBlendTables makeTables()
 {
     OilBlendTables t {};
@@ -117,6 +133,7 @@ SxOilTipTable::SxOilTipTable(SxOilBrush& brush)
         for (int y = 0; y < d; ++y)
             for (int x = 0; x < d; ++x)
                 tip->getLinePointer(y)[x] = brush.sampleBrushImage((float) x, (float) y);
+        spans[(size_t) e] = nonZeroSpans(*tip);
     }
 }
 
@@ -150,18 +167,27 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
     const int m = (int) (strength * 255.0f);
     const int p = (int) (pickup * 255.0f);
 
+    const SxOilTipTable::RowSpan* spans = tips != nullptr ? tips->rowSpans(oilTipDegree(angle)) : nullptr;
     for (int py = r.y0; py <= r.y1; ++py)
     {
         const int ty = py - r.top;
         if (ty < 0 || ty >= tip.height || ty >= reservoir.height)
             continue;
-        uint8_t* c = canvas.getLinePointer(py) + (size_t) r.x0 * 4;
-        for (int px = r.x0; px <= r.x1; ++px, c += 4)
+        // Only the part of the row the tip covers, inside the canvas and the reservoir.
+        int firstX = r.x0, lastX = r.x1;
+        if (spans != nullptr)
+        {
+            firstX = std::max(firstX, r.left + spans[ty].first);
+            lastX = std::min(lastX, r.left + spans[ty].end - 1);
+        }
+        firstX = std::max(firstX, r.left);
+        lastX = std::min({ lastX, r.left + tip.width - 1, r.left + reservoir.width - 1 });
+        const uint8_t* tipRow = tip.getLinePointer(ty);
+        uint8_t* c = canvas.getLinePointer(py) + (size_t) firstX * 4;
+        for (int px = firstX; px <= lastX; ++px, c += 4)
         {
             const int tx = px - r.left;
-            if (tx < 0 || tx >= tip.width || tx >= reservoir.width)
-                continue;
-            const int t = tips != nullptr ? tip.getLinePointer(ty)[tx] : brush.sampleBrushImage((float) tx, (float) ty);
+            const int t = tips != nullptr ? tipRow[tx] : brush.sampleBrushImage((float) tx, (float) ty);
             if (t == 0)
                 continue;
 

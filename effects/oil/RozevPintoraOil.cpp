@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include "colour/strokes/SxOilBrush.h"
 #include "colour/strokes/SxOilStrokes.h"
 #include "effects/EffectPackEntries.h"
 #include "effects/EffectPresetBundle.h"
 #include "foundation/SxResourcePack.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxHueSaturation.h"
 #include "imaging/SxOilStrokePainting.h"
@@ -99,9 +101,16 @@ void oil::traceStrokes(const SxImageRgbaBytes& picture, float scale, int seed, O
     photocopyColorToAlpha(picture, mask, 29.75f * scale + 1.0f, 1.0f, 0.65f);
     mask.invert(nullptr);
     // Eight tone bands that overlap by ten levels, so an outline on a band's edge is traced.
-    for (int band = 0; band < 8; ++band)
+    // The bands trace apart and join in band order: the list one band after another gives.
+    constexpr int bands = 8;
+    std::vector<std::vector<SxStroke>> traced(bands);
+    sx::forEachIndex(bands, [&](int band) {
         traceColoredStrokes(picture, mask, (int) (31.875f * (float) band - 5.0f),
-                            (int) (31.875f * (float) (band + 1) + 5.0f), list.strokes);
+                            (int) (31.875f * (float) (band + 1) + 5.0f), traced[(size_t) band]);
+    });
+    for (auto& strokes : traced)
+        list.strokes.insert(list.strokes.end(), std::make_move_iterator(strokes.begin()),
+                            std::make_move_iterator(strokes.end()));
     shuffleStrokes(list.strokes, seed);
 }
 
