@@ -97,7 +97,7 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
     // brush only, so any number of threads paints the same picture.
     // Bands read their margins from the canvas as it was, while others write their rows back.
     const int margin = n + 4;
-    const int bandRows = std::max(4 * margin, 64);
+    const int bandRows = std::max(3 * margin, 64);
     const SxHeldImage<SxImageRgbaBytes> before(canvas.clone());
     sx::forEachRowBand(canvas.height, bandRows, [&](int first, int end) {
         const int top = std::max(first - margin, 0), bottom = std::min(end + margin, canvas.height);
