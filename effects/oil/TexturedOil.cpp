@@ -2,13 +2,6 @@
 
 #include "tools/SxOilReliefs.h"
 
-TexturedOil::TexturedOil()
-{
-    // The base's construction drew the whole look; the impressionist draws its own over it.
-    const juce::ScopedLock lock(settingsLock);
-    drawLook(settings, false);
-}
-
 void TexturedOil::resetToDefaults()
 {
     RozevPintoraOil::resetToDefaults();

@@ -7,7 +7,8 @@
 class TexturedOil : public RozevPintoraOil
 {
 public:
-    TexturedOil();
+    // Constructed as the oil painting is: its draw is the base style's.
+    TexturedOil() = default;
 
     Layer* createInstance() const override { return new TexturedOil(); }
     juce::String getDisplayName() const override { return "Impressionism"; }
