@@ -27,14 +27,6 @@ namespace
     // the work image it is given is the full-size picture itself.
     constexpr int batchTraceSide = 1500;
 
-    // A float setting in a cache key, exactly.
-    juce::String exactKey(float value)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        return juce::String::toHexString((int) bits);
-    }
-
     // The shortest text that reads back as the same float.
     juce::String presetNumber(float value)
     {
@@ -402,7 +394,7 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
 
 SxHeldImage<SxImageAlphaByte> RozevPintoraOil::canvasMapFor(int width, int height, float scale, bool keep)
 {
-    const juce::String key = exactKey(scale);
+    const juce::String key = exactCacheKey(scale);
     if (keep)
         if (SxImageAlphaByte* cached = canvasMapCache.find(width, height, key))
         {
@@ -512,7 +504,7 @@ SxHeldImage<SxImageAlphaByte> RozevPintoraOil::edgeMaskFor(int width, int height
 {
     if (look.edgeFileName.isEmpty())
         return nullptr;
-    const juce::String key = look.edgeFileName + "|" + exactKey(look.mEdgeZoom);
+    const juce::String key = look.edgeFileName + "|" + exactCacheKey(look.mEdgeZoom);
     if (keep)
         if (SxImageAlphaByte* cached = edgeMaskCache.find(width, height, key))
         {
