@@ -27,6 +27,27 @@ namespace
     // the work image it is given is the full-size picture itself.
     constexpr int batchTraceSide = 1500;
 
+    // The cache's image for the key when a preview kept one, else make() (kept when asked);
+    // the caller holds its own reference either way.
+    template <typename Image, typename Make>
+    SxHeldImage<Image> keptOrMade(EffectImageCache<Image>& cache, int width, int height, const juce::String& key,
+                                  bool keep, Make&& make)
+    {
+        if (keep)
+            if (Image* cached = cache.find(width, height, key))
+            {
+                cached->retain();
+                return SxHeldImage<Image>(cached);
+            }
+        SxHeldImage<Image> made = make();
+        if (keep && made != nullptr)
+        {
+            made->retain();
+            cache.store(made.get(), key);
+        }
+        return made;
+    }
+
     // The shortest text that reads back as the same float.
     juce::String presetNumber(float value)
     {
@@ -394,24 +415,15 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
 
 SxHeldImage<SxImageAlphaByte> RozevPintoraOil::canvasMapFor(int width, int height, float scale, bool keep)
 {
-    const juce::String key = exactCacheKey(scale);
-    if (keep)
-        if (SxImageAlphaByte* cached = canvasMapCache.find(width, height, key))
+    return keptOrMade(canvasMapCache, width, height, exactCacheKey(scale), keep, [&] {
+        SxHeldImage<SxImageAlphaByte> map;
+        if (const SxHeldImage<SxImageAlphaByte> texture = SharedOilStrokes::instance().canvasTexture())
         {
-            cached->retain();
-            return SxHeldImage<SxImageAlphaByte>(cached);
+            map.reset(new SxImageAlphaByte(width, height));
+            tileTextureIntoAlphaImage(*map, *texture, scale, SxRectF(0.0f, 0.0f, 0.0f, 0.0f));
         }
-    const SxHeldImage<SxImageAlphaByte> texture = SharedOilStrokes::instance().canvasTexture();
-    if (texture == nullptr)
-        return nullptr;
-    SxHeldImage<SxImageAlphaByte> map(new SxImageAlphaByte(width, height));
-    tileTextureIntoAlphaImage(*map, *texture, scale, SxRectF(0.0f, 0.0f, 0.0f, 0.0f));
-    if (keep)
-    {
-        map->retain();
-        canvasMapCache.store(map.get(), key);
-    }
-    return map;
+        return map;
+    });
 }
 
 SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& input, const RenderRequest& renderRequest,
@@ -448,21 +460,11 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
 
 SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::displacedImageFor(const SxImageRgbaBytes& input, int strength, bool keep)
 {
-    const juce::String key(strength);
-    if (keep)
-        if (SxImageRgbaBytes* cached = displacedCache.find(input.width, input.height, key))
-        {
-            cached->retain();
-            return SxHeldImage<SxImageRgbaBytes>(cached);
-        }
-    SxHeldImage<SxImageRgbaBytes> displaced(input.clone());
-    displaceByCanvasTexture(input, *displaced, (float) strength);
-    if (keep)
-    {
-        displaced->retain();
-        displacedCache.store(displaced.get(), key);
-    }
-    return displaced;
+    return keptOrMade(displacedCache, input.width, input.height, juce::String(strength), keep, [&] {
+        SxHeldImage<SxImageRgbaBytes> displaced(input.clone());
+        displaceByCanvasTexture(input, *displaced, (float) strength);
+        return displaced;
+    });
 }
 
 SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(const SxImageRgbaBytes& colours,
@@ -472,32 +474,22 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(const SxImageRgba
     // The painting changes with the list, the stroke size and the seeded curl of each stroke.
     const juce::String key = juce::String((juce::int64) strokes.generation) + "|" + juce::String(diameter) + "|"
                              + juce::String(seed);
-    if (keep)
-        if (SxImageRgbaBytes* cached = strokesCache.find(colours.width, colours.height, key))
+    return keptOrMade(strokesCache, colours.width, colours.height, key, keep, [&] {
+        SxHeldImage<SxImageRgbaBytes> painted(new SxImageRgbaBytes(colours.width, colours.height));
+        std::vector<SxStroke> copy = strokesRescaledTo(strokes, colours.width, colours.height);
+        sampleStrokeColors(colours, copy);
+        if (SxHeldImage<SxImageAlphaByte> tipTexture { loadResourceAlphaImage(oil::generalPack, "OilBrush") })
         {
-            cached->retain();
-            return SxHeldImage<SxImageRgbaBytes>(cached);
+            SxOilBrush brush;
+            brush.size = (float) diameter;
+            brush.softness = 1.0f;
+            brush.opacity = 1.0f;
+            brush.setTipTexture(tipTexture.get());
+            brush.updateBrushImage();
+            paintOilStrokes(*painted, copy, brush, 1.0f, seed, true, 0.06f);
         }
-
-    SxHeldImage<SxImageRgbaBytes> painted(new SxImageRgbaBytes(colours.width, colours.height));
-    std::vector<SxStroke> copy = strokesRescaledTo(strokes, colours.width, colours.height);
-    sampleStrokeColors(colours, copy);
-    if (SxHeldImage<SxImageAlphaByte> tipTexture { loadResourceAlphaImage(oil::generalPack, "OilBrush") })
-    {
-        SxOilBrush brush;
-        brush.size = (float) diameter;
-        brush.softness = 1.0f;
-        brush.opacity = 1.0f;
-        brush.setTipTexture(tipTexture.get());
-        brush.updateBrushImage();
-        paintOilStrokes(*painted, copy, brush, 1.0f, seed, true, 0.06f);
-    }
-    if (keep)
-    {
-        painted->retain();
-        strokesCache.store(painted.get(), key);
-    }
-    return painted;
+        return painted;
+    });
 }
 
 SxHeldImage<SxImageAlphaByte> RozevPintoraOil::edgeMaskFor(int width, int height, const OilSettings& look, bool keep)
@@ -505,37 +497,28 @@ SxHeldImage<SxImageAlphaByte> RozevPintoraOil::edgeMaskFor(int width, int height
     if (look.edgeFileName.isEmpty())
         return nullptr;
     const juce::String key = look.edgeFileName + "|" + exactCacheKey(look.mEdgeZoom);
-    if (keep)
-        if (SxImageAlphaByte* cached = edgeMaskCache.find(width, height, key))
+    return keptOrMade(edgeMaskCache, width, height, key, keep, [&] {
+        SxHeldImage<SxImageAlphaByte> mask;
+        const SxHeldImage<SxImageAlphaByte> edge(loadResourceAlphaImage(oil::edgePack, look.edgeFileName));
+        if (edge == nullptr)
         {
-            cached->retain();
-            return SxHeldImage<SxImageAlphaByte>(cached);
+            // The pack does not hold it: the painting has no edge from now on.
+            const juce::ScopedLock lock(settingsLock);
+            if (settings.edgeFileName == look.edgeFileName)
+                settings.edgeFileName = {};
+            return mask;
         }
-
-    const SxHeldImage<SxImageAlphaByte> edge(loadResourceAlphaImage(oil::edgePack, look.edgeFileName));
-    if (edge == nullptr)
-    {
-        // The pack does not hold it: the painting has no edge from now on.
-        const juce::ScopedLock lock(settingsLock);
-        if (settings.edgeFileName == look.edgeFileName)
-            settings.edgeFileName = {};
-        return nullptr;
-    }
-    // Zoom 1 enlarges the edge by an eighth, centred.
-    const float z = look.mEdgeZoom * 0.125f;
-    const float w = (float) width, h = (float) height;
-    const float zoomedWidth = w * z + w, zoomedHeight = h * z + h;
-    const float dx = (zoomedWidth - w) * 0.5f, dy = (zoomedHeight - h) * 0.5f;
-    SxHeldImage<SxImageAlphaByte> mask(new SxImageAlphaByte(width, height));
-    SxRectF from { 0.0f, 0.0f, (float) edge->width - 1.0f, (float) edge->height - 1.0f };
-    SxRectF to { -dx, -dy, zoomedWidth - dx - 1.0f, zoomedHeight - dy - 1.0f };
-    mask->drawImage(*edge, from, to, ResampleQuality::automatic);
-    if (keep)
-    {
-        mask->retain();
-        edgeMaskCache.store(mask.get(), key);
-    }
-    return mask;
+        // Zoom 1 enlarges the edge by an eighth, centred.
+        const float z = look.mEdgeZoom * 0.125f;
+        const float w = (float) width, h = (float) height;
+        const float zoomedWidth = w * z + w, zoomedHeight = h * z + h;
+        const float dx = (zoomedWidth - w) * 0.5f, dy = (zoomedHeight - h) * 0.5f;
+        mask.reset(new SxImageAlphaByte(width, height));
+        SxRectF from { 0.0f, 0.0f, (float) edge->width - 1.0f, (float) edge->height - 1.0f };
+        SxRectF to { -dx, -dy, zoomedWidth - dx - 1.0f, zoomedHeight - dy - 1.0f };
+        mask->drawImage(*edge, from, to, ResampleQuality::automatic);
+        return mask;
+    });
 }
 
 void RozevPintoraOil::applyEdge(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, const SxImageAlphaByte* canvas,
