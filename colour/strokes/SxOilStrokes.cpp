@@ -64,6 +64,14 @@ void blendThroughTables(const OilBlendTables& t, const uint8_t* s, uint8_t* d, i
         std::copy(s, s + 4, d);
         return;
     }
+    if (d[0] == 255)
+    {
+        // Onto opaque paint the tables give alpha 255 and the weights coverage and 255 − coverage:
+        // the common case, without the three lookups that find them.
+        for (int c = 1; c < 4; ++c)
+            d[c] = (uint8_t) (t.mul[(size_t) (s[c] * 256 + coverage)] + t.mul[(size_t) (d[c] * 256 + 255 - coverage)]);
+        return;
+    }
     const int na = t.over[(size_t) (d[0] * 256 + coverage)];
     if (na == 0)
         return;
