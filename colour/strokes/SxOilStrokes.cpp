@@ -56,7 +56,9 @@ OilBlendTables makeTables()
     return t;
 }
 
-// Source over destination at a coverage of 1 … 255 through the tables.
+// Source over destination at a coverage of 1 … 255 through the tables. The product table is
+// symmetric (i · j / 255 is never a half, so both roundings agree), so each weight reads one
+// row of it.
 void blendThroughTables(const OilBlendTables& t, const uint8_t* s, uint8_t* d, int coverage) noexcept
 {
     if (coverage >= 255)
@@ -68,8 +70,10 @@ void blendThroughTables(const OilBlendTables& t, const uint8_t* s, uint8_t* d, i
     {
         // Onto opaque paint the tables give alpha 255 and the weights coverage and 255 − coverage:
         // the common case, without the three lookups that find them.
+        const uint8_t* bySource = &t.mul[(size_t) coverage * 256];
+        const uint8_t* byDestination = &t.mul[(size_t) (255 - coverage) * 256];
         for (int c = 1; c < 4; ++c)
-            d[c] = (uint8_t) (t.mul[(size_t) (s[c] * 256 + coverage)] + t.mul[(size_t) (d[c] * 256 + 255 - coverage)]);
+            d[c] = (uint8_t) (bySource[s[c]] + byDestination[d[c]]);
         return;
     }
     const int na = t.over[(size_t) (d[0] * 256 + coverage)];
@@ -79,8 +83,10 @@ void blendThroughTables(const OilBlendTables& t, const uint8_t* s, uint8_t* d, i
     const int ws = t.div[(size_t) (coverage * 256 + na)];
     const int wdAlt = t.div[(size_t) (std::max(na - coverage, 0) * 256 + na)];
     const int wd = ws + wdAlt <= 256 ? 255 - ws : wdAlt;
+    const uint8_t* bySource = &t.mul[(size_t) ws * 256];
+    const uint8_t* byDestination = &t.mul[(size_t) wd * 256];
     for (int c = 1; c < 4; ++c)
-        d[c] = (uint8_t) (t.mul[(size_t) (s[c] * 256 + ws)] + t.mul[(size_t) (d[c] * 256 + wd)]);
+        d[c] = (uint8_t) (bySource[s[c]] + byDestination[d[c]]);
 }
 } // namespace
 
