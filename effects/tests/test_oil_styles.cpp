@@ -266,6 +266,23 @@ TEST_F(OilStyle, AFullSizeRenderWithNoPreviewTracesFromTheWorkImageAndKeepsNothi
     EXPECT_EQ(SharedOilStrokes::instance().peek()->width, picture->width);
 }
 
+TEST_F(OilStyle, ASaveWithNoPreviewTracesAtTheSizeOfTheWorkImageItIsGiven)
+{
+    auto work = makePicture(100, 75), full = makePicture(400, 300);
+    RozevPintoraOil style;
+    style.setSourceImage(work.get(), false);
+    RenderRequest request = requestFor(*full);
+    request.fullSize = 1;
+    style.beginFullSizeRender(work.get(), full.get());
+    ASSERT_NE(style.getResult(request), nullptr);
+    style.endFullSizeRender(work.get(), full.get());
+
+    const auto list = SharedOilStrokes::instance().peek();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->width, work->width);
+    EXPECT_EQ(list->height, work->height);
+}
+
 TEST_F(OilStyle, APreviewCopyLeavesTheSharedStrokesAlone)
 {
     auto picture = makePicture(96, 64);
