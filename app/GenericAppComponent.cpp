@@ -169,7 +169,7 @@ void GenericAppComponent::showModalPanel(juce::Component* panel, bool flag)
 {
     modalPanelFlag = flag;
     if (presetBar != nullptr)
-        presetBar->otherComponentTakesScreen(panel);
+        presetBar->collapseOnOutsideClick(panel);
     if (panel != nullptr)
         panel->enterModalState(false);
     disableControls();

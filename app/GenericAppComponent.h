@@ -2,6 +2,7 @@
 #include "CropPanel.h"
 #include "EffectCategory.h"
 #include "LayerCallback.h"
+#include "PresetManagerCallback.h"
 #include "RenderThread.h"
 #include "SxFileDialogs.h"
 #include "SxQuestionDialogs.h"
@@ -54,7 +55,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public SxMainComponentServices,
                             public ColorHistoryAddon,
                             public juce::FileDragAndDropTarget,
-                            public SxNamingDialogCallback
+                            public SxNamingDialogCallback,
+                            public PresetManagerCallback
 {
 public:
     // The version that writes "lastVersionNumber": 1.2.23, one byte per number (0x010217).
@@ -244,6 +246,8 @@ public:
     virtual juce::Array<juce::File> getExtraPresetFolders() { return {}; }
     virtual bool compressesPresets() { return false; }
     virtual bool usesCategoryPresetBrowser() { return false; }
+    // A docked preset bar that expands upwards over the canvas; off in this program.
+    virtual bool usesPresetBarDock() { return false; }
     // The name typed for a new preset: asks "Replace Preset?" when it is taken, then writes.
     void presetNameEntered(const juce::String& name, bool layerPreset);
     // The naming dialog's answer; only that of the dialog kept in presetNamingDialog counts.
@@ -252,17 +256,21 @@ public:
     // that would leave the folder is refused.
     virtual bool writePreset(const juce::String& name, bool layerPreset);
     // Loads at once, or behind "Loading Preset" for large files (timer presetLoadTimer).
-    virtual void presetSelected(const juce::File& file);
+    void presetSelected(const juce::File& file) override;
     bool loadPendingPreset();
     virtual void reinstallBuiltInPresets();
     SxPropertySet readPropertySetFile(const juce::File& file);
     juce::StringArray readPresetLines(const juce::File& file);
     virtual void loadEffectPresetFile();
-    void presetFilesChanged();
-    void effectSelected(int index);
+    void presetFilesChanged() override;
+    void effectSelected(int index) override;
+    // The preset bar's tabs changed which presets it shows: their previews again, 500 ms later.
+    void presetGroupChanged() override;
+    // A full-size render runs.
+    bool isBusy() override { return fullSizeRenderActive; }
     void randomizeCurrentEffect();
     int pickRandomEffectIndex();
-    virtual void randomizeEffect();
+    void randomizeEffect() override;
     // Timer presetPreviewTimer: the thumbnails of the presets on the current image.
     void startPresetPreviews();
     void presetPreviewsFinished(RenderPresetImagePreviewsThread* thread);
@@ -431,11 +439,11 @@ public:
     void setActiveTool(SxTool* tool) override;
 
     // What the preset bar asks of the registry. Choosing the current category again does nothing.
-    std::vector<juce::Image> getCategoryIcons();
-    std::vector<juce::String> getCategoryTitles();
-    void categorySelected(int index, int effectIndex, bool renderNow);
+    std::vector<juce::Image> getCategoryIcons() override;
+    std::vector<juce::String> getCategoryTitles() override;
+    void categorySelected(int index, int effectIndex, bool renderNow) override;
     // The first category of that title, category 0 when none has it.
-    void categorySelectedByName(const juce::String& title, int effectIndex, bool renderNow);
+    void categorySelectedByName(const juce::String& title, int effectIndex, bool renderNow) override;
 
     std::vector<EffectCategory> categories;
     int currentCategoryIndex = 0;

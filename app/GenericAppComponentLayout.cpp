@@ -275,11 +275,14 @@ void GenericAppComponent::buildToolbar()
 
 void GenericAppComponent::buildPresetBar()
 {
-    presetBar = new PresetBarArea();
+    presetBar = createPresetBar(*this);
     const int height = maintoolbar::presetBarHeight((int) getCategories().size(), hostCode);
     const juce::String width = keepsEffectPanelFullHeight() ? "parent.width - 256" : "parent.width";
     maintoolbar::place(*this, *presetBar, "presetControlComponent",
                        "0, parent.height, left + " + width + ", top + " + juce::String(height));
+    presetBar->buildUi();
+    if (usesPresetBarDock())
+        presetBar->installInDock();
     if (getCategories().size() >= 2)
     {
         presetBar->setPanelTitle(getCategoryTitle());
@@ -352,7 +355,7 @@ void GenericAppComponent::setControlGroupEnabled(bool enabled)
         if (auto* button = findChildWithID(name))
             button->setEnabled(enabled);
     if (presetBar != nullptr)
-        presetBar->setEnabled(enabled);
+        presetBar->setControlsEnabled(enabled);
 }
 
 void GenericAppComponent::controlChanged(juce::Component* control)
@@ -499,7 +502,7 @@ void GenericAppComponent::revealPanels()
 void GenericAppComponent::openCategoryBrowser(juce::Component* browser)
 {
     if (presetBar != nullptr)
-        presetBar->otherComponentTakesScreen(browser);
+        presetBar->collapseOnOutsideClick(browser);
     disableControls();
     modalPanelFlag = false;
     categoryBrowserOpen = true;

@@ -5,6 +5,7 @@
 #include "GenericApplication.h"
 #include "Layer.h"
 #include "LayerManager.h"
+#include "PresetBarArea.h"
 
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageFileReader.h"
@@ -80,6 +81,10 @@ bool GenericAppComponent::openDocumentImage(const juce::File& file, bool fitCanv
     }
     openedImageFile = file;
     imageMetadata = opened.metadata;
+    // Previews rendered from the previous photo are no longer what a preset gives.
+    presetPreviewImages.clear();
+    if (presetBar != nullptr)
+        presetBar->clearPresetImages();
     if (auto* window = getTopLevelComponent(); window != nullptr && window != this)
         window->setName(file.getFileName());
 

@@ -5,6 +5,7 @@
 #include "GenericAppDocument.h"
 #include "Layer.h"
 #include "LayerManager.h"
+#include "PresetBarArea.h"
 #include "PresetFiles.h"
 #include "ProjectFileLayout.h"
 #include "RenderPresetImagePreviewsThread.h"
@@ -20,6 +21,7 @@ namespace
     constexpr int presetLoadDelayMs = 100;
     constexpr int previewsAfterChangeMs = 1000;
     constexpr int previewsAfterSelectionMs = 2000;
+    constexpr int previewsAfterGroupChangeMs = 500;
     constexpr int previewRetryMs = 100;
     // The naming dialogs are told apart by their names.
     const juce::String effectPresetDialogName = "PresetSaveDialog";
@@ -263,6 +265,12 @@ void GenericAppComponent::presetFilesChanged()
     startTimer(presetPreviewTimer, previewsAfterChangeMs);
 }
 
+void GenericAppComponent::presetGroupChanged()
+{
+    stopPresetPreviewThread();
+    startTimer(presetPreviewTimer, previewsAfterGroupChangeMs);
+}
+
 void GenericAppComponent::effectSelected(int index)
 {
     stopPresetPreviewThread();
@@ -342,6 +350,8 @@ void GenericAppComponent::presetPreviewsFinished(RenderPresetImagePreviewsThread
         juce::Image thumbnail;
         createJuceImage(*preview.image, thumbnail);
         presetPreviewRendered(preview.file, thumbnail);
+        if (presetBar != nullptr)
+            presetBar->addRenderedPreview(preview.file.getFullPathName(), *preview.image);
     }
 }
 

@@ -129,8 +129,7 @@ void GenericAppComponent::categorySelected(int index, int effectIndex, bool rend
     if (presetBar != nullptr)
     {
         presetBar->setPanelTitle(getCategoryTitle());
-        presetBar->selectCategoryIndex(currentCategoryIndex);
-        presetBar->rebuildGroupTabs();
+        presetBar->rebuildStyleTabs();
     }
     selectEffect(effectIndex, renderNow);
 }
@@ -239,7 +238,7 @@ void GenericAppComponent::showLayerControls(Layer* layer)
     effectTabController->selectTab(layer->getIndexOverride(), false);
 
     if (presetBar != nullptr)
-        presetBar->styleChanged(layer->getDisplayName());
+        presetBar->selectEffectName(layer->getDisplayName());
     showToolPanel(*layer);
     layer->spareHookB();
 }

@@ -4,6 +4,7 @@
 #include "GenericApplication.h"
 #include "HostDetection.h"
 #include "plugin/handover/HostExchangeFormat.h"
+#include "Layer.h"
 #include "LayerManager.h"
 
 #include "foundation/SxAppDataFolder.h"
@@ -146,7 +147,17 @@ void GenericAppComponent::installBuiltInPresets()
         rebuildDefaultPresets();
 
     if (isMultiLayerDocument())
+    {
         installLayerPresets(shouldForceLayerPresets());
+        return;
+    }
+    // A style whose preset folder is missing gets its built-in presets (a first start, or after
+    // the user deleted them); an existing folder is the user's and stays as it is.
+    const bool force = shouldForceLayerPresets();
+    for (auto& category : getCategories())
+        for (Layer* prototype : category.effects)
+            if (force || ! prototype->presetFolderExists())
+                prototype->installBuiltInPresets();
 }
 
 bool GenericAppComponent::shouldForceLayerPresets()

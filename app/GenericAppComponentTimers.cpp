@@ -1,6 +1,7 @@
 #include "GenericAppComponent.h"
 
 #include "GenericAppDocument.h"
+#include "PresetBarArea.h"
 
 namespace
 {
@@ -26,6 +27,11 @@ void GenericAppComponent::timerCallback(int timerId)
 
         case presetLoadTimer:
             loadPendingPreset();
+            break;
+
+        case presetListTimer:
+            if (presetBar != nullptr)
+                presetBar->reloadPresetList();
             break;
 
         case defaultSettingsSavedTimer:

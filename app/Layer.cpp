@@ -66,7 +66,8 @@ void Layer::controlChanged(juce::Component* control)
 juce::Component* Layer::createToolPanel()
 {
     for (auto* addon : addons)
-        addon->createToolPanel(this);
+        if (! addon->toolsSuppressed)
+            addon->addTools(this);
     return nullptr;
 }
 

@@ -2,20 +2,38 @@
 
 #include "widgets/SxComponentTree.h"
 
-PresetBarArea::PresetBarArea() : titleLabel(new juce::Label("presetBarTitleLabel"))
+namespace
+{
+    PresetBarMaker installedMaker = nullptr;
+}
+
+void installPresetBarMaker(PresetBarMaker maker)
+{
+    installedMaker = maker;
+}
+
+PresetBarArea* createPresetBar(PresetManagerCallback& callback)
+{
+    return installedMaker != nullptr ? installedMaker(callback) : new PresetBarArea();
+}
+
+PresetBarArea::PresetBarArea()
 {
     setColour(packed::make(255, 77, 77, 77));
-
-    titleLabel->setFont(juce::Font(14.0f, juce::Font::plain));
-    titleLabel->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
-    titleLabel->setJustificationType(juce::Justification::centred);
-    titleLabel->setInterceptsMouseClicks(false, false);
-    addAndMakeVisible(titleLabel);
-    setBoundsExpression(*titleLabel, "0, 4, left + parent.width, top + 22");
 }
 
 void PresetBarArea::setPanelTitle(const juce::String& title)
 {
+    if (titleLabel == nullptr)
+    {
+        titleLabel = new juce::Label("presetBarTitleLabel");
+        titleLabel->setFont(juce::Font(14.0f, juce::Font::plain));
+        titleLabel->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
+        titleLabel->setJustificationType(juce::Justification::centred);
+        titleLabel->setInterceptsMouseClicks(false, false);
+        addAndMakeVisible(titleLabel);
+        setBoundsExpression(*titleLabel, "0, 4, left + parent.width, top + 22");
+    }
     titleLabel->setText(title, juce::dontSendNotification);
 }
 

@@ -59,10 +59,10 @@ namespace PresetFiles
         return content;
     }
 
-    bool applyToLayer(const PresetContent& content, Layer& layer)
+    bool applyToLayer(const PresetContent& content, Layer& layer, const SaveOptions* options)
     {
         if (content.hasSettings())
-            layer.loadProperties(content.settings, nullptr);
+            layer.loadProperties(content.settings, options);
         else if (! content.lines.isEmpty())
             layer.invalidate(content.lines);
         else

@@ -4,6 +4,7 @@
 #include <juce_core/juce_core.h>
 
 class Layer;
+struct SaveOptions;
 
 // What a preset file holds: settings for the effect layer, or the lines of an old text preset
 // (which effects ignore; the layer is only rendered again).
@@ -37,6 +38,7 @@ namespace PresetFiles
     // Version 3 or 2, then XML, then text lines; empty content for a file that cannot be read,
     // marked damaged when a versioned file's settings are not whole.
     PresetContent readPresetFile(const juce::File& file);
-    // Settings go to loadProperties, lines to invalidate. False when the content is empty.
-    bool applyToLayer(const PresetContent& content, Layer& layer);
+    // Settings go to loadProperties (with the options), lines to invalidate. False when the
+    // content is empty.
+    bool applyToLayer(const PresetContent& content, Layer& layer, const SaveOptions* options = nullptr);
 }

@@ -72,7 +72,9 @@ SxHeldImage<SxImageRgbaBytes> RenderPresetImagePreviewsThread::renderPreset(cons
     stack.selectLayer(effect, true);
     effect->setNeedsRender(true);
 
-    if (! PresetFiles::applyToLayer(PresetFiles::readPresetFile(file), *effect))
+    SaveOptions thumbnailLoad;
+    thumbnailLoad.forPreview = 1;
+    if (! PresetFiles::applyToLayer(PresetFiles::readPresetFile(file), *effect, &thumbnailLoad))
         return nullptr;
 
     // Every layer of the stack hears that this is a thumbnail, painted at its own small size.

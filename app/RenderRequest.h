@@ -24,7 +24,9 @@ struct RenderRequest
 struct SaveOptions
 {
     uint8_t nestedSets = 0; // the stack keeps each layer's set as a child set, not plist text
-    uint8_t flagB = 0;
+    // A load for a preset thumbnail: the layer keeps it off the state it shares with the
+    // document's layers of its class (their spotlights).
+    uint8_t forPreview = 0;
     uint8_t copyingSettings = 0; // set by copySettingsFrom
     uint8_t flagD = 0;
 };

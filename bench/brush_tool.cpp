@@ -1,14 +1,17 @@
 // The brush tool: a 200-dab stroke dragged through the canvas onto the tool, which stamps into
-// a mask of the picture's size (the region renders it asks for are counted, not performed:
-// their cost is the renderer's), and the red mask overlay painted over the whole view, on a
+// a mask of the picture's size, first with the region renders it asks for only counted, then
+// with each of them performed by the main component on a layer that renders through the mask
+// and updates the canvas; and the red mask overlay painted over the whole view. On a
 // preview-size document and on a 4000 × 3000 one shown at fit. Reports the drag step time
 // (mean and worst) and the peak memory.
 #include <benchmark/benchmark.h>
 #include "BenchSupport.h"
 #include "GenericAppComponent.h"
 #include "GenericAppDocument.h"
+#include "LayerManager.h"
 #include "SxBrushTool.h"
 #include "foundation/SxImageAlphaByte.h"
+#include "tools/tests/MaskedTintLayer.h"
 
 #include <chrono>
 
@@ -59,32 +62,83 @@ namespace
         GenericAppDocument canvas;
     };
 
+    // Drags a 200-dab stroke across the canvas, one spacing of image pixels per event, and
+    // reports the drag step times.
+    struct StepTimes
+    {
+        double total = 0.0, worst = 0.0;
+        int steps = 0;
+    };
+
+    void dragStroke(GenericAppDocument& canvas, StepTimes& times)
+    {
+        // One spacing (an eighth of the 40-px tip) of image pixels per drag event: one dab each.
+        const float step = 5.0f * canvas.getZoom() + 1.0f;
+        const juce::Point<float> start(100.0f, 500.0f);
+        canvas.mouseDown(eventAt(canvas, start, start, false));
+        for (int i = 1; i <= dabs; ++i)
+        {
+            const auto clock = std::chrono::steady_clock::now();
+            canvas.mouseDrag(eventAt(canvas, start + juce::Point<float>(step * (float) i, 0.0f), start, true));
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - clock).count();
+            times.total += seconds;
+            times.worst = std::max(times.worst, seconds);
+            ++times.steps;
+        }
+        canvas.mouseUp(eventAt(canvas, start + juce::Point<float>(step * (float) dabs, 0.0f), start, true));
+    }
+
+    void reportSteps(benchmark::State& state, const StepTimes& times)
+    {
+        state.counters["step_ms"] = times.total * 1000.0 / std::max(1, times.steps);
+        state.counters["worst_step_ms"] = times.worst * 1000.0;
+        state.counters["peak_MB"] = bench::peakResidentMegabytes();
+    }
+
     void BM_BrushStroke(benchmark::State& state)
     {
         BrushScene scene((int) state.range(0), (int) state.range(1));
-        // One spacing (an eighth of the 40-px tip) of image pixels per drag event: one dab each.
-        const float step = 5.0f * scene.canvas.getZoom() + 1.0f;
-        double total = 0.0, worst = 0.0;
+        StepTimes times;
         for (auto _ : state)
-        {
-            const juce::Point<float> start(100.0f, 500.0f);
-            scene.canvas.mouseDown(eventAt(scene.canvas, start, start, false));
-            for (int i = 1; i <= dabs; ++i)
-            {
-                const auto clock = std::chrono::steady_clock::now();
-                scene.canvas.mouseDrag(eventAt(scene.canvas, start + juce::Point<float>(step * (float) i, 0.0f), start, true));
-                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - clock).count();
-                total += seconds;
-                worst = std::max(worst, seconds);
-            }
-            scene.canvas.mouseUp(eventAt(scene.canvas, start + juce::Point<float>(step * (float) dabs, 0.0f), start, true));
-        }
-        state.counters["step_ms"] = total * 1000.0 / ((double) dabs * (double) state.iterations());
-        state.counters["worst_step_ms"] = worst * 1000.0;
+            dragStroke(scene.canvas, times);
+        reportSteps(state, times);
         state.counters["regions/stroke"] = (double) scene.main.regions / (double) state.iterations();
-        state.counters["peak_MB"] = bench::peakResidentMegabytes();
     }
     BENCHMARK(BM_BrushStroke)->Args({ 1200, 900 })->Args({ 4000, 3000 })->Unit(benchmark::kMillisecond);
+
+    // The same stroke in a main component: every drag step renders its region through the
+    // layer stack and updates the canvas there.
+    void BM_BrushStrokeWithRegionRenders(benchmark::State& state)
+    {
+        const int width = (int) state.range(0), height = (int) state.range(1);
+        MaskedTintComponent main;
+        main.workSide = (float) std::max(width, height);
+        main.startUp();
+        main.buildUi();   // the tool panel, where the layer makes its brush
+        main.setSize(canvasWidth, canvasHeight);
+        auto* canvas = main.getDocument();
+        auto* source = new SxImageRgbaBytes(width, height);
+        bench::fillPhotoLike(*source, 5, true);
+        main.sourceImage = source;
+        main.prepareWorkImage(false);
+        main.effectSelected(0);
+        main.finishPreviewRender();
+        canvas->fitToWindow(false);
+        auto* layer = dynamic_cast<MaskedTintLayer*>(main.getLayerManager()->getEffectLayer());
+        if (layer == nullptr || layer->brushTool == nullptr)
+        {
+            state.SkipWithError("the masked layer did not build its brush");
+            return;
+        }
+        main.setActiveTool(layer->brushTool);
+
+        StepTimes times;
+        for (auto _ : state)
+            dragStroke(*canvas, times);
+        reportSteps(state, times);
+        state.counters["regions/stroke"] = (double) layer->takeRegions().size() / (double) state.iterations();
+    }
+    BENCHMARK(BM_BrushStrokeWithRegionRenders)->Args({ 1200, 900 })->Args({ 4000, 3000 })->Unit(benchmark::kMillisecond);
 
     void BM_BrushMaskOverlay(benchmark::State& state)
     {
@@ -95,15 +149,24 @@ namespace
         scene.canvas.mouseDown(eventAt(scene.canvas, at, at, false));   // the overlay shows while pressed
         juce::Image target(juce::Image::ARGB, canvasWidth, canvasHeight, true);
         const auto displayed = scene.canvas.getDisplayedImageRect();
+        // A side of 0 repaints the whole view; otherwise a box of that side, as a drag step does.
+        const int side = (int) state.range(2);
         for (auto _ : state)
         {
             juce::Graphics g(target);
+            if (side > 0)
+                g.reduceClipRegion(400 - side / 2, 400 - side / 2, side, side);
             scene.tool.paintOverlay(g, displayed);
         }
         scene.canvas.mouseUp(eventAt(scene.canvas, at, at, false));
         state.counters["peak_MB"] = bench::peakResidentMegabytes();
     }
-    BENCHMARK(BM_BrushMaskOverlay)->Args({ 1200, 900 })->Args({ 4000, 3000 })->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_BrushMaskOverlay)
+        ->Args({ 1200, 900, 0 })
+        ->Args({ 4000, 3000, 0 })
+        ->Args({ 1200, 900, 100 })
+        ->Args({ 4000, 3000, 100 })
+        ->Unit(benchmark::kMillisecond);
 }
 
 #include "BenchToolkitMain.h"

@@ -106,7 +106,8 @@ struct EllipseShape
     PathPoint radii;          // along the ellipse's own x and y axes
     double angle = 0.0;       // radians
     double hardness = 0.0;    // fraction of the normalised radius inside which the mask is flat
-    int64_t reserved = 0;
+    bool ellipseSelected = false;  // the canvas tools' selection
+    uint8_t reserved[7] = {};
     double cosAngle = 1.0, sinAngle = 0.0;
     double cosMinusAngle = 1.0, sinMinusAngle = 0.0;
     double invRadiusX = 0.0, invRadiusY = 0.0;

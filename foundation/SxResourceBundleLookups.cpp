@@ -120,9 +120,8 @@ NamedImageRegistry& getNamedImageRegistry()
     return registry;
 }
 
-void registerCategoryIcons()
+void registerBundleImages(const ResourceBundle* bundle)
 {
-    const ResourceBundle* bundle = categoryIcons();
     if (bundle == nullptr)
         return;
 
@@ -130,3 +129,5 @@ void registerCategoryIcons()
     for (int32_t i = 0; i < bundle->count; ++i)
         registry.add(bundle->names[i], bundle->data[i], bundle->sizes[i]);
 }
+
+void registerCategoryIcons() { registerBundleImages(categoryIcons()); }

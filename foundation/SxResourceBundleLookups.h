@@ -70,5 +70,7 @@ private:
 
 // The one registry, created empty on first use.
 NamedImageRegistry& getNamedImageRegistry();
+// Appends every entry of the bundle (name, size, data) in table order; a null bundle adds none.
+void registerBundleImages(const ResourceBundle* bundle);
 // Appends the installed category icons (key, size, data) in table order.
 void registerCategoryIcons();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 #include "SxBlendValues.h"
 #include "SxColorConversionsInt.h"
 #include "SxColorModels.h"
@@ -37,6 +38,20 @@ namespace
         const float factor = (float) (1.0 / (double) (e + k));
         for (int c = 0; c < 3; ++c)
             out[c] = (int) ((float) (rgb[c] * e + 128 * k) * factor);
+    }
+
+    // softLightThrice for every base and blend byte, blend major: three blends a channel become
+    // one look-up. Built once for the process, safely from any thread.
+    const uint8_t* softLightThriceTable()
+    {
+        static const std::vector<uint8_t> table = [] {
+            std::vector<uint8_t> t(256 * 256);
+            for (int blend = 0; blend < 256; ++blend)
+                for (int base = 0; base < 256; ++base)
+                    t[(size_t) (blend * 256 + base)] = softLightThrice(base, blend);
+            return t;
+        }();
+        return table.data();
     }
 
     // Smoothstep (3 − 2t)t².
@@ -101,20 +116,33 @@ void softLightColorThroughMask(SxImageRgbaBytes& destination, const SxImageRgbaB
     const int width = std::min({ source.width, destination.width, mask.width });
     const int height = std::min({ source.height, destination.height, mask.height });
     const int colourAlpha = packed::alpha(colour);
-    for (int y = 0; y < height; ++y)
+    // The mask has 256 values, so the faded colour has at most 256 shades: each one's row of
+    // the soft-light table is looked up once.
+    const uint8_t* const table = softLightThriceTable();
+    const uint8_t* shades[256][3];
+    for (int v = 0; v < 256; ++v)
     {
-        const uint8_t* s = source.getLinePointer(y);
-        const uint8_t* m = mask.getLinePointer(y);
-        uint8_t* d = destination.getLinePointer(y);
-        for (int x = 0; x < width; ++x, s += 4, d += 4)
-        {
-            int o[3];
-            overlayColour(colour, (m[x] * colourAlpha) >> 8, o);
-            d[0] = s[0];
-            for (int c = 0; c < 3; ++c)
-                d[c + 1] = softLightThrice(s[c + 1], o[c]);
-        }
+        int o[3];
+        overlayColour(colour, (v * colourAlpha) >> 8, o);
+        for (int c = 0; c < 3; ++c)
+            shades[v][c] = table + o[c] * 256;
     }
+    // Each pixel reads only its own position, so the rows run in bands.
+    sx::forEachRowBandOf(height, width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            const uint8_t* s = source.getLinePointer(y);
+            const uint8_t* m = mask.getLinePointer(y);
+            uint8_t* d = destination.getLinePointer(y);
+            for (int x = 0; x < width; ++x, s += 4, d += 4)
+            {
+                const uint8_t* const* shade = shades[m[x]];
+                d[0] = s[0];
+                for (int c = 0; c < 3; ++c)
+                    d[c + 1] = shade[c][s[c + 1]];
+            }
+        }
+    });
 }
 
 void softLightImages(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& blend) noexcept

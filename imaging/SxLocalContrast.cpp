@@ -4,6 +4,7 @@
 #include <vector>
 #include "SxImageRgbaBytes.h"
 #include "SxLocalContrastSeries.h"
+#include "foundation/SxRowBands.h"
 
 namespace
 {
@@ -34,11 +35,14 @@ namespace
     class WindowSums
     {
     public:
-        WindowSums(const std::vector<uint8_t>& luma, int width, int height, LocalContrastWindow window, const PhaseTables& t)
+        // Starts at the vertical window of output row `firstRow`.
+        WindowSums(const std::vector<uint8_t>& luma, int width, int height, LocalContrastWindow window, const PhaseTables& t,
+                   int firstRow)
             : y(luma), w(width), h(height), hw(window.halfWidth), hh(window.halfHeight), tables(t),
-              columnCos((size_t) width, 0), columnSin((size_t) width, 0)
+              columnCos((size_t) width, 0), columnSin((size_t) width, 0),
+              current(std::clamp(firstRow, hh, h - 1 - hh))
         {
-            for (int row = 0; row <= 2 * hh; ++row)
+            for (int row = current - hh; row <= current + hh; ++row)
                 addRow(row, 1);
         }
 
@@ -94,27 +98,40 @@ namespace
         const int w, h, hw, hh;
         const PhaseTables& tables;
         std::vector<int64_t> columnCos, columnSin;
-        int current = hh;
+        int current;
     };
+
+    // Calls body(first, end) for the pixel indices of bands of whole rows, in parallel.
+    template <typename Body>
+    void forEachPixelBand(int width, int height, Body&& body)
+    {
+        sx::forEachRowBandOf(height, width, [&](int firstRow, int endRow) {
+            body((size_t) firstRow * (size_t) width, (size_t) endRow * (size_t) width);
+        });
+    }
 
     std::vector<uint8_t> lumaPlane(const SxImageRgbaBytes& image)
     {
         std::vector<uint8_t> luma((size_t) image.width * (size_t) image.height);
-        const uint8_t* p = image.getLinePointer(0);
-        for (size_t i = 0; i < luma.size(); ++i, p += 4)
-            luma[i] = localcontrast::lumaOf(p[1], p[2], p[3]);
+        forEachPixelBand(image.width, image.height, [&](size_t first, size_t end) {
+            const uint8_t* p = image.getLinePointer(0) + first * 4;
+            for (size_t i = first; i < end; ++i, p += 4)
+                luma[i] = localcontrast::lumaOf(p[1], p[2], p[3]);
+        });
         return luma;
     }
 
-    // acc += 16320 · a_k · (sin θ(Y) · C − cos θ(Y) · S): the window average of sin(ω (Y_p − Y_q)).
-    void accumulateTerm(const std::vector<uint8_t>& luma, int width, int height, LocalContrastWindow window, int k,
-                        double coefficient, std::vector<int32_t>& acc)
+    // acc += 16320 · a_k · (sin θ(Y) · C − cos θ(Y) · S): the window average of sin(ω (Y_p − Y_q)),
+    // for the output rows [firstRow, endRow). The window sums are exact integers, so a band
+    // that starts its own sums gives the same values as one pass from the top.
+    void accumulateTerm(const std::vector<uint8_t>& luma, int width, int height, LocalContrastWindow window,
+                        const PhaseTables& tables, double coefficient, std::vector<int32_t>& acc, int firstRow,
+                        int endRow)
     {
-        const PhaseTables tables(k);
-        WindowSums sums(luma, width, height, window, tables);
+        WindowSums sums(luma, width, height, window, tables, firstRow);
         std::vector<double> cosAverage((size_t) width), sinAverage((size_t) width);
         const double gain = accumulatorOffset * coefficient / fieldUnit;
-        for (int row = 0; row < height; ++row)
+        for (int row = firstRow; row < endRow; ++row)
         {
             sums.moveTo(row);
             sums.rowAverages(cosAverage, sinAverage);
@@ -155,12 +172,25 @@ void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sam
     const std::vector<uint8_t> luma = lumaPlane(image);
     std::vector<int32_t> acc(luma.size());
     const int offset = (int) (accumulatorOffset * passFactor);
-    for (size_t i = 0; i < luma.size(); ++i)
-        acc[i] = (int32_t) (128.0f * passFactor * luma[i]) - offset;
-    for (size_t k = 1; k <= a.size(); ++k)
-        accumulateTerm(luma, width, height, window, (int) k, a[k - 1], acc);
+    forEachPixelBand(width, height, [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            acc[i] = (int32_t) (128.0f * passFactor * luma[i]) - offset;
+    });
 
-    uint8_t* pixel = image.getLinePointer(0);
-    for (size_t i = 0; i < luma.size(); ++i, pixel += 4)
-        localcontrast::applyBrightness(pixel, (acc[i] + accumulatorOffset) / 128);
+    std::vector<PhaseTables> tables;
+    for (size_t k = 1; k <= a.size(); ++k)
+        tables.emplace_back((int) k);
+    // Each band starts the window sums of its first row, which costs a window's height of rows:
+    // bands are at least that high, so the start costs at most as much as the band itself.
+    const int bandRows = sx::rowBandHeight(width, 2 * window.halfHeight + 1);
+    sx::forEachRowBand(height, bandRows, [&](int firstRow, int endRow) {
+        for (size_t k = 0; k < a.size(); ++k)
+            accumulateTerm(luma, width, height, window, tables[k], a[k], acc, firstRow, endRow);
+    });
+
+    forEachPixelBand(width, height, [&](size_t first, size_t end) {
+        uint8_t* pixel = image.getLinePointer(0) + first * 4;
+        for (size_t i = first; i < end; ++i, pixel += 4)
+            localcontrast::applyBrightness(pixel, (acc[i] + accumulatorOffset) / 128);
+    });
 }

@@ -6,6 +6,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
+#include "foundation/SxRowBands.h"
 
 namespace
 {
@@ -116,15 +117,20 @@ namespace
             setByte(pixel, c, (uint8_t) (tables.kept(byteOf(pixel, c), alpha) + tables.scaled(byteOf(over, c), alpha)));
     }
 
+    // Every op here changes its own pixel only, so the rows run in bands on all cores.
     template <typename Op>
     void forEachPixel(SxImageRgbaBytes& image, const PixelSpan& span, Op op)
     {
-        for (int y = span.top; y <= span.bottom; ++y)
-        {
-            uint8_t* pixel = image.getLinePointer(y) + (size_t) span.left * 4;
-            for (int x = span.left; x <= span.right; ++x, pixel += 4)
-                op(pixel);
-        }
+        if (span.bottom < span.top || span.right < span.left)
+            return;
+        sx::forEachRowBandOf(span.bottom - span.top + 1, span.right - span.left + 1, [&](int firstRow, int endRow) {
+            for (int y = span.top + firstRow; y < span.top + endRow; ++y)
+            {
+                uint8_t* pixel = image.getLinePointer(y) + (size_t) span.left * 4;
+                for (int x = span.left; x <= span.right; ++x, pixel += 4)
+                    op(pixel);
+            }
+        });
     }
 
     PixelSpan wholeImage(const SxImageRgbaBytes& image) noexcept { return { 0, 0, image.width - 1, image.height - 1 }; }

@@ -1,6 +1,7 @@
 #include "EmbeddedResources.h"
 #include <mutex>
 #include "SxResourceBundle.h"
+#include "SxFunStuffUiImages.h"
 #include "SxResourceBundleLookups.h"
 
 // Generated with the bundle list of resources/CMakeLists.txt.
@@ -14,5 +15,6 @@ void installEmbeddedResources()
         for (int i = 0; i < numEmbeddedResourceBundles; ++i)
             installResourceBundle(*embeddedResourceBundles[i]);
         registerCategoryIcons();
+        initFunStuffUiBundle();
     });
 }

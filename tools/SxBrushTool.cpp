@@ -362,15 +362,44 @@ void SxBrushTool::paintOverlay(juce::Graphics& g, const SxRectF& displayedRect)
     auto* canvas = getView();
     auto* mask = brushCallback != nullptr ? brushCallback->getBrushMask() : nullptr;
     if (canvas != nullptr && mask != nullptr && ! mask->isEmpty() && ! hideMaskOverlay && pointerDown)
-    {
-        SxImageRgbaBytes overlay(mask->width, mask->height);
-        overlay.clear();
-        compositeColorThroughMask(overlay, packed::make(255, 255, 0, 0), *mask);
-        const juce::Image picture(new ImageRGBAPixelData(overlay));
-        const PathPoint topLeft = canvas->imageToComponent(PathPoint(0.0f, 0.0f, 1.0f));
-        const PathPoint bottomRight = canvas->imageToComponent(PathPoint((float) mask->width, (float) mask->height, 1.0f));
-        g.drawImage(picture, (int) topLeft.x, (int) topLeft.y, (int) (bottomRight.x - topLeft.x),
-                    (int) (bottomRight.y - topLeft.y), 0, 0, mask->width, mask->height);
-    }
+        paintMaskOverlay(g, *mask);
     paintBrushCursor(g, displayedRect);
+}
+
+void SxBrushTool::paintMaskOverlay(juce::Graphics& g, const SxImageAlphaByte& mask) const
+{
+    // The whole mask maps onto the view rectangle of the image; only the part under the area
+    // being repainted is built, since a drag repaints little more than the cursor's box.
+    auto* canvas = getView();
+    const PathPoint topLeft = canvas->imageToComponent(PathPoint(0.0f, 0.0f, 1.0f));
+    const PathPoint bottomRight = canvas->imageToComponent(PathPoint((float) mask.width, (float) mask.height, 1.0f));
+    const int viewX = (int) topLeft.x, viewY = (int) topLeft.y;
+    const int viewWidth = (int) (bottomRight.x - topLeft.x), viewHeight = (int) (bottomRight.y - topLeft.y);
+    if (viewWidth <= 0 || viewHeight <= 0)
+        return;
+    const float toImageX = (float) mask.width / (float) viewWidth, toImageY = (float) mask.height / (float) viewHeight;
+
+    // A margin of what the resampling reads around a view pixel keeps the edges of the part the
+    // same as a whole-mask draw.
+    const int margin = 2 + (int) std::ceil(std::max(toImageX, toImageY));
+    const auto clip = g.getClipBounds();
+    const int left = std::max(0, (int) std::floor((float) (clip.getX() - viewX) * toImageX) - margin);
+    const int top = std::max(0, (int) std::floor((float) (clip.getY() - viewY) * toImageY) - margin);
+    const int right = std::min(mask.width, (int) std::ceil((float) (clip.getRight() - viewX) * toImageX) + margin);
+    const int bottom = std::min(mask.height, (int) std::ceil((float) (clip.getBottom() - viewY) * toImageY) + margin);
+    if (right <= left || bottom <= top)
+        return;
+
+    // The part of the mask is copied out so the composite runs over whole images, in bands.
+    SxImageAlphaByte part(right - left, bottom - top);
+    for (int y = top; y < bottom; ++y)
+        std::copy(mask.getLinePointer(y) + left, mask.getLinePointer(y) + right, part.getLinePointer(y - top));
+    SxImageRgbaBytes overlay(part.width, part.height);
+    overlay.clear();
+    compositeColorThroughMask(overlay, packed::make(255, 255, 0, 0), part);
+    const juce::Image picture(new ImageRGBAPixelData(overlay));
+    const auto placement = juce::AffineTransform::translation((float) left, (float) top)
+                               .scaled((float) viewWidth / (float) mask.width, (float) viewHeight / (float) mask.height)
+                               .translated((float) viewX, (float) viewY);
+    g.drawImageTransformed(picture, placement);
 }

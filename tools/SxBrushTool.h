@@ -145,4 +145,6 @@ private:
     bool hasPointer() const noexcept { return lastPointer.x != noPointer && lastPointer.y != noPointer; }
     juce::Image makeRingCursor(float zoom) const;
     juce::Image makeTipCursor(float zoom) const;
+    // The mask in red over the part of the view the graphics may draw into.
+    void paintMaskOverlay(juce::Graphics& g, const SxImageAlphaByte& mask) const;
 };

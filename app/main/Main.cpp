@@ -2,6 +2,7 @@
 
 #include "effects/EffectClasses.h"
 #include "gpu/GPUFlowFieldPasses.h"
+#include "panels/PresetManager.h"
 #include "services/SxServiceRegistration.h"
 
 #include "platform/SxProcesses.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
     registerEffectClasses();
     installGpuFlowFieldPasses();
     registerOnlineServices();
+    installPresetManager();
     juce::JUCEApplicationBase::createInstance = &createUnihost;
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
 }

@@ -531,7 +531,8 @@ TEST(Layer, ToolsFollowTheirListAndLeaveTheCanvasBeforeTheyGo)
 //==============================================================================
 namespace
 {
-    // Writes down every call its layer makes into it.
+    // Writes down every call its layer makes into it, and what of the layer's own keys and
+    // images it saw at the time.
     class RecordingAddon : public AddonCallback
     {
     public:
@@ -539,27 +540,38 @@ namespace
         ~RecordingAddon() override { calls.add("deleted"); }
 
         void updateControls() override { calls.add("updateControls"); }
-        void controlChanged(juce::Component*) override { calls.add("controlChanged"); }
-        juce::Component* createToolPanel(Layer*) override { calls.add("createToolPanel"); return nullptr; }
-        void loadProperties(const SxPropertySet&, const SaveOptions*) override { calls.add("loadProperties"); }
+        bool controlChanged(juce::Component*) override
+        {
+            calls.add("controlChanged");
+            return true;
+        }
+        void createTools() override { calls.add("createTools"); }
+        void addTools(Layer* layer) override { calls.add(layer == &getLayer() ? "addTools" : "addTools of another layer"); }
+        void loadProperties(const SxPropertySet&, const SaveOptions*) override
+        {
+            // Before the layer reads its own keys: its name is still the one it had.
+            calls.add(getLayer().layerName == "before load" ? "loadProperties" : "loadProperties after the layer's keys");
+        }
         void saveProperties(SxPropertySet& set, const SaveOptions*) override
         {
-            calls.add("saveProperties");
+            calls.add(set.containsKey("layerName") ? "saveProperties after the layer's keys" : "saveProperties");
             set.setValue("addonKey", "1");
         }
         void setSourceImage(SxImageRgbaBytes*, bool) override { calls.add("setSourceImage"); }
         void deactivate() override { calls.add("deactivate"); }
         void beginFullSizeRender(SxImageRgbaBytes* work, SxImageRgbaBytes* full) override
         {
-            calls.add(work != nullptr && full != nullptr ? "beginFullSizeRender" : "beginFullSizeRender without images");
+            calls.add(work == expectedWork && full == expectedFull ? "beginFullSizeRender" : "beginFullSizeRender, other images");
         }
         void endFullSizeRender(SxImageRgbaBytes* work, SxImageRgbaBytes* full) override
         {
-            calls.add(work != nullptr && full != nullptr ? "endFullSizeRender" : "endFullSizeRender without images");
+            calls.add(work == expectedWork && full == expectedFull ? "endFullSizeRender" : "endFullSizeRender, other images");
         }
         void prepareRender(const RenderRequest&) override { calls.add("prepareRender"); }
 
         juce::StringArray& calls;
+        SxImageRgbaBytes* expectedWork = nullptr;
+        SxImageRgbaBytes* expectedFull = nullptr;
     };
 
     class BlendingLayer : public Layer
@@ -577,33 +589,50 @@ TEST(Layer, AddonsTakeTheirShareOfEveryCallAndGoWithTheLayer)
     auto layer = std::make_unique<Layer>();
     auto* addon = new RecordingAddon(*layer, calls);
     ASSERT_EQ(layer->getAddons().size(), 1u);
+    EXPECT_FALSE(addon->toolsSuppressed);
 
     SxPropertySet set;
+    layer->layerName = "saved";
     layer->saveProperties(set, nullptr);
     EXPECT_EQ(set.getValue("addonKey"), juce::String("1"));
+    layer->layerName = "before load";
     layer->loadProperties(set, nullptr);
+    EXPECT_EQ(layer->layerName, juce::String("saved"));
     layer->updateControls();
     layer->controlChanged(nullptr);
     EXPECT_EQ(layer->createToolPanel(), nullptr);
     layer->setSourceImage(nullptr, false);
-    SxImageRgbaBytes input(2, 2);
-    layer->beginFullSizeRender(&input, &input);
-    layer->endFullSizeRender(&input, &input);
+    SxImageRgbaBytes work(2, 2), full(4, 4);
+    addon->expectedWork = &work;
+    addon->expectedFull = &full;
+    layer->beginFullSizeRender(&work, &full);
+    layer->endFullSizeRender(&work, &full);
     RenderRequest request;
-    request.input = &input;
+    request.input = &work;
     layer->getResult(request);
     layer->deactivate();
-    EXPECT_EQ(calls.joinIntoString(","), "saveProperties,loadProperties,updateControls,controlChanged,createToolPanel,"
+    EXPECT_EQ(calls.joinIntoString(","), "saveProperties,loadProperties,updateControls,controlChanged,addTools,"
                                          "setSourceImage,beginFullSizeRender,endFullSizeRender,prepareRender,deactivate");
 
-    // An add-on deleted on its own leaves the list; the rest go with the layer.
+    // A suppressing add-on makes no tools.
+    calls.clear();
+    addon->toolsSuppressed = true;
+    layer->createToolPanel();
+    EXPECT_TRUE(calls.isEmpty());
+
+    // An add-on deleted on its own leaves the list; the rest go with the layer, each once,
+    // in the order they came.
     delete addon;
     EXPECT_TRUE(layer->getAddons().empty());
     calls.clear();
-    new RecordingAddon(*layer, calls);
-    new RecordingAddon(*layer, calls);
+    auto* first = new RecordingAddon(*layer, calls);
+    auto* second = new RecordingAddon(*layer, calls);
+    EXPECT_EQ(layer->getAddons(), (std::vector<AddonCallback*> { first, second }));
+    layer->controlChanged(nullptr);
+    layer->removeAddon(nullptr);   // absent: nothing happens
+    EXPECT_EQ(layer->getAddons().size(), 2u);
     layer.reset();
-    EXPECT_EQ(calls.joinIntoString(","), "deleted,deleted");
+    EXPECT_EQ(calls.joinIntoString(","), "controlChanged,controlChanged,deleted,deleted");
 }
 
 TEST(Layer, DefaultsOfTheRemainingMembers)

@@ -4,6 +4,7 @@
 
 void registerScufforaClasses()
 {
+    installScufforaPresetBundles();
     EffectRegistration::registerLayerClass<PopArtGrunge>("PopArtGrunge");
     EffectRegistration::registerLayerClass<Bleach>("Bleach");
     EffectRegistration::registerLayerClass<Grunge>("Grunge");

@@ -1,4 +1,8 @@
 #pragma once
+#include "Bleach.h"
+#include "Grunge.h"
+#include "GrungeDistressed.h"
+#include "GrungeGritty.h"
 #include "effects/PassThroughEffect.h"
 
 // The styles of the "Scuffora" effect app, in registration order. Until a style's rendering is
@@ -8,30 +12,6 @@ class PopArtGrunge : public PassThroughEffect<PopArtGrunge>
 {
 public:
     PopArtGrunge() : PassThroughEffect("Pop Grunge", "Pop") {}
-};
-
-class Bleach : public PassThroughEffect<Bleach>
-{
-public:
-    Bleach() : PassThroughEffect("Bleached") {}
-};
-
-class Grunge : public PassThroughEffect<Grunge>
-{
-public:
-    Grunge() : PassThroughEffect("Grunge", "Classic") {}
-};
-
-class GrungeDistressed : public PassThroughEffect<GrungeDistressed>
-{
-public:
-    GrungeDistressed() : PassThroughEffect("Distressed") {}
-};
-
-class GrungeGritty : public PassThroughEffect<GrungeGritty>
-{
-public:
-    GrungeGritty() : PassThroughEffect("Gritty") {}
 };
 
 class GrungeWorn : public PassThroughEffect<GrungeWorn>
@@ -45,6 +25,10 @@ class GrungeWornPop : public PassThroughEffect<GrungeWornPop>
 public:
     GrungeWornPop() : PassThroughEffect("Worn Pop") {}
 };
+
+// Installs the styles' built-in preset bundles (generated at build time, linked into
+// corvella_effects).
+void installScufforaPresetBundles();
 
 // Registers the classes above with the shell's layer-class factories.
 void registerScufforaClasses();

@@ -4,6 +4,7 @@
 
 void registerStarkmonoClasses()
 {
+    installStarkmonoPresetBundles();
     EffectRegistration::registerLayerClass<BlackWhite>("BlackWhite");
     EffectRegistration::registerLayerClass<StarkmonoBlackWhite>("StarkmonoBlackWhite");
     EffectRegistration::registerLayerClass<StarkmonoInfrared>("StarkmonoInfrared");

@@ -1,26 +1,12 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+#include "BlackWhite.h"
+#include "StarkmonoBlackWhite.h"
+#include "StarkmonoInfrared.h"
 
-// The styles of the "Starkmono" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
+// Installs the styles' built-in preset bundles (generated at build time, linked into
+// corvella_effects).
+void installStarkmonoPresetBundles();
 
-class BlackWhite : public PassThroughEffect<BlackWhite>
-{
-public:
-    BlackWhite() : PassThroughEffect("Black & White") {}
-};
-
-class StarkmonoBlackWhite : public PassThroughEffect<StarkmonoBlackWhite>
-{
-public:
-    StarkmonoBlackWhite() : PassThroughEffect("Starkmono") {}
-};
-
-class StarkmonoInfrared : public PassThroughEffect<StarkmonoInfrared>
-{
-public:
-    StarkmonoInfrared() : PassThroughEffect("Infrared", "Infrared Rozev") {}
-};
-
-// Registers the classes above with the shell's layer-class factories.
+// Registers the styles of the "Starkmono" effect app, in their order, with the shell's
+// layer-class factories.
 void registerStarkmonoClasses();

@@ -1,16 +1,15 @@
 #pragma once
+// HOME (and with it the settings folder) in a fresh folder for a test's length, so presets a
+// test installs land in a folder of their own.
 #include "foundation/tests/UniqueTempFolder.h"
-
-#include <juce_core/juce_core.h>
 
 #include <cstdlib>
 #include <string>
 
-// HOME (and with it the settings folder) in a fresh folder for the test's length.
 class EmptyHome
 {
 public:
-    EmptyHome() : folder(makeUniqueTempFolder("corvella-effects-home"))
+    explicit EmptyHome(const char* name = "corvella-effects-home") : folder(makeUniqueTempFolder(name))
     {
         if (const char* home = std::getenv("HOME"))
             previous = home;

@@ -8,6 +8,13 @@ namespace
     const char* const goldenStyles[] = {
         "Watercolor",
         "TwoTone",
+        "BlackWhite",
+        "StarkmonoBlackWhite",
+        "StarkmonoInfrared",
+        "Grunge",
+        "Bleach",
+        "GrungeDistressed",
+        "GrungeGritty",
         "RozevPintoraOil",
         "TexturedOil",
     };

@@ -53,7 +53,7 @@ TEST_F(OndellePresets, InstallIntoAnEmptyHomeAndLoadBackToTheirStoredValues)
     struct Case { const char* className; const char* folder; int files; };
     const Case cases[] = { { "Watercolor", "Ondelle", 64 }, { "TwoTone", "Two Tone", 56 } };
 
-    const EmptyHome home;
+    const EmptyHome home("corvella-ondelle-home");
     for (const auto& c : cases)
     {
         std::unique_ptr<Layer> prototype(EffectRegistration::createLayerOfClass(c.className));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "ImagingTestImages.h"
 #include "SxLocalContrast.h"
+#include "foundation/SxRowBands.h"
 
 using namespace testimages;
 
@@ -87,4 +88,24 @@ TEST(LocalContrast, WindowFollowsTheImageSizeAndFitsIt)
         fillRandom(image, 8);
         equalizeLocalHistogram(image, image, 1.0f, 1.0f, 2.0f, 0.2f, 0.0f);
     }
+}
+
+TEST(LocalContrast, BandsOnManyThreadsGiveTheOnePassResult)
+{
+    // Tall enough for many bands, each starting its own window sums; textured so every term counts.
+    SxImageRgbaBytes image(300, 700);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            uint8_t* p = image.getLinePointer(y) + x * 4;
+            p[0] = 255;
+            p[1] = (uint8_t) ((x * 13 + y * 7) % 256);
+            p[2] = (uint8_t) ((x * y) % 251);
+            p[3] = (uint8_t) ((y * 255) / image.height);
+        }
+    SxImageRgbaBytes one(300, 700);
+    copyPixels(one, image);
+    sx::runWithThreadLimit(1, [&] { equalizeLocalHistogram(one, one, 0.4375f, 0.6f, 1.0f, 0.15f, 0.0f); });
+    equalizeLocalHistogram(image, image, 0.4375f, 0.6f, 1.0f, 0.15f, 0.0f);
+    EXPECT_TRUE(samePixels(image, one));
 }

@@ -38,7 +38,7 @@ namespace
             return 2;
         if (contains(name, "arrow-up") || contains(name, "arrow_up"))
             return 3;
-        if (contains(name, "arrow-down") || contains(name, "arrow_down"))
+        if (contains(name, "arrow-down") || contains(name, "arrow_down") || contains(name, "menu_down"))
             return 1;
         return 0;
     }
@@ -127,6 +127,42 @@ namespace
         p.addRoundedRectangle(a.getX(), a.getY(), a.getWidth(), a.getHeight(), a.getHeight() * 0.3f, a.getHeight() * 0.3f,
                               true, true, false, false);
         g.fillPath(p);
+    }
+
+    // A tab of the preset bar's rows, edge to edge so neighbours join: light with dark titles,
+    // the selected one blue with white titles; the app row the other way round, dark with white
+    // titles and the selected one light. Inner tabs end in a divider, the row's end tab does not.
+    void drawRowTab(juce::Graphics& g, Area a, const std::string& name)
+    {
+        const bool appRow = contains(name, "app-name");
+        const bool selected = contains(name, "active");
+        // The app row's inner tabs are its "-l" pictures; the style row's end tabs are "-r" or,
+        // in the set for several apps, "-l".
+        const bool endTab = contains(name, "-r") || (! appRow && contains(name, "-l"));
+        juce::Colour top, bottom;
+        if (appRow)
+            top = selected ? juce::Colour(236, 236, 236) : juce::Colour(84, 84, 84),
+            bottom = selected ? juce::Colour(206, 206, 206) : juce::Colour(62, 62, 62);
+        else
+            top = selected ? juce::Colour(74, 164, 236) : juce::Colour(226, 226, 226),
+            bottom = selected ? juce::Colour(40, 118, 196) : juce::Colour(196, 196, 196);
+        g.setGradientFill(juce::ColourGradient(top, 0.0f, a.getY(), bottom, 0.0f, a.getBottom(), false));
+        g.fillRect(a);
+        const float line = juce::jmax(1.0f, a.getHeight() / 28.0f);
+        g.setColour(juce::Colours::black.withAlpha(0.35f));
+        g.fillRect(a.withTop(a.getBottom() - line));
+        if (! endTab)
+            g.fillRect(a.withLeft(a.getRight() - line));
+    }
+
+    // The dark strip behind the style tabs, stretched across the bar.
+    void drawTabBarBackground(juce::Graphics& g, Area a)
+    {
+        g.setGradientFill(juce::ColourGradient(juce::Colour(70, 70, 70), 0.0f, a.getY(), juce::Colour(54, 54, 54), 0.0f,
+                                               a.getBottom(), false));
+        g.fillRect(a);
+        g.setColour(juce::Colours::black.withAlpha(0.4f));
+        g.fillRect(a.withTop(a.getBottom() - juce::jmax(1.0f, a.getHeight() / 28.0f)));
     }
 
     void drawButton(juce::Graphics& g, Area a) { g.fillRoundedRectangle(a, juce::jmin(a.getWidth(), a.getHeight()) * 0.25f); }
@@ -520,6 +556,19 @@ namespace
         c.stroke(polyline({ { 0.26f, 0.96f }, { 0.04f, 0.96f }, { 0.04f, 0.74f } }));
     }
 
+    // An open chevron, the scroll arrows of the preset bar's style row.
+    void drawChevron(juce::Graphics& g, Area a, const std::string& name)
+    {
+        const Area s = squareIn(a).reduced(squareIn(a).getWidth() * 0.22f);
+        juce::Path p = polyline({ { s.getX() + s.getWidth() * 0.3f, s.getY() },
+                                  { s.getX() + s.getWidth() * 0.7f, s.getCentreY() },
+                                  { s.getX() + s.getWidth() * 0.3f, s.getBottom() } });
+        if (arrowDirection(name) == 2)
+            p.applyTransform(juce::AffineTransform::scale(-1.0f, 1.0f, s.getCentreX(), s.getCentreY()));
+        g.strokePath(p, juce::PathStrokeType(juce::jmax(2.0f, s.getWidth() * 0.16f), juce::PathStrokeType::curved,
+                                             juce::PathStrokeType::rounded));
+    }
+
     // The wide toolbar buttons show their glyph centred, at its own proportions.
     using Draw = std::function<void(juce::Graphics&, Area, const std::string&)>;
 
@@ -585,6 +634,7 @@ namespace
     const std::vector<Family>& families()
     {
         static const std::vector<Family> table = {
+            { "arrow_scroll", [](auto& g, Area a, auto& n) { drawChevron(g, a, n); } },
             { "undo", [](auto& g, Area a, auto&) { drawCurvedArrow(g, a, false); } },
             { "redo", [](auto& g, Area a, auto&) { drawCurvedArrow(g, a, true); } },
             { "flip-h", [](auto& g, Area a, auto&) { drawFlip(g, a, true); } },
@@ -678,6 +728,18 @@ juce::Image drawUiIcon(const std::string& name, int width, int height)
     const float shortSide = juce::jmin(bounds.getWidth(), bounds.getHeight());
     const float margin = shortSide >= 8.0f ? shortSide * 0.12f : 0.0f;
     const Area area = bounds.reduced(margin);
+
+    // The preset bar's tabs fill their pictures to the edges.
+    if (contains(name, "style-bar-stretch"))
+    {
+        drawTabBarBackground(g, bounds);
+        return image;
+    }
+    if (contains(name, "style-bar") || contains(name, "app-name"))
+    {
+        drawRowTab(g, bounds, name);
+        return image;
+    }
 
     const std::string family = withoutTheme(name);
     for (const Family& f : families())

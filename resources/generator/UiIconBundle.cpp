@@ -185,6 +185,22 @@ namespace
         { "tool_M_light-bulb_active", 220, 232 }, { "butn_close", 46, 46 }, { "butn_clone", 46, 46 },
         { "butn_edit", 46, 46 }, { "butn_favorite", 46, 46 }, { "butn_favorite_active", 46, 46 },
         { "shadow-preset", 220, 220 },
+        // The preset bar: style tabs and their bar (107 x 28 on screen), app tabs (101 x 30),
+        // the style row's scroll chevrons and the bar's hide and show chevrons.
+        { "butn-style-bar", 214, 56 }, { "butn-style-bar-active", 214, 56 }, { "butn-style-bar-r", 214, 56 },
+        { "butn-style-bar-r-active", 214, 56 }, { "butn-style-bar-l", 214, 56 }, { "butn-style-bar-l-active", 214, 56 },
+        { "butn-style-bar-stretch", 214, 56 }, { "butn-style-bar_mac", 214, 56 }, { "butn-style-bar-active_mac", 214, 56 },
+        { "butn-style-bar-r_mac", 214, 56 }, { "butn-style-bar-r-active_mac", 214, 56 }, { "butn-style-bar-l_mac", 214, 56 },
+        { "butn-style-bar-l-active_mac", 214, 56 }, { "butn-style-bar-stretch_mac", 214, 56 },
+        { "butn-style-bar_mac_multi", 214, 56 }, { "butn-style-bar-active_mac_multi", 214, 56 },
+        { "butn-style-bar-l_mac_multi", 214, 56 }, { "butn-style-bar-l-active_mac_multi", 214, 56 },
+        { "butn-style-bar-stretch_mac_multiApps", 214, 56 }, { "tab-app-name-l", 202, 60 },
+        { "tab-app-name-l-active", 202, 60 }, { "tab-app-name-r", 202, 60 }, { "tab-app-name-r-active", 202, 60 },
+        { "butn_arrow_scroll_left", 60, 60 }, { "butn_arrow_scroll_right", 60, 60 },
+        { "butn_arrow_scroll_right_down", 60, 60 }, { "ui_arrow-up", 82, 60 }, { "ui_arrow_down_grey", 82, 60 },
+        { "butn_arrow_menu_down", 82, 60 },
+        // The ellipse tool's button (50 x 27 on screen).
+        { "Ellipse_New_Toolbar", 100, 54 }, { "Ellipse_New_Toolbar_Active", 100, 54 },
     };
 
     // The rest by the family their name starts with; the first match wins.

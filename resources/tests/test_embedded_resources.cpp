@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include "EmbeddedResources.h"
+#include "SxFunStuffUiImages.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageCache.h"
 #include "SxImageLoader.h"
@@ -177,8 +178,9 @@ TEST_F(EmbeddedResources, TheRegistryHoldsTheCategoryIconsOnceInstalled)
     for (int i = 0; i < 18; ++i)
         EXPECT_EQ(registry.getName(i), categoryKeys[i]);
 
+    const int registered = registry.getNumEntries();
     installEmbeddedResources(); // again: nothing is registered twice
-    EXPECT_EQ(registry.getName(18), std::string());
+    EXPECT_EQ(registry.getNumEntries(), registered);
 
     const SxHeldImage<SxImageRgbaBytes> fromRegistry(registry.loadImage("ondelle"));
     ASSERT_NE(fromRegistry, nullptr);
@@ -217,4 +219,76 @@ TEST_F(EmbeddedResources, CachedIconsAreDecodedOnceAndKeptUntilCleared)
     SxImageRgbaBytes* again = getCachedUiImage("tool_redo");
     EXPECT_NE(again, nullptr);
     first->release();
+}
+
+//==============================================================================
+namespace
+{
+    struct FunStuffPicture
+    {
+        const char* name;
+        int width, height;
+        int32_t bytes;
+    };
+
+    // The editors address these by position and are laid out for these sizes.
+    const FunStuffPicture funStuffPictures[] = {
+        { "align_center", 48, 42, 3894 },          { "align_left", 48, 42, 3637 },
+        { "align_right", 48, 42, 3689 },           { "butn-text-color", 46, 52, 5147 },
+        { "butn-textured-down", 118, 60, 15849 },  { "butn-textured", 118, 60, 14648 },
+        { "butn-top-down", 118, 54, 4127 },        { "butn-top", 118, 54, 4156 },
+        { "butn_calender", 58, 50, 6714 },         { "butn_clear-text", 70, 48, 6742 },
+        { "butn_keyboard", 66, 54, 5553 },         { "FunStuff-close-over", 69, 71, 9537 },
+        { "FunStuff-close", 69, 71, 9510 },        { "funStuffrotate", 377, 430, 106252 },
+        { "text-bar", 640, 88, 83198 },            { "text-editor_bkgnd", 640, 960, 994698 },
+        { "text-editor_panel", 640, 176, 165532 }, { "tool_text", 38, 34, 3106 },
+        { "tool_text_wrap", 38, 34, 3175 },
+    };
+}
+
+TEST_F(EmbeddedResources, TheItemPicturesAreRegisteredInTheirOrderAfterTheCategoryIcons)
+{
+    const ResourceBundle* bundle = findResourceBundle(ResourceBundleId::funStuffUi);
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_EQ(bundle->count, 19);
+
+    const NamedImageRegistry& registry = getNamedImageRegistry();
+    ASSERT_GE(registry.getNumEntries(), 18 + 19);
+    for (int i = 0; i < 19; ++i)
+    {
+        const FunStuffPicture& expected = funStuffPictures[i];
+        EXPECT_STREQ(bundle->names[i], expected.name);
+        EXPECT_EQ(registry.getName(18 + i), expected.name);
+
+        const ResourceEntry entry = registry.find(expected.name);
+        EXPECT_EQ(entry.data, bundle->data[i]) << expected.name;
+        EXPECT_EQ(entry.size, expected.bytes) << expected.name;
+        EXPECT_TRUE(isPng(entry)) << expected.name;
+
+        const SxHeldImage<SxImageRgbaBytes> picture(loadFunStuffUiImage(expected.name));
+        ASSERT_NE(picture, nullptr) << expected.name;
+        EXPECT_EQ(picture->width, expected.width) << expected.name;
+        EXPECT_EQ(picture->height, expected.height) << expected.name;
+    }
+}
+
+TEST_F(EmbeddedResources, TheItemPictureLookupsCompareNamesExactly)
+{
+    const ResourceEntry wrap = getFunStuffUiImageData("tool_text_wrap");
+    ASSERT_NE(wrap.data, nullptr);
+    EXPECT_EQ(wrap.size, 3175);
+    const SxHeldImage<SxImageAlphaByte> grey(loadFunStuffUiAlphaImage("tool_text_wrap"));
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->width, 38);
+
+    // The registry folds letter case as every bundle does; the item lookups do not.
+    for (const char* name : { "Tool_text_wrap", "FUNSTUFFROTATE", "tool_text_wrap.png", "tool_text_wra", "", "align" })
+    {
+        const ResourceEntry entry = getFunStuffUiImageData(name);
+        EXPECT_EQ(entry.data, nullptr) << name;
+        EXPECT_EQ(entry.size, 0) << name;
+        EXPECT_EQ(loadFunStuffUiImage(name), nullptr) << name;
+        EXPECT_EQ(loadFunStuffUiAlphaImage(name), nullptr) << name;
+    }
+    EXPECT_EQ(getFunStuffUiImageData(nullptr).data, nullptr);
 }

@@ -232,6 +232,81 @@ TEST_F(UiIconGlyphs, PictureWellsAreDashedFramesWithAPictureInside)
     }
 }
 
+// The preset bar's tabs: a normal and a selected picture per role, filled to their edges so
+// neighbouring tabs join, the selected one in another colour; the bar behind them fills too.
+TEST_F(UiIconGlyphs, PresetBarTabsFillTheirPicturesAndTheSelectedOneStandsOut)
+{
+    struct TabPair
+    {
+        const char* normal;
+        const char* selected;
+        int width, height;
+    };
+    const TabPair tabs[] = {
+        { "butn-style-bar", "butn-style-bar-active", 214, 56 },
+        { "butn-style-bar-r", "butn-style-bar-r-active", 214, 56 },
+        { "butn-style-bar_mac", "butn-style-bar-active_mac", 214, 56 },
+        { "butn-style-bar-r_mac", "butn-style-bar-r-active_mac", 214, 56 },
+        { "butn-style-bar_mac_multi", "butn-style-bar-active_mac_multi", 214, 56 },
+        { "butn-style-bar-l_mac_multi", "butn-style-bar-l-active_mac_multi", 214, 56 },
+        { "tab-app-name-l", "tab-app-name-l-active", 202, 60 },
+        { "tab-app-name-r", "tab-app-name-r-active", 202, 60 },
+    };
+    const auto fillsItsPicture = [](const char* name, int width, int height) {
+        const Held image(getUiImage(name));
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->width, width) << name;
+        EXPECT_EQ(image->height, height) << name;
+        for (const auto& [x, y] : { std::pair { 0, 0 }, { width - 1, 0 }, { 0, height / 2 }, { width - 1, height / 2 } })
+            EXPECT_TRUE(opaque(*image, x, y)) << name << " at " << x << ", " << y;
+    };
+    for (const TabPair& pair : tabs)
+    {
+        fillsItsPicture(pair.normal, pair.width, pair.height);
+        fillsItsPicture(pair.selected, pair.width, pair.height);
+        const Held normal(getUiImage(pair.normal)), selected(getUiImage(pair.selected));
+        const int x = pair.width / 2, y = pair.height / 2;
+        EXPECT_NE(normal->getPixel(x, y), selected->getPixel(x, y)) << pair.selected;
+    }
+    for (const char* bar : { "butn-style-bar-stretch", "butn-style-bar-stretch_mac", "butn-style-bar-stretch_mac_multiApps" })
+        fillsItsPicture(bar, 214, 56);
+}
+
+// The style row's chevrons and the bar's hide and show arrows, at the sizes the bar stretches.
+TEST_F(UiIconGlyphs, PresetBarChevronsHaveTheirStatedSizes)
+{
+    const Icon chevrons[] = {
+        { "butn_arrow_scroll_left", 60, 60 }, { "butn_arrow_scroll_right", 60, 60 },
+        { "butn_arrow_scroll_right_down", 60, 60 }, { "ui_arrow-up", 82, 60 },
+        { "ui_arrow_down_grey", 82, 60 }, { "butn_arrow_menu_down", 82, 60 },
+    };
+    for (const Icon& icon : chevrons)
+    {
+        const Held image(getUiImage(icon.name));
+        ASSERT_NE(image, nullptr) << icon.name;
+        EXPECT_EQ(image->width, icon.width) << icon.name;
+        EXPECT_EQ(image->height, icon.height) << icon.name;
+        EXPECT_EQ(packed::alpha(image->getPixel(0, 0)), 0) << icon.name;
+        EXPECT_TRUE(silhouetteOf(*image).any()) << icon.name;
+    }
+    // The two down arrows point the same way: both are widest at the top.
+    for (const char* name : { "ui_arrow_down_grey", "butn_arrow_menu_down" })
+    {
+        const Held image(getUiImage(name));
+        const int top = firstOpaqueRow(*image);
+        int bottom = image->height - 1;
+        while (bottom > top && opaqueRuns(*image, bottom) == 0)
+            --bottom;
+        auto width = [&](int row) {
+            int n = 0;
+            for (int x = 0; x < image->width; ++x)
+                n += opaque(*image, x, row) ? 1 : 0;
+            return n;
+        };
+        EXPECT_GT(width(top + 2), width(bottom - 2)) << name;
+    }
+}
+
 TEST_F(UiIconGlyphs, TheContactSheetIsKeptForReview)
 {
     std::vector<std::vector<const char*>> rows;

@@ -1,7 +1,9 @@
 #pragma once
 // What the canvas-tool tests share: a main component that records the regions it is asked to
-// render, a tool placed on a canvas that shows image pixels one to one, and point checks.
+// render, a tool placed on a canvas that shows image pixels one to one, point checks, and the
+// canvas painted into a picture that can be kept as a test artefact.
 #include "app/GenericAppComponent.h"
+#include "app/SxTool.h"
 #include "app/tests/ToolTestSupport.h"
 #include "foundation/SxPathPoint.h"
 
@@ -25,6 +27,26 @@ namespace tooltest
         tool.setView(&canvas);
         tool.setSelected(true);
         canvas.activeTool = &tool;
+    }
+
+    // The canvas as it would appear on screen, with the current tool's overlay.
+    inline juce::Image paintCanvas(juce::Component& canvas)
+    {
+        juce::Image picture(juce::Image::ARGB, canvas.getWidth(), canvas.getHeight(), true);
+        juce::Graphics g(picture);
+        canvas.paintEntireComponent(g, false);
+        return picture;
+    }
+
+    // Keeps the picture as <name> among the test artefacts; a failed write fails the test.
+    inline void keepArtefact(const juce::Image& picture, const juce::String& name)
+    {
+        const auto folder = juce::File(CORVELLA_TEST_ARTEFACTS);
+        folder.createDirectory();
+        const auto file = folder.getChildFile(name);
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out)) << file.getFullPathName();
     }
 
     inline void expectAt(const PathPoint& p, float x, float y, const char* what)

@@ -56,24 +56,6 @@ namespace
 
     uint8_t maskAt(const SxImageAlphaByte& mask, int x, int y) { return mask.getLinePointer(y)[x]; }
 
-    juce::Image paintCanvas(GenericAppDocument& canvas)
-    {
-        juce::Image picture(juce::Image::ARGB, canvas.getWidth(), canvas.getHeight(), true);
-        juce::Graphics g(picture);
-        canvas.paintEntireComponent(g, false);
-        return picture;
-    }
-
-    void saveArtefact(const juce::Image& picture, const char* name)
-    {
-        const auto folder = juce::File(CORVELLA_TEST_ARTEFACTS);
-        folder.createDirectory();
-        const auto file = folder.getChildFile(name);
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        juce::PNGImageFormat().writeImageToStream(picture, out);
-    }
-
     // Remembers whether the tool last enabled or disabled it.
     struct RecordingSlider final : SxSlider
     {
@@ -307,21 +289,21 @@ TEST(BrushTool, WhileTheButtonIsHeldTheMaskShowsRedUnlessHidden)
     for (int y = 200; y < 260; ++y)
         std::fill(t.layer.mask.getLinePointer(y) + 250, t.layer.mask.getLinePointer(y) + 330, (uint8_t) 255);
     const juce::Colour photo(60, 90, 120);
-    EXPECT_EQ(paintCanvas(t.canvas).getPixelAt(300, 240), photo) << "not pressed: no overlay";
+    EXPECT_EQ(tooltest::paintCanvas(t.canvas).getPixelAt(300, 240), photo) << "not pressed: no overlay";
 
     t.mouse.down(100.0f, 100.0f);
     t.mouse.drag(160.0f, 100.0f);
-    const auto pressed = paintCanvas(t.canvas);
-    saveArtefact(pressed, "brush_mask_overlay_and_ring.png");
+    const auto pressed = tooltest::paintCanvas(t.canvas);
+    tooltest::keepArtefact(pressed, "brush_mask_overlay_and_ring.png");
     EXPECT_EQ(pressed.getPixelAt(300, 240), juce::Colour(255, 0, 0)) << "the full mask in opaque red";
     EXPECT_EQ(pressed.getPixelAt(20, 280), photo) << "no mask, no red";
     EXPECT_GT(pressed.getPixelAt(130, 100).getRed(), 150) << "the fresh stroke shows too";
 
     t.tool.hideMaskOverlay = true;
-    EXPECT_EQ(paintCanvas(t.canvas).getPixelAt(300, 240), photo) << "hidden by the owner";
+    EXPECT_EQ(tooltest::paintCanvas(t.canvas).getPixelAt(300, 240), photo) << "hidden by the owner";
     t.tool.hideMaskOverlay = false;
     t.mouse.up();
-    EXPECT_EQ(paintCanvas(t.canvas).getPixelAt(300, 240), photo) << "gone once released";
+    EXPECT_EQ(tooltest::paintCanvas(t.canvas).getPixelAt(300, 240), photo) << "gone once released";
 }
 
 TEST(BrushTool, TheOwnersSlidersFollowTheSelection)
@@ -374,4 +356,76 @@ TEST(BrushTool, TheSettersRebuildTheTipAndTheCursor)
 
     t.tool.setBrushSoftness(0.0f);
     EXPECT_EQ(t.tool.getCursorImage().getWidth(), 160) << "a hard tip's ring is the full size";
+}
+
+TEST(BrushTool, ScalingWithZoomRebuildsTheTipAtEachPressForTheViewsZoom)
+{
+    // The tip a press at each zoom stamps with: the size divided by the zoom, in whole pixels.
+    const auto tipWidthOfSize = [](float size) {
+        SxBrushTool reference("brushOnTool", {}, {}, {}, false);
+        reference.setBrushSize(size);
+        return reference.getTipWidth();
+    };
+    BrushOnCanvas t;
+    t.tool.scaleBrushWithZoom = true;
+    struct Case { float zoom; float tipSize; };
+    for (const auto& c : { Case { 2.0f, 20.0f }, Case { 0.5f, 80.0f }, Case { 1.0f, 40.0f }, Case { 3.0f, 13.0f } })
+    {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
+        t.canvas.zoom = c.zoom;
+        t.mouse.down(100.0f, 100.0f);
+        t.mouse.up();
+        EXPECT_EQ(t.tool.getTipWidth(), tipWidthOfSize(c.tipSize));
+    }
+
+    // Off, a press keeps the tip the setters built.
+    BrushOnCanvas fixed;
+    fixed.canvas.zoom = 2.0f;
+    fixed.mouse.down(100.0f, 100.0f);
+    EXPECT_EQ(fixed.tool.getTipWidth(), tipWidthOfSize(40.0f));
+    EXPECT_EQ(fixed.tool.getBrushSize(), 40.0f);
+}
+
+TEST(BrushTool, TheRedOverlayIsBuiltOnlyForTheAreaBeingRepainted)
+{
+    struct Case { float zoom, offsetX, offsetY; };
+    for (const auto& c : { Case { 1.0f, 0.0f, 0.0f }, Case { 0.5f, 13.0f, 7.0f }, Case { 2.0f, -31.0f, -17.0f } })
+    {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
+        BrushOnCanvas t;
+        t.canvas.zoom = c.zoom;
+        t.canvas.offsetX = c.offsetX;
+        t.canvas.offsetY = c.offsetY;
+        for (int y = 0; y < t.layer.mask.height; ++y)
+            for (int x = 0; x < t.layer.mask.width; ++x)
+                t.layer.mask.getLinePointer(y)[x] = (uint8_t) ((x * 7 + y * 3) % 256);
+        t.mouse.down(5.0f, 5.0f);   // the overlay shows while pressed
+
+        const auto overlay = [&t](const juce::Rectangle<int>* clip) {
+            juce::Image picture(juce::Image::ARGB, 400, 300, true);
+            juce::Graphics g(picture);
+            if (clip != nullptr)
+                g.reduceClipRegion(*clip);
+            t.tool.paintOverlay(g, {});
+            return picture;
+        };
+        const auto whole = overlay(nullptr);
+        const juce::Rectangle<int> box(90, 60, 50, 40);
+        const auto part = overlay(&box);
+        int differing = 0, outside = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+            {
+                const auto p = part.getPixelAt(x, y), w = whole.getPixelAt(x, y);
+                if (! box.contains(x, y))
+                    outside += p.getAlpha() != 0;
+                // The toolkit's scaled drawing rounds the clip's last column by a step or two.
+                else if (std::abs(p.getAlpha() - w.getAlpha()) > 2 || std::abs(p.getRed() - w.getRed()) > 2)
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0) << "the repainted box shows what the whole overlay shows there";
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(part.getPixelAt(120, 80).getAlpha(), 0);
+        t.mouse.up();
+    }
 }

@@ -40,14 +40,6 @@ namespace
         tooltest::Finger mouse { canvas };
     };
 
-    juce::Image paintCanvas(GenericAppDocument& canvas)
-    {
-        juce::Image picture(juce::Image::ARGB, canvas.getWidth(), canvas.getHeight(), true);
-        juce::Graphics g(picture);
-        canvas.paintEntireComponent(g, false);
-        return picture;
-    }
-
     void expectPoint(const PathPoint& p, float x, float y, const char* what)
     {
         EXPECT_NEAR(p.x, x, 1e-4f) << what;
@@ -139,7 +131,7 @@ TEST(PointListLineTool, LiveRenderReRendersTheTouchedRectanglesAndDrawsNoLine)
                                                 { 30.0f, 25.0f, 30.0f, 25.0f } };
         EXPECT_EQ(t.main.regions, expected);
 
-        const auto picture = paintCanvas(t.canvas);
+        const auto picture = tooltest::paintCanvas(t.canvas);
         EXPECT_EQ(picture.getPixelAt(20, 22), juce::Colour(60, 90, 120)) << "no line over the picture";
         t.mouse.up();
         EXPECT_EQ(t.delivered.lists.size(), 1u);
@@ -189,21 +181,15 @@ TEST(PointListLineTool, AStrokeInProgressShowsAWhiteCoreWithAGreyEdgeAndEndCircl
     mouse.down(150.0f, 300.0f);
     for (int x = 160; x <= 400; x += 10)
         mouse.drag((float) x, 300.0f);
-    paintCanvas(canvas);
+    tooltest::paintCanvas(canvas);
     for (int x = 410; x <= 650; x += 6)
         mouse.drag((float) x, 300.0f + 60.0f * std::sin((float) (x - 400) / 40.0f));
     canvas.toolPaintingSuspended = true;
-    const auto photoOnly = paintCanvas(canvas);
+    const auto photoOnly = tooltest::paintCanvas(canvas);
     canvas.toolPaintingSuspended = false;
-    const auto picture = paintCanvas(canvas);
+    const auto picture = tooltest::paintCanvas(canvas);
 
-    const auto folder = juce::File(CORVELLA_TEST_ARTEFACTS);
-    folder.createDirectory();
-    const auto file = folder.getChildFile("point_list_stroke_in_progress.png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    juce::PNGImageFormat().writeImageToStream(picture, out);
+    tooltest::keepArtefact(picture, "point_list_stroke_in_progress.png");
 
     EXPECT_EQ(picture.getPixelAt(300, 300), juce::Colours::white) << "the core";
     // The edge row is half covered by the grey: each channel halves its way to 128.

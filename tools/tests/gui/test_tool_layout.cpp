@@ -1,6 +1,7 @@
 // The tool bar: the buttons at half their picture size, the divider and the panel area, and
 // how clicks select, switch off and switch on the tools through the main component.
 #include "SxToolLayoutController.h"
+#include "ToolOnCanvasSupport.h"
 
 #include "app/GenericAppComponent.h"
 #include "app/SxTool.h"
@@ -102,12 +103,7 @@ TEST(ToolLayout, ButtonsAtHalfSizeThenTheDividerThenThePanel)
         g.fillAll(juce::Colours::darkgrey);
         t.bar.paintEntireComponent(g, false);
     }
-    const auto folder = juce::File(CORVELLA_TEST_ARTEFACTS);
-    folder.createDirectory();
-    const auto file = folder.getChildFile("tool_bar_three_entries.png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    juce::PNGImageFormat().writeImageToStream(shot, out);
+    tooltest::keepArtefact(shot, "tool_bar_three_entries.png");
 }
 
 TEST(ToolLayout, TheFirstEntryStartsCurrentAndClicksToggleAndSwitch)

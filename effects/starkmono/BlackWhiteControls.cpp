@@ -1,0 +1,204 @@
+// The black-and-white styles' control tab and their spotlight tool panel.
+#include "BlackWhite.h"
+
+#include "pickers/SxImageListSliders.h"
+#include "widgets/SxColorChipSliders.h"
+#include "widgets/SxControlTabs.h"
+#include "widgets/SxDisplayComponents.h"
+#include "widgets/SxImageButtons.h"
+#include "widgets/SxLabelSliders.h"
+#include "widgets/SxSpecialSliders.h"
+#include "widgets/SxUiImages.h"
+
+namespace
+{
+    template <typename Row>
+    Row* bindRow(Row* row, BlackWhite& owner, float& value, const juce::String& tooltip)
+    {
+        row->setValuePointer(&value);
+        row->addSliderListener(&owner);
+        row->getSlider().setTooltip(tooltip);
+        return row;
+    }
+
+    SxLabelSlider* makeSlider(BlackWhite& owner, const char* name, const char* caption, float& value,
+                              const juce::String& tooltip)
+    {
+        return bindRow(new SxLabelSlider(name, nullptr, caption), owner, value, tooltip);
+    }
+
+    SxNegativeToOneLabelSlider* makeSignedSlider(BlackWhite& owner, const char* name, const char* low, const char* high,
+                                                 float& value, const juce::String& tooltip)
+    {
+        return bindRow(new SxNegativeToOneLabelSlider(name, nullptr, low, high), owner, value, tooltip);
+    }
+
+    // A caption of the tool panel: 12-point, light grey, left-justified.
+    juce::Label* addToolLabel(juce::Component& panel, const char* name, const char* text, int x, int width)
+    {
+        auto* label = new SxLabel(name, text);
+        label->setFont(juce::Font(12.0f));
+        label->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
+        label->setJustificationType(juce::Justification::centredLeft);
+        label->setBounds(x, 2, width, 23);
+        panel.addAndMakeVisible(label);
+        return label;
+    }
+
+    // A 50 × 27 button from its pictures (drawn at half their size).
+    SxImageButton* addToolButton(juce::Component& panel, BlackWhite& owner, const char* name, const char* picture,
+                                 int x, const char* tooltip)
+    {
+        auto* button = new SxImageButton(name);
+        const juce::String base(picture);
+        const juce::Image normal = getUiJuceImage(base), hover = getUiJuceImage(base + "_hover"),
+                          down = getUiJuceImage(base + "_active");
+        button->setImages(false, true, true, normal, 1.0f, {}, hover, 1.0f, {}, down, 1.0f, {});
+        button->setTooltip(tooltip);
+        button->setBounds(x, 0, 50, 27);
+        button->addListener(&owner);
+        panel.addAndMakeVisible(button);
+        return button;
+    }
+}
+
+void BlackWhite::createControls()
+{
+    Layer::createControls();
+    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
+    tab->resetContent(5, 3);
+    tab->setBoundValueLock(&settingsLock); // the rows write the settings a render copies
+    tab->setName("Adjust");
+    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
+    tab->setTabImages(adjust, adjustActive, adjustActive);
+
+    auto& s = settings;
+    rgbRow = new SxRGBSlider("redGreenBlueSlider", nullptr, "RGB", false);
+    rgbRow->setRedValuePointer(&s.redColorOutsideStrength);
+    rgbRow->setGreenValuePointer(&s.greenColorOutsideStrength);
+    rgbRow->setBlueValuePointer(&s.blueColorOutsideStrength);
+    rgbRow->addLayerListener(this);
+    tab->addFullWidthControl(rgbRow, false);
+
+    tab->addFullWidthControl(makeSlider(*this, "saturationOutsideSlider", "Black and White Strength",
+                                        s.saturationOutsideStrength,
+                                        "Move slider right to increase the opacity of the Black and White effect or left "
+                                        "to blend the original color back in."),
+                             false);
+
+    auto* tone = new SxColorChipSelectionSlider("toneStrengthSlider", nullptr, "Tone", &s.toneColor, false);
+    bindRow(tone, *this, s.toneColorStrength,
+            "Create a mood or add depth using the tone slider. Select a color then move slider right to tone the image.");
+    tone->getChip().setTooltip("Select a tone color");
+    tone->listener = this;
+    tab->addFullWidthControl(tone, false);
+
+    if (hasBrightnessRow())
+        tab->addFullWidthControl(makeSignedSlider(*this, "brightnessSlider", "Darken", "Brighten", s.brightnessStrength,
+                                                  "Enhances the lighter tones in the image."),
+                                 false);
+    tab->addFullWidthControl(makeSlider(*this, "contrastOutsideSlider", "Contrast", s.contrastOutsideStrength,
+                                        "Increase highlights in the image and darken shadows. Move slider right to "
+                                        "increase contrast strength."),
+                             false);
+    tab->addFullWidthControl(makeSignedSlider(*this, "blurOutsideSlider", "Soften", "Sharpen", s.blurOutsideStrength,
+                                              "Move slider left to for a dreamy feel or right to bring out details in "
+                                              "the image."),
+                             false);
+    tab->addFullWidthControl(makeSlider(*this, "brightnessOutsideSlider", "Spotlight", s.brightnessOutsideStrength,
+                                        "Fade black in and around the placed spotlight. Move slider right to increase "
+                                        "spotlight opacity."),
+                             false);
+
+    grainRow = new SxLabelImageListSlider("grainImageListSlider", nullptr, "Grain Strength",
+                                          SxImageListThumbnails::fromPack(starkmono::grainThumbnailPack), "Grain", false,
+                                          false, "0, 0, left + parent.width, top + parent.height", true, true);
+    grainRow->setValuePointer(&s.grainStrength);
+    grainRow->addLayerListener(this);
+    grainRow->getSlider().setTooltip("Add interest to the image by choosing a darkroom-style grain. Move slider right "
+                                     "to increase  grain opacity.");
+    if (auto* list = grainRow->getList())
+        list->listener = this;
+    tab->addFullWidthControl(grainRow, false);
+
+    tab->relayout();
+    updateControls();
+}
+
+juce::Component* BlackWhite::createToolPanel()
+{
+    Layer::createToolPanel();
+    auto* panel = new ColorComponent();
+    panel->setSize(370, 28);
+    addToolLabel(*panel, "Spotlight", "Spotlight:", 0, 62);
+    // The spotlight tool itself (60 × 27 at x 43) joins the panel with the canvas ellipse tool.
+    addToolLabel(*panel, "Add Spotlight", "Add Spotlight:", 98, 90);
+    addButton = addToolButton(*panel, *this, "addEllipseTool", "tool_ellipseadd", 170,
+                              "Add a spotlight to the image - use multiple ones for a creative look. Resize the "
+                              "spotlight using anchor points on ellipses place on top of the image.");
+    addToolLabel(*panel, "Delete Spotlight", "Delete Spotlight:", 221, 99);
+    deleteButton = addToolButton(*panel, *this, "removeEllipseTool", "tool_ellipsedelete", 304,
+                                 "Delete spotlight(s) placed on the image.");
+    toolPanelContent = panel;
+    updateSpotlightButtons();
+    return panel;
+}
+
+void BlackWhite::deactivate()
+{
+    // The panels go with it, and their rows and buttons.
+    Layer::deactivate();
+    rgbRow = nullptr;
+    grainRow = nullptr;
+    toolPanelContent = nullptr;
+    addButton = deleteButton = nullptr;
+}
+
+void BlackWhite::updateControls()
+{
+    Layer::updateControls();
+    if (grainRow != nullptr)
+        grainRow->selectItemByName(settings.grainFileName);
+    updateSpotlightButtons();
+}
+
+void BlackWhite::updateSpotlightButtons()
+{
+    if (addButton == nullptr || deleteButton == nullptr)
+        return;
+    const size_t count = getEllipses().snapshot()->ellipses.size();
+    addButton->setEnabled(count < (size_t) spotlights::maxEllipses);
+    deleteButton->setEnabled(count > 0);
+}
+
+void BlackWhite::controlChanged(juce::Component* control)
+{
+    if (control == nullptr)
+        return;
+    const juce::String name = control->getName();
+    if (name == "addEllipseTool")
+    {
+        addSpotlight();
+        return;
+    }
+    if (name == "removeEllipseTool")
+    {
+        removeSelectedSpotlights();
+        return;
+    }
+
+    struct Weight { const char* name; float BlackWhiteSettings::*changed, BlackWhiteSettings::*a, BlackWhiteSettings::*b; };
+    using S = BlackWhiteSettings;
+    static constexpr Weight weights[] = {
+        { "redGreenBlueSlider", &S::redColorOutsideStrength, &S::greenColorOutsideStrength, &S::blueColorOutsideStrength },
+        { "redGreenBlueSliderGreen", &S::greenColorOutsideStrength, &S::redColorOutsideStrength, &S::blueColorOutsideStrength },
+        { "redGreenBlueSliderBlue", &S::blueColorOutsideStrength, &S::redColorOutsideStrength, &S::greenColorOutsideStrength },
+    };
+    for (const auto& weight : weights)
+        if (name == weight.name)
+        {
+            const juce::ScopedLock lock(settingsLock);
+            starkmono::rebalanceWeights(settings.*weight.changed, settings.*weight.a, settings.*weight.b);
+        }
+    changeCommitted();
+}

@@ -1,0 +1,256 @@
+// Writes the built-in presets of the classic, bleached, distressed and gritty grunge styles as
+// bundle folders for the bundle compiler, at build time:
+//
+//   corvella_scuffora_presets PACK_FILE OUTPUT_FOLDER
+//
+// gives OUTPUT_FOLDER/Grunge, /Bleach, /GrungeDistressed and /GrungeGritty, twenty presets each
+// ("Grunge 01" …). Each preset is a plist of the style's keys as its randomize draws them from a
+// fixed seed, a few set to the looks the styles are known by, and a JPEG thumbnail of the style
+// rendering a generated street. Same bytes on every run; unchanged files are left alone.
+#include "app/RenderRequest.h"
+#include "effects/scuffora/ScufforaStyles.h"
+#include "foundation/SxImageAdapters.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxPropertySet.h"
+#include "foundation/SxResourcePack.h"
+#include "foundation/SxSystemRandom.h"
+#include "resources/EmbeddedResources.h"
+#include "BundleWriter.h"
+#include "ImageEncoding.h"
+
+#include <cstdio>
+#include <functional>
+#include <random>
+
+namespace
+{
+    constexpr int presetCount = 20;
+    constexpr int thumbnailWidth = 150, thumbnailHeight = 100;
+
+    // The stored keys of a parameter table, colours as their four channel keys.
+    template <typename Settings>
+    juce::StringArray keysOf(const EffectParameterTable<Settings>& table)
+    {
+        juce::StringArray keys;
+        for (const auto& entry : table.getEntries())
+        {
+            if (std::holds_alternative<PackedColor Settings::*>(entry.field))
+                keys.addArray(EffectParameterTable<Settings>::channelKeys(entry));
+            else
+                keys.add(entry.key);
+        }
+        return keys;
+    }
+
+    juce::StringArray baseKeys(bool withEnhance)
+    {
+        juce::StringArray keys = keysOf(GrungeSettings::table());
+        if (! withEnhance)
+            keys.removeString("enhance");
+        return keys;
+    }
+
+    // The keys each style's presets hold, in their order.
+    juce::StringArray presetKeys(const juce::String& className, bool withEnhance)
+    {
+        juce::StringArray keys;
+        if (className == "Bleach")
+        {
+            keys.add("bleach");
+            keys.addArray(baseKeys(false));
+        }
+        else if (className == "GrungeDistressed")
+        {
+            keys.addArray(baseKeys(true));
+            keys.addArray(keysOf(AgedPaperSettings::table()));
+        }
+        else if (className == "GrungeGritty")
+        {
+            keys.addArray(keysOf(GrittySettings::table()));
+            keys.addArray(keysOf(AgedPaperSettings::table()));
+            keys.addArray(baseKeys(false));
+        }
+        else
+            keys.addArray(baseKeys(withEnhance));
+        return keys;
+    }
+
+    // The saved values of the keys; names as strings, colour channels as integers.
+    SxPropertySet presetOf(const SxPropertySet& saved, const juce::StringArray& keys)
+    {
+        SxPropertySet preset;
+        for (const auto& key : keys)
+        {
+            if (! saved.containsKey(key))
+                continue;
+            const bool channel = key.endsWith("Red") || key.endsWith("Green") || key.endsWith("Blue") || key.endsWith("Alpha");
+            if (key.endsWith("FileName"))
+                preset.setStringValue(key, saved.getValue(key, {}));
+            else if (channel)
+                preset.setIntValue(key, (int) saved.getDoubleValue(key, 0.0));
+            else
+                preset.setStringValue(key, saved.getValue(key, {}));
+        }
+        return preset;
+    }
+
+    void setColour(SxPropertySet& set, const char* key, int r, int g, int b)
+    {
+        const int channels[] = { r, g, b, 255 };
+        const char* suffixes[] = { "Red", "Green", "Blue", "Alpha" };
+        for (int i = 0; i < 4; ++i)
+            set.setIntValue(juce::String(key) + suffixes[i], channels[i]);
+    }
+
+    // The looks the styles are known by, over the drawn ones.
+    void applyKnownLook(const juce::String& className, int number, Layer& style)
+    {
+        SxPropertySet look;
+        style.saveProperties(look, nullptr);
+        if (className == "Grunge" && number == 3)
+        {
+            look.setFloatValue("imageFadeOut", 0.4f);
+            look.setFloatValue("enhance", 0.3f);
+            setColour(look, "toneColor", 105, 89, 71);
+            look.setFloatValue("toneColorStrength", 0.85f);
+            setColour(look, "agedColor", 116, 133, 147);
+            look.setFloatValue("strength", 0.6f);
+            setColour(look, "grunge2Color", 185, 178, 167);
+            look.setFloatValue("grunge2Strength", 0.15f);
+            setColour(look, "paperColor", 215, 211, 204);
+            look.setFloatValue("borderStrength", 1.0f);
+            look.setStringValue("grungeFileName", "Overlay_56");
+            look.setStringValue("grunge2FileName", "blotch_06");
+            look.setStringValue("borderFileName", "Border_00");
+        }
+        else if (className == "GrungeGritty" && number == 2)
+        {
+            look.setFloatValue("aceStrength", 0.5f);
+            look.setFloatValue("softenSharpen", 0.5f);
+            look.setFloatValue("agedPaperStrength", 0.4831388f);
+            look.setFloatValue("agedTintPaperStrength", 0.252352953f);
+            look.setStringValue("papersFileName", "Aged-Paper25");
+            setColour(look, "agedPaperColor", 11, 21, 120);
+        }
+        else if (className == "GrungeDistressed" && (number == 5 || number == 12))
+            look.setStringValue("papersFileName", number == 5 ? "Aged-Paper08" : "Aged-Paper25");
+        else
+            return;
+        style.loadProperties(look, nullptr);
+    }
+
+    // A street a grunge look suits: a dusk sky, a row of houses with windows, a road, with grain.
+    SxHeldImage<SxImageRgbaBytes> makeStreet()
+    {
+        juce::Image image(juce::Image::ARGB, thumbnailWidth * 2, thumbnailHeight * 2, true);
+        {
+            juce::Graphics g(image);
+            const float w = (float) image.getWidth(), h = (float) image.getHeight();
+            g.setGradientFill(juce::ColourGradient(juce::Colour(90, 130, 190), 0, 0, juce::Colour(240, 190, 140), 0, h * 0.6f, false));
+            g.fillAll();
+            std::mt19937 random(0x53747265u);
+            for (float x = 0.0f; x < w; )
+            {
+                const float width = 30.0f + (float) (random() % 40), top = h * (0.25f + 0.25f * (float) (random() % 100) / 100.0f);
+                g.setColour(juce::Colour::fromHSV((float) (random() % 100) / 100.0f, 0.35f, 0.45f + 0.3f * (float) (random() % 100) / 100.0f, 1.0f));
+                g.fillRect(x, top, width, h * 0.8f - top);
+                g.setColour(juce::Colour(250, 230, 160));
+                for (float wy = top + 8.0f; wy < h * 0.75f; wy += 16.0f)
+                    for (float wx = x + 5.0f; wx < x + width - 8.0f; wx += 12.0f)
+                        g.fillRect(wx, wy, 5.0f, 7.0f);
+                x += width + 2.0f;
+            }
+            g.setColour(juce::Colour(60, 60, 65));
+            g.fillRect(0.0f, h * 0.8f, w, h * 0.2f);
+        }
+        SxHeldImage<SxImageRgbaBytes> picture(new SxImageRgbaBytes(image));
+        std::mt19937 grain(0x47726e00u);
+        for (size_t i = 0; i < picture->getNumBytes(); i += 4)
+        {
+            const int noise = (int) (grain() % 17) - 8;
+            for (size_t c = 1; c < 4; ++c)
+                picture->data[i + c] = (uint8_t) juce::jlimit(0, 255, picture->data[i + c] + noise);
+        }
+        picture->resize(thumbnailWidth, thumbnailHeight, 3);
+        return picture;
+    }
+
+    Bytes renderThumbnail(Layer& style, SxImageRgbaBytes& street)
+    {
+        RenderRequest request;
+        request.input = &street;
+        request.base = &street;
+        request.scale = (float) thumbnailWidth / 1024.0f;
+        request.presetThumbnail = 1;
+        juce::Image image;
+        createJuceImage(*style.getResult(request), image);
+        return encodeJpeg(image, 0.85f);
+    }
+
+    Bytes plistBytes(const SxPropertySet& set)
+    {
+        const juce::String text = set.createPlistXml()->toString();
+        return Bytes(text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8());
+    }
+
+    // Presets of the classic style without "enhance" (older ones).
+    bool withoutEnhance(int number)
+    {
+        for (int n : { 1, 2, 4, 7, 9, 17 })
+            if (n == number)
+                return true;
+        return false;
+    }
+
+    template <typename Style>
+    void writeBundle(const juce::File& output, const juce::String& className, const char* prefix, uint32_t seed,
+                     SxImageRgbaBytes& street)
+    {
+        setSystemRandomSeed(seed);
+        BundleWriter out;
+        for (int i = 1; i <= presetCount; ++i)
+        {
+            Style style;
+            style.randomize();
+            applyKnownLook(className, i, style);
+            SxPropertySet saved;
+            style.saveProperties(saved, nullptr);
+            const SxPropertySet preset = presetOf(saved, presetKeys(className, ! withoutEnhance(i)));
+            const juce::String name = juce::String(prefix) + juce::String::formatted(" %02d", i);
+            out.addPreset(name.toStdString(), renderThumbnail(style, street), plistBytes(preset));
+        }
+        out.writeTo(output.getChildFile(className).getFullPathName().toStdString());
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    try
+    {
+        // Without the toolkit's message loop and display: no panel is built and the pictures
+        // are drawn by the software renderer, so the build needs no X server.
+        installEmbeddedResources();
+        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
+        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
+        if (getResourcePackEntryCount(scuffora::overlayPack) == 0 || getResourcePackEntryCount(scuffora::backgroundPack) == 0)
+            throw std::runtime_error("the resource pack has no grunge textures or papers");
+
+        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+        auto street = makeStreet();
+        writeBundle<Grunge>(output, "Grunge", "Grunge", 0x47726e31u, *street);
+        writeBundle<Bleach>(output, "Bleach", "Bleached", 0x426c6331u, *street);
+        writeBundle<GrungeDistressed>(output, "GrungeDistressed", "Distressed", 0x44737431u, *street);
+        writeBundle<GrungeGritty>(output, "GrungeGritty", "Gritty", 0x47727431u, *street);
+        return 0;
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "corvella_scuffora_presets: %s\n", e.what());
+        return 1;
+    }
+}
