@@ -15,6 +15,8 @@ namespace
         "Bleach",
         "GrungeDistressed",
         "GrungeGritty",
+        "RozevPintoraOil",
+        "TexturedOil",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
