@@ -8,6 +8,7 @@ namespace
     const char* const goldenStyles[] = {
         "Watercolor",
         "TwoTone",
+        "Vectorize",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

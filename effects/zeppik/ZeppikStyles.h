@@ -1,14 +1,9 @@
 #pragma once
+#include "Vectorize.h"
 #include "effects/PassThroughEffect.h"
 
 // The styles of the "Zeppik" effect app, in registration order. Until a style's rendering is
 // built it is a pass-through stand-in with its real names.
-
-class Vectorize : public PassThroughEffect<Vectorize>
-{
-public:
-    Vectorize() : PassThroughEffect("Zavediz") {}
-};
 
 class Cartoon : public PassThroughEffect<Cartoon>
 {
