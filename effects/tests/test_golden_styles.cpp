@@ -9,6 +9,9 @@ namespace
         "Watercolor",
         "TwoTone",
         "Vectorize",
+        "Cartoon",
+        "RezOruz",
+        "GreyStepped",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

@@ -291,6 +291,7 @@ void Vectorize::renderEffect(RenderRequest& renderRequest)
     lastOutlineKey = key;
 
     result->multiplyAlphaByImage(*input);
+    finishColors(*result, renderRequest);
     colorCache.store(result->clone(), {});
 }
 

@@ -116,6 +116,9 @@ protected:
     virtual SxHeldImage<SxImageAlphaByte> buildOutlineMask(const RenderRequest& renderRequest,
                                                            const SxImageRgbaBytes& colors,
                                                            const VectorizeSettings& look);
+    // The flattened colours of a whole render, after the input's alpha: a style that tints them
+    // does it here, so the result and the colour image under the brushing match.
+    virtual void finishColors(SxImageRgbaBytes& /*colors*/, const RenderRequest& /*renderRequest*/) {}
     // Called under settingsLock as a render takes its snapshot: a style with settings of its own
     // copies them here, so the render sees them and the base's from the same moment.
     virtual void copyStyleSettings() {}
