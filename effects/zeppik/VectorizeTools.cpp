@@ -13,6 +13,19 @@ namespace
 {
     constexpr float minimumBrushSize = 5.0f, maximumBrushSize = 160.0f;
 
+    // The bar shows the two tools, but the layer owns them (its tool list deletes them): the
+    // bar gives them up before it deletes the rest of its children.
+    class VectorBrushToolBar : public ColorComponent
+    {
+    public:
+        ~VectorBrushToolBar() override
+        {
+            for (int i = getNumChildComponents(); --i >= 0;)
+                if (dynamic_cast<SxTool*>(getChildComponent(i)) != nullptr)
+                    removeChildComponent(i);
+        }
+    };
+
     void setThreeImages(juce::ImageButton& button, const juce::String& icon)
     {
         const juce::Image normal = getUiJuceImage(icon), hover = getUiJuceImage(icon + "-hover"),
@@ -59,7 +72,7 @@ juce::Component* Vectorize::createToolPanel()
 {
     Layer::createToolPanel();
     auto& shared = zeppik::brushSettings();
-    auto* bar = new ColorComponent();
+    auto* bar = new VectorBrushToolBar();
     bar->colour = juce::Colours::transparentBlack;
     bar->setSize(700, 28);
 
