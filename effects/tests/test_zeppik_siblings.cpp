@@ -7,6 +7,7 @@
 #include "colour/SxBlendModes.h"
 #include "effects/zeppik/ZeppikStyles.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxResourceBundle.h"
 #include "foundation/SxSystemRandom.h"
 
 #include <vector>
@@ -202,5 +203,49 @@ TEST_F(ZeppikSiblings, EveryStyleRendersFlatColoursWithDarkOutlines)
         EXPECT_GT(lined, 0) << className;
         EXPECT_EQ(darker, lined) << className << ": every outlined pixel is darker than the flat colour";
         EXPECT_FALSE(result->isEqualTo(*picture)) << className;
+    }
+}
+
+TEST_F(ZeppikSiblings, BuiltInPresetsComeInTableOrderAndLoadBackToTheirStoredValues)
+{
+    struct Case
+    {
+        const char* className;
+        const char* first;
+        const char* last;
+        int presets;
+    };
+    const Case cases[] = {
+        { "Vectorize", "Zavediz 01", "Zavediz 20", 20 },
+        { "Cartoon", "Cartoon 01", "Cartoon 20", 20 },
+        { "GreyStepped", "__davedude", "Davedude 20", 21 },
+        { "RezOruz", "Rezoruz 01", "Rezoruz 20", 20 },
+    };
+    for (const auto& c : cases)
+    {
+        const ResourceBundle* bundle = findResourceBundle(c.className);
+        ASSERT_NE(bundle, nullptr) << c.className;
+        ASSERT_EQ(bundle->count, 2 * c.presets) << c.className;
+        EXPECT_EQ(juce::String(bundle->names[0]), juce::String(c.first) + ".jpg") << c.className;
+        EXPECT_EQ(juce::String(bundle->names[1]), juce::String(c.first) + ".pre") << c.className;
+        EXPECT_EQ(juce::String(bundle->names[bundle->count - 1]), juce::String(c.last) + ".pre") << c.className;
+
+        for (int i = 1; i < bundle->count; i += 2)
+        {
+            const juce::String text((const char*) bundle->data[i], (size_t) bundle->sizes[i]);
+            auto xml = parsePlistText(text);
+            ASSERT_NE(xml, nullptr) << bundle->names[i];
+            SxPropertySet stored;
+            stored.restoreFromPlist(*xml);
+            EXPECT_FALSE(stored.containsKey("brightness")) << bundle->names[i];
+
+            std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(c.className));
+            style->loadProperties(stored, nullptr);
+            SxPropertySet saved;
+            style->saveProperties(saved, nullptr);
+            for (const auto& key : stored.getAllProperties().getAllKeys())
+                EXPECT_NEAR(saved.getDoubleValue(key, -1.0), stored.getDoubleValue(key, -2.0), 1.0e-5)
+                    << bundle->names[i] << " " << key;
+        }
     }
 }
