@@ -11,6 +11,7 @@
 #include "foundation/tests/UniqueTempFolder.h"
 #include "widgets/SxSlider.h"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -46,6 +47,21 @@ namespace
                             const VectorizeSettings&) override
         {
             destination.copyPixelsFrom(source);
+        }
+    };
+
+    // A cartoon that counts how often its colours are flattened.
+    class CountingCartoon : public Vectorize
+    {
+    public:
+        std::atomic<int> halvesFlattened { 0 };
+
+    protected:
+        void simplifyColors(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
+                            const SxImageRgbaBytes& source, const VectorizeSettings& look) override
+        {
+            ++halvesFlattened;
+            Vectorize::simplifyColors(renderRequest, destination, source, look);
         }
     };
 
@@ -180,7 +196,7 @@ TEST_F(ZeppikVectorize, ImageColourModeScalesTheOutlineByItsStrengthAndOverlaysT
 TEST_F(ZeppikVectorize, BrushedPixelsShowTheFlatColoursAndAStrokeRecompositesOnlyItsRectangle)
 {
     auto picture = makePicture(96, 64);
-    Vectorize style;
+    CountingCartoon style;
     setLook(style, 0);
     style.setSourceImage(picture.get(), false);
     SxImageAlphaByte* mask = style.getBrushMask();
@@ -197,8 +213,10 @@ TEST_F(ZeppikVectorize, BrushedPixelsShowTheFlatColoursAndAStrokeRecompositesOnl
     const SxRectF stroke(10.0f, 8.0f, 60.0f, 50.0f);
     mask->fillRect(stroke, 255);
     request.region = stroke;
+    const int flattened = style.halvesFlattened;
     const SxImageRgbaBytes* after = style.getResult(request);
-    EXPECT_EQ(style.getColorImage(), colours) << "the colours are not made again for a stroke";
+    EXPECT_EQ(style.halvesFlattened, flattened) << "the colours are not made again for a stroke";
+    colours = style.getColorImage();
     EXPECT_TRUE(sameRegion(*after, *colours, 10, 8, 60, 50)) << "mask 255: the flat colours";
     SxHeldImage<SxImageRgbaBytes> outside = copyOf(after);
     outside->copyRegion(*outlined, stroke, PathPoint(10.0f, 8.0f));

@@ -280,6 +280,7 @@ void Vectorize::renderEffect(RenderRequest& renderRequest)
         return;
 
     renderedWhole = true;
+    colorCache.find(result->width, result->height, {}); // takes in a drop asked for before this render
     const juce::String key = outlineKey(renderRequest);
     if (outlineCache.find(result->width, result->height, key) == nullptr)
     {
