@@ -32,6 +32,23 @@ namespace
         return g;
     }
 
+    // The grid cell of every column and of every guide value, as CImg computes them per pixel.
+    std::vector<int> splatColumns(const GridShape& g, int width)
+    {
+        std::vector<int> X((size_t) width);
+        for (int x = 0; x < width; ++x)
+            X[(size_t) x] = (int) cimg_library::cimg::round(x / g.samplingX) + g.paddingX;
+        return X;
+    }
+
+    std::vector<int> splatLevels(const GridShape& g, uint8_t edgeMin)
+    {
+        std::vector<int> R(256);
+        for (int v = 0; v < 256; ++v)
+            R[(size_t) v] = (int) cimg_library::cimg::round(((float) v - edgeMin) / g.samplingRange) + g.paddingRange;
+        return R;
+    }
+
     // Sums of values and counts per cell. Every image row falls into one grid row, so each grid
     // row is filled by its own image rows, in scan order, and no two bands share a cell.
     void splat(CImg<float>& grid, const GridShape& g, const CImg<unsigned char>& plane, const uint8_t* guide,
@@ -43,18 +60,20 @@ namespace
             firstRowOf[(size_t) ((int) cimg_library::cimg::round(y / g.samplingY) + g.paddingY)] = y;
         for (int Y = (int) grid.height() - 1; Y >= 0; --Y)
             firstRowOf[(size_t) Y] = std::min(firstRowOf[(size_t) Y], firstRowOf[(size_t) Y + 1]);
+        const std::vector<int> X = splatColumns(g, width), R = splatLevels(g, edgeMin);
 
         sx::forEachIndex((int) grid.height(), [&](int Y) {
             for (int y = firstRowOf[(size_t) Y]; y < firstRowOf[(size_t) Y + 1]; ++y)
+            {
+                const unsigned char* values = plane.data(0, (unsigned) y);
+                const uint8_t* edges = guide + (size_t) y * (size_t) width;
                 for (int x = 0; x < width; ++x)
                 {
-                    const unsigned char val = plane(x, y);
-                    const float edge = (float) guide[(size_t) y * (size_t) width + (size_t) x];
-                    const int X = (int) cimg_library::cimg::round(x / g.samplingX) + g.paddingX,
-                              R = (int) cimg_library::cimg::round((edge - edgeMin) / g.samplingRange) + g.paddingRange;
-                    grid(X, Y, R, 0) += (float) val;
-                    grid(X, Y, R, 1) += 1;
+                    const int r = R[edges[x]];
+                    grid(X[(size_t) x], Y, r, 0) += (float) values[x];
+                    grid(X[(size_t) x], Y, r, 1) += 1;
                 }
+            }
         });
     }
 
@@ -80,6 +99,69 @@ namespace
             grid.draw_image(0, y, 0, c, lines);
         });
     }
+    // One axis of CImg's _linear_atXYZ: the clamped position's cell, its neighbour and the
+    // fraction between them.
+    struct Lerp
+    {
+        unsigned int cell, next;
+        float fraction;
+    };
+
+    Lerp lerpAt(float position, int extent) noexcept
+    {
+        const float clamped = cimg_library::cimg::cut(position, 0, extent - 1);
+        const auto cell = (unsigned int) clamped;
+        const float fraction = clamped - cell;
+        return { cell, fraction > 0 ? cell + 1 : cell, fraction };
+    }
+
+    // CImg's trilinear formula, term for term, so the sums round as they do there.
+    inline float trilinear(const float* plane, size_t rowStride, size_t sliceStride, const Lerp& lx, const Lerp& ly,
+                           const Lerp& lz) noexcept
+    {
+        const auto at = [&](unsigned int x, unsigned int y, unsigned int z) {
+            return plane[x + (size_t) y * rowStride + (size_t) z * sliceStride];
+        };
+        const float Iccc = at(lx.cell, ly.cell, lz.cell), Incc = at(lx.next, ly.cell, lz.cell),
+                    Icnc = at(lx.cell, ly.next, lz.cell), Innc = at(lx.next, ly.next, lz.cell),
+                    Iccn = at(lx.cell, ly.cell, lz.next), Incn = at(lx.next, ly.cell, lz.next),
+                    Icnn = at(lx.cell, ly.next, lz.next), Innn = at(lx.next, ly.next, lz.next);
+        const float dx = lx.fraction, dy = ly.fraction, dz = lz.fraction;
+        return Iccc +
+               (Incc - Iccc + (Iccc + Innc - Icnc - Incc + (Iccn + Innn + Icnc + Incc - Icnn - Incn - Iccc - Innc) * dz) * dy +
+                (Iccc + Incn - Iccn - Incc) * dz) * dx +
+               (Icnc - Iccc + (Iccc + Icnn - Iccn - Icnc) * dz) * dy + (Iccn - Iccc) * dz;
+    }
+
+    // Every pixel becomes the blurred sum over the blurred count at its cell.
+    void sliceGrid(CImg<unsigned char>& plane, const CImg<float>& grid, const GridShape& g, const uint8_t* guide,
+                   uint8_t edgeMin)
+    {
+        const int width = plane.width();
+        std::vector<Lerp> columns((size_t) width), levels(256);
+        for (int x = 0; x < width; ++x)
+            columns[(size_t) x] = lerpAt(x / g.samplingX + g.paddingX, grid.width());
+        for (int v = 0; v < 256; ++v)
+            levels[(size_t) v] = lerpAt(((float) v - edgeMin) / g.samplingRange + g.paddingRange, grid.depth());
+        const size_t rowStride = grid.width(), sliceStride = (size_t) grid.width() * grid.height();
+        const float* sums = grid.data(0, 0, 0, 0);
+        const float* counts = grid.data(0, 0, 0, 1);
+        sx::forEachRowBandOf(plane.height(), width, [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y)
+            {
+                const Lerp row = lerpAt(y / g.samplingY + g.paddingY, grid.height());
+                const uint8_t* edges = guide + (size_t) y * (size_t) width;
+                unsigned char* out = plane.data(0, (unsigned) y);
+                for (int x = 0; x < width; ++x)
+                {
+                    const Lerp& level = levels[edges[x]];
+                    const float value = trilinear(sums, rowStride, sliceStride, columns[(size_t) x], row, level);
+                    const float weight = trilinear(counts, rowStride, sliceStride, columns[(size_t) x], row, level);
+                    out[x] = (unsigned char) (value / weight);
+                }
+            }
+        });
+    }
 }
 
 void bilateralGridPlane(CImg<unsigned char>& plane, const uint8_t* guide, uint8_t edgeMin, uint8_t edgeMax, float sigma,
@@ -99,16 +181,5 @@ void bilateralGridPlane(CImg<unsigned char>& plane, const uint8_t* guide, uint8_
     splat(grid, g, plane, guide, edgeMin);
     blurGrid(grid, sigma / g.samplingX, sigma / g.samplingY, sigmaRange / g.samplingRange);
 
-    const int width = plane.width();
-    sx::forEachRowBandOf(plane.height(), width, [&](int firstRow, int endRow) {
-        for (int y = firstRow; y < endRow; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const float edge = (float) guide[(size_t) y * (size_t) width + (size_t) x];
-                const float X = x / g.samplingX + g.paddingX, Y = y / g.samplingY + g.paddingY,
-                            R = (edge - edgeMin) / g.samplingRange + g.paddingRange;
-                const float value = (float) grid._linear_atXYZ(X, Y, R, 0), weight = (float) grid._linear_atXYZ(X, Y, R, 1);
-                plane(x, y) = (unsigned char) (value / weight);
-            }
-    });
+    sliceGrid(plane, grid, g, guide, edgeMin);
 }
