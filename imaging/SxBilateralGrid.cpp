@@ -82,12 +82,22 @@ namespace
     void blurGrid(CImg<float>& grid, float sigmaX, float sigmaY, float sigmaRange)
     {
         const int slices = (int) grid.depth(), channels = (int) grid.spectrum();
+        // Most cells stay empty (a range level is absent from most grid rows), and a recursive
+        // blur leaves a line of zeros zero: only lines with a count or a sum are run.
         sx::forEachIndex(slices * channels, [&](int i) {
-            CImg<float> slice = grid.get_shared_slice((unsigned int) (i % slices), (unsigned int) (i / slices));
-            if (grid.width() > 1)
-                slice.vanvliet(sigmaX, 0, 'x', 1);
-            if (grid.height() > 1)
-                slice.vanvliet(sigmaY, 0, 'y', 1);
+            const auto z = (unsigned int) (i % slices), c = (unsigned int) (i / slices);
+            bool any = false;
+            for (int y = 0; y < grid.height(); ++y)
+            {
+                const float* line = grid.data(0, (unsigned int) y, z, c);
+                if (std::none_of(line, line + grid.width(), [](float v) { return v != 0.0f; }))
+                    continue;
+                any = true;
+                if (grid.width() > 1)
+                    grid.get_shared_row((unsigned int) y, z, c).vanvliet(sigmaX, 0, 'x', 1);
+            }
+            if (any && grid.height() > 1)
+                grid.get_shared_slice(z, c).vanvliet(sigmaY, 0, 'y', 1);
         });
         if (grid.depth() <= 1)
             return;
