@@ -77,6 +77,86 @@ namespace
         });
     }
 
+    // The coefficients of CImg's vanvliet (order 0) for a sigma, computed as it does.
+    struct VanVlietFilter
+    {
+        double sumsq, sum, a1, a2, a3, M[9];
+    };
+
+    bool vanvlietFilter(float sigma, VanVlietFilter& f)
+    {
+        const double nsigma = sigma, nnsigma = nsigma < 0.5f ? 0.5f : nsigma;
+        if (sigma < 0.0f || nsigma < 0.5f)
+            return false; // CImg does nothing, or runs Deriche's filter instead
+        const double m0 = 1.16680, m1 = 1.10783, m2 = 1.40586, m1sq = m1 * m1, m2sq = m2 * m2,
+                     q = (nnsigma < 3.556 ? -0.2568 + 0.5784 * nnsigma + 0.0561 * nnsigma * nnsigma
+                                          : 2.5091 + 0.9804 * (nnsigma - 3.556)),
+                     qsq = q * q, scale = (m0 + q) * (m1sq + m2sq + 2 * m1 * q + qsq),
+                     b1 = -q * (2 * m0 * m1 + m1sq + m2sq + (2 * m0 + 4 * m1) * q + 3 * qsq) / scale,
+                     b2 = qsq * (m0 + 2 * m1 + 3 * q) / scale, b3 = -qsq * q / scale, B = (m0 * (m1sq + m2sq)) / scale;
+        const double sumsq = B, a1 = -b1, a2 = -b2, a3 = -b3,
+                     scaleM = 1. / ((1. + a1 - a2 + a3) * (1. - a1 - a2 - a3) * (1. + a2 + (a1 - a3) * a3));
+        f = { sumsq, sumsq * sumsq, a1, a2, a3,
+              { scaleM * (-a3 * a1 + 1. - a3 * a3 - a2), scaleM * (a3 + a1) * (a2 + a3 * a1), scaleM * a3 * (a1 + a3 * a2),
+                scaleM * (a1 + a3 * a2), -scaleM * (a2 - 1.) * (a2 + a3 * a1),
+                -scaleM * a3 * (a3 * a1 + a3 * a3 + a2 - 1.), scaleM * (a3 * a1 + a2 + a1 * a1 - a2 * a2),
+                scaleM * (a1 * a2 + a3 * a2 * a2 - a1 * a3 * a3 - a3 * a3 * a3 - a3 * a2 + a3),
+                scaleM * a3 * (a1 + a3 * a2) } };
+        return true;
+    }
+
+    // CImg's recursive Gaussian (vanvliet, order 0, Neumann or zero boundary) along many lines
+    // at once: element n of line i is at(i, n). Each line takes the operations of CImg's own
+    // one-line loop in the same order (doubles, stored as floats), so the bytes are CImg's; the
+    // lines side by side just keep the processor busy where one line waits on its last sample.
+    template <typename At>
+    void vanvlietLines(const VanVlietFilter& f, int lines, int length, bool boundary, At&& at)
+    {
+        const size_t count = (size_t) lines;
+        std::vector<double> v1(count), v2(count), v3(count), iplus(count);
+        for (size_t i = 0; i < count; ++i)
+        {
+            iplus[i] = boundary ? (double) at((int) i, length - 1) : 0.0;
+            v1[i] = v2[i] = v3[i] = boundary ? at((int) i, 0) / f.sumsq : 0;
+        }
+        const auto step = [&](size_t i, float& cell, double v0) {
+            v0 += v1[i] * f.a1;
+            v0 += v2[i] * f.a2;
+            v0 += v3[i] * f.a3;
+            cell = (float) v0;
+            v3[i] = v2[i];
+            v2[i] = v1[i];
+            v1[i] = v0;
+        };
+        for (int n = 0; n < length; ++n)
+            for (size_t i = 0; i < count; ++i)
+            {
+                float& cell = at((int) i, n);
+                step(i, cell, cell);
+            }
+        const double k = 1. - f.a1 - f.a2 - f.a3;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const double uplus = iplus[i] / k, vplus = uplus / k, unp = v1[i] - uplus, unp1 = v2[i] - uplus,
+                         unp2 = v3[i] - uplus;
+            const double t0 = (f.M[0] * unp + f.M[1] * unp1 + f.M[2] * unp2 + vplus) * f.sum,
+                         t1 = (f.M[3] * unp + f.M[4] * unp1 + f.M[5] * unp2 + vplus) * f.sum,
+                         t2 = (f.M[6] * unp + f.M[7] * unp1 + f.M[8] * unp2 + vplus) * f.sum;
+            at((int) i, length - 1) = (float) t0;
+            v3[i] = t2;
+            v2[i] = t1;
+            v1[i] = t0;
+        }
+        for (int n = length - 2; n >= 0; --n)
+            for (size_t i = 0; i < count; ++i)
+            {
+                float& cell = at((int) i, n);
+                double v0 = cell;
+                v0 *= f.sum;
+                step(i, cell, v0);
+            }
+    }
+
     // CImg's blur(sx, sy, 0, true) then blur(0, 0, sr, false) of the grid. The x and y passes
     // run along lines inside each range slice, the range pass along lines inside each grid row.
     void blurGrid(CImg<float>& grid, float sigmaX, float sigmaY, float sigmaRange)
@@ -84,19 +164,34 @@ namespace
         const int slices = (int) grid.depth(), channels = (int) grid.spectrum();
         // Most cells stay empty (a range level is absent from most grid rows), and a recursive
         // blur leaves a line of zeros zero: only lines with a count or a sum are run.
+        VanVlietFilter alongX {}, alongY {};
+        const bool ownX = grid.width() > 1 && vanvlietFilter(sigmaX, alongX);
+        const bool ownY = grid.height() > 1 && vanvlietFilter(sigmaY, alongY);
         sx::forEachIndex(slices * channels, [&](int i) {
             const auto z = (unsigned int) (i % slices), c = (unsigned int) (i / slices);
-            bool any = false;
-            for (int y = 0; y < grid.height(); ++y)
+            float* data = grid.data(0, 0, z, c);
+            const int width = grid.width(), height = grid.height();
+            std::vector<int> rows;
+            for (int y = 0; y < height; ++y)
             {
-                const float* line = grid.data(0, (unsigned int) y, z, c);
-                if (std::none_of(line, line + grid.width(), [](float v) { return v != 0.0f; }))
-                    continue;
-                any = true;
-                if (grid.width() > 1)
-                    grid.get_shared_row((unsigned int) y, z, c).vanvliet(sigmaX, 0, 'x', 1);
+                const float* line = data + (size_t) y * (size_t) width;
+                if (std::any_of(line, line + width, [](float v) { return v != 0.0f; }))
+                    rows.push_back(y);
             }
-            if (any && grid.height() > 1)
+            if (rows.empty())
+                return;
+            if (ownX)
+                vanvlietLines(alongX, (int) rows.size(), width, true, [&](int line, int n) -> float& {
+                    return data[(size_t) rows[(size_t) line] * (size_t) width + (size_t) n];
+                });
+            else if (grid.width() > 1)
+                for (const int y : rows)
+                    grid.get_shared_row((unsigned int) y, z, c).vanvliet(sigmaX, 0, 'x', 1);
+            if (ownY)
+                vanvlietLines(alongY, width, height, true, [&](int line, int n) -> float& {
+                    return data[(size_t) n * (size_t) width + (size_t) line];
+                });
+            else if (grid.height() > 1)
                 grid.get_shared_slice(z, c).vanvliet(sigmaY, 0, 'y', 1);
         });
         if (grid.depth() <= 1)
