@@ -9,6 +9,7 @@
 #include "effects/zeppik/ZeppikStyles.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/tests/UniqueTempFolder.h"
+#include "imaging/SxOutlines.h"
 #include "widgets/SxSlider.h"
 
 #include <atomic>
@@ -63,6 +64,25 @@ namespace
             ++halvesFlattened;
             Vectorize::simplifyColors(renderRequest, destination, source, look);
         }
+    };
+
+    // Flow-field passes that only record the size they smooth at; the field stays as it is.
+    struct RecordingFlowPasses : FlowFieldPasses
+    {
+        std::vector<std::pair<int, int>> smoothedSizes;
+        bool structureTensorField(SxImageRgbaBytes&, float, float, bool) override { return true; }
+        bool anisotropicSmooth(SxImageRgbaBytes& image, const SxImageRgbaBytes&, float, float, int) override
+        {
+            smoothedSizes.emplace_back(image.width, image.height);
+            return true;
+        }
+    };
+
+    // Hands out a full-size source, as the main component does during a save.
+    struct FullSizeCallback : LayerCallback
+    {
+        SxImageRgbaBytes* full = nullptr;
+        SxImageRgbaBytes* getFullSizeImage() override { return full; }
     };
 
     // The look the tests set: a dark, fully strong outline of the cartoon style.
@@ -391,4 +411,47 @@ TEST_F(ZeppikVectorize, TheToolBarSelectsThePaintingToolFirstAndSharesSizeAndOpa
     EXPECT_FLOAT_EQ(sibling.getBrushOnTool()->getBrushSize(), 80.0f);
     EXPECT_FLOAT_EQ(sibling.getBrushOffTool()->getBrushOpacity(), 0.25f);
     sibling.deactivate();
+}
+
+TEST_F(ZeppikVectorize, TheSmoothOutlineFollowsTheFlowAtMost2499AcrossAndFallsBackWithoutThePasses)
+{
+    auto picture = makePicture(2600, 24);
+    // A flat full-size source: an outline traced from it has no lines, one from the render would.
+    SxHeldImage<SxImageRgbaBytes> full(new SxImageRgbaBytes(5200, 48));
+    full->fill(packed::make(255, 120, 130, 140));
+    FullSizeCallback callback;
+    callback.full = full.get();
+    SxHeldImage<SxImageAlphaByte> traced[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        RecordingFlowPasses passes;
+        installFlowFieldPasses(run == 0 ? &passes : nullptr);
+        Vectorize style;
+        setLook(style, 0);
+        style.settings.outlineStyle = 0;
+        style.setLayerCallback(&callback);
+        RenderRequest request = requestFor(*picture);
+        request.scale = 0.1f;
+        ASSERT_NE(style.getResult(request), nullptr);
+        style.setLayerCallback(nullptr);
+        installFlowFieldPasses(nullptr);
+        ASSERT_NE(style.getOutlineMask(), nullptr);
+        traced[run].reset(style.getOutlineMask()->clone());
+        EXPECT_EQ(traced[run]->width, 2600);
+        if (run == 0)
+        {
+            ASSERT_FALSE(passes.smoothedSizes.empty());
+            EXPECT_EQ(passes.smoothedSizes.front(), std::make_pair(2499, 23)) << "fitted into 2499";
+            EXPECT_TRUE(std::all_of(traced[0]->data, traced[0]->data + 2600 * 24, [](uint8_t v) { return v == 0; }))
+                << "traced from the flat full-size source";
+        }
+    }
+    // Without passes the grey is not taken for an outline: the traced cartoon outline stands in.
+    Vectorize cartoon;
+    setLook(cartoon, 0);
+    RenderRequest request = requestFor(*picture);
+    request.scale = 0.1f;
+    cartoon.getResult(request);
+    EXPECT_TRUE(traced[1]->width == cartoon.getOutlineMask()->width
+                && std::memcmp(traced[1]->data, cartoon.getOutlineMask()->data, (size_t) 2600 * 24) == 0);
 }

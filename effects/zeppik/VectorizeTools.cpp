@@ -206,7 +206,8 @@ bool Vectorize::keyPressed(const juce::KeyPress& key)
 {
     const float size = zeppik::brushSettings().size;
     const float step = (float) (int) (maximumBrushSize * 0.1f);
-    const juce::juce_wchar c = key.getTextCharacter();
+    // X11 reports the brackets as typed characters; other keyboards may give only the key code.
+    const juce::juce_wchar c = key.getTextCharacter() != 0 ? key.getTextCharacter() : (juce::juce_wchar) key.getKeyCode();
     if (c == '[' && size != minimumBrushSize)
         setBrushSize(std::max(minimumBrushSize, size - step));
     else if (c == ']' && size != maximumBrushSize)
