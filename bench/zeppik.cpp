@@ -2,7 +2,10 @@
 // 4000 × 3000 full-size save, and a brush stroke's re-composite of its rectangle.
 #include "BenchSupport.h"
 
+#include "app/LayerCallback.h"
 #include "effects/zeppik/ZeppikStyles.h"
+#include "gpu/GPUFlowFieldPasses.h"
+#include "imaging/SxOutlines.h"
 #include "foundation/SxSystemRandom.h"
 
 #include <cstring>
@@ -66,6 +69,40 @@ namespace
         state.counters["dabs/s"] = benchmark::Counter((double) state.iterations(), benchmark::Counter::kIsRate);
     }
 
+    // The "Smooth" outline as the application draws it: traced along the flow field of the GPU
+    // filter graph's passes (llvmpipe here) from the full-size source. A colour slider keeps the
+    // traced outline (outlineChange 0); an outline slider traces it again (1).
+    void BM_VectorizeSmoothOutlineOnTheGpu(benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI toolkit;
+        installGpuFlowFieldPasses();
+        const bool fullSize = state.range(0) != 0, outlineChange = state.range(1) != 0;
+        const int width = fullSize ? 4000 : 1500, height = fullSize ? 3000 : 1000;
+        SxHeldImage<SxImageRgbaBytes> input(new SxImageRgbaBytes(width, height));
+        bench::fillPhotoLike(*input, 7, true);
+        PresetRenderingLayerCallback callback(input.get(), (float) width / 1024.0f);
+        setSystemRandomSeed(3);
+        Vectorize style;
+        style.settings.outlineStyle = 0;
+        style.setLayerCallback(&callback);
+        RenderRequest request = requestFor(*input, false);
+        style.getResult(request); // caches warm, as after the first render
+        int change = 0;
+        for (auto _ : state)
+        {
+            {
+                const juce::ScopedLock lock(style.settingsLock);
+                float& slider = outlineChange ? style.settings.outlineWidth : style.settings.colorSmoothing;
+                slider = 0.2f + 0.01f * (float) (++change % 50);
+            }
+            style.setNeedsRender(true);
+            benchmark::DoNotOptimize(style.getResult(request));
+        }
+        style.setLayerCallback(nullptr);
+        installFlowFieldPasses(nullptr);
+        bench::reportMegapixelsPerSecond(state, *input);
+    }
+
     void BM_VectorizeRender(benchmark::State& state) { renderStyle<Vectorize>(state); }
     void BM_CartoonRender(benchmark::State& state) { renderStyle<Cartoon>(state); }
     void BM_RezOruzRender(benchmark::State& state) { renderStyle<RezOruz>(state); }
@@ -75,6 +112,15 @@ namespace
     BENCHMARK(BM_CartoonRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     BENCHMARK(BM_RezOruzRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     BENCHMARK(BM_GreySteppedRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    BENCHMARK(BM_VectorizeSmoothOutlineOnTheGpu)
+        ->ArgNames({ "fullSize", "outlineChange" })
+        ->Args({ 0, 0 })
+        ->Args({ 0, 1 })
+        ->Args({ 1, 0 })
+        ->Args({ 1, 1 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
     BENCHMARK(BM_VectorizeStrokeRecomposite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
