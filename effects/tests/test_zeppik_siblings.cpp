@@ -177,11 +177,14 @@ TEST_F(ZeppikSiblings, EveryStyleRendersFlatColoursWithDarkOutlines)
     auto picture = makePicture(96, 64);
     for (const char* className : { "Vectorize", "Cartoon", "RezOruz", "GreyStepped" })
     {
+        setSystemRandomSeed(5); // the style's own look, the same at every run
         std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(className));
         ASSERT_NE(style, nullptr) << className;
         auto& cartoon = static_cast<Vectorize&>(*style);
         {
             const juce::ScopedLock lock(cartoon.settingsLock);
+            cartoon.settings.outlineWidth = 0.4f; // a line the small picture shows
+            cartoon.settings.outlineDetail = 0.4f;
             cartoon.settings.outlineStyle = 1;
             cartoon.settings.outlineMode = 0;
             cartoon.settings.outlineStrength = 1.0f;
