@@ -1,6 +1,7 @@
 #include "SxBilateralGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 #include "SxCImgSupport.h"
 #include "SxRowBands.h"
@@ -157,6 +158,47 @@ namespace
             }
     }
 
+    // CImg's deriche (order 0, zero boundary) along many lines at once, element n of line i at
+    // at(i, n): each line takes the operations of CImg's one-line loop in the same order. False
+    // when CImg would do nothing for that sigma.
+    template <typename At>
+    bool dericheLines(float sigma, int lines, int length, At&& at)
+    {
+        const double nsigma = sigma, nnsigma = nsigma < 0.1f ? 0.1f : nsigma;
+        if (sigma < 0.0f || nsigma < 0.1f)
+            return false;
+        const double alpha = 1.695f / nnsigma, ema = std::exp(-alpha), ema2 = std::exp(-2 * alpha), b1 = -2 * ema,
+                     b2 = ema2, k = (1 - ema) * (1 - ema) / (1 + 2 * alpha * ema - ema2), a0 = k,
+                     a1 = k * (alpha - 1) * ema, a2 = k * (alpha + 1) * ema, a3 = -k * ema2;
+        const size_t count = (size_t) lines;
+        std::vector<double> forward((size_t) length * count), yb(count, 0.0), yp(count, 0.0);
+        std::vector<float> xp(count, 0.0f);
+        for (int m = 0; m < length; ++m)
+            for (size_t i = 0; i < count; ++i)
+            {
+                const float xc = at((int) i, m);
+                const double yc = forward[(size_t) m * count + i] = (double) (a0 * xc + a1 * xp[i] - b1 * yp[i] - b2 * yb[i]);
+                xp[i] = xc;
+                yb[i] = yp[i];
+                yp[i] = yc;
+            }
+        std::vector<float> xn(count, 0.0f), xa(count, 0.0f);
+        std::vector<double> yn(count, 0.0), ya(count, 0.0);
+        for (int n = length - 1; n >= 0; --n)
+            for (size_t i = 0; i < count; ++i)
+            {
+                float& cell = at((int) i, n);
+                const float xc = cell;
+                const double yc = (double) (a2 * xn[i] + a3 * xa[i] - b1 * yn[i] - b2 * ya[i]);
+                xa[i] = xn[i];
+                xn[i] = xc;
+                ya[i] = yn[i];
+                yn[i] = yc;
+                cell = (float) (forward[(size_t) n * count + i] + yc);
+            }
+        return true;
+    }
+
     // CImg's blur(sx, sy, 0, true) then blur(0, 0, sr, false) of the grid. The x and y passes
     // run along lines inside each range slice, the range pass along lines inside each grid row.
     void blurGrid(CImg<float>& grid, float sigmaX, float sigmaY, float sigmaRange)
@@ -196,12 +238,23 @@ namespace
         });
         if (grid.depth() <= 1)
             return;
+        // Along the range, the lines of one grid row side by side.
+        VanVlietFilter alongRange {};
+        const bool ownVanVliet = vanvlietFilter(sigmaRange, alongRange);
         const int rows = (int) grid.height();
+        const size_t slice = (size_t) grid.width() * (size_t) grid.height();
         sx::forEachIndex(rows * channels, [&](int i) {
             const int y = i % rows, c = i / rows;
-            CImg<float> lines = grid.get_crop(0, y, 0, c, grid.width() - 1, y, grid.depth() - 1, c);
-            lines.vanvliet(sigmaRange, 0, 'z', 0);
-            grid.draw_image(0, y, 0, c, lines);
+            float* first = grid.data(0, (unsigned int) y, 0, (unsigned int) c);
+            const auto at = [&](int line, int n) -> float& { return first[(size_t) line + (size_t) n * slice]; };
+            if (ownVanVliet)
+                vanvlietLines(alongRange, grid.width(), grid.depth(), false, at);
+            else if (sigmaRange >= 0.5f || ! dericheLines(sigmaRange, grid.width(), grid.depth(), at))
+            {
+                CImg<float> lines = grid.get_crop(0, y, 0, c, grid.width() - 1, y, grid.depth() - 1, c);
+                lines.vanvliet(sigmaRange, 0, 'z', 0);
+                grid.draw_image(0, y, 0, c, lines);
+            }
         });
     }
     // One axis of CImg's _linear_atXYZ: the clamped position's cell, its neighbour and the
