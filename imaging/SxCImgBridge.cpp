@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "SxBilateralGrid.h"
 #include "SxCImgSupport.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
@@ -168,18 +169,6 @@ namespace
         size_t fieldIndex(int x, int y) const noexcept { return rowOffset[(size_t) y] + (size_t) column[(size_t) x]; }
         static int quantised(double component) noexcept { return std::clamp((int) (component * 64.0 + 128.0), 0, 255); }
     };
-
-    // The guide of one channel for the bilateral filter: that channel of the guide, and a second
-    // channel that holds only the whole guide's lowest and highest values, which the filter
-    // takes as its value range (it reads the edges from the first channel alone).
-    CImg<unsigned char> channelGuide(const CImg<unsigned char>& guide, int c, unsigned char low, unsigned char high)
-    {
-        CImg<unsigned char> one(guide.width(), guide.height(), 1, 2, low);
-        const size_t size = (size_t) guide.width() * (size_t) guide.height();
-        std::copy_n(guide.data(0, 0, 0, (unsigned) c), size, one.data(0, 0, 0, 0));
-        one.data(0, 0, 0, 1)[size - 1] = high;
-        return one;
-    }
 
     // The sampling of the bilateral grid along one axis: the extent over its percentage in cells.
     float gridSampling(int extent, int percent) noexcept
@@ -460,8 +449,8 @@ bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float ran
             else
                 sx::forEachIndex(planes.spectrum(), [&](int c) {
                     CImg<unsigned char> channel = planes.get_shared_channel((unsigned) c);
-                    channel.blur_bilateral(channelGuide(guide, c, low, high), sigma, sigma, sigma, rangeSigma, samplingX,
-                                           samplingY, 1.0f, samplingRange);
+                    bilateralGridPlane(channel, guide.data(0, 0, 0, (unsigned) c), low, high, sigma, rangeSigma,
+                                       samplingX, samplingY, samplingRange);
                 });
         }
         cimgToColor(planes, image);

@@ -126,7 +126,9 @@ TEST(EffectActivation, TheTitleAndThePresetBarFollowTheChosenStyle)
     EXPECT_EQ(presetBar(*component).getPanelTitle(), component->getCategories()[1].title);
     EXPECT_EQ(titleOf(*component), component->getCategories()[1].effects[0]->getDisplayName());
 
-    // The Ondelle styles have no tool panel: the tool bar is out of sight.
+    // The Ondelle styles have no tool panel: back there, the tool bar is out of sight.
+    component->categorySelected(0, 0, false);
+    component->finishPreviewRender();
     EXPECT_FALSE(component->findChildWithID("subToolBarComp")->isVisible());
     EXPECT_FALSE(component->findChildWithID("subToolInsideControlComponent")->isVisible());
 }

@@ -17,6 +17,10 @@ namespace
         "GrungeGritty",
         "RozevPintoraOil",
         "TexturedOil",
+        "Vectorize",
+        "Cartoon",
+        "RezOruz",
+        "GreyStepped",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

@@ -4,6 +4,7 @@
 
 #include "app/EffectRegistration.h"
 #include "app/Layer.h"
+#include "effects/PassThroughEffect.h"
 #include "foundation/SxImageRgbaBytes.h"
 
 #include <gtest/gtest.h>
@@ -83,15 +84,19 @@ TEST_F(StyleStandIns, RenderTheirInputUnchanged)
         for (int x = 0; x < 5; ++x)
             input->setPixel(packed::make((uint8_t) (40 * x), (uint8_t) (60 * y), 7, 200), x, y);
 
-    for (const char* className : { "Cartoon", "Comic", "SingleHDR" })
-    {
-        auto layer = makeLayer(className);
-        RenderRequest request;
-        request.input = input.get();
-        request.base = input.get();
-        const SxImageRgbaBytes* result = layer->getResult(request);
-        ASSERT_NE(result, nullptr) << className;
-        EXPECT_TRUE(result->isEqualTo(*input)) << className;
-        EXPECT_NE(result, input.get()) << className;
-    }
+    // Every style still standing in, whichever they are as the styles are built.
+    for (const auto& row : EffectRegistration::getCategoryTable())
+        for (const char* className : row.classNames)
+        {
+            auto layer = makeLayer(className);
+            if (! isPassThroughStyle(*layer))
+                continue;
+            RenderRequest request;
+            request.input = input.get();
+            request.base = input.get();
+            const SxImageRgbaBytes* result = layer->getResult(request);
+            ASSERT_NE(result, nullptr) << className;
+            EXPECT_TRUE(result->isEqualTo(*input)) << className;
+            EXPECT_NE(result, input.get()) << className;
+        }
 }

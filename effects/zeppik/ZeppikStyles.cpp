@@ -4,6 +4,7 @@
 
 void registerZeppikClasses()
 {
+    installZeppikPresetBundles();
     EffectRegistration::registerLayerClass<Vectorize>("Vectorize");
     EffectRegistration::registerLayerClass<Cartoon>("Cartoon");
     EffectRegistration::registerLayerClass<RezOruz>("RezOruz");

@@ -1,32 +1,13 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+#include "Cartoon.h"
+#include "GreyStepped.h"
+#include "RezOruz.h"
+#include "Vectorize.h"
 
-// The styles of the "Zeppik" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
+// Installs the styles' built-in preset bundles (generated at build time, linked into
+// corvella_effects).
+void installZeppikPresetBundles();
 
-class Vectorize : public PassThroughEffect<Vectorize>
-{
-public:
-    Vectorize() : PassThroughEffect("Zavediz") {}
-};
-
-class Cartoon : public PassThroughEffect<Cartoon>
-{
-public:
-    Cartoon() : PassThroughEffect("Cartoon") {}
-};
-
-class RezOruz : public PassThroughEffect<RezOruz>
-{
-public:
-    RezOruz() : PassThroughEffect("Rezoruz") {}
-};
-
-class GreyStepped : public PassThroughEffect<GreyStepped>
-{
-public:
-    GreyStepped() : PassThroughEffect("Davedude") {}
-};
-
-// Registers the classes above with the shell's layer-class factories.
+// Registers the styles of the "Zeppik" effect app, in registration order (Vectorize, Cartoon,
+// RezOruz, GreyStepped), with the shell's layer-class factories.
 void registerZeppikClasses();

@@ -23,7 +23,6 @@
 
 namespace
 {
-    juce::String numbered(const char* prefix, int number) { return juce::String::formatted("%s%02d", prefix, number); }
 
     // The keys a built-in preset holds, taken from the style's saved settings: the watercolour
     // keys with ".jpg" on the file names (loading strips it), and the two-tone colours as integers.
@@ -47,11 +46,6 @@ namespace
         return preset;
     }
 
-    Bytes plistBytes(const SxPropertySet& set)
-    {
-        const juce::String text = set.createPlistXml()->toString();
-        return Bytes(text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8());
-    }
 
     // Each preset is the style's own randomize from a seeded sequence, so the built-in looks
     // stay inside the ranges a user's randomize draws from.
@@ -70,7 +64,7 @@ namespace
             SxPropertySet saved;
             style.saveProperties(saved, nullptr);
             const SxPropertySet preset = presetKeysOf(saved, withColours);
-            out.addPreset(numbered("Style ", i).toStdString(), presetThumbnails::render(style, landscape), plistBytes(preset));
+            out.addPreset(presetThumbnails::numbered("Style ", i).toStdString(), presetThumbnails::render(style, landscape), presetThumbnails::plistBytes(preset));
         }
         out.writeTo(folder.getFullPathName().toStdString());
     }

@@ -42,30 +42,44 @@ SxHeldImage<SxImageRgbaBytes> presetThumbnails::makeLandscape()
             g.fillEllipse(x - h * 0.07f, base - h * 0.26f, h * 0.14f, h * 0.18f);
         }
     }
-    SxHeldImage<SxImageRgbaBytes> picture(new SxImageRgbaBytes(image));
-    std::mt19937 random(0x4c616e64u);
-    for (int y = 0; y < picture->height; ++y)
+    return grainedThumbnailPicture(image, 0x4c616e64u, 8);
+}
+
+SxHeldImage<SxImageRgbaBytes> presetThumbnails::grainedThumbnailPicture(const juce::Image& drawn, uint32_t seed, int grain)
+{
+    SxHeldImage<SxImageRgbaBytes> picture(new SxImageRgbaBytes(drawn));
+    std::mt19937 random(seed);
+    const uint32_t levels = (uint32_t) (2 * grain + 1);
+    for (size_t i = 0; i < picture->getNumBytes(); i += 4)
     {
-        uint8_t* pixel = picture->getLinePointer(y);
-        for (int x = 0; x < picture->width; ++x, pixel += 4)
-        {
-            const int grain = (int) (random() % 17) - 8;
-            for (int c = 1; c < 4; ++c)
-                pixel[c] = (uint8_t) juce::jlimit(0, 255, pixel[c] + grain);
-        }
+        const int noise = (int) (random() % levels) - grain;
+        for (size_t c = 1; c < 4; ++c)
+            picture->data[i + c] = (uint8_t) juce::jlimit(0, 255, picture->data[i + c] + noise);
     }
     picture->resize(thumbnailWidth, thumbnailHeight, 3);
     return picture;
 }
 
-Bytes presetThumbnails::render(Layer& style, SxImageRgbaBytes& landscape)
+Bytes presetThumbnails::render(Layer& style, SxImageRgbaBytes& picture)
 {
     RenderRequest request;
-    request.input = &landscape;
-    request.base = &landscape;
+    request.input = &picture;
+    request.base = &picture;
     request.scale = (float) thumbnailWidth / 1024.0f;
     request.presetThumbnail = 1;
+    style.setNeedsRender(true);
     juce::Image image;
     createJuceImage(*style.getResult(request), image);
     return encodeJpeg(image, 0.85f);
+}
+
+juce::String presetThumbnails::numbered(const char* prefix, int number)
+{
+    return juce::String::formatted("%s%02d", prefix, number);
+}
+
+Bytes presetThumbnails::plistBytes(const SxPropertySet& set)
+{
+    const juce::String text = set.createPlistXml()->toString();
+    return Bytes(text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8());
 }

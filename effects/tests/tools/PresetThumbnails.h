@@ -3,6 +3,11 @@
 #include "BundleWriter.h"
 #include "app/Layer.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxPropertySet.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
 
 namespace presetThumbnails
 {
@@ -12,6 +17,16 @@ namespace presetThumbnails
     // same pixels on every run.
     SxHeldImage<SxImageRgbaBytes> makeLandscape();
 
+    // A picture drawn at twice the thumbnail size, with a seeded grain of ±grain levels on its
+    // colours, scaled to the thumbnail size: what every tool's generated picture is made into.
+    SxHeldImage<SxImageRgbaBytes> grainedThumbnailPicture(const juce::Image& drawn, uint32_t seed, int grain);
+
     // The style's preset-thumbnail render of the picture, as a JPEG.
-    Bytes render(Layer& style, SxImageRgbaBytes& landscape);
+    Bytes render(Layer& style, SxImageRgbaBytes& picture);
+
+    // "Style 07" from ("Style ", 7).
+    juce::String numbered(const char* prefix, int number);
+
+    // A preset's plist text as bytes.
+    Bytes plistBytes(const SxPropertySet& set);
 }

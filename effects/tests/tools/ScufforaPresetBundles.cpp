@@ -17,6 +17,7 @@
 #include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "ImageEncoding.h"
+#include "PresetThumbnails.h"
 
 #include <cstdio>
 #include <functional>
@@ -25,7 +26,8 @@
 namespace
 {
     constexpr int presetCount = 20;
-    constexpr int thumbnailWidth = 150, thumbnailHeight = 100;
+    using presetThumbnails::thumbnailWidth;
+    using presetThumbnails::thumbnailHeight;
 
     // The stored keys of a parameter table, colours as their four channel keys.
     template <typename Settings>
@@ -163,35 +165,10 @@ namespace
             g.setColour(juce::Colour(60, 60, 65));
             g.fillRect(0.0f, h * 0.8f, w, h * 0.2f);
         }
-        SxHeldImage<SxImageRgbaBytes> picture(new SxImageRgbaBytes(image));
-        std::mt19937 grain(0x47726e00u);
-        for (size_t i = 0; i < picture->getNumBytes(); i += 4)
-        {
-            const int noise = (int) (grain() % 17) - 8;
-            for (size_t c = 1; c < 4; ++c)
-                picture->data[i + c] = (uint8_t) juce::jlimit(0, 255, picture->data[i + c] + noise);
-        }
-        picture->resize(thumbnailWidth, thumbnailHeight, 3);
-        return picture;
+        return presetThumbnails::grainedThumbnailPicture(image, 0x47726e00u, 8);
     }
 
-    Bytes renderThumbnail(Layer& style, SxImageRgbaBytes& street)
-    {
-        RenderRequest request;
-        request.input = &street;
-        request.base = &street;
-        request.scale = (float) thumbnailWidth / 1024.0f;
-        request.presetThumbnail = 1;
-        juce::Image image;
-        createJuceImage(*style.getResult(request), image);
-        return encodeJpeg(image, 0.85f);
-    }
 
-    Bytes plistBytes(const SxPropertySet& set)
-    {
-        const juce::String text = set.createPlistXml()->toString();
-        return Bytes(text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8());
-    }
 
     // Presets of the classic style without "enhance" (older ones).
     bool withoutEnhance(int number)
@@ -217,7 +194,7 @@ namespace
             style.saveProperties(saved, nullptr);
             const SxPropertySet preset = presetOf(saved, presetKeys(className, ! withoutEnhance(i)));
             const juce::String name = juce::String(prefix) + juce::String::formatted(" %02d", i);
-            out.addPreset(name.toStdString(), renderThumbnail(style, street), plistBytes(preset));
+            out.addPreset(name.toStdString(), presetThumbnails::render(style, street), presetThumbnails::plistBytes(preset));
         }
         out.writeTo(output.getChildFile(className).getFullPathName().toStdString());
     }

@@ -18,6 +18,7 @@
 #include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "ImageEncoding.h"
+#include "PresetThumbnails.h"
 
 #include <cstdio>
 #include <functional>
@@ -27,7 +28,8 @@
 
 namespace
 {
-    constexpr int thumbnailWidth = 150, thumbnailHeight = 100;
+    using presetThumbnails::thumbnailWidth;
+    using presetThumbnails::thumbnailHeight;
     constexpr int presetCount = 20;
 
     struct Spot
@@ -124,40 +126,10 @@ namespace
             g.setColour(juce::Colour(90, 50, 20));
             g.fillEllipse(centre.x - h * 0.08f, centre.y - h * 0.08f, h * 0.16f, h * 0.16f);
         }
-        SxHeldImage<SxImageRgbaBytes> picture(new SxImageRgbaBytes(image));
-        std::mt19937 random(0x466c6f77u);
-        for (int y = 0; y < picture->height; ++y)
-        {
-            uint8_t* pixel = picture->getLinePointer(y);
-            for (int x = 0; x < picture->width; ++x, pixel += 4)
-            {
-                const int grain = (int) (random() % 13) - 6;
-                for (int c = 1; c < 4; ++c)
-                    pixel[c] = (uint8_t) juce::jlimit(0, 255, pixel[c] + grain);
-            }
-        }
-        picture->resize(thumbnailWidth, thumbnailHeight, 3);
-        return picture;
+        return presetThumbnails::grainedThumbnailPicture(image, 0x466c6f77u, 6);
     }
 
-    Bytes renderThumbnail(BlackWhite& style, SxImageRgbaBytes& picture)
-    {
-        RenderRequest request;
-        request.input = &picture;
-        request.base = &picture;
-        request.scale = (float) thumbnailWidth / 1024.0f;
-        request.presetThumbnail = 1;
-        style.setNeedsRender(true);
-        juce::Image image;
-        createJuceImage(*style.getResult(request), image);
-        return encodeJpeg(image, 0.85f);
-    }
 
-    Bytes plistBytes(const SxPropertySet& set)
-    {
-        const juce::String text = set.createPlistXml()->toString();
-        return Bytes(text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8());
-    }
 
     // "B W 02" as the style has always shipped it.
     void setSecondPlainPreset(SxPropertySet& preset)
@@ -202,7 +174,7 @@ namespace
             Style rendered; // the preset as a user's load gives it, spotlights in the saved frame
             rendered.loadProperties(preset, nullptr);
             out.addPreset(juce::String::formatted("%s%02d", plan.prefix, i).toStdString(),
-                          renderThumbnail(rendered, picture), plistBytes(preset));
+                          presetThumbnails::render(rendered, picture), presetThumbnails::plistBytes(preset));
         }
         out.writeTo(output.getChildFile(plan.folder).getFullPathName().toStdString());
     }

@@ -1,0 +1,393 @@
+#include "Vectorize.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include "colour/SxBlendModes.h"
+#include "colour/SxToneAdjust.h"
+#include "effects/EffectPresetBundle.h"
+#include "foundation/SxPropertySet.h"
+#include "foundation/SxSystemRandom.h"
+#include "imaging/SxCImgBridge.h"
+#include "imaging/SxHueSaturation.h"
+#include "imaging/SxOutlines.h"
+#include "imaging/SxRadiusFilters.h"
+#include "imaging/SxWatercolorBase.h"
+
+namespace
+{
+    // What scales a picture of that size so its longer side is at most `side`.
+    float fitFactor(int width, int height, int side) noexcept
+    {
+        const int longer = std::max(width, height);
+        return longer > side ? (float) side / (float) longer : 1.0f;
+    }
+
+    int scaledSide(int side, float factor) noexcept { return std::max(1, (int) ((float) side * factor)); }
+
+    SxHeldImage<SxImageAlphaByte> greyAt(const SxImageRgbaBytes& image, int width, int height)
+    {
+        SxHeldImage<SxImageAlphaByte> grey;
+        if (image.width == width && image.height == height)
+            return SxHeldImage<SxImageAlphaByte>(new SxImageAlphaByte(image));
+        SxImageRgbaBytes scaled(width, height);
+        scaled.drawImage(image, SxRectF::ofImage(image.width, image.height), SxRectF::ofImage(width, height),
+                         ResampleQuality::bilinear);
+        return SxHeldImage<SxImageAlphaByte>(new SxImageAlphaByte(scaled));
+    }
+
+    void scaleBytes(SxImageAlphaByte& mask, float factor) noexcept
+    {
+        const size_t count = (size_t) mask.width * (size_t) mask.height;
+        for (size_t i = 0; i < count; ++i)
+            mask.data[i] = (uint8_t) ((float) mask.data[i] * factor);
+    }
+
+    // The outline follows the picture's transparency: none where the input is clear.
+    void multiplyByInputAlpha(SxImageAlphaByte& mask, const SxImageRgbaBytes& input) noexcept
+    {
+        if (mask.width != input.width || mask.height != input.height)
+            return;
+        for (int y = 0; y < mask.height; ++y)
+        {
+            uint8_t* out = mask.getLinePointer(y);
+            const uint8_t* pixel = input.getLinePointer(y);
+            for (int x = 0; x < mask.width; ++x, pixel += 4)
+                out[x] = (uint8_t) (out[x] * pixel[0] / 255);
+        }
+    }
+
+    // Which pixels an outline was traced from: an outline of the same settings over other
+    // pixels (a lower layer changed) must not be reused.
+    juce::String fingerprint(const SxImageRgbaBytes* image)
+    {
+        if (image == nullptr || image->isEmpty())
+            return "-";
+        const std::string_view bytes((const char*) image->getLinePointer(0),
+                                     (size_t) image->getLineStride() * (size_t) image->height);
+        return juce::String::toHexString((juce::int64) std::hash<std::string_view>()(bytes));
+    }
+
+    juce::String exactKey(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return juce::String::toHexString((int) bits);
+    }
+
+    SxRectF clippedRegion(const SxRectF& requested, const SxImageRgbaBytes& image)
+    {
+        SxRectF region = requested;
+        if (region.isEmpty())
+            return SxRectF::ofImage(image.width, image.height);
+        region.clipTo(SxRectF::ofImage(image.width, image.height));
+        return region;
+    }
+}
+
+const EffectParameterTable<VectorizeSettings>& VectorizeSettings::table()
+{
+    using S = VectorizeSettings;
+    using namespace effectRanges;
+    static const EffectParameterTable<S> parameters {
+        { "colorSmoothing", &S::colorSmoothing, unit },
+        { "outlineWidth", &S::outlineWidth, unit },
+        { "outlineDetail", &S::outlineDetail, unit, 0.125 },
+        { "outlineStrength", &S::outlineStrength, unit },
+        { "outlineColor", &S::outlineColor },
+        { "outlineMode", &S::outlineMode, { 0, 2 } },
+        { "saturation", &S::saturation, unit },
+        { "outlineStyle", &S::outlineStyle, { 0, 1 } },
+    };
+    return parameters;
+}
+
+EffectUserState<zeppik::BrushMaskState>& zeppik::brushMaskState()
+{
+    static EffectUserState<BrushMaskState> state;
+    return state;
+}
+
+zeppik::BrushSettings& zeppik::brushSettings()
+{
+    static BrushSettings shared;
+    return shared;
+}
+
+int zeppik::bilateralGrid(int width, int height) noexcept
+{
+    const int m = std::min(width, height);
+    return m > 1500 ? 8 : m > 850 ? 10 : 18;
+}
+
+//==============================================================================
+Vectorize::Vectorize() { resetToDefaults(); }
+
+Vectorize::~Vectorize() = default;
+
+void Vectorize::resetToDefaults()
+{
+    {
+        const juce::ScopedLock lock(settingsLock);
+        VectorizeSettings::table().reset(settings, VectorizeSettings());
+    }
+    randomize();
+}
+
+void Vectorize::randomize()
+{
+    dropOutlineMask();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        auto& s = settings;
+        s.colorSmoothing = systemRandomFloat() * 0.45f + 0.125f;
+        s.outlineWidth = systemRandomFloat() * 0.5f + 0.1f;
+        s.outlineDetail = systemRandomFloat() * 0.375f + 0.125f;
+        s.outlineStrength = systemRandomFloat() * 0.75f + 0.25f;
+        const auto red = (uint8_t) (systemRandomFloat() * 45.0f);
+        const auto green = (uint8_t) (systemRandomFloat() * 45.0f);
+        const auto blue = (uint8_t) (systemRandomFloat() * 45.0f);
+        s.outlineColor = packed::make(255, red, green, blue);
+        s.outlineMode = (int) (systemRandomFloat() * 2.0f);
+        s.outlineStyle = (int) (systemRandomFloat() * 2.0f);
+        s.saturation = systemRandomFloat() * 0.55f + 0.15f;
+    }
+    updateControls();
+}
+
+void Vectorize::installBuiltInPresets() { installPresetBundle(*this); }
+
+void Vectorize::saveProperties(SxPropertySet& set, const SaveOptions* options) const
+{
+    Layer::saveProperties(set, options);
+    const juce::ScopedLock lock(settingsLock);
+    VectorizeSettings::table().save(settings, set);
+}
+
+void Vectorize::loadProperties(const SxPropertySet& set, const SaveOptions* options)
+{
+    dropOutlineMask();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        VectorizeSettings::table().load(settings, set);
+    }
+    updateControls();
+    Layer::loadProperties(set, options);
+}
+
+void Vectorize::setSourceImage(SxImageRgbaBytes* image, bool flag)
+{
+    Layer::setSourceImage(image, flag);
+    // A new picture starts without brushing, for every layer of the family; a preview copy
+    // leaves the document's brushing alone.
+    zeppik::brushMaskState().edit(*this, [image](zeppik::BrushMaskState& state) {
+        state.mask.reset();
+        if (image != nullptr && ! image->isEmpty())
+            state.mask.reset(new SxImageAlphaByte(image->width, image->height), SxImageReleaser());
+    });
+    dropOutlineMask();
+    colorCache.markStale();
+}
+
+void Vectorize::releaseImageData()
+{
+    Layer::releaseImageData();
+    dropOutlineMask();
+    colorCache.markStale();
+}
+
+// The brushing stays at the work image's size: the full-size render scales its own copy.
+void Vectorize::beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
+{
+    Layer::beginFullSizeRender(workImage, fullImage);
+    dropOutlineMask();
+}
+
+void Vectorize::endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
+{
+    Layer::endFullSizeRender(workImage, fullImage);
+    dropOutlineMask();
+}
+
+SxImageAlphaByte* Vectorize::getBrushMask()
+{
+    return zeppik::brushMaskState().snapshot(*this)->mask.get();
+}
+
+//==============================================================================
+void Vectorize::takeSnapshot()
+{
+    const juce::ScopedLock lock(settingsLock);
+    renderLook = settings;
+    copyStyleSettings();
+}
+
+void Vectorize::prepareHalves(const RenderRequest& renderRequest)
+{
+    copyRenderInput(renderRequest);
+    SxImageRgbaBytes* target = getWorkingImage();
+    const float saturation = renderLook.saturation;
+    if (target == nullptr || saturation == 0.0f)
+        return;
+    adjustSaturationColor(*target, *target, saturation);
+    adjustSaturationColor(*target, *target, saturation * 0.5f);
+}
+
+void Vectorize::renderTopHalf(const RenderRequest& renderRequest, SxImageRgbaBytes* destination,
+                              const SxImageRgbaBytes* source)
+{
+    simplifyColors(renderRequest, *destination, *source, renderLook);
+}
+
+void Vectorize::renderBottomHalf(const RenderRequest& renderRequest, SxImageRgbaBytes* destination,
+                                 const SxImageRgbaBytes* source)
+{
+    simplifyColors(renderRequest, *destination, *source, renderLook);
+}
+
+void Vectorize::simplifyColors(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
+                               const SxImageRgbaBytes& source, const VectorizeSettings& look)
+{
+    const float s = renderRequest.scale;
+    blurColorInterpolated(source, destination, s * 0.25f);
+    const float e = (look.colorSmoothing * 0.65f + 0.35f) * 0.75f;
+    bilateralFilterColor(destination, e * 12.0f * s, e * 8.4f,
+                         (float) zeppik::bilateralGrid(destination.width, destination.height), 6);
+    blurColor(destination, destination, s * 0.375f);
+}
+
+juce::String Vectorize::outlineKey(const RenderRequest& renderRequest) const
+{
+    const auto& look = renderLook;
+    juce::String key = juce::String(look.outlineStyle) + "|" + juce::String(look.outlineMode) + "|"
+                       + exactKey(look.outlineWidth) + "|" + exactKey(look.outlineDetail) + "|"
+                       + exactKey(look.outlineStrength) + "|" + fingerprint(renderRequest.input);
+    // A smooth outline without the full-size source is traced from the flattened colours, a
+    // cartoon one from the base picture.
+    if (look.outlineStyle == 1)
+        key << "|" << (renderRequest.base != renderRequest.input ? fingerprint(renderRequest.base) : "=");
+    else if (layerCallback == nullptr || layerCallback->getFullSizeImage() == nullptr)
+        key << "|" << fingerprint(result);
+    return key;
+}
+
+void Vectorize::renderEffect(RenderRequest& renderRequest)
+{
+    takeSnapshot();
+    DualCoreEffect::renderEffect(renderRequest);
+    const SxImageRgbaBytes* input = renderRequest.input;
+    if (result == nullptr || input == nullptr || result->isEmpty())
+        return;
+
+    renderedWhole = true;
+    colorCache.find(result->width, result->height, {}); // takes in a drop asked for before this render
+    const juce::String key = outlineKey(renderRequest);
+    if (outlineCache.find(result->width, result->height, key) == nullptr)
+    {
+        SxHeldImage<SxImageAlphaByte> outline = buildOutlineMask(renderRequest, *result, renderLook);
+        if (outline != nullptr)
+            multiplyByInputAlpha(*outline, *input);
+        outlineCache.store(outline.release(), key);
+    }
+    lastOutlineKey = key;
+
+    result->multiplyAlphaByImage(*input);
+    finishColors(*result, renderRequest);
+    colorCache.store(result->clone(), {});
+}
+
+SxHeldImage<SxImageAlphaByte> Vectorize::buildOutlineMask(const RenderRequest& renderRequest,
+                                                          const SxImageRgbaBytes& colors, const VectorizeSettings& look)
+{
+    const int width = colors.width, height = colors.height;
+    SxHeldImage<SxImageAlphaByte> mask;
+    if (look.outlineStyle == 0)
+    {
+        const float f = fitFactor(width, height, zeppik::smoothOutlineSide);
+        const SxImageRgbaBytes* full = layerCallback != nullptr ? layerCallback->getFullSizeImage() : nullptr;
+        mask = greyAt(full != nullptr ? *full : colors, scaledSide(width, f), scaledSide(height, f));
+        // Without the flow-field passes (no GPU context) the traced outline below stands in,
+        // rather than the untouched grey becoming a solid outline.
+        if (! flowLineMask(*mask, 1.0f - look.outlineDetail, look.outlineWidth * 12.5f, 12.5f, false))
+            mask.reset();
+    }
+    if (mask == nullptr)
+    {
+        const float f = fitFactor(width, height, zeppik::cartoonOutlineSide);
+        const SxImageRgbaBytes& base = renderRequest.base != nullptr ? *renderRequest.base : colors;
+        SxHeldImage<SxImageAlphaByte> grey = greyAt(base, scaledSide(width, f), scaledSide(height, f));
+        const float e = (float) std::max(width, height) * f / 1024.0f;
+        mask.reset(new SxImageAlphaByte(grey->width, grey->height));
+        adjustBrightnessContrastAlpha(*grey, *grey, 0.01f, 0.0f);
+        makeOutlineMask(*grey, *mask, nullptr, (look.outlineWidth * 0.85f + 0.05f) * 12.0f * e, 0.0f,
+                        look.outlineDetail * 0.65f + 0.35f);
+        blurAlpha(*mask, *mask, std::max(0.5f, e * 0.5f));
+    }
+    if (mask->width != width || mask->height != height)
+        mask->resize(width, height, ResampleQuality::bilinear);
+    if (look.outlineMode == 2)
+        scaleBytes(*mask, look.outlineStrength);
+    return mask;
+}
+
+//==============================================================================
+SxImageRgbaBytes* Vectorize::getResult(RenderRequest& renderRequest)
+{
+    renderedWhole = false;
+    Layer::getResult(renderRequest);
+    const SxImageRgbaBytes* input = renderRequest.input;
+    if (result == nullptr || input == nullptr || result->isEmpty())
+        return result;
+    // A dropped outline or colour image (a control, a new picture) is rebuilt before composing.
+    if (! renderedWhole
+        && (colorCache.find(result->width, result->height, {}) == nullptr
+            || outlineCache.find(result->width, result->height, lastOutlineKey) == nullptr))
+        renderEffect(renderRequest);
+    if (! renderedWhole)
+        takeSnapshot();
+    composeRegion(renderRequest, renderedWhole ? SxRectF() : renderRequest.region);
+    if (renderRequest.fullSize != 0)
+        releaseCaches();
+    return result;
+}
+
+void Vectorize::releaseCaches()
+{
+    outlineCache.release();
+    colorCache.release();
+}
+
+void Vectorize::composeRegion(const RenderRequest& renderRequest, SxRectF region)
+{
+    const SxImageRgbaBytes* colors = colorCache.peek();
+    const SxImageAlphaByte* outline = outlineCache.peek();
+    if (colors == nullptr || outline == nullptr)
+        return;
+    region = clippedRegion(region, *result);
+
+    result->copyRegion(*colors, region, PathPoint(region.left, region.top));
+    const auto& look = renderLook;
+    const PackedColor c = packed::make((uint8_t) (look.outlineStrength * 255.0f), packed::red(look.outlineColor),
+                                          packed::green(look.outlineColor), packed::blue(look.outlineColor));
+    if (look.outlineMode == 0)
+        compositeColorThroughMask(*result, c, *outline, &region);
+    else if (look.outlineMode == 1)
+        blendOverlayColorThroughMask(*result, *result, *outline, c, &region);
+    else
+        blendOverlayThroughMask(*result, *result, *renderRequest.input, *outline, &region);
+
+    // Where the user brushed the outline away, the flat colours show. A full-size result uses
+    // a scaled copy: the user's mask keeps its own size.
+    const auto brushing = zeppik::brushMaskState().snapshot(*this);
+    const SxImageAlphaByte* mask = brushing->mask.get();
+    if (mask == nullptr)
+        return;
+    SxHeldImage<SxImageAlphaByte> scaled;
+    if (mask->width != result->width || mask->height != result->height)
+    {
+        scaled.reset(mask->clone());
+        scaled->resize(result->width, result->height, ResampleQuality::bilinear);
+        mask = scaled.get();
+    }
+    compositeImageOverThroughMask(*result, *colors, *mask, &region);
+}

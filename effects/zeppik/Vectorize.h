@@ -1,0 +1,158 @@
+#pragma once
+#include <memory>
+#include <juce_core/juce_core.h>
+#include "app/DualCore.h"
+#include "effects/EffectImageCache.h"
+#include "effects/EffectParameterTable.h"
+#include "effects/EffectUserState.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "tools/SxBrushTool.h"
+
+class SxLabelSegmentController;
+class SxLabelSlider;
+class SxImageButton;
+class SxSlider;
+
+// The stored look of a vector cartoon: what the controls edit and a render copies when it starts.
+struct VectorizeSettings
+{
+    float colorSmoothing = 0.0f;
+    float outlineWidth = 0.0f;
+    float outlineDetail = 0.125f;
+    float outlineStrength = 0.0f;
+    PackedColor outlineColor = packed::make(255, 0, 0, 0);
+    int outlineMode = 0;  // 0 the colour, 1 the colour by overlay, 2 the image's own colours
+    float saturation = 0.0f;
+    int outlineStyle = 0; // 0 "Smooth", 1 "Cartoon"
+
+    static const EffectParameterTable<VectorizeSettings>& table();
+};
+
+namespace zeppik
+{
+    // The brush mask every layer of the family shares (non-zero removes the outline). Null until
+    // a document's layer is given a source image.
+    struct BrushMaskState
+    {
+        std::shared_ptr<SxImageAlphaByte> mask;
+    };
+    EffectUserState<BrushMaskState>& brushMaskState();
+
+    // The brush settings the family's tool bars share.
+    struct BrushSettings
+    {
+        float size = 50.0f;
+        float opacity = 1.0f; // 0.25 … 1
+        bool brushOnSelected = true;
+        bool brushOffSelected = false;
+    };
+    BrushSettings& brushSettings();
+
+    // The colour-smoothing filter's grid: coarser cells on larger halves.
+    int bilateralGrid(int width, int height) noexcept;
+    // Rows the two halves share at render scale 1.
+    constexpr int halfOverlapRows = 140;
+    // Longest side the outlines are traced at.
+    constexpr int smoothOutlineSide = 2499, cartoonOutlineSide = 2250;
+}
+
+// "Zavediz", the vector cartoon of the "Zeppik" app and the base of its siblings: the photograph's
+// colours flattened by edge-preserving smoothing on two overlapping halves, with an outline
+// traced once per render and composited apart, so the brush tools can take it away or give it
+// back over a rectangle without the colour work running again.
+class Vectorize : public DualCoreEffect, public SxBrushToolCallback
+{
+public:
+    Vectorize();
+    ~Vectorize() override;
+
+    Layer* createInstance() const override { return new Vectorize(); }
+    juce::String getDisplayName() const override { return "Zavediz"; }
+    void deactivate() override;
+    void resetToDefaults() override;
+    void randomize() override;
+    void createControls() override;
+    juce::Component* createToolPanel() override;
+    void installBuiltInPresets() override;
+    void saveProperties(SxPropertySet& set, const SaveOptions* options) const override;
+    void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
+    void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
+    void releaseImageData() override;
+    void beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
+    void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
+    void renderEffect(RenderRequest& renderRequest) override;
+    SxImageRgbaBytes* getResult(RenderRequest& renderRequest) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void controlChanged(juce::Component* control) override;
+
+    // The two halves.
+    void renderTopHalf(const RenderRequest& renderRequest, SxImageRgbaBytes* destination,
+                       const SxImageRgbaBytes* source) override;
+    void renderBottomHalf(const RenderRequest& renderRequest, SxImageRgbaBytes* destination,
+                          const SxImageRgbaBytes* source) override;
+    int getHalfOverlap() const override { return zeppik::halfOverlapRows; }
+    void prepareHalves(const RenderRequest& renderRequest) override;
+
+    // The shared mask the tools paint; null for a preview copy or before any source image.
+    SxImageAlphaByte* getBrushMask() override;
+
+    // The message thread edits these (the controls are bound to them) under the lock.
+    VectorizeSettings settings;
+    juce::CriticalSection settingsLock;
+
+    // What the last render left (tests and diagnostics).
+    const SxImageAlphaByte* getOutlineMask() const noexcept { return outlineCache.peek(); }
+    const SxImageRgbaBytes* getColorImage() const noexcept { return colorCache.peek(); }
+    SxBrushTool* getBrushOnTool() const noexcept { return brushOnTool; }
+    SxBrushTool* getBrushOffTool() const noexcept { return brushOffTool; }
+
+protected:
+    // Flattens the colours of one half: reads source (rows of the prepared input), writes
+    // destination. Runs on the half's thread with the render's settings.
+    virtual void simplifyColors(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
+                                const SxImageRgbaBytes& source, const VectorizeSettings& look);
+    // The line mask (255 = full outline) at the result's size.
+    virtual SxHeldImage<SxImageAlphaByte> buildOutlineMask(const RenderRequest& renderRequest,
+                                                           const SxImageRgbaBytes& colors,
+                                                           const VectorizeSettings& look);
+    // The flattened colours of a whole render, after the input's alpha: a style that tints them
+    // does it here, so the result and the colour image under the brushing match.
+    virtual void finishColors(SxImageRgbaBytes& /*colors*/, const RenderRequest& /*renderRequest*/) {}
+    // Called under settingsLock as a render takes its snapshot: a style with settings of its own
+    // copies them here, so the render sees them and the base's from the same moment.
+    virtual void copyStyleSettings() {}
+    // The settings of the running render (render threads only).
+    const VectorizeSettings& renderSettings() const noexcept { return renderLook; }
+
+    void dropOutlineMask() noexcept { outlineCache.markStale(); }
+
+    // Owned by the panel: subclasses change or remove them.
+    SxLabelSlider* vibrancyRow = nullptr;
+    SxLabelSegmentController* outlineStyleRow = nullptr;
+    SxLabelSegmentController* outlineModeRow = nullptr;
+
+private:
+    void takeSnapshot();
+    void composeRegion(const RenderRequest& renderRequest, SxRectF region);
+    juce::String outlineKey(const RenderRequest& renderRequest) const;
+    void releaseCaches();
+    bool handleToolBarControl(juce::Component* control);
+    void setBrushSize(float size);
+    void restoreBrushing();
+
+    // The outline mask and the flattened colours of the last render (render thread; the message
+    // thread only marks them stale).
+    EffectImageCache<SxImageAlphaByte> outlineCache;
+    EffectImageCache<SxImageRgbaBytes> colorCache;
+    juce::String lastOutlineKey;
+    bool renderedWhole = false;
+    VectorizeSettings renderLook;
+
+    // The tool bar: sliders and button owned by it, the tools by the layer's tool list.
+    SxSlider* sizeSlider = nullptr;
+    SxSlider* opacitySlider = nullptr;
+    SxBrushTool* brushOnTool = nullptr;
+    SxBrushTool* brushOffTool = nullptr;
+    SxImageButton* restoreButton = nullptr;
+};

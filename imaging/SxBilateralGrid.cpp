@@ -1,0 +1,343 @@
+#include "SxBilateralGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include "SxCImgSupport.h"
+#include "SxRowBands.h"
+
+using cimg_library::CImg;
+
+namespace
+{
+    struct GridShape
+    {
+        float samplingX, samplingY, samplingRange;
+        int paddingX, paddingY, paddingRange;
+        unsigned int width, height, depth;
+    };
+
+    GridShape shapeOf(int width, int height, float delta, float sigma, float sigmaRange, float samplingX,
+                      float samplingY, float samplingRange)
+    {
+        GridShape g {};
+        g.samplingX = samplingX != 0.0f ? samplingX : std::max(sigma, 1.0f);
+        g.samplingY = samplingY != 0.0f ? samplingY : std::max(sigma, 1.0f);
+        g.samplingRange = samplingRange != 0.0f ? samplingRange : std::max(sigmaRange, delta / 256);
+        g.paddingX = (int) (2 * (sigma / g.samplingX)) + 1;
+        g.paddingY = (int) (2 * (sigma / g.samplingY)) + 1;
+        g.paddingRange = (int) (2 * (sigmaRange / g.samplingRange)) + 1;
+        g.width = (unsigned int) ((width - 1) / g.samplingX + 1 + 2 * g.paddingX);
+        g.height = (unsigned int) ((height - 1) / g.samplingY + 1 + 2 * g.paddingY);
+        g.depth = (unsigned int) (delta / g.samplingRange + 1 + 2 * g.paddingRange);
+        return g;
+    }
+
+    // The grid cell of every column and of every guide value, as CImg computes them per pixel.
+    std::vector<int> splatColumns(const GridShape& g, int width)
+    {
+        std::vector<int> X((size_t) width);
+        for (int x = 0; x < width; ++x)
+            X[(size_t) x] = (int) cimg_library::cimg::round(x / g.samplingX) + g.paddingX;
+        return X;
+    }
+
+    std::vector<int> splatLevels(const GridShape& g, uint8_t edgeMin)
+    {
+        std::vector<int> R(256);
+        for (int v = 0; v < 256; ++v)
+            R[(size_t) v] = (int) cimg_library::cimg::round(((float) v - edgeMin) / g.samplingRange) + g.paddingRange;
+        return R;
+    }
+
+    // Sums of values and counts per cell. Every image row falls into one grid row, so each grid
+    // row is filled by its own image rows, in scan order, and no two bands share a cell.
+    void splat(CImg<float>& grid, const GridShape& g, const CImg<unsigned char>& plane, const uint8_t* guide,
+               uint8_t edgeMin)
+    {
+        const int width = plane.width(), height = plane.height();
+        std::vector<int> firstRowOf(grid.height() + 1, height);
+        for (int y = height - 1; y >= 0; --y)
+            firstRowOf[(size_t) ((int) cimg_library::cimg::round(y / g.samplingY) + g.paddingY)] = y;
+        for (int Y = (int) grid.height() - 1; Y >= 0; --Y)
+            firstRowOf[(size_t) Y] = std::min(firstRowOf[(size_t) Y], firstRowOf[(size_t) Y + 1]);
+        const std::vector<int> X = splatColumns(g, width), R = splatLevels(g, edgeMin);
+
+        sx::forEachIndex((int) grid.height(), [&](int Y) {
+            for (int y = firstRowOf[(size_t) Y]; y < firstRowOf[(size_t) Y + 1]; ++y)
+            {
+                const unsigned char* values = plane.data(0, (unsigned) y);
+                const uint8_t* edges = guide + (size_t) y * (size_t) width;
+                for (int x = 0; x < width; ++x)
+                {
+                    const int r = R[edges[x]];
+                    grid(X[(size_t) x], Y, r, 0) += (float) values[x];
+                    grid(X[(size_t) x], Y, r, 1) += 1;
+                }
+            }
+        });
+    }
+
+    // The coefficients of CImg's vanvliet (order 0) for a sigma, computed as it does.
+    struct VanVlietFilter
+    {
+        double sumsq, sum, a1, a2, a3, M[9];
+    };
+
+    bool vanvlietFilter(float sigma, VanVlietFilter& f)
+    {
+        const double nsigma = sigma, nnsigma = nsigma < 0.5f ? 0.5f : nsigma;
+        if (sigma < 0.0f || nsigma < 0.5f)
+            return false; // CImg does nothing, or runs Deriche's filter instead
+        const double m0 = 1.16680, m1 = 1.10783, m2 = 1.40586, m1sq = m1 * m1, m2sq = m2 * m2,
+                     q = (nnsigma < 3.556 ? -0.2568 + 0.5784 * nnsigma + 0.0561 * nnsigma * nnsigma
+                                          : 2.5091 + 0.9804 * (nnsigma - 3.556)),
+                     qsq = q * q, scale = (m0 + q) * (m1sq + m2sq + 2 * m1 * q + qsq),
+                     b1 = -q * (2 * m0 * m1 + m1sq + m2sq + (2 * m0 + 4 * m1) * q + 3 * qsq) / scale,
+                     b2 = qsq * (m0 + 2 * m1 + 3 * q) / scale, b3 = -qsq * q / scale, B = (m0 * (m1sq + m2sq)) / scale;
+        const double sumsq = B, a1 = -b1, a2 = -b2, a3 = -b3,
+                     scaleM = 1. / ((1. + a1 - a2 + a3) * (1. - a1 - a2 - a3) * (1. + a2 + (a1 - a3) * a3));
+        f = { sumsq, sumsq * sumsq, a1, a2, a3,
+              { scaleM * (-a3 * a1 + 1. - a3 * a3 - a2), scaleM * (a3 + a1) * (a2 + a3 * a1), scaleM * a3 * (a1 + a3 * a2),
+                scaleM * (a1 + a3 * a2), -scaleM * (a2 - 1.) * (a2 + a3 * a1),
+                -scaleM * a3 * (a3 * a1 + a3 * a3 + a2 - 1.), scaleM * (a3 * a1 + a2 + a1 * a1 - a2 * a2),
+                scaleM * (a1 * a2 + a3 * a2 * a2 - a1 * a3 * a3 - a3 * a3 * a3 - a3 * a2 + a3),
+                scaleM * a3 * (a1 + a3 * a2) } };
+        return true;
+    }
+
+    // CImg's recursive Gaussian (vanvliet, order 0, Neumann or zero boundary) along many lines
+    // at once: element n of line i is at(i, n). Each line takes the operations of CImg's own
+    // one-line loop in the same order (doubles, stored as floats), so the bytes are CImg's; the
+    // lines side by side just keep the processor busy where one line waits on its last sample.
+    template <typename At>
+    void vanvlietLines(const VanVlietFilter& f, int lines, int length, bool boundary, At&& at)
+    {
+        const size_t count = (size_t) lines;
+        std::vector<double> v1(count), v2(count), v3(count), iplus(count);
+        for (size_t i = 0; i < count; ++i)
+        {
+            iplus[i] = boundary ? (double) at((int) i, length - 1) : 0.0;
+            v1[i] = v2[i] = v3[i] = boundary ? at((int) i, 0) / f.sumsq : 0;
+        }
+        const auto step = [&](size_t i, float& cell, double v0) {
+            v0 += v1[i] * f.a1;
+            v0 += v2[i] * f.a2;
+            v0 += v3[i] * f.a3;
+            cell = (float) v0;
+            v3[i] = v2[i];
+            v2[i] = v1[i];
+            v1[i] = v0;
+        };
+        for (int n = 0; n < length; ++n)
+            for (size_t i = 0; i < count; ++i)
+            {
+                float& cell = at((int) i, n);
+                step(i, cell, cell);
+            }
+        const double k = 1. - f.a1 - f.a2 - f.a3;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const double uplus = iplus[i] / k, vplus = uplus / k, unp = v1[i] - uplus, unp1 = v2[i] - uplus,
+                         unp2 = v3[i] - uplus;
+            const double t0 = (f.M[0] * unp + f.M[1] * unp1 + f.M[2] * unp2 + vplus) * f.sum,
+                         t1 = (f.M[3] * unp + f.M[4] * unp1 + f.M[5] * unp2 + vplus) * f.sum,
+                         t2 = (f.M[6] * unp + f.M[7] * unp1 + f.M[8] * unp2 + vplus) * f.sum;
+            at((int) i, length - 1) = (float) t0;
+            v3[i] = t2;
+            v2[i] = t1;
+            v1[i] = t0;
+        }
+        for (int n = length - 2; n >= 0; --n)
+            for (size_t i = 0; i < count; ++i)
+            {
+                float& cell = at((int) i, n);
+                double v0 = cell;
+                v0 *= f.sum;
+                step(i, cell, v0);
+            }
+    }
+
+    // CImg's deriche (order 0, zero boundary) along many lines at once, element n of line i at
+    // at(i, n): each line takes the operations of CImg's one-line loop in the same order. False
+    // when CImg would do nothing for that sigma.
+    template <typename At>
+    bool dericheLines(float sigma, int lines, int length, At&& at)
+    {
+        const double nsigma = sigma, nnsigma = nsigma < 0.1f ? 0.1f : nsigma;
+        if (sigma < 0.0f || nsigma < 0.1f)
+            return false;
+        const double alpha = 1.695f / nnsigma, ema = std::exp(-alpha), ema2 = std::exp(-2 * alpha), b1 = -2 * ema,
+                     b2 = ema2, k = (1 - ema) * (1 - ema) / (1 + 2 * alpha * ema - ema2), a0 = k,
+                     a1 = k * (alpha - 1) * ema, a2 = k * (alpha + 1) * ema, a3 = -k * ema2;
+        const size_t count = (size_t) lines;
+        std::vector<double> forward((size_t) length * count), yb(count, 0.0), yp(count, 0.0);
+        std::vector<float> xp(count, 0.0f);
+        for (int m = 0; m < length; ++m)
+            for (size_t i = 0; i < count; ++i)
+            {
+                const float xc = at((int) i, m);
+                const double yc = forward[(size_t) m * count + i] = (double) (a0 * xc + a1 * xp[i] - b1 * yp[i] - b2 * yb[i]);
+                xp[i] = xc;
+                yb[i] = yp[i];
+                yp[i] = yc;
+            }
+        std::vector<float> xn(count, 0.0f), xa(count, 0.0f);
+        std::vector<double> yn(count, 0.0), ya(count, 0.0);
+        for (int n = length - 1; n >= 0; --n)
+            for (size_t i = 0; i < count; ++i)
+            {
+                float& cell = at((int) i, n);
+                const float xc = cell;
+                const double yc = (double) (a2 * xn[i] + a3 * xa[i] - b1 * yn[i] - b2 * ya[i]);
+                xa[i] = xn[i];
+                xn[i] = xc;
+                ya[i] = yn[i];
+                yn[i] = yc;
+                cell = (float) (forward[(size_t) n * count + i] + yc);
+            }
+        return true;
+    }
+
+    // CImg's blur(sx, sy, 0, true) then blur(0, 0, sr, false) of the grid. The x and y passes
+    // run along lines inside each range slice, the range pass along lines inside each grid row.
+    void blurGrid(CImg<float>& grid, float sigmaX, float sigmaY, float sigmaRange)
+    {
+        const int slices = (int) grid.depth(), channels = (int) grid.spectrum();
+        // Most cells stay empty (a range level is absent from most grid rows), and a recursive
+        // blur leaves a line of zeros zero: only lines with a count or a sum are run.
+        VanVlietFilter alongX {}, alongY {};
+        const bool ownX = grid.width() > 1 && vanvlietFilter(sigmaX, alongX);
+        const bool ownY = grid.height() > 1 && vanvlietFilter(sigmaY, alongY);
+        sx::forEachIndex(slices * channels, [&](int i) {
+            const auto z = (unsigned int) (i % slices), c = (unsigned int) (i / slices);
+            float* data = grid.data(0, 0, z, c);
+            const int width = grid.width(), height = grid.height();
+            std::vector<int> rows;
+            for (int y = 0; y < height; ++y)
+            {
+                const float* line = data + (size_t) y * (size_t) width;
+                if (std::any_of(line, line + width, [](float v) { return v != 0.0f; }))
+                    rows.push_back(y);
+            }
+            if (rows.empty())
+                return;
+            if (ownX)
+                vanvlietLines(alongX, (int) rows.size(), width, true, [&](int line, int n) -> float& {
+                    return data[(size_t) rows[(size_t) line] * (size_t) width + (size_t) n];
+                });
+            else if (grid.width() > 1)
+                for (const int y : rows)
+                    grid.get_shared_row((unsigned int) y, z, c).vanvliet(sigmaX, 0, 'x', 1);
+            if (ownY)
+                vanvlietLines(alongY, width, height, true, [&](int line, int n) -> float& {
+                    return data[(size_t) n * (size_t) width + (size_t) line];
+                });
+            else if (grid.height() > 1)
+                grid.get_shared_slice(z, c).vanvliet(sigmaY, 0, 'y', 1);
+        });
+        if (grid.depth() <= 1)
+            return;
+        // Along the range, the lines of one grid row side by side.
+        VanVlietFilter alongRange {};
+        const bool ownVanVliet = vanvlietFilter(sigmaRange, alongRange);
+        const int rows = (int) grid.height();
+        const size_t slice = (size_t) grid.width() * (size_t) grid.height();
+        sx::forEachIndex(rows * channels, [&](int i) {
+            const int y = i % rows, c = i / rows;
+            float* first = grid.data(0, (unsigned int) y, 0, (unsigned int) c);
+            const auto at = [&](int line, int n) -> float& { return first[(size_t) line + (size_t) n * slice]; };
+            if (ownVanVliet)
+                vanvlietLines(alongRange, grid.width(), grid.depth(), false, at);
+            else if (sigmaRange >= 0.5f || ! dericheLines(sigmaRange, grid.width(), grid.depth(), at))
+            {
+                CImg<float> lines = grid.get_crop(0, y, 0, c, grid.width() - 1, y, grid.depth() - 1, c);
+                lines.vanvliet(sigmaRange, 0, 'z', 0);
+                grid.draw_image(0, y, 0, c, lines);
+            }
+        });
+    }
+    // One axis of CImg's _linear_atXYZ: the clamped position's cell, its neighbour and the
+    // fraction between them.
+    struct Lerp
+    {
+        unsigned int cell, next;
+        float fraction;
+    };
+
+    Lerp lerpAt(float position, int extent) noexcept
+    {
+        const float clamped = cimg_library::cimg::cut(position, 0, extent - 1);
+        const auto cell = (unsigned int) clamped;
+        const float fraction = clamped - cell;
+        return { cell, fraction > 0 ? cell + 1 : cell, fraction };
+    }
+
+    // CImg's trilinear formula, term for term, so the sums round as they do there.
+    inline float trilinear(const float* plane, size_t rowStride, size_t sliceStride, const Lerp& lx, const Lerp& ly,
+                           const Lerp& lz) noexcept
+    {
+        const auto at = [&](unsigned int x, unsigned int y, unsigned int z) {
+            return plane[x + (size_t) y * rowStride + (size_t) z * sliceStride];
+        };
+        const float Iccc = at(lx.cell, ly.cell, lz.cell), Incc = at(lx.next, ly.cell, lz.cell),
+                    Icnc = at(lx.cell, ly.next, lz.cell), Innc = at(lx.next, ly.next, lz.cell),
+                    Iccn = at(lx.cell, ly.cell, lz.next), Incn = at(lx.next, ly.cell, lz.next),
+                    Icnn = at(lx.cell, ly.next, lz.next), Innn = at(lx.next, ly.next, lz.next);
+        const float dx = lx.fraction, dy = ly.fraction, dz = lz.fraction;
+        return Iccc +
+               (Incc - Iccc + (Iccc + Innc - Icnc - Incc + (Iccn + Innn + Icnc + Incc - Icnn - Incn - Iccc - Innc) * dz) * dy +
+                (Iccc + Incn - Iccn - Incc) * dz) * dx +
+               (Icnc - Iccc + (Iccc + Icnn - Iccn - Icnc) * dz) * dy + (Iccn - Iccc) * dz;
+    }
+
+    // Every pixel becomes the blurred sum over the blurred count at its cell.
+    void sliceGrid(CImg<unsigned char>& plane, const CImg<float>& grid, const GridShape& g, const uint8_t* guide,
+                   uint8_t edgeMin)
+    {
+        const int width = plane.width();
+        std::vector<Lerp> columns((size_t) width), levels(256);
+        for (int x = 0; x < width; ++x)
+            columns[(size_t) x] = lerpAt(x / g.samplingX + g.paddingX, grid.width());
+        for (int v = 0; v < 256; ++v)
+            levels[(size_t) v] = lerpAt(((float) v - edgeMin) / g.samplingRange + g.paddingRange, grid.depth());
+        const size_t rowStride = grid.width(), sliceStride = (size_t) grid.width() * grid.height();
+        const float* sums = grid.data(0, 0, 0, 0);
+        const float* counts = grid.data(0, 0, 0, 1);
+        sx::forEachRowBandOf(plane.height(), width, [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y)
+            {
+                const Lerp row = lerpAt(y / g.samplingY + g.paddingY, grid.height());
+                const uint8_t* edges = guide + (size_t) y * (size_t) width;
+                unsigned char* out = plane.data(0, (unsigned) y);
+                for (int x = 0; x < width; ++x)
+                {
+                    const Lerp& level = levels[edges[x]];
+                    const float value = trilinear(sums, rowStride, sliceStride, columns[(size_t) x], row, level);
+                    const float weight = trilinear(counts, rowStride, sliceStride, columns[(size_t) x], row, level);
+                    out[x] = (unsigned char) (value / weight);
+                }
+            }
+        });
+    }
+}
+
+void bilateralGridPlane(CImg<unsigned char>& plane, const uint8_t* guide, uint8_t edgeMin, uint8_t edgeMax, float sigma,
+                        float sigmaRange, float samplingX, float samplingY, float samplingRange)
+{
+    if (plane.is_empty() || sigma == 0.0f)
+        return;
+    if (edgeMin == edgeMax)
+    {
+        plane.blur(sigma, sigma, sigma);
+        return;
+    }
+    const float delta = (float) (edgeMax - edgeMin);
+    const GridShape g = shapeOf(plane.width(), plane.height(), delta, sigma, sigmaRange, samplingX, samplingY,
+                                samplingRange);
+    CImg<float> grid(g.width, g.height, g.depth, 2, 0.0f);
+    splat(grid, g, plane, guide, edgeMin);
+    blurGrid(grid, sigma / g.samplingX, sigma / g.samplingY, sigmaRange / g.samplingRange);
+
+    sliceGrid(plane, grid, g, guide, edgeMin);
+}

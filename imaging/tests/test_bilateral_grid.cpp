@@ -1,0 +1,78 @@
+// The banded bilateral grid gives CImg's blur_bilateral byte for byte, on one core or many.
+#include "SxBilateralGrid.h"
+#include "SxCImgSupport.h"
+#include "SxRowBands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+using cimg_library::CImg;
+
+namespace
+{
+    // Gradients with edges and position-hashed noise.
+    CImg<unsigned char> makePlane(int width, int height, int lowest, int highest)
+    {
+        CImg<unsigned char> plane(width, height, 1, 1);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const uint32_t hash = ((uint32_t) x * 73856093u) ^ ((uint32_t) y * 19349663u);
+                const int noise = (int) ((hash * 2654435761u) >> 27) - 16;
+                const int edge = (x > width / 3 && y < height / 2) ? 90 : 0;
+                const int span = highest - lowest;
+                const int v = lowest + (span > 0 ? (x * 7 + y * 3 + edge + noise + 64) % (span + 1) : 0);
+                plane(x, y) = (unsigned char) std::clamp(v, lowest, highest);
+            }
+        return plane;
+    }
+
+    // What the filter was handed before: CImg's own filter, told the range by a second guide
+    // channel holding only the lowest and the highest value.
+    CImg<unsigned char> cimgReference(const CImg<unsigned char>& plane, uint8_t low, uint8_t high, float sigma,
+                                      float sigmaRange, float samplingX, float samplingY, float samplingRange)
+    {
+        CImg<unsigned char> guide(plane.width(), plane.height(), 1, 2, low);
+        std::copy_n(plane.data(), plane.size(), guide.data(0, 0, 0, 0));
+        guide.data(0, 0, 0, 1)[plane.size() - 1] = high;
+        CImg<unsigned char> out(plane);
+        out.blur_bilateral(guide, sigma, sigma, sigma, sigmaRange, samplingX, samplingY, 1.0f, samplingRange);
+        return out;
+    }
+}
+
+TEST(BilateralGrid, MatchesCImgByteForByteOnAnyNumberOfThreads)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height, lowest, highest;
+        uint8_t low, high;
+        float sigma, sigmaRange, samplingX, samplingY, samplingRange;
+    };
+    const Case cases[] = {
+        { "fine grid", 150, 97, 0, 255, 0, 255, 7.5f, 3.6f, 5.5f, 5.6f, 255.0f / 32 },
+        { "coarse grid, wide range sigma", 211, 64, 20, 230, 0, 250, 18.0f, 30.0f, 12.4f, 12.8f, 250.0f / 32 },
+        { "default samplings", 80, 61, 10, 200, 10, 200, 4.0f, 20.0f, 0.0f, 0.0f, 0.0f },
+        { "range wider than the plane's", 64, 40, 100, 140, 0, 255, 3.0f, 2.0f, 3.0f, 3.0f, 8.0f },
+        { "flat range: a plain blur", 50, 30, 77, 77, 77, 77, 2.0f, 5.0f, 3.0f, 3.0f, 1.0f },
+        { "one row", 90, 1, 0, 255, 0, 255, 2.0f, 5.0f, 3.0f, 1.0f, 8.0f },
+        { "no spatial sigma", 40, 30, 0, 255, 0, 255, 0.0f, 5.0f, 3.0f, 3.0f, 8.0f },
+    };
+    for (const auto& c : cases)
+    {
+        const CImg<unsigned char> plane = makePlane(c.width, c.height, c.lowest, c.highest);
+        const CImg<unsigned char> expected = cimgReference(plane, c.low, c.high, c.sigma, c.sigmaRange, c.samplingX,
+                                                           c.samplingY, c.samplingRange);
+        for (const int threads : { 1, 8 })
+        {
+            CImg<unsigned char> banded(plane);
+            sx::runWithThreadLimit(threads, [&] {
+                bilateralGridPlane(banded, plane.data(), c.low, c.high, c.sigma, c.sigmaRange, c.samplingX, c.samplingY,
+                                   c.samplingRange);
+            });
+            EXPECT_TRUE(banded == expected) << c.name << " on " << threads << " threads";
+        }
+    }
+}
