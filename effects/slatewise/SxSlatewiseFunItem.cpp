@@ -17,6 +17,8 @@
 #include "widgets/SxLayoutController.h"
 #include "widgets/SxUiImages.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,6 +63,19 @@ namespace
         juce::RelativeRectangle(bounds).applyToComponent(*button);
         return button;
     }
+
+    // The edit panel tells its item when it goes, before its controls do.
+    class ChalkEditPanel : public SxComponent
+    {
+    public:
+        ChalkEditPanel() : SxComponent(juce::String()) {}
+        ~ChalkEditPanel() override
+        {
+            if (onDelete)
+                onDelete();
+        }
+        std::function<void()> onDelete;
+    };
 
     // Walks the pixels of an image laid over the item's unit square that a dab of the tip
     // centred on the point covers, handing each one with its tip value t > 0.
@@ -112,10 +127,14 @@ SxSlatewiseFunItem::SxSlatewiseFunItem()
 
 SxSlatewiseFunItem::~SxSlatewiseFunItem()
 {
-    if (chalkPanel != nullptr)
-        if (auto* parent = chalkPanel->getParentComponent())
-            parent->removeChildComponent(chalkPanel.get());
-    chalkPanel.reset();
+    if (auto* panel = static_cast<ChalkEditPanel*>(chalkPanel.getComponent()))
+    {
+        // No calls into the item while it is being destroyed.
+        panel->onDelete = nullptr;
+        if (auto* parent = panel->getParentComponent())
+            parent->removeChildComponent(panel);
+        delete panel;
+    }
     releaseChalkImages();
 }
 
@@ -377,7 +396,7 @@ void SxSlatewiseFunItem::closePanel()
     editCallOutClosed();
     auto* main = getGenericAppComponent();
     if (main != nullptr && chalkPanel != nullptr && chalkPanel->getParentComponent() == main)
-        main->removeChildComponent(chalkPanel.get());
+        main->removeChildComponent(chalkPanel.getComponent());
 }
 
 void SxSlatewiseFunItem::editButtonClicked(juce::Button* button)
@@ -427,14 +446,23 @@ bool SxSlatewiseFunItem::beginEditPanel(SxComponent& container)
 {
     if (chalkPanel != nullptr)
     {
-        container.addAndMakeVisible(chalkPanel.get());
+        container.addAndMakeVisible(chalkPanel.getComponent());
         return false;
     }
     editControls.clear();
-    chalkPanel = std::make_unique<SxComponent>(juce::String());
-    chalkPanel->setSize(container.getWidth(), container.getHeight());
-    container.addAndMakeVisible(chalkPanel.get());
+    auto* panel = new ChalkEditPanel();
+    panel->onDelete = [this] { editPanelDeleted(); };
+    panel->setSize(container.getWidth(), container.getHeight());
+    container.addAndMakeVisible(panel);
+    chalkPanel = panel;
     return true;
+}
+
+void SxSlatewiseFunItem::editPanelDeleted()
+{
+    editControls.clear();
+    chalkRow = nullptr;
+    flipHorizontalButton = flipVerticalButton = rotateButton = nullptr;
 }
 
 void SxSlatewiseFunItem::addHeader(juce::Component& panel)

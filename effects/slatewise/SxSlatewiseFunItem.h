@@ -81,7 +81,7 @@ public:
     SxImageAlphaByte* getOutlineImage() const noexcept { return outlineImage; }
     SxImageRgbaBytes* getColorBrushImage() const noexcept { return colorBrushImage; }
     SxImageAlphaByte* getChalkEraseImage() const noexcept { return chalkEraseImage; }
-    SxComponent* getChalkEditPanel() const noexcept { return chalkPanel.get(); }
+    SxComponent* getChalkEditPanel() const noexcept { return chalkPanel.getComponent(); }
     SxColorChipImageListSlider* getChalkRow() const noexcept { return chalkRow; }
 
     // The owning chalk effect: its layer callback, renders and last render request. Not owned.
@@ -127,7 +127,11 @@ protected:
     SxImageButton* flipHorizontalButton = nullptr;
     SxImageButton* flipVerticalButton = nullptr;
     SxImageButton* rotateButton = nullptr;
-    std::unique_ptr<SxComponent> chalkPanel;
+    // The panel lives in the effect's item panel, which may delete it with its children; the
+    // item then forgets its controls (editPanelDeleted). The item deletes a panel still alive.
+    juce::Component::SafePointer<SxComponent> chalkPanel;
+    // The panel's controls are gone: every pointer into it is cleared.
+    virtual void editPanelDeleted();
 
 private:
     void textureSelected(GenericImageList* list, int index);
