@@ -205,8 +205,9 @@ void SxSlatewiseBubbleItem::buildEditControls(SxComponent& container)
     addSegmentRows(panel);
 
     auto* row = makeChalkRow("Chalk Shading");
-    row->setBounds(5, 173, panel.getWidth() - 4, 60);
     panel.addAndMakeVisible(row);
+    // Replaces the row's own full-width placement.
+    juce::RelativeRectangle("5, 173, left + parent.width - 4, top + 60").applyToComponent(*row);
     notifyChanged();
 }
 
