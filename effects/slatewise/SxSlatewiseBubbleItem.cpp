@@ -204,7 +204,7 @@ void SxSlatewiseBubbleItem::buildEditControls(SxComponent& container)
     addFontList(panel);
     addSegmentRows(panel);
 
-    auto* row = makeChalkRow("Chalk Shading");
+    auto* row = makeChalkRow(chalkListTitle());
     panel.addAndMakeVisible(row);
     // Replaces the row's own full-width placement.
     juce::RelativeRectangle("5, 173, left + parent.width - 4, top + 60").applyToComponent(*row);

@@ -510,8 +510,7 @@ void SxSlatewiseFunItem::buildEditControls(SxComponent& container)
     auto* layout = new SxLayoutController(layoutSpacing());
     panel.addAndMakeVisible(layout);
     juce::RelativeRectangle("0, 25, left + parent.width, top + parent.height").applyToComponent(*layout);
-    const bool photograph = getTypeName() == "SlatewiseImageItem";
-    layout->addFullWidthControl(makeChalkRow(photograph ? "Chalk Shading" : "Chalk Fill"), false);
+    layout->addFullWidthControl(makeChalkRow(chalkListTitle()), false);
     addShadingRows(*layout);
     layout->relayout();
     notifyChanged();

@@ -101,6 +101,8 @@ protected:
     // Image-item rows after the chalk row; the decoration has none.
     virtual void addShadingRows(juce::Component& /*layout*/) {}
     virtual int layoutSpacing() const { return 5; }
+    // The title of the chalk row's texture list.
+    virtual const char* chalkListTitle() const { return "Chalk Fill"; }
     // Creates the empty panel in the container; false when the panel already existed (it is
     // then re-added).
     bool beginEditPanel(SxComponent& container);

@@ -34,6 +34,7 @@ public:
 protected:
     void addShadingRows(juce::Component& layout) override;
     int layoutSpacing() const override { return 2; }
+    const char* chalkListTitle() const override { return "Chalk Shading"; }
     // The five keys alone, for the text item, which keeps the chalk decoration's keys only.
     void loadShadingKeys(const SxPropertySet& set);
     void saveShadingKeys(SxPropertySet& set) const;

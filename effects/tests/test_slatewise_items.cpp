@@ -385,3 +385,65 @@ TEST_F(ChalkItem, SquareEdgeMultipliesOutlineAndChalk)
             ASSERT_EQ(mine->data[i], (uint8_t) ((float) mask->data[i] / 255.0f * (float) base->data[i])) << "pixel " << i;
     EXPECT_EQ(edged.getChalkAlpha()->data[0], 0) << "outside the frame";
 }
+
+TEST_F(ChalkItem, ControlsAskTheOwnerForWhatTheyChange)
+{
+    struct Case
+    {
+        const char* name;
+        const char* control;
+        bool rechalks;      // needsChalkRender set and the owner's render requested
+        bool rendersRegion; // the main component renders the item's box again
+    };
+    const Case cases[] = {
+        { "strength slider", "chalkStrengthSlider", true, false },
+        { "shading row", "shadeStyleSegmentController", true, false },
+        { "colour chip", "chalkColorPickerColor", false, true },
+        { "close button", "sxSlatewiseFunCloseButton", true, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SxSlatewiseImageItem item;
+        item.owner = &owner;
+        place(item, 80, 60);
+        item.needsChalkRender = false;
+        owner.renders = 0;
+        callback.regions.clear();
+        callback.undoStates = 0;
+        juce::Component control(c.control);
+        item.controlChanged(&control);
+        EXPECT_EQ(item.needsChalkRender, c.rechalks);
+        EXPECT_EQ(owner.renders, c.rechalks ? 1 : 0);
+        EXPECT_EQ(callback.regions.size(), c.rendersRegion ? 1u : 0u);
+        EXPECT_EQ(callback.undoStates, 1);
+    }
+
+    // A picked grain is laid on while compositing: the box is rendered, the chalk stays.
+    SxSlatewiseFunItem item;
+    item.owner = &owner;
+    place(item, 80, 60);
+    item.needsChalkRender = false;
+    callback.regions.clear();
+    item.imageListItemSelected(nullptr, 2);
+    EXPECT_EQ(item.shadingTextureFileName, "chalk-03");
+    EXPECT_FALSE(item.needsChalkRender);
+    EXPECT_EQ(callback.regions.size(), 1u);
+}
+
+TEST_F(ChalkItem, RandomChalkPicksAGrainOfThePack)
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        SxSlatewiseImageItem item;
+        item.needsChalkRender = false;
+        item.randomizeChalk();
+        EXPECT_TRUE(item.needsChalkRender);
+        EXPECT_TRUE(item.shadingTextureFileName.startsWith("chalk-")) << item.shadingTextureFileName;
+        EXPECT_GE(item.chalkColorStrength, 0.2f);
+        EXPECT_LT(item.chalkColorStrength, 0.7f);
+        EXPECT_TRUE(item.edgeStyle >= 0 && item.edgeStyle <= 2);
+        const float r = item.textureRotation / juce::MathConstants<float>::halfPi + 0.5f;
+        EXPECT_NEAR(r, std::round(r), 1.0e-5f) << "a quarter turn from -pi/4";
+    }
+}
