@@ -126,6 +126,7 @@ TEST_F(ChalkText, ReturnCommitsAndLineBreaksVanish)
     buildPanel();
     juce::TextEditor* editor = item.getTextEditor();
     ASSERT_NE(editor, nullptr);
+    owner.getRenderRequest()->scale = 2.0f; // the owner's last render was at that scale
     editor->setText("Back Soon", false);
     editor->moveCaretToEnd();
     editor->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
@@ -133,6 +134,8 @@ TEST_F(ChalkText, ReturnCommitsAndLineBreaksVanish)
     EXPECT_EQ(item.text, "Back Soon");
     EXPECT_EQ(editor->getText(), "Back Soon") << "return starts no line";
     ASSERT_NE(item.getImage(), nullptr) << "committing draws the text";
+    ASSERT_NE(item.getChalkAlpha(), nullptr);
+    EXPECT_EQ(item.getChalkAlpha()->width, (int) (3.0f / 2.0f * 625.0f + 10.0f)) << "chalked at the owner's scale";
     EXPECT_FALSE(callback.regions.empty());
 
     editor->insertTextAtCaret("\nCall\r\nMe");
@@ -178,4 +181,35 @@ TEST_F(ChalkText, NoStoredTextGivesAClearPicture)
     const SxImageAlphaByte* alpha = loaded.getChalkAlpha();
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(*std::max_element(alpha->data, alpha->data + (size_t) alpha->width * (size_t) alpha->height), 0);
+}
+
+TEST_F(ChalkText, ParagraphsWrapInsideTheTextArea)
+{
+    item.fontNumber = 0;
+    item.editorStyle = SxSlatewiseBubbleItem::multiLine;
+    item.alignmentMode = 0;
+    item.text = "Things to do: water the plants, feed the cat, call grandma, buy bread and milk, fix the bike";
+    item.renderChalk({});
+    const SxImageRgbaBytes& picture = *item.getImage();
+    ASSERT_EQ(picture.height, 1250);
+    const auto [first, last] = inkColumns(picture);
+    EXPECT_GE(first, 120);
+    EXPECT_LE(last, 2380);
+    // Lines with ink, separated by clear rows: more than one, all inside 5 % … 95 % of the height.
+    int lines = 0, top = picture.height, bottom = -1;
+    bool inLine = false;
+    for (int y = 0; y < picture.height; ++y)
+    {
+        bool ink = false;
+        for (int x = 0; x < picture.width && ! ink; x += 3)
+            ink = packed::alpha(picture.getPixel(x, y)) != 0;
+        if (ink)
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        lines += ink && ! inLine ? 1 : 0;
+        inLine = ink;
+    }
+    EXPECT_GE(lines, 2);
+    EXPECT_LE(lines, SxSlatewiseBubbleItem::maximumLines);
+    EXPECT_GE(top, 50);
+    EXPECT_LE(bottom, 1200);
 }
