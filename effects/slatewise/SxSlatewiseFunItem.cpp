@@ -211,11 +211,16 @@ void SxSlatewiseFunItem::renderChalk(const RenderRequest& request)
     ensurePaintImages(chalkEraseSide);
     replaceOutline(nullptr);
     replaceChalkAlpha(nullptr);
-    const float s = request.scale > 0.0f && std::isfinite(request.scale) ? request.scale : 1.0f;
-    const int width = (int) (3.0f / s * scale.x + 10.0f), height = (int) (3.0f / s * scale.y + 10.0f);
-    // Every item the effect renders has a picture; a broken one has nothing to chalk.
-    if (image == nullptr || image->isEmpty() || width <= 11 || height <= 11)
+    const double s = request.scale > 0.0f && std::isfinite(request.scale) ? request.scale : 1.0;
+    double w = 3.0 / s * scale.x, h = 3.0 / s * scale.y;
+    // Every item the effect renders has a picture; a broken one (or a size from a damaged
+    // set) has nothing to chalk.
+    if (image == nullptr || image->isEmpty() || ! std::isfinite(w) || ! std::isfinite(h) || w < 2.0 || h < 2.0)
         return;
+    // A stored size far beyond any image would ask for gigabytes: the chalk keeps the item's
+    // shape at a bounded size, the compositing stretches it over the item anyway.
+    const double fit = std::min(1.0, (double) (maximumChalkSide - 10) / std::max(w, h));
+    const int width = (int) (w * fit + 10.0), height = (int) (h * fit + 10.0);
 
     // A margin of 5 pixels top and left and 10 right and bottom stays clear, so the outline
     // and the blurs that follow have room to fade out.

@@ -31,6 +31,9 @@ public:
     // Pictures read back from presets and projects larger than this on a side are refused:
     // the program itself never makes one above 2500.
     static constexpr int maximumStoredPictureSide = 4096;
+    // The chalk alpha of a decoration stays within this on a side (an item as wide as a
+    // 4000 px image at full size needs about 3010).
+    static constexpr int maximumChalkSide = 8192;
 
     SxSlatewiseFunItem();
     ~SxSlatewiseFunItem() override;

@@ -330,6 +330,28 @@ TEST_F(ChalkItem, BadStoredValuesLoadSafely)
         EXPECT_EQ(loaded.getChalkAlpha(), nullptr);
     }
 
+    // Sizes from a damaged set: huge ones chalk at a bounded size, broken ones not at all.
+    const struct
+    {
+        float width, height;
+        bool chalked;
+    } sizes[] = { { 1.0e9f, 3.0e8f, true }, { 200.0f, 1.0e12f, true }, { NAN, 100.0f, false },
+                  { 100.0f, INFINITY, false }, { -50.0f, 100.0f, false }, { 0.0f, 0.0f, false } };
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        SxSlatewiseFunItem item;
+        place(item, 40, 30);
+        item.scale = { size.width, size.height, 1.0f };
+        item.renderChalk(atScale(1.0f));
+        ASSERT_EQ(item.getOutlineImage() != nullptr, size.chalked);
+        if (size.chalked)
+        {
+            EXPECT_LE(item.getOutlineImage()->width, SxSlatewiseFunItem::maximumChalkSide);
+            EXPECT_LE(item.getOutlineImage()->height, SxSlatewiseFunItem::maximumChalkSide);
+        }
+    }
+
     SxPropertySet numbers;
     numbers.setIntValue("chalkColor.red", 999);
     numbers.setIntValue("chalkColor.green", -4);
