@@ -6,6 +6,7 @@
 #include "SxPlacementTool.h"
 #include "PlacementTestSupport.h"
 #include "ToolOnCanvasSupport.h"
+#include "tools/tests/PlacedItemsLayer.h"
 
 #include "app/GenericAppComponent.h"
 #include "app/GenericAppDocument.h"
@@ -20,114 +21,6 @@
 namespace
 {
     const juce::File photograph("/usr/share/backgrounds/mate/nature/LadyBird.jpg");
-
-    // A picture of diagonal stripes in one colour over white, so that a turn shows.
-    SxImageRgbaBytes* stripedPicture(PackedColor colour)
-    {
-        auto* picture = new SxImageRgbaBytes(160, 100);
-        for (int y = 0; y < picture->height; ++y)
-            for (int x = 0; x < picture->width; ++x)
-                picture->setPixel(((x + y) / 12) % 2 == 0 ? colour : packed::make(255, 255, 255, 255), x, y);
-        return picture;
-    }
-
-    class PlacedItemsLayer : public Layer, public SxFunStuffPlacementToolCallback, public SxPlacementToolCallback
-    {
-    public:
-        ~PlacedItemsLayer() override
-        {
-            for (auto* item : items)
-                delete item;
-        }
-        Layer* createInstance() const override { return new PlacedItemsLayer(); }
-        juce::String getDisplayName() const override { return "Placed Items"; }
-
-        juce::Component* createToolPanel() override
-        {
-            deleteTools();
-            auto* panel = new juce::Component("placedItemTools");
-            panel->setSize(120, 29);
-            const juce::Image picture(juce::Image::ARGB, 100, 54, true);
-            funTool = new SxFunStuffPlacementTool("placementTool", picture, picture, picture);
-            funTool->funStuffCallback = this;
-            funTool->outlineAllItems = false;
-            funTool->setBounds(5, 1, 50, 27);
-            groupTool = new SxPlacementTool("groupPlacementTool", picture, picture, picture);
-            groupTool->placementCallback = this;
-            groupTool->setBounds(60, 1, 50, 27);
-            panel->addAndMakeVisible(funTool);
-            panel->addAndMakeVisible(groupTool);
-            addTool(funTool, true);
-            addTool(groupTool, false);
-            return panel;
-        }
-
-        void addItems(const SxImageRgbaBytes& work)
-        {
-            const float w = (float) work.width, h = (float) work.height;
-            const PackedColor colours[] = { packed::make(255, 220, 40, 40), packed::make(255, 40, 170, 60),
-                                            packed::make(255, 40, 80, 220) };
-            for (int i = 0; i < 3; ++i)
-            {
-                auto* item = new SxFunItem();
-                item->setImage(stripedPicture(colours[i]), true);
-                placementtest::place(*item, w * (0.25f + 0.25f * (float) i), h * 0.45f, w * 0.2f, w * 0.125f);
-                item->showsCloneHandle = item->showsLockHandle = item->showsResetHandle = true;
-                items.push_back(item);
-            }
-            setNeedsRender(true);
-        }
-
-        // The input with the items drawn over it, inside the requested region.
-        void renderEffect(RenderRequest& renderRequest) override
-        {
-            Layer::renderEffect(renderRequest);
-            const auto* input = renderRequest.input;
-            if (result == nullptr || input == nullptr)
-                return;
-            SxRectF area = renderRequest.region;
-            area.clipTo(SxRectF::ofImage(input->width, input->height));
-            for (int y = (int) area.top; y <= (int) area.bottom; ++y)
-                for (int x = (int) area.left; x <= (int) area.right; ++x)
-                    result->setPixel(input->getPixel(x, y), x, y);
-            for (const auto* item : items)
-                item->drawImage(*result, *item->getImage(), ResampleQuality::bilinear, true, 1.0f, &area);
-        }
-
-        // Both tools ask for the list right before they change it.
-        std::vector<SxFunItem*>& getPlacedItems(SxFunStuffPlacementTool*) override
-        {
-            setNeedsRender(true);
-            return items;
-        }
-        std::vector<SxPlacement*> getPlacements(SxPlacementTool*) override
-        {
-            setNeedsRender(true);
-            return { items.begin(), items.end() };
-        }
-        void placementChanged(SxFunStuffPlacementTool*, SxFunItem*, SxPlacement, SxRectF*, bool finished) override
-        {
-            finishedReports += finished ? 1 : 0;
-        }
-        void placementChanged(SxPlacementTool*, SxPlacement*, SxPlacement, bool finished) override
-        {
-            finishedReports += finished ? 1 : 0;
-        }
-
-        std::vector<SxFunItem*> items;
-        SxFunStuffPlacementTool* funTool = nullptr;   // both owned by the layer's tool list
-        SxPlacementTool* groupTool = nullptr;
-        int finishedReports = 0;
-    };
-
-    struct PlacementHostComponent : GenericAppComponent
-    {
-        void registerEffects(LayerManager*) override
-        {
-            addCategory("Placing", {});
-            addEffect(new PlacedItemsLayer());
-        }
-    };
 
     juce::Point<float> viewPointOf(const GenericAppDocument& canvas, const PathPoint& imagePoint)
     {
@@ -148,7 +41,7 @@ TEST(PlacementInMainWindow, ItemsAreSelectedMovedTurnedClonedAndNudgedAsAGroupOv
     if (! photograph.existsAsFile())
         GTEST_SKIP() << "no photograph at " << photograph.getFullPathName();
 
-    auto component = std::make_unique<PlacementHostComponent>();
+    auto component = std::make_unique<placementtest::PlacementHostComponent>();
     component->startUp();
     component->buildUi();
     component->setSize(1400, 900);
@@ -158,7 +51,7 @@ TEST(PlacementInMainWindow, ItemsAreSelectedMovedTurnedClonedAndNudgedAsAGroupOv
     component->effectSelected(0);
     component->finishPreviewRender();
 
-    auto* layer = dynamic_cast<PlacedItemsLayer*>(component->getLayerManager()->getEffectLayer());
+    auto* layer = dynamic_cast<placementtest::PlacedItemsLayer*>(component->getLayerManager()->getEffectLayer());
     ASSERT_NE(layer, nullptr);
     ASSERT_NE(layer->funTool, nullptr);
     auto* canvas = component->getDocument();
