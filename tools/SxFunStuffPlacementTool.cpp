@@ -25,8 +25,6 @@ namespace
         return juce::Colour(level, level, level);
     }
 
-    // Where a press lands among the points of an item; the nearest of these wins.
-    enum class Nearest { none, corner, close, centre, rotation };
 }
 
 SxFunStuffPlacementTool::SxFunStuffPlacementTool(const juce::String& name, const juce::Image& normal,
@@ -191,71 +189,83 @@ PathPoint SxFunStuffPlacementTool::rotationHandlePosition(SxFunItem& item) const
 }
 
 //==============================================================================
-int SxFunStuffPlacementTool::pressedMode(SxFunItem& item, const PathPoint& viewPoint, const PathPoint& imagePoint, bool& hit)
+SxFunStuffPlacementTool::PressDistances SxFunStuffPlacementTool::measurePress(SxFunItem& item, const PathPoint& viewPoint,
+                                                                             const PathPoint& imagePoint)
 {
     item.updateCorners();
     const auto distanceTo = [&viewPoint](const PathPoint& at) { return pointDistance(at, viewPoint); };
     const auto iconDistance = [&](int icon) {
         return iconShownOn(item, icon) ? distanceTo(getItemIconPosition(item, *getView(), icon)) : 5000.0f;
     };
-    float corner[4];
-    bool cornerNear = false;
+    PressDistances d;
     for (int i = 0; i < 4; ++i)
     {
-        corner[i] = distanceTo(toView(item.corners[i]));
-        cornerNear = cornerNear || corner[i] < handleReach;
+        d.corner[i] = distanceTo(toView(item.corners[i]));
+        d.cornerNear = d.cornerNear || d.corner[i] < handleReach;
     }
-    const bool rotationShown = ! rotateWithCorners;
-    const float rotation = rotationShown ? distanceTo(rotationHandlePosition(item)) : 5000.0f;
-    const float close = iconDistance(closeItemIcon), lockOrEdit = iconDistance(lockOrEditIcon);
-    const float clone = iconDistance(cloneItemIcon), reset = iconDistance(resetItemIcon);
-    const bool inside = item.containsPoint(imagePoint);
+    d.centre = distanceTo(toView(item.center));
+    d.smallItem = pointDistance(toView(item.corners[0]), toView(item.corners[3])) < 50.0f;
+    d.rotation = ! rotateWithCorners ? distanceTo(rotationHandlePosition(item)) : 5000.0f;
+    d.close = iconDistance(closeItemIcon);
+    d.lockOrEdit = iconDistance(lockOrEditIcon);
+    d.clone = iconDistance(cloneItemIcon);
+    d.reset = iconDistance(resetItemIcon);
+    d.inside = item.containsPoint(imagePoint);
+    return d;
+}
 
-    hit = cornerNear || inside || std::min({ close, lockOrEdit, clone, reset, rotation }) < handleReach;
-    if (! hit)
-        return funNothing;
-
+SxFunStuffPlacementTool::Nearest SxFunStuffPlacementTool::nearestOf(const PressDistances& d)
+{
     float nearest = 5000.0f;
     Nearest kind = Nearest::none;
-    const auto consider = [&nearest, &kind](float d, Nearest k) {
-        if (d < nearest)
+    const auto consider = [&nearest, &kind](float distance, Nearest k) {
+        if (distance < nearest)
         {
-            nearest = d;
+            nearest = distance;
             kind = k;
         }
     };
-    for (float d : corner)
-        consider(d, Nearest::corner);
-    consider(close, Nearest::close);
+    for (float corner : d.corner)
+        consider(corner, Nearest::corner);
+    consider(d.close, Nearest::close);
     // A small item lets its centre compete with the corners, so that it can still be moved.
-    if (pointDistance(toView(item.corners[0]), toView(item.corners[3])) < 50.0f)
-        consider(distanceTo(toView(item.center)), Nearest::centre);
-    if (rotationShown)
-        consider(rotation, Nearest::rotation);
+    if (d.smallItem)
+        consider(d.centre, Nearest::centre);
+    consider(d.rotation, Nearest::rotation);   // 5000 while it is hidden
+    return kind;
+}
 
+int SxFunStuffPlacementTool::pressedMode(SxFunItem& item, const PathPoint& viewPoint, const PathPoint& imagePoint, bool& hit)
+{
+    const PressDistances d = measurePress(item, viewPoint, imagePoint);
+    hit = d.cornerNear || d.inside || std::min({ d.close, d.lockOrEdit, d.clone, d.reset, d.rotation }) < handleReach;
+    if (! hit)
+        return funNothing;
+
+    const Nearest kind = nearestOf(d);
     const bool locked = item.isCurrentlyLocked;
-    if (! locked && (cornerNear || rotation < handleReach) && (kind == Nearest::corner || kind == Nearest::rotation))
+    if (! locked && (d.cornerNear || d.rotation < handleReach) && (kind == Nearest::corner || kind == Nearest::rotation))
     {
         recordRotationStart(item, imagePoint);
         handleIndex = rotationHandleIndex;
         for (int i : cornerTestOrder)
-            if (corner[i] < handleReach)
+            if (d.corner[i] < handleReach)
             {
                 handleIndex = i;
                 break;
             }
         return funHandle;
     }
-    if (close < handleReach && kind == Nearest::close)
+    if (d.close < handleReach && kind == Nearest::close)
         return funClose;
     // The picture shown at this place is the lock when the item has one (see the painting).
-    if (lockOrEdit < handleReach)
+    if (d.lockOrEdit < handleReach)
         return item.showsLockHandle ? funLock : funEdit;
-    if (clone < handleReach)
+    if (d.clone < handleReach)
         return funClone;
-    if (reset < handleReach)
+    if (d.reset < handleReach)
         return locked ? funNothing : funReset;
-    if (locked || ! inside)
+    if (locked || ! d.inside)
         return funNothing;
     pointerPosition = PathPoint(imagePoint.x - item.center.x, imagePoint.y - item.center.y, 1.0f);
     return funMove;

@@ -101,6 +101,18 @@ protected:
     PathPoint pointerPosition { 0.0f, 0.0f, 1.0f };
 
 private:
+    // How far (view pixels) a press lies from each point of an item; 5000 for hidden ones.
+    struct PressDistances
+    {
+        float corner[4] {};
+        float centre = 5000.0f, rotation = 5000.0f, close = 5000.0f, lockOrEdit = 5000.0f, clone = 5000.0f, reset = 5000.0f;
+        bool cornerNear = false, inside = false, smallItem = false;
+    };
+    // Which of them is nearest: that one decides between a handle and the close icon.
+    enum class Nearest { none, corner, close, centre, rotation };
+
+    PressDistances measurePress(SxFunItem& item, const PathPoint& viewPoint, const PathPoint& imagePoint);
+    static Nearest nearestOf(const PressDistances& d);
     // What a press on a selected item does; funNothing when it misses or only selects.
     int pressedMode(SxFunItem& item, const PathPoint& viewPoint, const PathPoint& imagePoint, bool& hit);
     void selectItemUnder(const PathPoint& imagePoint);

@@ -198,7 +198,9 @@ TEST(FunStuffPlacementTool, APressPicksACornerTheCloseIconOrTheBodyByWhatIsNeare
         t.mouse.down(c.x, c.y);
         EXPECT_EQ(t.tool.getDragMode(), c.mode);
         if (c.mode == SxFunStuffPlacementTool::funHandle)
+        {
             EXPECT_EQ(t.tool.getHandleIndex(), c.handle);
+        }
         EXPECT_EQ(t.tool.getActiveItem(), &item);
         EXPECT_TRUE(item.isSelected);
     }
