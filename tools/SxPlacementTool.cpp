@@ -480,65 +480,52 @@ void SxPlacementTool::pressWithCtrl(const std::vector<SxPlacement*>& placements,
 bool SxPlacementTool::pressFrame(const PathPoint& viewPoint, const PathPoint& imagePoint)
 {
     selectionFrameAtPress = previousSelectionFrame = selectionFrame;
-    SxPlacement& frame = selectionFrame;
-    frame.updateCorners();
-    const auto distanceTo = [&](const PathPoint& point) { return pointDistance(toView(point), viewPoint); };
-
-    bool cornerNear = false, edgeNear = false;
-    for (int corner = 0; corner < 4; ++corner)
-        cornerNear = cornerNear || distanceTo(frame.getHandlePoint(corner)) < handleReach;
-    for (int edge = 4; edge < 8; ++edge)
-        edgeNear = edgeNear || distanceTo(frame.getHandlePoint(edge)) < handleReach;
-    const float closeDistance = showCloseAction ? pointDistance(getActionIconPosition(&frame, closeAction), viewPoint) : 5000.0f;
-    if (! cornerNear && ! edgeNear && ! (closeDistance < handleReach) && ! frame.containsPoint(imagePoint))
+    selectionFrame.updateCorners();
+    const int mode = frameGrabMode(viewPoint, imagePoint);
+    if (mode == idle)
         return false;
+    dragMode = mode;
+    if (isCornerMode(mode))
+        recordRotationStart(selectionFrame, imagePoint);
+    else if (mode == moving)
+        lastImagePoint = imagePoint;
+    return true;
+}
 
+int SxPlacementTool::frameGrabMode(const PathPoint& viewPoint, const PathPoint& imagePoint)
+{
+    const SxPlacement& frame = selectionFrame;
+    const auto distanceTo = [&](const PathPoint& point) { return pointDistance(toView(point), viewPoint); };
+    const auto firstWithin = [&](int from, int to) {
+        for (int handle = from; handle < to; ++handle)
+            if (distanceTo(frame.getHandlePoint(handle)) < handleReach)
+                return true;
+        return false;
+    };
+    const bool cornerNear = firstWithin(0, 4), edgeNear = firstWithin(4, 8);
+    const float closeDistance = showCloseAction ? pointDistance(getActionIconPosition(&selectionFrame, closeAction), viewPoint) : 5000.0f;
+    if (! cornerNear && ! edgeNear && ! (closeDistance < handleReach) && ! frame.containsPoint(imagePoint))
+        return idle;
     if (closeDistance < 7.0f)
-    {
-        dragMode = closeIcon;
-        return true;
-    }
-    // A small frame lets its centre compete with the corners, so that it can still be moved.
-    float nearest = 5000.0f;
-    bool nearestIsCorner = false;
-    for (int corner = 0; corner < 4; ++corner)
-        if (const float d = distanceTo(frame.getHandlePoint(corner)); d < nearest)
-        {
-            nearest = d;
-            nearestIsCorner = true;
-        }
-    if (pointDistance(toView(frame.corners[0]), toView(frame.corners[3])) < 50.0f && distanceTo(frame.center) < nearest)
-        nearestIsCorner = false;
+        return closeIcon;
 
+    // A small frame lets its centre compete with the corners, so that it can still be moved.
+    float nearestCorner = 5000.0f;
+    for (int corner = 0; corner < 4; ++corner)
+        nearestCorner = std::min(nearestCorner, distanceTo(frame.getHandlePoint(corner)));
+    const bool smallFrame = pointDistance(toView(frame.corners[0]), toView(frame.corners[3])) < 50.0f;
+    const bool nearestIsCorner = ! (smallFrame && distanceTo(frame.center) < nearestCorner);
     if (cornerNear && nearestIsCorner)
-    {
-        recordRotationStart(frame, imagePoint);
         for (int corner : cornerTestOrder)
             if (distanceTo(frame.getHandlePoint(corner)) < handleReach)
-            {
-                dragMode = corner;
-                return true;
-            }
-    }
+                return corner;
     if (showEdgeHandles && showSelectionEdgeHandles)
         for (const auto& edge : edgeTestOrder)
             if (distanceTo(frame.getHandlePoint(edge.handle)) < handleReach)
-            {
-                dragMode = edge.mode;
-                return true;
-            }
+                return edge.mode;
     if (closeDistance < handleReach)
-    {
-        dragMode = closeIcon;
-        return true;
-    }
-    if (frame.containsPoint(imagePoint))
-    {
-        dragMode = moving;
-        lastImagePoint = imagePoint;
-        return true;
-    }
-    return false;
+        return closeIcon;
+    return frame.containsPoint(imagePoint) ? moving : idle;
 }
 
 void SxPlacementTool::selectTopmostAt(const std::vector<SxPlacement*>& placements, const PathPoint& imagePoint, bool ctrl)

@@ -187,6 +187,8 @@ private:
     void pressWithCtrl(const std::vector<SxPlacement*>& placements, const std::vector<SxPlacement*>& selection,
                        const PathPoint& imagePoint);
     bool pressFrame(const PathPoint& viewPoint, const PathPoint& imagePoint);
+    // What a press on the selection frame grabs; idle when it misses the frame.
+    int frameGrabMode(const PathPoint& viewPoint, const PathPoint& imagePoint);
     void selectTopmostAt(const std::vector<SxPlacement*>& placements, const PathPoint& imagePoint, bool ctrl);
     void toggleOnEmptyClick(const std::vector<SxPlacement*>& placements);
 

@@ -112,7 +112,9 @@ TEST(CenterResizePlacementTool, ABodyOrCornerReleaseReportsEvenWithoutMovementAn
         t.mouse.click(c.x, c.y);
         ASSERT_EQ(t.owner.finishedReports.size(), c.reports);
         if (c.reports > 0)
+        {
             EXPECT_EQ(t.owner.finishedReports[0].first, &p);
+        }
         EXPECT_EQ(t.tool.getMode(), SxCenterResizePlacementTool::noEdit);
     }
 }
