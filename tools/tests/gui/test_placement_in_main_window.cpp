@@ -107,8 +107,12 @@ TEST(PlacementInMainWindow, ItemsAreSelectedMovedTurnedClonedAndNudgedAsAGroupOv
     tooltest::keepArtefact(component->createComponentSnapshot(component->getLocalBounds()), "placement_item_with_icons.png");
 
     // Its clone icon: a copy 30 px right and down takes the selection.
+    // A preview render may be drawing the list the clone joins: it ends first.
     const auto cloneIcon = layer->funTool->getItemIconPosition(item, *canvas, SxFunStuffPlacementTool::cloneItemIcon);
+    layer->setNeedsRender(true);
+    component->startRender(true, nullptr);
     mouse.click(cloneIcon.x, cloneIcon.y);
+    EXPECT_FALSE(component->isPreviewThreadRunning());
     ASSERT_EQ(layer->items.size(), 4u);
     const SxFunItem& clone = *layer->items.back();
     tooltest::expectAt(clone.center, item.center.x + 30.0f, item.center.y + 30.0f, "the clone");
