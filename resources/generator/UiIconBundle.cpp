@@ -184,6 +184,8 @@ namespace
         { "tool_light-bulb", 220, 232 }, { "tool_light-bulb_active", 220, 232 }, { "tool_M_light-bulb", 220, 232 },
         { "tool_M_light-bulb_active", 220, 232 }, { "butn_close", 46, 46 }, { "butn_clone", 46, 46 },
         { "butn_edit", 46, 46 }, { "butn_favorite", 46, 46 }, { "butn_favorite_active", 46, 46 },
+        // The placement tools draw these at 23 x 23 around a selected item.
+        { "butn_lock", 46, 46 }, { "butn_unlock", 46, 46 }, { "butn_reset", 46, 46 },
         { "shadow-preset", 220, 220 },
         // The preset bar: style tabs and their bar (107 x 28 on screen), app tabs (101 x 30),
         // the style row's scroll chevrons and the bar's hide and show chevrons.

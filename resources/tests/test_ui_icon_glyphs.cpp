@@ -33,7 +33,7 @@ namespace
         { "tool_eye_dropper", 100, 54 },   { "tool_text-add", 100, 54 },      { "tool_text-placement", 100, 54 },
         { "tool_image-add", 100, 54 },     { "tool_image-placement", 100, 54 }, { "tool_object-add", 100, 54 },
         { "tool_object-placement", 100, 54 }, { "tool_take-pict", 100, 54 },  { "tool_placement", 100, 54 },
-        { "butn_lock", 64, 64 },           { "butn_unlock", 64, 64 },         { "butn_favorite", 46, 46 },
+        { "butn_lock", 46, 46 },           { "butn_unlock", 46, 46 },         { "butn_favorite", 46, 46 },
         { "butn_edit", 46, 46 },           { "butn_clone", 46, 46 },          { "butn_close", 46, 46 },
     };
 
