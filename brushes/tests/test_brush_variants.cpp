@@ -1,8 +1,13 @@
 #include "RendererTestSupport.h"
+#include "Sprite3Color.h"
+#include "SpriteRenderer2ColorBrush.h"
 #include "SpriteRendererMultiplyBrush.h"
+#include "SpriteRendererTextured.h"
+#include "SxImageAlphaByte.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -51,5 +56,259 @@ TEST_F(SpriteRendererTest, MultiplyBrushDarkensByTheFragmentsColourAndKeepsTheAl
         EXPECT_NEAR(c.expectedAlpha, p[0], 1) << c.name;
         for (int channel = 1; channel < 4; ++channel)
             EXPECT_NEAR(c.expectedColour, p[channel], 1) << c.name << ", channel " << channel;
+    }
+}
+
+namespace
+{
+    using HeldAlpha = SxHeldImage<SxImageAlphaByte>;
+
+    // What every variant may be handed: a canvas grain, a spill image, fade and normal atlases.
+    struct VariantInputs
+    {
+        TipSheet tip { true, 16 };
+        HeldAlpha canvas { noiseCanvas(32) };
+        HeldImage spill = filledImage(256, 256, 255, 120, 130, 140);
+
+        static HeldAlpha noiseCanvas(int edge)
+        {
+            HeldAlpha canvas(new SxImageAlphaByte(edge, edge));
+            for (int y = 0; y < edge; ++y)
+                for (int x = 0; x < edge; ++x)
+                    canvas->getLinePointer(y)[x] = (uint8_t) ((x * 37 + y * 91) % 256);
+            return canvas;
+        }
+
+        // Two cells: the left half fades by nothing, the right half fully.
+        static SpriteSheet* fadeSheet()
+        {
+            auto* atlas = filledAtlas(16, 8, 255, 0, 0, 0);
+            for (int y = 0; y < 8; ++y)
+                for (int x = 8; x < 16; ++x)
+                    atlas->getLinePointer(y)[x * 4 + 1] = 255;
+            auto* sheet = new SpriteSheet;
+            sheet->loadAtlas(atlas,
+                             atlasDescription({ { "count", "2" }, { "1_x", "0" }, { "1_width", "8" }, { "1_height", "8" },
+                                                { "2_x", "8" }, { "2_width", "8" }, { "2_height", "8" } }),
+                             1.0f);
+            return sheet;
+        }
+
+        // Flat normals, half covered.
+        static SpriteSheet* normalSheet()
+        {
+            auto* sheet = new SpriteSheet;
+            sheet->loadAtlas(filledAtlas(16, 16, 128, 128, 128, 255), wholeAtlasDescription(16, 16), 1.0f);
+            return sheet;
+        }
+    };
+
+    using VariantFactory = std::function<std::unique_ptr<SpriteRenderer>(VariantInputs&)>;
+
+    struct Variant
+    {
+        const char* name;
+        VariantFactory make;
+    };
+
+    const PackedColor lightColour = packed::make(255, 255, 240, 220);
+
+    std::vector<Variant> variants()
+    {
+        return {
+            { "OriginalBrush", [](VariantInputs& in) { return std::make_unique<SpriteRendererOriginalBrush>(in.tip.list); } },
+            { "MultiplyBrush", [](VariantInputs& in) { return std::make_unique<SpriteRendererMultiplyBrush>(in.tip.list); } },
+            { "Textured without canvas",
+              [](VariantInputs& in) { return std::make_unique<SpriteRendererTextured>(in.tip.list, nullptr, 1.0f); } },
+            { "Textured", [](VariantInputs& in) { return std::make_unique<SpriteRendererTextured>(in.tip.list, in.canvas.get(), 2.0f); } },
+            { "Textured_Spill",
+              [](VariantInputs& in) {
+                  return std::make_unique<SpriteRendererTextured_Spill>(in.tip.list, in.canvas.get(), 1.0f, in.spill.get(),
+                                                                        0.5f, 0.3f, 0.5f, 0.7f, lightColour);
+              } },
+            { "2ColorBrush",
+              [](VariantInputs& in) {
+                  return std::make_unique<SpriteRenderer2ColorBrush>(in.tip.list, in.canvas.get(), 1.0f, in.spill.get(),
+                                                                     VariantInputs::fadeSheet(), 0.5f, 0.3f, 0.5f, 0.7f,
+                                                                     lightColour);
+              } },
+            { "MultiColorBrush",
+              [](VariantInputs& in) {
+                  return std::make_unique<SpriteRendererMultiColorBrush>(in.tip.list, in.canvas.get(), 1.0f, in.spill.get(),
+                                                                         VariantInputs::fadeSheet(), 0.5f, 0.3f, 0.5f,
+                                                                         0.7f, lightColour);
+              } },
+            { "MultiColorSurfaceNormalBrush",
+              [](VariantInputs& in) {
+                  return std::make_unique<SpriteRendererMultiColorSurfaceNormalBrush>(
+                      in.tip.list, in.canvas.get(), 1.0f, in.spill.get(), VariantInputs::fadeSheet(),
+                      VariantInputs::normalSheet(), 0.5f, 0.3f, 0.5f, 0.7f, lightColour);
+              } },
+            { "2NormalBrush",
+              [](VariantInputs& in) {
+                  return std::make_unique<SpriteRenderer2NormalBrush>(in.tip.list, in.canvas.get(), 1.0f, in.spill.get(),
+                                                                      VariantInputs::fadeSheet(), 0.5f, 0.3f, 0.5f, 0.7f,
+                                                                      lightColour);
+              } },
+            { "DepthOnlyNormalBrush",
+              [](VariantInputs& in) {
+                  return std::make_unique<SpriteRendererDepthOnlyNormalBrush>(in.spill.get(), in.tip.list, 0.3f, 0.5f, 0.7f,
+                                                                              lightColour);
+              } },
+            { "DepthOnlyGrayNormalBrush",
+              [](VariantInputs& in) {
+                  return std::make_unique<SpriteRendererDepthOnlyGrayNormalBrush>(in.tip.list, 0.3f, 0.5f, 0.7f, lightColour);
+              } },
+            { "Charcoal",
+              [](VariantInputs& in) {
+                  return std::make_unique<SpriteRendererCharcoal>(in.tip.list, in.canvas.get(), 1.0f, PathPoint(3.0f, 5.0f),
+                                                                  in.spill.get(), 0.5f);
+              } },
+            { "ColorBrush", [](VariantInputs& in) { return std::make_unique<SpriteRendererColorBrush>(in.tip.list, 0.5f); } },
+        };
+    }
+
+    // How many GL objects of each kind exist, by probing the names a test run can reach.
+    struct LiveObjects
+    {
+        int textures = 0, framebuffers = 0, programs = 0, shaders = 0, buffers = 0;
+
+        static LiveObjects count()
+        {
+            LiveObjects live;
+            for (GLuint name = 1; name < 4000; ++name)
+            {
+                live.textures += glIsTexture(name) ? 1 : 0;
+                live.framebuffers += glIsFramebuffer(name) ? 1 : 0;
+                live.programs += glIsProgram(name) ? 1 : 0;
+                live.shaders += glIsShader(name) ? 1 : 0;
+                live.buffers += glIsBuffer(name) ? 1 : 0;
+            }
+            return live;
+        }
+        bool operator==(const LiveObjects& o) const
+        {
+            return textures == o.textures && framebuffers == o.framebuffers && programs == o.programs
+                   && shaders == o.shaders && buffers == o.buffers;
+        }
+    };
+
+    std::ostream& operator<<(std::ostream& out, const LiveObjects& live)
+    {
+        return out << live.textures << " textures, " << live.framebuffers << " framebuffers, " << live.programs
+                   << " programs, " << live.shaders << " shaders, " << live.buffers << " buffers";
+    }
+
+    // Plain and fade dabs over a 256 × 256 target, one turned.
+    std::vector<std::unique_ptr<Sprite>> mixedDabs(const SpriteSheet& sheet)
+    {
+        std::vector<std::unique_ptr<Sprite>> dabs;
+        for (int i = 0; i < 4; ++i)
+        {
+            std::unique_ptr<Sprite> dab;
+            if (i % 2 == 0)
+            {
+                auto fade = std::make_unique<Sprite3Color>();
+                fade->setFadeCell1(1);
+                dab = std::move(fade);
+            }
+            else
+                dab = std::make_unique<Sprite>();
+            dab->setCell(sheet, 0);
+            dab->setPosition(20.0f + 50.0f * (float) i, 30.0f + 40.0f * (float) i);
+            dab->setSize(40.0f, 40.0f);
+            dab->setRotation(0.4f * (float) i);
+            dab->color = packed::make(255, 20, 40, 200);
+            dab->color2 = packed::make(255, 220, 200, 10);
+            dab->setValue(0.5f);
+            dabs.push_back(std::move(dab));
+        }
+        return dabs;
+    }
+}
+
+TEST_F(SpriteRendererTest, EveryVariantBuildsItsProgramPaintsAndLeavesNoGlObjectBehind)
+{
+    // The application-wide programs of the full-image steps live as long as the process:
+    // made here first, so they are not counted as left behind.
+    {
+        TipSheet warm;
+        SpriteRenderer renderer(warm.list);
+        auto target = filledImage(4, 4, 255, 255, 255, 255);
+        ASSERT_TRUE(renderer.renderSprites(*target, {}, true, target.get(), true, true, false));
+    }
+    for (const Variant& v : variants())
+    {
+        VariantInputs inputs;
+        ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
+        const LiveObjects before = LiveObjects::count();
+        GPUImageOpenGLESContext::release();
+
+        auto renderer = v.make(inputs);
+        const auto dabs = mixedDabs(inputs.tip.sheet);
+        auto target = filledImage(256, 256, 255, 255, 255, 255);
+        SxRectF dirty;
+        // A pass that keeps what it made and one that continues on it.
+        ASSERT_TRUE(renderer->renderSpritesInRect(*target, pointersTo(dabs), true, target.get(), dirty, true, false, false, {}))
+            << v.name;
+        ASSERT_TRUE(renderer->renderSpritesInRect(*target, pointersTo(dabs), true, nullptr, dirty, false, false, false, {}))
+            << v.name;
+        const uint8_t* centre = pixelAt(*target, 70 + 20, 70 + 20);
+        EXPECT_TRUE(centre[1] != 255 || centre[2] != 255 || centre[3] != 255) << v.name << ": the dab shows";
+
+        ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
+        EXPECT_EQ((GLenum) GL_NO_ERROR, glGetError()) << v.name;
+        glUseProgram(0); // a program in use is only marked for deletion
+        GPUImageOpenGLESContext::release();
+        renderer.reset();
+        ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
+        EXPECT_EQ(before, LiveObjects::count()) << v.name;
+        GPUImageOpenGLESContext::release();
+    }
+}
+
+TEST_F(SpriteRendererTest, ATwoColourBrushDrawsPlainDabsWithoutFadeCoordinates)
+{
+    // A fade dab whose cell fades fully to the second colour, then plain dabs: they must not
+    // pick up the fade dab's coordinates (and the second plain dab draws after the fade dab is
+    // gone).
+    TipSheet tip;
+    SpriteRenderer2ColorBrush brush(tip.list, nullptr, 1.0f, nullptr, VariantInputs::fadeSheet(), 0.0f, 0.0f, 0.0f,
+                                    0.0f, lightColour);
+    auto target = filledImage(64, 16, 255, 255, 255, 255);
+    auto fade = std::make_unique<Sprite3Color>();
+    fade->setFadeCell1(1);
+    std::vector<std::unique_ptr<Sprite>> first;
+    first.push_back(std::move(fade));
+    first.push_back(std::make_unique<Sprite>());
+    std::vector<std::unique_ptr<Sprite>> second;
+    second.push_back(std::make_unique<Sprite>());
+    const PackedColor colour1 = packed::make(255, 200, 0, 0), colour2 = packed::make(255, 0, 0, 200);
+    for (auto* dabs : { &first, &second })
+        for (size_t i = 0; i < dabs->size(); ++i)
+        {
+            Sprite& dab = *(*dabs)[i];
+            dab.setCell(tip.sheet, 0);
+            dab.setSize(16.0f, 16.0f);
+            dab.setPosition(dabs == &first ? 16.0f * (float) i : 40.0f, 0.0f);
+            dab.color = colour1;
+            dab.color2 = colour2;
+        }
+    SxRectF dirty;
+    ASSERT_TRUE(brush.renderSpritesInRect(*target, pointersTo(first), true, target.get(), dirty, true, false, false, {}));
+    first.clear();
+    ASSERT_TRUE(brush.renderSpritesInRect(*target, pointersTo(second), true, nullptr, dirty, false, true, false, {}));
+    struct Probe
+    {
+        const char* name;
+        int x;
+        PackedColor expected;
+    };
+    for (const Probe& p : { Probe { "fade dab", 8, colour2 }, Probe { "plain dab beside it", 24, colour1 },
+                            Probe { "plain dab of the next pass", 48, colour1 } })
+    {
+        const uint8_t* pixel = pixelAt(*target, p.x, 8);
+        EXPECT_NEAR(packed::red(p.expected), pixel[1], 2) << p.name;
+        EXPECT_NEAR(packed::blue(p.expected), pixel[3], 2) << p.name;
     }
 }
