@@ -2,6 +2,7 @@
 #include "Sprite3Color.h"
 #include "SpriteRenderer2ColorBrush.h"
 #include "SpriteRendererMultiplyBrush.h"
+#include "SpriteRendererReliefBrush.h"
 #include "SpriteRendererTextured.h"
 #include "SxImageAlphaByte.h"
 #include <gtest/gtest.h>
@@ -94,11 +95,11 @@ namespace
             return sheet;
         }
 
-        // Flat normals, half covered.
+        // Normals tilted towards +x, half covered.
         static SpriteSheet* normalSheet()
         {
             auto* sheet = new SpriteSheet;
-            sheet->loadAtlas(filledAtlas(16, 16, 128, 128, 128, 255), wholeAtlasDescription(16, 16), 1.0f);
+            sheet->loadAtlas(filledAtlas(16, 16, 128, 220, 128, 200), wholeAtlasDescription(16, 16), 1.0f);
             return sheet;
         }
     };
@@ -165,6 +166,12 @@ namespace
                                                                   in.spill.get(), 0.5f);
               } },
             { "ColorBrush", [](VariantInputs& in) { return std::make_unique<SpriteRendererColorBrush>(in.tip.list, 0.5f); } },
+            { "MultiColorDualPassSurfaceNormalBrush",
+              [](VariantInputs& in) {
+                  return std::make_unique<SpriteRendererMultiColorDualPassSurfaceNormalBrush>(
+                      in.tip.list, in.canvas.get(), 1.0f, in.spill.get(), VariantInputs::fadeSheet(),
+                      VariantInputs::normalSheet(), 0.5f, 0.3f, 0.5f, 0.7f, lightColour);
+              } },
         };
     }
 
@@ -310,5 +317,79 @@ TEST_F(SpriteRendererTest, ATwoColourBrushDrawsPlainDabsWithoutFadeCoordinates)
         const uint8_t* pixel = pixelAt(*target, p.x, 8);
         EXPECT_NEAR(packed::red(p.expected), pixel[1], 2) << p.name;
         EXPECT_NEAR(packed::blue(p.expected), pixel[3], 2) << p.name;
+    }
+}
+
+namespace
+{
+    // Counts the height passes and shows whether a shadow target was made.
+    class ReliefProbe : public SpriteRendererMultiColorDualPassSurfaceNormalBrush
+    {
+    public:
+        explicit ReliefProbe(VariantInputs& in)
+            : SpriteRendererMultiColorDualPassSurfaceNormalBrush(in.tip.list, nullptr, 1.0f, in.spill.get(),
+                                                                 VariantInputs::fadeSheet(), VariantInputs::normalSheet(),
+                                                                 0.0f, 0.3f, 0.5f, 0.9f, lightColour)
+        {
+        }
+        void renderHeightPass(SxImageRgbaBytes& target, const std::vector<Sprite*>& dabs, const PathPoint& offset) override
+        {
+            ++heightPasses;
+            SpriteRendererMultiColorDualPassSurfaceNormalBrush::renderHeightPass(target, dabs, offset);
+        }
+        bool madeShadows() const { return shadowTarget.exists(); }
+        int heightPasses = 0;
+    };
+}
+
+TEST_F(SpriteRendererTest, TheReliefBrushGathersHeightsAndShadowsOnlyWhenTheyAreAskedFor)
+{
+    struct Case
+    {
+        const char* name;
+        float castShadow, occlusion;
+        bool heights;
+    };
+    const Case cases[] = {
+        { "neither", 0.0f, 0.0f, false },
+        { "both at the threshold", 0.001f, 0.001f, false },
+        { "cast shadows", 0.5f, 0.0f, true },
+        { "occlusion", 0.0f, 0.5f, true },
+    };
+    for (const Case& c : cases)
+    {
+        VariantInputs inputs;
+        ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
+        const LiveObjects before = LiveObjects::count();
+        GPUImageOpenGLESContext::release();
+        auto relief = std::make_unique<ReliefProbe>(inputs);
+        relief->castShadowStrength = c.castShadow;
+        relief->occlusionStrength = c.occlusion;
+        const auto dabs = mixedDabs(inputs.tip.sheet);
+        auto target = filledImage(256, 256, 255, 255, 255, 255);
+        SxRectF dirty;
+        ASSERT_TRUE(relief->renderSpritesInRect(*target, pointersTo(dabs), true, target.get(), dirty, true, false, false, {}))
+            << c.name;
+        const auto painted = bytesOf(*target);
+        relief->updateColorTexture(*target, SxRectF::empty());
+        relief->compositeLighting(*target);
+
+        EXPECT_NE(0u, relief->getNormalTexture()) << c.name;
+        EXPECT_EQ(c.heights, relief->getHeightTexture() != 0) << c.name;
+        EXPECT_EQ(c.heights ? 1 : 0, relief->heightPasses) << c.name;
+        EXPECT_EQ(c.heights, relief->madeShadows()) << c.name;
+        EXPECT_NE(painted, bytesOf(*target)) << c.name << ": the tilted normals shade the dabs";
+        EXPECT_EQ(bytesOf(*filledImage(1, 1, 255, 255, 255, 255)),
+                  std::vector<uint8_t>(pixelAt(*target, 2, 250), pixelAt(*target, 2, 250) + 4))
+            << c.name << ": paper without dabs stays as it was";
+
+        ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
+        EXPECT_EQ((GLenum) GL_NO_ERROR, glGetError()) << c.name;
+        glUseProgram(0);
+        GPUImageOpenGLESContext::release();
+        relief.reset();
+        ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
+        EXPECT_EQ(before, LiveObjects::count()) << c.name;
+        GPUImageOpenGLESContext::release();
     }
 }
