@@ -335,9 +335,10 @@ void SpriteRendererMultiColorDualPassSurfaceNormalBrush::renderLightingPass(SxIm
     lightingNormal(lightAngle, lightHeight, direction);
     colorToShaderVector(lightColor, colour);
     p->use();
-    bindTexture(colourCopyUnit, colourCopy.texture);
+    // The newest colour and normals: a subclass may have run passes over them.
+    bindTexture(colourCopyUnit, getColorTexture());
     setInt(*p, "u_colorTexture", colourCopyUnit);
-    bindTexture(normalTargetUnit, normalTarget.texture);
+    bindTexture(normalTargetUnit, getNormalTexture());
     setInt(*p, "u_normalTexture", normalTargetUnit);
     setVec2(*p, "u_resolution", (float) image.width, (float) image.height);
     setVec3(*p, "lightNormal", direction);

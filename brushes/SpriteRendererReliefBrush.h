@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include "GLProgram.h"
 #include "SpriteRenderer2ColorBrush.h"
 
 // The relief brush: the multi-colour surface-normal dab, plus two dab passes that gather the

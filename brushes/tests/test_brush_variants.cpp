@@ -4,6 +4,7 @@
 #include "SpriteRendererMultiplyBrush.h"
 #include "SpriteRendererReliefBrush.h"
 #include "SpriteRendererTextured.h"
+#include "SpriteRendererWetOilBrush.h"
 #include "SxImageAlphaByte.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -171,6 +172,14 @@ namespace
                   return std::make_unique<SpriteRendererMultiColorDualPassSurfaceNormalBrush>(
                       in.tip.list, in.canvas.get(), 1.0f, in.spill.get(), VariantInputs::fadeSheet(),
                       VariantInputs::normalSheet(), 0.5f, 0.3f, 0.5f, 0.7f, lightColour);
+              } },
+            { "WetOilBrush",
+              [](VariantInputs& in) {
+                  auto brush = std::make_unique<SpriteRendererWetOilBrush>(
+                      in.tip.list, in.canvas.get(), 1.0f, in.spill.get(), VariantInputs::fadeSheet(),
+                      VariantInputs::normalSheet(), 0.5f, 0.3f, 0.5f, 0.7f, lightColour);
+                  brush->wetness = 0.5f;
+                  return brush;
               } },
         };
     }
@@ -388,6 +397,94 @@ TEST_F(SpriteRendererTest, TheReliefBrushGathersHeightsAndShadowsOnlyWhenTheyAre
         glUseProgram(0);
         GPUImageOpenGLESContext::release();
         relief.reset();
+        ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
+        EXPECT_EQ(before, LiveObjects::count()) << c.name;
+        GPUImageOpenGLESContext::release();
+    }
+}
+
+namespace
+{
+    std::unique_ptr<SpriteRendererWetOilBrush> wetOilBrush(VariantInputs& in, float wetness)
+    {
+        auto brush = std::make_unique<SpriteRendererWetOilBrush>(in.tip.list, nullptr, 1.0f, nullptr,
+                                                                 VariantInputs::fadeSheet(), VariantInputs::normalSheet(),
+                                                                 0.0f, 0.3f, 0.5f, 0.8f, lightColour);
+        brush->wetness = wetness;
+        return brush;
+    }
+
+    // A red dab, then a blue one half over it, on a transparent canvas.
+    HeldImage paintOverlap(SpriteRendererWetOilBrush& brush, const SpriteSheet& tip)
+    {
+        std::vector<std::unique_ptr<Sprite>> dabs;
+        for (int i = 0; i < 2; ++i)
+        {
+            auto dab = std::make_unique<Sprite>();
+            dab->setCell(tip, 0);
+            dab->setPosition(10.0f + 20.0f * (float) i, 10.0f);
+            dab->setSize(40.0f, 40.0f);
+            dab->color = dab->color2 = i == 0 ? packed::make(255, 230, 0, 0) : packed::make(255, 0, 0, 230);
+            dabs.push_back(std::move(dab));
+        }
+        auto target = filledImage(80, 60, 0, 0, 0, 0);
+        SxRectF dirty;
+        EXPECT_TRUE(brush.renderSpritesInRect(*target, pointersTo(dabs), true, nullptr, dirty, true, false, false, {}));
+        return target;
+    }
+}
+
+TEST_F(SpriteRendererTest, WetOilDabsPickUpThePaintOfTheDabsBeforeThem)
+{
+    VariantInputs inputs;
+    auto dry = wetOilBrush(inputs, 0.0f), wet = wetOilBrush(inputs, 0.85f);
+    const auto dryPaint = paintOverlap(*dry, inputs.tip.sheet), wetPaint = paintOverlap(*wet, inputs.tip.sheet);
+    const uint8_t *dryOverlap = pixelAt(*dryPaint, 35, 30), *wetOverlap = pixelAt(*wetPaint, 35, 30);
+    EXPECT_GT(wetOverlap[1], dryOverlap[1] + 40) << "the blue dab carries the red under it";
+    EXPECT_LT(wetOverlap[3], dryOverlap[3]);
+    const uint8_t *dryAlone = pixelAt(*dryPaint, 12, 30), *wetAlone = pixelAt(*wetPaint, 12, 30);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(dryAlone[c], wetAlone[c], 1) << "the first dab found a dry canvas, channel " << c;
+}
+
+TEST_F(SpriteRendererTest, WetOilFlowPassesRunBeforeTheLightingAndLeaveNothingBehind)
+{
+    struct Case
+    {
+        const char* name;
+        float bleed, streak, crossBleed, furrow;
+    };
+    const Case cases[] = {
+        { "no flow passes", 0.0f, 0.0f, 0.0f, 0.0f },
+        { "bleed", 0.8f, 0.0f, 0.0f, 0.0f },
+        { "streaks with a drag", 0.0f, 0.8f, 0.5f, 0.0f },
+        { "furrows", 0.0f, 0.0f, 0.0f, 0.6f },
+    };
+    for (const Case& c : cases)
+    {
+        VariantInputs inputs;
+        ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
+        const LiveObjects before = LiveObjects::count();
+        GPUImageOpenGLESContext::release();
+        auto brush = wetOilBrush(inputs, 0.5f);
+        brush->bleed = c.bleed;
+        brush->streak = c.streak;
+        brush->crossBleed = c.crossBleed;
+        brush->furrow = c.furrow;
+        // A tensor whose flow runs along x.
+        brush->setTensorImage(filledAtlas(80, 60, 0, 255, 0, 0));
+        brush->setStripeImage(filledAtlas(80, 60, 255, 255, 128, 0));
+        auto target = paintOverlap(*brush, inputs.tip.sheet);
+        const auto painted = bytesOf(*target);
+        brush->updateColorTexture(*target, SxRectF::empty());
+        brush->compositeLighting(*target);
+        EXPECT_NE(painted, bytesOf(*target)) << c.name;
+
+        ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
+        EXPECT_EQ((GLenum) GL_NO_ERROR, glGetError()) << c.name;
+        glUseProgram(0);
+        GPUImageOpenGLESContext::release();
+        brush.reset();
         ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
         EXPECT_EQ(before, LiveObjects::count()) << c.name;
         GPUImageOpenGLESContext::release();
