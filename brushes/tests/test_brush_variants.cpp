@@ -1,4 +1,5 @@
 #include "RendererTestSupport.h"
+#include "GPUTiles.h"
 #include "Sprite3Color.h"
 #include "SpriteRenderer2ColorBrush.h"
 #include "SpriteRendererMultiplyBrush.h"
@@ -489,4 +490,37 @@ TEST_F(SpriteRendererTest, WetOilFlowPassesRunBeforeTheLightingAndLeaveNothingBe
         EXPECT_EQ(before, LiveObjects::count()) << c.name;
         GPUImageOpenGLESContext::release();
     }
+}
+
+TEST_F(SpriteRendererTest, ASpillBrushOnATiledTargetSeesTheSpillImageAsAnUntiledPassDoes)
+{
+    // The spill image at half the target's size, dark on the left and light on the right, so
+    // a tile reading the wrong part of it thins its dabs differently.
+    TipSheet tip(true, 16);
+    HeldImage spill(new SxImageRgbaBytes(1000, 32));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 1000; ++x)
+        {
+            uint8_t* p = spill->getLinePointer(y) + x * 4;
+            p[0] = 255;
+            p[1] = p[2] = p[3] = (uint8_t) (x * 255 / 999);
+        }
+    std::vector<std::unique_ptr<Sprite>> dabs;
+    for (float x : { 1900.0f, 1935.0f, 1960.0f, 100.0f })
+        dabs.push_back(dabAt(tip.sheet, x, 10.0f, 40.0f, 40.0f, packed::make(255, 128, 128, 128), 0.2f));
+    auto paint = [&] {
+        SxHeldImage<SxImageAlphaByte> canvas(new SxImageAlphaByte(8, 8));
+        canvas->fillRect(SxRectF::ofImage(8, 8), 200);
+        SpriteRendererTextured_Spill brush(tip.list, canvas.get(), 1.0f, spill.get(), 1.0f, 0.2f, 0.5f, 0.0f, lightColour);
+        auto target = filledImage(2000, 64, 255, 255, 255, 255);
+        EXPECT_TRUE(brush.renderSprites(*target, pointersTo(dabs), true, target.get(), true, true, false));
+        return target;
+    };
+    const auto whole = paint();
+    const ScopedReportedTextureLimit limit(2048);
+    ASSERT_LT(SpriteRenderer::getTileEdge(), 2000);
+    const auto tiled = paint();
+    EXPECT_LE(largestDifference(bytesOf(*whole), bytesOf(*tiled)), 3);
+    EXPECT_NE(pixelAt(*whole, 120, 30)[1], pixelAt(*whole, 1955, 30)[1]) << "the spill thins the dabs by place";
+    EXPECT_EQ(spill->width, 1000) << "the brush's own spill image is put back";
 }
