@@ -216,6 +216,16 @@ namespace
                    << " programs, " << live.shaders << " shaders, " << live.buffers << " buffers";
     }
 
+    // The application-wide programs of the full-image steps live as long as the process: made
+    // before a test counts GL objects, so they are not counted as left behind.
+    void makeSharedPrograms()
+    {
+        TipSheet warm;
+        SpriteRenderer renderer(warm.list);
+        auto target = filledImage(4, 4, 255, 255, 255, 255);
+        ASSERT_TRUE(renderer.renderSprites(*target, {}, true, target.get(), true, true, false));
+    }
+
     // Plain and fade dabs over a 256 × 256 target, one turned.
     std::vector<std::unique_ptr<Sprite>> mixedDabs(const SpriteSheet& sheet)
     {
@@ -246,14 +256,7 @@ namespace
 
 TEST_F(SpriteRendererTest, EveryVariantBuildsItsProgramPaintsAndLeavesNoGlObjectBehind)
 {
-    // The application-wide programs of the full-image steps live as long as the process:
-    // made here first, so they are not counted as left behind.
-    {
-        TipSheet warm;
-        SpriteRenderer renderer(warm.list);
-        auto target = filledImage(4, 4, 255, 255, 255, 255);
-        ASSERT_TRUE(renderer.renderSprites(*target, {}, true, target.get(), true, true, false));
-    }
+    makeSharedPrograms();
     for (const Variant& v : variants())
     {
         VariantInputs inputs;
@@ -366,6 +369,7 @@ TEST_F(SpriteRendererTest, TheReliefBrushGathersHeightsAndShadowsOnlyWhenTheyAre
         { "cast shadows", 0.5f, 0.0f, true },
         { "occlusion", 0.0f, 0.5f, true },
     };
+    makeSharedPrograms();
     for (const Case& c : cases)
     {
         VariantInputs inputs;
@@ -461,6 +465,7 @@ TEST_F(SpriteRendererTest, WetOilFlowPassesRunBeforeTheLightingAndLeaveNothingBe
         { "streaks with a drag", 0.0f, 0.8f, 0.5f, 0.0f },
         { "furrows", 0.0f, 0.0f, 0.0f, 0.6f },
     };
+    makeSharedPrograms();
     for (const Case& c : cases)
     {
         VariantInputs inputs;
