@@ -244,13 +244,9 @@ void BrushMaskGenerator::renderAll(SxImageAlphaByte& mask, bool startFull)
                     dabs.push_back(dab.get());
                     owned.push_back(std::move(dab));
                 }
+        // Tiled masks keep no framebuffer: each stroke is a whole pass over the work image.
         if (renderer != nullptr && ! dabs.empty())
-        {
-            if (framebufferReady)
-                renderer->renderSprites(*workImage, dabs, true, nullptr, false, false, stroke.erase);
-            else
-                renderer->renderSprites(*workImage, dabs, true, nullptr, true, true, stroke.erase);
-        }
+            renderer->renderSprites(*workImage, dabs, true, nullptr, ! framebufferReady, ! framebufferReady, stroke.erase);
     }
     copyAlpha(*workImage, mask, SxRectF::ofImage(mask.width, mask.height));
 }
