@@ -7,6 +7,7 @@
 #include "SpriteRendererTextured.h"
 #include "SpriteRendererWetOilBrush.h"
 #include "SxImageAlphaByte.h"
+#include "SxSharedRandom.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -528,4 +529,30 @@ TEST_F(SpriteRendererTest, ASpillBrushOnATiledTargetSeesTheSpillImageAsAnUntiled
     EXPECT_LE(largestDifference(bytesOf(*whole), bytesOf(*tiled)), 3);
     EXPECT_NE(pixelAt(*whole, 120, 30)[1], pixelAt(*whole, 1955, 30)[1]) << "the spill thins the dabs by place";
     EXPECT_EQ(spill->width, 1000) << "the brush's own spill image is put back";
+}
+
+TEST_F(SpriteRendererTest, ARandomCanvasOffsetMovesTheGrainUnderEachDab)
+{
+    // A checked canvas under a dab at full grain strength, painted twice from two seeds of
+    // the shared generator: in place the grain is the same, at random places it moves.
+    TipSheet tip;
+    SxHeldImage<SxImageAlphaByte> canvas(new SxImageAlphaByte(16, 16));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            canvas->getLinePointer(y)[x] = (x / 3 + y / 3) % 2 == 0 ? 0 : 255;
+    auto paint = [&](bool random, int seed) {
+        seedSharedRandom(seed);
+        SpriteRendererTextured brush(tip.list, canvas.get(), 1.0f);
+        brush.setRandomCanvasOffset(random);
+        std::vector<std::unique_ptr<Sprite>> dabs;
+        dabs.push_back(dabAt(tip.sheet, 0.0f, 0.0f, 32.0f, 32.0f, packed::make(255, 0, 0, 0)));
+        dabs[0]->setValue(1.0f);
+        auto target = filledImage(32, 32, 255, 255, 255, 255);
+        EXPECT_TRUE(brush.renderSprites(*target, pointersTo(dabs), true, target.get(), true, true, false));
+        return bytesOf(*target);
+    };
+    const auto inPlace = paint(false, 1);
+    EXPECT_EQ(inPlace, paint(false, 2));
+    EXPECT_NE(paint(true, 17), paint(true, 4242));
+    EXPECT_NE(inPlace, bytesOf(*filledImage(32, 32, 255, 255, 255, 255))) << "the grain shows";
 }
