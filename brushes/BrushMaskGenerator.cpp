@@ -233,22 +233,33 @@ void BrushMaskGenerator::renderAll(SxImageAlphaByte& mask, bool startFull)
     prepareFramebuffer();
 
     random.setSeed(0);
+    // Strokes that erase alike draw in one pass: the dabs blend in the same order either way,
+    // and each pass ends in a read-back that waits for the whole GPU.
+    std::vector<std::unique_ptr<Sprite>> owned;
+    bool erase = false;
     for (const BrushMaskStroke& stroke : strokes)
     {
-        std::vector<std::unique_ptr<Sprite>> owned;
-        std::vector<Sprite*> dabs;
+        if (stroke.erase != erase)
+            drawDabs(owned, erase);
+        erase = stroke.erase;
         for (const MaskDab& record : stroke.dabs)
             if (record.opacity > smallestOpacity)
                 if (auto dab = makeDab(record))
-                {
-                    dabs.push_back(dab.get());
                     owned.push_back(std::move(dab));
-                }
-        // Tiled masks keep no framebuffer: each stroke is a whole pass over the work image.
-        if (renderer != nullptr && ! dabs.empty())
-            renderer->renderSprites(*workImage, dabs, true, nullptr, ! framebufferReady, ! framebufferReady, stroke.erase);
     }
+    drawDabs(owned, erase);
     copyAlpha(*workImage, mask, SxRectF::ofImage(mask.width, mask.height));
+}
+
+void BrushMaskGenerator::drawDabs(std::vector<std::unique_ptr<Sprite>>& dabs, bool erase)
+{
+    std::vector<Sprite*> pointers;
+    for (const auto& dab : dabs)
+        pointers.push_back(dab.get());
+    // Tiled masks keep no framebuffer: each pass is a whole one over the work image.
+    if (renderer != nullptr && ! pointers.empty())
+        renderer->renderSprites(*workImage, pointers, true, nullptr, ! framebufferReady, ! framebufferReady, erase);
+    dabs.clear();
 }
 
 void BrushMaskGenerator::saveStrokes(SxPropertySet& set) const

@@ -80,6 +80,8 @@ private:
     bool prepareFramebuffer();
     bool drawsInTiles() const;
     void paintDab(Sprite* dab, bool erase, SxRectF& changedRect);
+    // Draws the dabs onto the work image and empties the list.
+    void drawDabs(std::vector<std::unique_ptr<Sprite>>& dabs, bool erase);
     float fieldAngleAt(const PathPoint& point, const SxImageAlphaByte& mask) const;
 
     std::vector<BrushMaskStroke> strokes;
