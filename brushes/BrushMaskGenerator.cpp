@@ -191,8 +191,8 @@ void BrushMaskGenerator::addDab(const PathPoint& point, SxImageAlphaByte& mask, 
                                 SxRectF& changedRect)
 {
     changedRect = SxRectF::empty();
-    // The field lookup divides by the mask's size and reads the field's cells.
-    if (! isPaintable(mask) || ! directionField.isUsable())
+    // The field lookup divides by the mask's size and reads the field's cells at the point.
+    if (! isPaintable(mask) || ! directionField.isUsable() || ! std::isfinite(point.x) || ! std::isfinite(point.y))
         return;
     const ScopedSpriteRenderLock lock(spriteRenderLock());
     const ContextHold context;

@@ -8,6 +8,7 @@
 #include "SxPropertySet.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -107,16 +108,17 @@ TEST_F(BrushMaskGeneratorTest, DabsAboveTheSmallestOpacityAreRecordedAndDrawnEve
     }
 }
 
-TEST_F(BrushMaskGeneratorTest, NoPixelsOrNoFieldPaintsAndRecordsNothing)
+TEST_F(BrushMaskGeneratorTest, NoPixelsNoFieldOrNoPointPaintsAndRecordsNothing)
 {
     struct Case
     {
         const char* name;
         int width, height;
         bool withField;
+        float x = 5.0f;
     };
     for (const Case& c : { Case { "no columns", 0, 10, true }, Case { "no rows", 10, 0, true },
-                           Case { "no field", 16, 16, false } })
+                           Case { "no field", 16, 16, false }, Case { "point not a number", 16, 16, true, NAN } })
     {
         std::vector<float> angle(1, 0.0f);
         BrushMaskGenerator generator(c.withField ? DirectionField { angle.data(), 1, 1 } : DirectionField {});
@@ -125,7 +127,7 @@ TEST_F(BrushMaskGeneratorTest, NoPixelsOrNoFieldPaintsAndRecordsNothing)
         if (! mask.isEmpty())
             mask.fillRect(SxRectF::ofImage(c.width, c.height), 7);
         SxRectF changed;
-        generator.addDab(PathPoint(5.0f, 5.0f), mask, 8.0f, 1.0f, false, changed);
+        generator.addDab(PathPoint(c.x, 5.0f), mask, 8.0f, 1.0f, false, changed);
         if (mask.isEmpty())
             generator.renderAll(mask, true);
         EXPECT_TRUE(generator.getCurrentStroke().dabs.empty()) << c.name;
