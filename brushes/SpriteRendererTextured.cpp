@@ -160,13 +160,11 @@ bool SpriteRendererTextured_Spill::renderSprites(SxImageRgbaBytes& target, const
     if (! tiled || spillImage == nullptr || spillImage->isEmpty())
         return SpriteRenderer::renderSprites(target, dabs, useGreyScale, background, resetFramebuffer,
                                              releaseFramebuffer, erase);
-    SxImageRgbaBytes* const own = spillImage;
-    scaledSpill.reset(own->clone());
+    scaledSpill.reset(spillImage->clone());
     scaledSpill->resize(target.width, target.height, ResampleQuality::bilinear);
     const bool drawn = SpriteRenderer::renderSprites(target, dabs, useGreyScale, background, resetFramebuffer,
                                                      releaseFramebuffer, erase);
     scaledSpill.reset();
-    spillImage = own;
     return drawn;
 }
 
@@ -184,9 +182,12 @@ bool SpriteRendererTextured_Spill::renderSpritesInRect(SxImageRgbaBytes& target,
                           SxRectF(-offset.x, -offset.y, -offset.x + (float) target.width - 1.0f,
                                   -offset.y + (float) target.height - 1.0f),
                           PathPoint(0.0f, 0.0f));
+    SxImageRgbaBytes* const own = spillImage;
     spillImage = tileSpill.get();
-    return SpriteRenderer::renderSpritesInRect(target, dabs, useGreyScale, background, dirtyRect, resetFramebuffer,
-                                               releaseFramebuffer, erase, offset);
+    const bool drawn = SpriteRenderer::renderSpritesInRect(target, dabs, useGreyScale, background, dirtyRect,
+                                                           resetFramebuffer, releaseFramebuffer, erase, offset);
+    spillImage = own;
+    return drawn;
 }
 
 void SpriteRendererTextured_Spill::setUpExtraUniforms(SxImageRgbaBytes& target, bool resetFramebuffer, LocationMap& map)
