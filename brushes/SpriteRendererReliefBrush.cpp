@@ -156,6 +156,11 @@ bool SpriteRendererMultiColorDualPassSurfaceNormalBrush::runSidePass(std::unique
 {
     if (dabs.empty() || ! into.exists())
         return true;
+    // Also reached from callers outside a pass, which hold neither.
+    const ScopedSpriteRenderLock lock(spriteRenderLock());
+    const ContextHold context;
+    if (! context)
+        return false;
     if (sideProgram == nullptr)
     {
         sideProgram = std::make_unique<GLProgram>(getVertexShaderSource(), fragment);
@@ -245,6 +250,7 @@ void SpriteRendererMultiColorDualPassSurfaceNormalBrush::renderHeightPass(SxImag
 
 void SpriteRendererMultiColorDualPassSurfaceNormalBrush::updateColorTexture(const SxImageRgbaBytes& image, const SxRectF& rect)
 {
+    const ScopedSpriteRenderLock lock(spriteRenderLock());
     const ContextHold context;
     if (! context || ! colourCopy.exists() || image.width != colourCopy.width || image.height != colourCopy.height)
         return;
