@@ -161,14 +161,11 @@ bool BrushMaskGenerator::drawsInTiles() const
 }
 
 // Loads the work image into a framebuffer that the dabs then continue on. Tiled masks keep
-// none: each of their passes makes and frees its own.
-bool BrushMaskGenerator::prepareFramebuffer()
+// none: each of their passes starts from the work image and frees what it made.
+void BrushMaskGenerator::prepareFramebuffer()
 {
-    if (renderer == nullptr)
-        return false;
-    framebufferReady = renderer->renderSprites(*workImage, {}, true, workImage.get(), true, false, false)
-                       && ! drawsInTiles();
-    return true;
+    framebufferReady = renderer != nullptr && ! drawsInTiles()
+                       && renderer->renderSprites(*workImage, {}, true, workImage.get(), true, false, false);
 }
 
 void BrushMaskGenerator::paintDab(Sprite* dab, bool erase, SxRectF& changedRect)

@@ -77,7 +77,7 @@ public:
 private:
     std::unique_ptr<Sprite> makeDab(const MaskDab& record);
     bool makeWorkImage(const SxImageAlphaByte& mask);
-    bool prepareFramebuffer();
+    void prepareFramebuffer();
     bool drawsInTiles() const;
     void paintDab(Sprite* dab, bool erase, SxRectF& changedRect);
     // Draws the dabs onto the work image and empties the list.
