@@ -1,6 +1,7 @@
 // The GPU dab pass as the stylized watercolour uses it: a white target that is also the
 // background, grey-scale read-back, reset and released. 100,000 dabs of 40 px on 2000 × 2000,
-// and 4000 × 3000 in one pass and in tiles under a 2048 texture limit, with peak memory.
+// and 4000 × 3000 in one pass and in tiles under a 2048 texture limit, with peak memory; the
+// plain pass and the multiply brush the watercolour paints with, side by side.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "GPUTiles.h"
 #include "Sprite.h"
 #include "SpriteRenderer.h"
+#include "SpriteRendererMultiplyBrush.h"
 #include "SpriteSheet.h"
 #include "SxImageRgbaBytes.h"
 #include "SxPropertySet.h"
@@ -72,6 +74,7 @@ namespace
         return dabs;
     }
 
+    template <typename Renderer = SpriteRenderer>
     void paintDabs(benchmark::State& state, int width, int height, int textureLimit)
     {
         if (! GPUImageOpenGLESContext::isAvailable())
@@ -89,7 +92,7 @@ namespace
         for (auto _ : state)
         {
             target.fill(0xffffffffu);
-            SpriteRenderer renderer(sheet.list);
+            Renderer renderer(sheet.list);
             if (! renderer.renderSprites(target, pointers, true, &target, true, true, false))
                 state.SkipWithError("the pass was refused");
             benchmark::ClobberMemory();
@@ -195,5 +198,17 @@ static void SpriteDabs4000x3000TilesUnder2048(benchmark::State& state)
     paintDabs(state, 4000, 3000, 2048);
 }
 BENCHMARK(SpriteDabs4000x3000TilesUnder2048)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void MultiplyBrush2000OnePass(benchmark::State& state)
+{
+    paintDabs<SpriteRendererMultiplyBrush>(state, 2000, 2000, 16384);
+}
+BENCHMARK(MultiplyBrush2000OnePass)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void MultiplyBrush4000x3000OnePass(benchmark::State& state)
+{
+    paintDabs<SpriteRendererMultiplyBrush>(state, 4000, 3000, 16384);
+}
+BENCHMARK(MultiplyBrush4000x3000OnePass)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -41,16 +41,6 @@ namespace
         return true;
     }
 
-    // The integer box of the dab's (width + 1) × (height + 1) square turned about its centre.
-    SxRectF dabBounds(const Sprite& dab)
-    {
-        const PathPoint centre(dab.position.x + (dab.width + 1.0f) / 2.0f, dab.position.y + (dab.height + 1.0f) / 2.0f);
-        const PathPoint size(std::trunc(dab.width + 1.0f), std::trunc(dab.height + 1.0f));
-        SxTransform box(centre, dab.rotation, size);
-        box.updateCorners();
-        return box.getBoundingBox();
-    }
-
     void clearBound()
     {
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -163,6 +153,15 @@ namespace
 }
 
 // ---- Free functions ----
+
+SxRectF dabBounds(const Sprite& dab)
+{
+    const PathPoint centre(dab.position.x + (dab.width + 1.0f) / 2.0f, dab.position.y + (dab.height + 1.0f) / 2.0f);
+    const PathPoint size(std::trunc(dab.width + 1.0f), std::trunc(dab.height + 1.0f));
+    SxTransform box(centre, dab.rotation, size);
+    box.updateCorners();
+    return box.getBoundingBox();
+}
 
 SxRectF clipDirtyRect(const SxRectF& rect, int width, int height) noexcept
 {

@@ -129,6 +129,9 @@ protected:
     std::vector<uint8_t> rectangleBuffer; // the rectangle read's pixels, kept by the default-tip pass
 };
 
+// The integer box of the dab's (width + 1) × (height + 1) square turned about its centre: the
+// pixels it may cover, whatever its quad origin and pivot.
+SxRectF dabBounds(const Sprite& dab);
 // The dirty rectangle clipped to a w × h target: floor of left and top, ceiling of right and
 // bottom, inside the image; the empty value when nothing of it lies there.
 SxRectF clipDirtyRect(const SxRectF& rect, int width, int height) noexcept;
