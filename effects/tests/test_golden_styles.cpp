@@ -15,6 +15,9 @@ namespace
         "Bleach",
         "GrungeDistressed",
         "GrungeGritty",
+        "PopArtGrunge",
+        "GrungeWorn",
+        "GrungeWornPop",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

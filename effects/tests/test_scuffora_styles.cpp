@@ -18,7 +18,8 @@ namespace
 {
     using ScufforaStyles = OndelleTest;
 
-    const char* const grungeClasses[] = { "Grunge", "Bleach", "GrungeDistressed", "GrungeGritty" };
+    const char* const grungeClasses[] = { "Grunge", "Bleach", "GrungeDistressed", "GrungeGritty",
+                                          "PopArtGrunge", "GrungeWorn", "GrungeWornPop" };
 
     SxHeldImage<SxImageRgbaBytes> greyPicture(int width, int height, uint8_t grey)
     {
@@ -277,7 +278,7 @@ TEST_F(ScufforaStyles, DamagedPresetsLoadClampedAndRender)
         {
             auto style = makeStyle(className);
             juce::StringArray lines;
-            for (int i = 0; i < 28; ++i)
+            for (int i = 0; i < 32; ++i)
                 lines.add(bad);
             style->invalidate(lines);
 
