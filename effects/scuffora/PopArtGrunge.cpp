@@ -2,6 +2,7 @@
 
 #include "colour/SxPaletteReduction.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxMedianFilter.h"
 #include "widgets/SxColorChipSliders.h"
@@ -11,6 +12,30 @@ namespace
 {
     constexpr PackedColor opaqueBlack = packed::make(255, 0, 0, 0);
     const PopSettings popDefaults;
+
+    // A fingerprint of the pixels, so a cached result is never reused for a changed picture of
+    // the same size. Bands are hashed on all cores and combined in band order.
+    uint64_t fingerprint(const SxImageRgbaBytes& image)
+    {
+        const int bandRows = sx::rowBandHeight(image.width);
+        const int bands = (image.height + bandRows - 1) / bandRows;
+        std::vector<uint64_t> hashes((size_t) std::max(bands, 0));
+        sx::forEachIndex(bands, [&](int band) {
+            uint64_t h = 0x9e3779b97f4a7c15ull ^ (uint64_t) band;
+            const int end = std::min(image.height, (band + 1) * bandRows);
+            for (int y = band * bandRows; y < end; ++y)
+            {
+                const auto* words = reinterpret_cast<const uint32_t*>(image.getLinePointer(y));
+                for (int x = 0; x < image.width; ++x)
+                    h = (h ^ words[x]) * 0x100000001b3ull;
+            }
+            hashes[(size_t) band] = h;
+        });
+        uint64_t all = (uint64_t) image.width << 32 | (uint32_t) image.height;
+        for (uint64_t h : hashes)
+            all = (all ^ h) * 0x100000001b3ull;
+        return all;
+    }
 }
 
 const EffectParameterTable<PopSettings::Stored>& PopSettings::Stored::table()
@@ -159,14 +184,57 @@ void PopArtGrunge::deactivate()
 }
 
 //==============================================================================
-void PopArtGrunge::reduceColours(SxImageRgbaBytes& image, const RenderRequest& renderRequest) const
+void PopArtGrunge::flattenColours(SxImageRgbaBytes& image, const SxImageRgbaBytes& sample, float scale) const
 {
-    const SxImageRgbaBytes* fullSize = layerCallback != nullptr ? layerCallback->getFullSizeImage() : nullptr;
-    const SxImageRgbaBytes& sample = fullSize != nullptr && fullSize->data != nullptr ? *fullSize : image;
     remapToPalette(image, paletteSize(renderPop.posterizeColors), false, sample);
-    const int radius = medianRadius(renderPop.colorDetail, renderRequest.scale);
+    const int radius = medianRadius(renderPop.colorDetail, scale);
     if (radius > 0)
         medianFilterColorThreaded(image, radius);
+}
+
+void PopArtGrunge::reduceColours(SxImageRgbaBytes& image, const RenderRequest& renderRequest)
+{
+    const SxImageRgbaBytes* fullSize = layerCallback != nullptr ? layerCallback->getFullSizeImage() : nullptr;
+    if (fullSize != nullptr && fullSize->data == nullptr)
+        fullSize = nullptr;
+    const SxImageRgbaBytes& sample = fullSize != nullptr ? *fullSize : image;
+    if (renderRequest.fullSize != 0) // a save renders once; its caches are let go at the end
+    {
+        flattenColours(image, sample, renderRequest.scale);
+        return;
+    }
+    // The full-size picture is the main component's; it changes only with a new source image,
+    // which drops the cache, so its size stands for it.
+    const juce::String key = juce::String::toHexString((juce::int64) fingerprint(image)) + "|"
+                             + juce::String(paletteSize(renderPop.posterizeColors)) + "|"
+                             + juce::String(medianRadius(renderPop.colorDetail, renderRequest.scale)) + "|"
+                             + (fullSize != nullptr ? juce::String(fullSize->width) + "x" + juce::String(fullSize->height)
+                                                    : juce::String("own"));
+    if (const SxImageRgbaBytes* kept = flatCache.find(image.width, image.height, key))
+    {
+        image.copyPixelsFrom(*kept);
+        return;
+    }
+    flattenColours(image, sample, renderRequest.scale);
+    flatCache.store(image.clone(), key);
+}
+
+void PopArtGrunge::setSourceImage(SxImageRgbaBytes* image, bool flag)
+{
+    Grunge::setSourceImage(image, flag);
+    flatCache.markStale();
+}
+
+void PopArtGrunge::releaseImageData()
+{
+    Grunge::releaseImageData();
+    flatCache.markStale();
+}
+
+void PopArtGrunge::releaseCaches()
+{
+    Grunge::releaseCaches();
+    flatCache.release();
 }
 
 void PopArtGrunge::applyPopColours(SxImageRgbaBytes& image, const GrungeSettings& look) const

@@ -43,6 +43,8 @@ public:
     void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
     void invalidate(const juce::StringArray& lines) override;
     void renderEffect(RenderRequest& renderRequest) override;
+    void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
+    void releaseImageData() override;
 
     // The palette size ⌊9 · posterizeColors + 3⌋ (3 to 12) and the colour median's radius
     // ⌊7 · (1 − colorDetail) · scale⌋.
@@ -57,10 +59,13 @@ protected:
     // Old text presets: where the pop values sit.
     virtual const std::vector<LegacyPresetLine<PopSettings>>& popLegacyLayout() const;
     void copyStyleSettings() override { renderPop = popSettings; }
+    void releaseCaches() override;
 
     // The flat colours: a palette quantised from the full-size picture when there is one (so
-    // preview and save share it), else from the image itself, then the colour median.
-    void reduceColours(SxImageRgbaBytes& image, const RenderRequest& renderRequest) const;
+    // preview and save share it), else from the image itself, then the colour median. Kept
+    // between renders of the same picture at the same colour settings, so moving any other
+    // control does not run the median again.
+    void reduceColours(SxImageRgbaBytes& image, const RenderRequest& renderRequest);
     // The two-colour scheme of the tone colours.
     void applyPopColours(SxImageRgbaBytes& image, const GrungeSettings& look) const;
     // The "Color" row of both chips and the "Total Colors" and "Color Detail" rows.
@@ -70,5 +75,8 @@ protected:
     PopSettings renderPop; // as the running render took it (render thread only)
 
 private:
+    void flattenColours(SxImageRgbaBytes& image, const SxImageRgbaBytes& sample, float scale) const;
+
     SxTwoColorChipSelectionSlider* colorRow = nullptr; // owned by the panel
+    EffectImageCache<SxImageRgbaBytes> flatCache;
 };

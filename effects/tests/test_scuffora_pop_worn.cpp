@@ -394,3 +394,35 @@ TEST_F(ScufforaPopWorn, WornPopIgnoresThePaperAlphaAndKeepsItsUnshownPaperStreng
     EXPECT_FALSE(wornSet.containsKey("agedPaperStrength"));
     EXPECT_EQ(packed::alpha(worn.paperSettings.agedPaperColor), 255);
 }
+
+namespace
+{
+    // A render after another picture of the same size equals a first render of it: the kept
+    // flat colours are not reused for a changed picture.
+    template <typename Style>
+    void expectKeptColoursFollowThePicture(SxImageRgbaBytes& first, SxImageRgbaBytes& second)
+    {
+        Style style;
+        style.settings.imageFadeOut = 0.0f;
+        Style fresh;
+        fresh.settings = style.settings;
+        fresh.popSettings = style.popSettings;
+        if constexpr (std::is_base_of_v<GrungeWornPop, Style>)
+            fresh.paperSettings = style.paperSettings;
+        renderOnce(style, first);
+        const auto after = renderOnce(style, second);
+        const auto firstTime = renderOnce(fresh, second);
+        EXPECT_LE(largestDifference(*after, *firstTime), 1) << style.getDisplayName(); // the shadow noise
+    }
+}
+
+TEST_F(ScufforaPopWorn, TheKeptFlatColoursFollowAChangedPictureOfTheSameSize)
+{
+    auto first = makePicture(96, 64);
+    SxHeldImage<SxImageRgbaBytes> second(first->clone());
+    for (int x = 10; x < 60; ++x)
+        for (int y = 20; y < 40; ++y)
+            second->setPixel(packed::make(255, 250, 240, 20), x, y);
+    expectKeptColoursFollowThePicture<PopArtGrunge>(*first, *second);
+    expectKeptColoursFollowThePicture<GrungeWornPop>(*first, *second);
+}
