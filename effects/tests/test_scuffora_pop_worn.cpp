@@ -1,7 +1,7 @@
 // The pop and worn grunge styles: the palette and median sizes, the two-colour scheme, the
 // shadows of the pop look, the worn textures and the paper behind them, their stored keys,
 // old text presets and texture rows.
-#include "OndelleTestSupport.h"
+#include "ScufforaTestSupport.h"
 
 #include "app/LayerCallback.h"
 #include "app/LayerManager.h"
@@ -17,29 +17,8 @@
 
 namespace
 {
+    using namespace scufforaTest;
     using ScufforaPopWorn = OndelleTest;
-
-    SxHeldImage<SxImageRgbaBytes> greyPicture(int width, int height, uint8_t grey)
-    {
-        SxHeldImage<SxImageRgbaBytes> image(new SxImageRgbaBytes(width, height));
-        image->fill(packed::make(255, grey, grey, grey));
-        return image;
-    }
-
-    int largestDifference(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-    {
-        int largest = 0;
-        for (size_t i = 0; i < a.getNumBytes(); ++i)
-            largest = std::max(largest, std::abs((int) a.data[i] - (int) b.data[i]));
-        return largest;
-    }
-
-    SxHeldImage<SxImageRgbaBytes> renderOnce(Layer& style, SxImageRgbaBytes& input)
-    {
-        RenderRequest request = OndelleTest::requestFor(input);
-        style.setNeedsRender(true);
-        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
-    }
 
     // No textures and no edge; no shadows beyond the noise.
     void withoutTextures(GrungeSettings& s)
@@ -322,7 +301,7 @@ TEST_F(ScufforaPopWorn, AWhiteTextureAtFullStrengthShowsTheTintedPaper)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
-            const uint8_t t = texture->data[(size_t) y * width + x];
+            const uint8_t t = texture->data[(size_t) (y * width + x)];
             if (t != 0 && t != 255)
                 continue;
             const PackedColor expected = t == 255 ? tinted->getPixel(x, y) : toned->getPixel(x, y);
