@@ -17,23 +17,24 @@ namespace
     // the same size. Bands are hashed on all cores and combined in band order.
     uint64_t fingerprint(const SxImageRgbaBytes& image)
     {
+        constexpr uint64_t start = 0x9e3779b97f4a7c15u, prime = 0x100000001b3u;
         const int bandRows = sx::rowBandHeight(image.width);
         const int bands = (image.height + bandRows - 1) / bandRows;
         std::vector<uint64_t> hashes((size_t) std::max(bands, 0));
         sx::forEachIndex(bands, [&](int band) {
-            uint64_t h = 0x9e3779b97f4a7c15ull ^ (uint64_t) band;
+            uint64_t h = start ^ (uint64_t) band;
             const int end = std::min(image.height, (band + 1) * bandRows);
             for (int y = band * bandRows; y < end; ++y)
             {
                 const auto* words = reinterpret_cast<const uint32_t*>(image.getLinePointer(y));
                 for (int x = 0; x < image.width; ++x)
-                    h = (h ^ words[x]) * 0x100000001b3ull;
+                    h = (h ^ words[x]) * prime;
             }
             hashes[(size_t) band] = h;
         });
         uint64_t all = (uint64_t) image.width << 32 | (uint32_t) image.height;
         for (uint64_t h : hashes)
-            all = (all ^ h) * 0x100000001b3ull;
+            all = (all ^ h) * prime;
         return all;
     }
 }
