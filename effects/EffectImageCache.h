@@ -5,6 +5,7 @@
 // file name, its flips), so a render that began before a change cannot leave an image of the
 // old settings behind for the next one.
 #include <atomic>
+#include <cstring>
 #include <juce_core/juce_core.h>
 #include "foundation/SxSmartPtr.h"
 
@@ -42,6 +43,9 @@ public:
         imageKey = {};
     }
 
+    // Whether the next find drops the image (tests and diagnostics).
+    bool isStale() const noexcept { return stale.load(); }
+
     // What the last render left, for inspection; null when nothing is kept.
     const Image* peek() const noexcept { return image.get(); }
 
@@ -50,3 +54,11 @@ private:
     juce::String imageKey;
     std::atomic<bool> stale { false };
 };
+
+// A float setting in a cache key, exactly: two settings that differ at all key differently.
+inline juce::String exactCacheKey(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return juce::String::toHexString((int) bits);
+}

@@ -4,7 +4,8 @@
 //
 // Loading trusts nothing it reads: a project or preset may be damaged or hostile, and a value
 // far outside its range can size an allocation or a loop in the render. Every number is
-// clamped to its entry's range; a NaN or an infinity takes the entry's load default.
+// clamped to its entry's range; a NaN or an infinity takes the entry's load default (or, when the
+// style loads with its reset values, the reset value).
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -50,6 +51,10 @@ struct EffectParameter
     // Kept by a reset to defaults (the flip states).
     bool keptOnReset = false;
     ColourKeys colourKeys = ColourKeys::dotted;
+    // Added to a number as it is stored and taken off as it is loaded ("hueShift" is stored
+    // + 0.5, so −0.05 is stored as 0.45). The load default is a stored number; the range
+    // holds the value itself.
+    double storedOffset = 0.0;
 };
 
 template <typename Settings>
@@ -69,7 +74,15 @@ public:
     void load(Settings& settings, const SxPropertySet& set) const
     {
         for (const auto& entry : entries)
-            std::visit([&](auto member) { loadValue(set, entry, settings.*member); }, entry.field);
+            std::visit([&](auto member) { loadValue(set, entry, settings.*member, nullptr); }, entry.field);
+    }
+
+    // As load, but a stored number that is not finite takes the field's value in resetValues.
+    void load(Settings& settings, const SxPropertySet& set, const Settings& resetValues) const
+    {
+        for (const auto& entry : entries)
+            std::visit([&](auto member) { loadValue(set, entry, settings.*member, &(resetValues.*member)); },
+                       entry.field);
     }
 
     void reset(Settings& settings, const Settings& defaults) const
@@ -104,13 +117,28 @@ public:
     }
 
 private:
+    // The entry's value read back: the stored number less the offset, inside the range; a
+    // missing key gives the load default less the offset, a stored number that is not finite
+    // the fallback when there is one.
+    static double readValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, const double* fallback)
+    {
+        double stored = set.getDoubleValue(entry.key, entry.missingValue);
+        if (! std::isfinite(stored))
+        {
+            if (fallback != nullptr)
+                return *fallback;
+            stored = entry.missingValue;
+        }
+        return std::clamp(stored - entry.storedOffset, entry.range.minimum, entry.range.maximum);
+    }
+
     static void saveValue(SxPropertySet& set, const EffectParameter<Settings>& entry, float value)
     {
-        set.setFloatValue(entry.key, value);
+        set.setFloatValue(entry.key, (float) (value + entry.storedOffset));
     }
     static void saveValue(SxPropertySet& set, const EffectParameter<Settings>& entry, int value)
     {
-        set.setIntValue(entry.key, value);
+        set.setIntValue(entry.key, (int) (value + entry.storedOffset));
     }
     static void saveValue(SxPropertySet& set, const EffectParameter<Settings>& entry, bool value)
     {
@@ -130,31 +158,56 @@ private:
     }
 
     // Numbers are read as numbers whatever their stored form; ints truncate, flags are "not 0".
-    static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, float& value)
+    static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, float& value,
+                          const float* resetValue)
     {
         constexpr double largest = std::numeric_limits<float>::max();
-        value = (float) std::clamp(readNumber(set, entry.key, entry.range, entry.missingValue), -largest, largest);
+        const double fallback = resetValue != nullptr ? (double) *resetValue : 0.0;
+        value = (float) std::clamp(readValue(set, entry, resetValue != nullptr ? &fallback : nullptr), -largest, largest);
     }
-    static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, int& value)
+    static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, int& value,
+                          const int* resetValue)
     {
         constexpr double lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
-        value = (int) std::clamp(readNumber(set, entry.key, entry.range, entry.missingValue), lowest, highest);
+        const double fallback = resetValue != nullptr ? (double) *resetValue : 0.0;
+        value = (int) std::clamp(readValue(set, entry, resetValue != nullptr ? &fallback : nullptr), lowest, highest);
     }
-    static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, bool& value)
+    static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, bool& value,
+                          const bool* resetValue)
     {
-        value = readNumber(set, entry.key, {}, entry.missingValue) != 0.0;
+        const double stored = set.getDoubleValue(entry.key, entry.missingValue);
+        if (! std::isfinite(stored) && resetValue != nullptr)
+            value = *resetValue;
+        else
+            value = readNumber(set, entry.key, {}, entry.missingValue) != 0.0;
     }
-    static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, juce::String& value)
+    static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, juce::String& value,
+                          const juce::String*)
     {
         value = set.getValue(entry.key, {});
     }
-    static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, PackedColor& value)
+    static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, PackedColor& value,
+                          const PackedColor* resetValue)
     {
         const auto keys = channelKeys(entry);
         uint8_t c[4];
         for (int i = 0; i < 4; ++i)
-            c[i] = (uint8_t) readNumber(set, keys[i], effectRanges::channel, entry.missingValue);
+        {
+            const double stored = set.getDoubleValue(keys[i], entry.missingValue);
+            if (! std::isfinite(stored) && resetValue != nullptr)
+                c[i] = channelOf(*resetValue, i);
+            else
+                c[i] = (uint8_t) readNumber(set, keys[i], effectRanges::channel, entry.missingValue);
+        }
         value = packed::make(c[3], c[0], c[1], c[2]);
+    }
+
+    // Red, green, blue, alpha by index.
+    static uint8_t channelOf(PackedColor colour, int index) noexcept
+    {
+        const uint8_t channels[] = { packed::red(colour), packed::green(colour), packed::blue(colour),
+                                     packed::alpha(colour) };
+        return channels[index];
     }
 
     std::vector<EffectParameter<Settings>> entries;

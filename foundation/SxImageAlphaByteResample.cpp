@@ -386,9 +386,12 @@ void tileTextureIntoAlphaImage(SxImageAlphaByte& dst, const SxImageAlphaByte& te
         return;
     }
 
+    // A column's texture position is the same on every row: wrapped once per column.
+    std::vector<float> columns((size_t) dst.width);
+    for (int i = 0; i < dst.width; ++i)
+        columns[(size_t) i] = wrapPosition(((float) i + offset.left) / scale, texture.width);
     fillSpan(dst, whole, [&](int i, int j) {
-        return texture.getInterpolatedPixel(wrapPosition(((float) i + offset.left) / scale, texture.width),
-                                            wrapPosition(((float) j + offset.top) / scale, texture.height),
+        return texture.getInterpolatedPixel(columns[(size_t) i], wrapPosition(((float) j + offset.top) / scale, texture.height),
                                             ResampleQuality::bilinear);
     });
 }

@@ -8,6 +8,7 @@
 #include "SxOilStrokes.h"
 #include "SxSharedRandom.h"
 #include "SxStroke.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -26,8 +27,8 @@ float strokeRandom(int f, int32_t seed)
     return random.nextFloat();
 }
 
-void paintStroke(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const SxStroke& stroke, SxOilBrush& brush,
-                 float factor, float curlRandom, float pickup, const SxOilTipTable& tips)
+void paintStroke(SxImageRgbaBytes& canvas, int canvasTop, SxImageRgbaBytes& reservoir, const SxStroke& stroke,
+                 SxOilBrush& brush, float factor, float curlRandom, float pickup, const SxOilTipTable& tips)
 {
     const Path& points = stroke.points;
     const double curl = (2.0 * curlRandom - 1.0) * 0.0775;
@@ -40,9 +41,28 @@ void paintStroke(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Sx
     {
         const PathPoint& p = points.getReference(i);
         const float angle = (float) ((double) std::atan2(p.x - previous.x, p.y - previous.y) + (i + 1) * curl);
-        paintOilDab(canvas, reservoir, p, brush, strength, angle, pickup, &tips);
+        paintOilDab(canvas, reservoir, PathPoint(p.x, p.y - (float) canvasTop), brush, strength, angle, pickup, &tips);
         previous = p;
     }
+}
+
+// The rows a stroke's dabs can touch.
+struct RowSpan
+{
+    float top = 0.0f, bottom = -1.0f;
+};
+
+RowSpan rowSpanOf(const Path& points, float reach) noexcept
+{
+    RowSpan span { points.getReference(0).y, points.getReference(0).y };
+    for (const PathPoint& p : points)
+    {
+        span.top = std::min(span.top, p.y);
+        span.bottom = std::max(span.bottom, p.y);
+    }
+    span.top -= reach;
+    span.bottom += reach;
+    return span;
 }
 } // namespace
 
@@ -54,21 +74,47 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
 
     const SxOilTipTable tips(brush);
     if (resample)
-        for (SxStroke& stroke : strokes)
+        sx::forEachIndex((int) strokes.size(), [&](int f) {
+            SxStroke& stroke = strokes[(size_t) f];
             if (!stroke.points.isEmpty())
                 stroke.points = resamplePath(stroke.points, resampleSpacing(brush.size));
+        });
 
-    const int n = (int) (brush.size + 1.0f);
-    SxImageRgbaBytes reservoir(std::max(n, 1), std::max(n, 1));
+    const int n = std::max((int) (brush.size + 1.0f), 1);
+    const float reach = (float) n;
+    std::vector<RowSpan> spans(strokes.size());
+    std::vector<float> curls(strokes.size());
+    sx::forEachIndex((int) strokes.size(), [&](int f) {
+        curls[(size_t) f] = strokeRandom(f, seed);
+        if (strokes[(size_t) f].points.size() >= minPaintedPoints)
+            spans[(size_t) f] = rowSpanOf(strokes[(size_t) f].points, reach);
+    });
 
-    for (size_t f = 0; f < strokes.size(); ++f)
-    {
-        const SxStroke& stroke = strokes[f];
-        const float curlRandom = strokeRandom((int) f, seed);
-        if (stroke.points.isEmpty())
-            continue;
-        reservoir.fill(stroke.getColor());
-        if (stroke.points.size() >= minPaintedPoints)
-            paintStroke(canvas, reservoir, stroke, brush, factor, curlRandom, pickup, tips);
-    }
+    // Dabs depend on the paint earlier dabs left, so the order holds inside each band of rows:
+    // a band paints, in list order, every stroke that reaches it or the margin round it, onto a
+    // copy of those rows, and keeps its own rows. The margin gives strokes that cross into the
+    // band the paint they picked up just outside it. The bands depend on the picture and the
+    // brush only, so any number of threads paints the same picture.
+    // Bands read their margins from the canvas as it was, while others write their rows back.
+    const int margin = n + 4;
+    const int bandRows = std::max(3 * margin, 64);
+    const SxHeldImage<SxImageRgbaBytes> before(canvas.clone());
+    sx::forEachRowBand(canvas.height, bandRows, [&](int first, int end) {
+        const int top = std::max(first - margin, 0), bottom = std::min(end + margin, canvas.height);
+        SxImageRgbaBytes part(canvas.width, bottom - top);
+        for (int y = top; y < bottom; ++y)
+            std::copy_n(before->getLinePointer(y), (size_t) canvas.width * 4, part.getLinePointer(y - top));
+        SxImageRgbaBytes reservoir(n, n);
+        for (size_t f = 0; f < strokes.size(); ++f)
+        {
+            const SxStroke& stroke = strokes[f];
+            const RowSpan& span = spans[f];
+            if (stroke.points.size() < minPaintedPoints || span.bottom < (float) top || span.top >= (float) bottom)
+                continue;
+            reservoir.fill(stroke.getColor());
+            paintStroke(part, top, reservoir, stroke, brush, factor, curls[f], pickup, tips);
+        }
+        for (int y = first; y < end; ++y)
+            std::copy_n(part.getLinePointer(y - top), (size_t) canvas.width * 4, canvas.getLinePointer(y));
+    });
 }

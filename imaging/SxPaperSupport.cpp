@@ -1,4 +1,5 @@
 #include "SxPaperSupport.h"
+#include "SxRowBands.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -102,20 +103,39 @@ void displaceByTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destina
     // Reads from a copy when the images are one: pixels already moved must not move again.
     SxHeldImage<SxImageRgbaBytes> copy;
     const SxImageRgbaBytes& from = readableSource(source, destination, copy);
-    for (int y = 0; y < from.height; ++y)
+    // Pixels move at most `distance` rows, so a band of destination rows is written by the
+    // source rows around it alone; each band walks them in scan order and keeps the writes that
+    // land in its own rows, so where two pixels land on one the later wins, as in one pass.
+    const int reach = (int) std::ceil(std::fabs(distance)) + 1;
+    // The move depends on the texel alone: one table of the 256 moves, read at whole positions
+    // (where the bilinear read is the texel itself).
+    struct Moves
     {
-        const auto* pixel = reinterpret_cast<const PackedColor*>(from.getLinePointer(y));
-        for (int x = 0; x < from.width; ++x)
-        {
-            const float t = (float) tile->getInterpolatedPixel((float) (x % tile->width), (float) (y % tile->height),
-                                                              ResampleQuality::bilinear) / 255.0f;
-            const auto angle = (float) ((double) t * 6.283185307179586);
-            const float d = t * distance;
-            const int tx = (int) (std::sin(angle) * d + (float) x), ty = (int) (std::cos(angle) * d + (float) y);
-            if (destination.contains(tx, ty))
-                destination.setPixel(pixel[x], tx, ty);
-        }
+        std::array<float, 256> x, y;
+    } offsets;
+    for (int v = 0; v < 256; ++v)
+    {
+        const float t = (float) v / 255.0f;
+        const auto angle = (float) ((double) t * 6.283185307179586);
+        const float d = t * distance;
+        offsets.x[(size_t) v] = std::sin(angle) * d;
+        offsets.y[(size_t) v] = std::cos(angle) * d;
     }
+    const int bandRows = std::max(sx::rowBandHeight(from.width), 4 * reach);
+    sx::forEachRowBand(from.height, bandRows, [&](int first, int end) {
+        for (int y = std::max(first - reach, 0); y < std::min(end + reach, from.height); ++y)
+        {
+            const auto* pixel = reinterpret_cast<const PackedColor*>(from.getLinePointer(y));
+            const uint8_t* texels = tile->getLinePointer(y % tile->height);
+            for (int x = 0; x < from.width; ++x)
+            {
+                const uint8_t texel = texels[x % tile->width];
+                const int tx = (int) (offsets.x[texel] + (float) x), ty = (int) (offsets.y[texel] + (float) y);
+                if (ty >= first && ty < end && destination.contains(tx, ty))
+                    destination.setPixel(pixel[x], tx, ty);
+            }
+        }
+    });
 }
 
 void displaceByCanvasTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float strength)

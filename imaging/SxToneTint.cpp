@@ -8,6 +8,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxLuminanceTint.h"
 #include "SxRadiusFilters.h"
+#include "SxRowBands.h"
 #include "SxToneAdjust.h"
 
 namespace
@@ -27,28 +28,30 @@ void adjustToneColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& sour
     const PackedColor tint = withAlpha(tintColour, tintAlpha);
 
     const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
-    for (int y = 0; y < height; ++y)
-    {
-        const uint8_t* in = source.getLinePointer(y);
-        uint8_t* out = destination.getLinePointer(y);
-        for (int x = 0; x < width; ++x, in += 4, out += 4)
+    sx::forEachRowBandOf(height, width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
         {
-            uint8_t pixel[4];
-            std::memcpy(pixel, in, 4);
-            for (int ch = redByte; ch <= blueByte; ++ch)
-                pixel[ch] = tone(pixel[ch]);
-            if (hueShift != 0.0f)
-                shiftPixelHue(pixel, hueShift);
-            if (tintAlpha != 0)
+            const uint8_t* in = source.getLinePointer(y);
+            uint8_t* out = destination.getLinePointer(y);
+            for (int x = 0; x < width; ++x, in += 4, out += 4)
             {
-                PackedColor p;
-                std::memcpy(&p, pixel, 4);
-                tintPixelByTablesScaled(p, tint, 1.0f);
-                std::memcpy(pixel, &p, 4);
+                uint8_t pixel[4];
+                std::memcpy(pixel, in, 4);
+                for (int ch = redByte; ch <= blueByte; ++ch)
+                    pixel[ch] = tone(pixel[ch]);
+                if (hueShift != 0.0f)
+                    shiftPixelHue(pixel, hueShift);
+                if (tintAlpha != 0)
+                {
+                    PackedColor p;
+                    std::memcpy(&p, pixel, 4);
+                    tintPixelByTablesScaled(p, tint, 1.0f);
+                    std::memcpy(pixel, &p, 4);
+                }
+                std::memcpy(out, pixel, 4);
             }
-            std::memcpy(out, pixel, 4);
         }
-    }
+    });
 }
 
 void tintMultiplyThroughMask(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, PackedColor colour) noexcept

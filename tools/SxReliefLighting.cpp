@@ -1,4 +1,5 @@
 #include "SxReliefLighting.h"
+#include "SxRowBands.h"
 #include <algorithm>
 #include <cmath>
 #include "SxImageAlphaByte.h"
@@ -84,13 +85,18 @@ void applyReliefLighting(SxImageRgbaBytes& image, const SxImageAlphaByte& height
     const float nz = 2550.0f / std::max(scaleTerm, 0.001f);
     const SxLight light = reliefLight(azimuth, elevation);
 
-    for (int y = (int) bounds.top; (float) y <= bounds.bottom; ++y)
-    {
-        uint8_t* row = image.getLinePointer(y);
-        for (int x = (int) bounds.left; (float) x <= bounds.right; ++x)
+    // Each pixel reads the height map only, so rows are independent.
+    const int top = (int) bounds.top, left = (int) bounds.left;
+    const int rows = (int) bounds.bottom - top + 1, right = (int) bounds.right;
+    sx::forEachRowBandOf(rows, right - left + 1, [&](int first, int end) {
+        for (int y = top + first; y < top + end; ++y)
         {
-            const float strength = mask != nullptr ? 1.0f - (float) mask->getLinePointer(y)[x] / 255.0f : 1.0f;
-            shadeReliefPixel(row + (size_t) x * 4, normalAt(map, x, y, nz), strength, light, brightness, highlight);
+            uint8_t* row = image.getLinePointer(y);
+            for (int x = left; x <= right; ++x)
+            {
+                const float strength = mask != nullptr ? 1.0f - (float) mask->getLinePointer(y)[x] / 255.0f : 1.0f;
+                shadeReliefPixel(row + (size_t) x * 4, normalAt(map, x, y, nz), strength, light, brightness, highlight);
+            }
         }
-    }
+    });
 }

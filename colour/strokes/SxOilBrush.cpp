@@ -1,14 +1,29 @@
 #include "SxOilBrush.h"
+#include <algorithm>
 #include <cmath>
 
 const SxImageAlphaByte& SxOilBrush::getBrushImage(float scale, float angle)
 {
-    const SxImageAlphaByte& stamp = SxBrush::getBrushImage(scale, angle);
+    if (!tip)
+        updateBrushImage();
+
+    const int w = std::max((int) ((float) tip->width * scale), 1);
+    const int h = std::max((int) ((float) tip->height * scale), 1);
     cosine = std::cos(-angle);
     sine = std::sin(-angle);
-    centreX = (float) stamp.width * 0.5f;
-    centreY = (float) stamp.height * 0.5f;
-    return stamp;
+    centreX = (float) w * 0.5f;
+    centreY = (float) h * 0.5f;
+
+    if (!scaledTip || scaledTip->width != w || scaledTip->height != h)
+    {
+        // The whole tip, edge to edge, onto the whole stamp: the stamp keeps the tip's
+        // proportions at every scale.
+        scaledTip.reset(new SxImageAlphaByte(w, h));
+        SxRectF from { 0.0f, 0.0f, (float) tip->width, (float) tip->height };
+        SxRectF to { 0.0f, 0.0f, (float) w, (float) h };
+        scaledTip->drawImage(*tip, from, to, ResampleQuality::bilinear);
+    }
+    return *(lastStamp = scaledTip.get());
 }
 
 uint8_t SxOilBrush::sampleBrushImage(float x, float y) const
@@ -16,21 +31,21 @@ uint8_t SxOilBrush::sampleBrushImage(float x, float y) const
     if (lastStamp == nullptr)
         return 0;
 
-    const float dx = x - centreX, dy = y - centreY;
-    const float u = centreX + cosine * dx - sine * dy;
-    const float v = centreY + sine * dx + cosine * dy;
-    if (!(u >= 0.0f && v >= 0.0f && u <= (float) (lastStamp->width - 1) && v <= (float) (lastStamp->height - 1)))
+    const double dx = (double) x - centreX, dy = (double) y - centreY;
+    const double u = (double) cosine * dx + (double) sine * dy + centreX;
+    const double v = (double) cosine * dy - (double) sine * dx + centreY;
+    if (!(u >= 0.0 && v >= 0.0 && u < (double) lastStamp->width && v < (double) lastStamp->height))
         return 0;
 
     // Bilinear between the four stamp pixels around (u, v); the far ones clamp at the edge.
     const int x0 = (int) u, y0 = (int) v;
     const int x1 = std::min(x0 + 1, lastStamp->width - 1), y1 = std::min(y0 + 1, lastStamp->height - 1);
-    const float fx = u - (float) x0, fy = v - (float) y0;
+    const double fx = u - (double) x0, fy = v - (double) y0;
     const uint8_t* r0 = lastStamp->getLinePointer(y0);
     const uint8_t* r1 = lastStamp->getLinePointer(y1);
-    const float top = (float) r0[x0] + ((float) r0[x1] - (float) r0[x0]) * fx;
-    const float bottom = (float) r1[x0] + ((float) r1[x1] - (float) r1[x0]) * fx;
-    return (uint8_t) std::lround(top + (bottom - top) * fy);
+    const double top = (double) r0[x0] + ((double) r0[x1] - (double) r0[x0]) * fx;
+    const double bottom = (double) r1[x0] + ((double) r1[x1] - (double) r1[x0]) * fx;
+    return (uint8_t) std::clamp((int) std::lround(top + (bottom - top) * fy), 0, 255);
 }
 
 void SxOilBrush::releaseScaledTip() noexcept

@@ -1,12 +1,14 @@
 #pragma once
 #include "SxBrush.h"
 
-// The oil brush: a plain brush tip (made from its tip texture with the smoothstep edge) that
-// is sampled rotated. getBrushImage remembers the angle; sampleBrushImage then reads the tip
-// turned by it about the stamp's centre, bilinearly, 0 outside the stamp.
+// The oil brush: a textured brush tip that is sampled turned. getBrushImage keeps a stamp of
+// its own, the whole tip resampled to the scale, and remembers the angle; sampleBrushImage then
+// reads that stamp turned by the angle about its centre, bilinearly, 0 outside it. The stamp
+// itself is never turned, so one resampling serves every angle at one scale.
 class SxOilBrush : public SxBrush
 {
 public:
+    // Builds the tip when there is none.
     const SxImageAlphaByte& getBrushImage(float scale, float angle) override;
     uint8_t sampleBrushImage(float x, float y) const override;
 
@@ -14,6 +16,8 @@ public:
     void releaseScaledTip() noexcept;
 
 private:
-    float cosine = 1.0f, sine = 0.0f;
+    // Of minus the stroke angle: sampling turns the stamp back.
+    float sine = 0.0f;
     float centreX = 0.0f, centreY = 0.0f;
+    float cosine = 1.0f;
 };

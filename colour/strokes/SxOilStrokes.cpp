@@ -26,6 +26,22 @@ PackedColor pixelUnderMiddle(const SxImageRgbaBytes& image, const Path& points)
     return image.getPixel(x, y);
 }
 
+std::vector<SxOilTipTable::RowSpan> nonZeroSpans(const SxImageAlphaByte& tip)
+{
+    std::vector<SxOilTipTable::RowSpan> spans((size_t) tip.height);
+    for (int y = 0; y < tip.height; ++y)
+    {
+        const uint8_t* row = tip.getLinePointer(y);
+        int first = 0, end = tip.width;
+        while (first < end && row[first] == 0)
+            ++first;
+        while (end > first && row[end - 1] == 0)
+            --end;
+        spans[(size_t) y] = { (int16_t) first, (int16_t) end };
+    }
+    return spans;
+}
+
 OilBlendTables makeTables()
 {
     OilBlendTables t {};
@@ -40,12 +56,24 @@ OilBlendTables makeTables()
     return t;
 }
 
-// Source over destination at a coverage of 1 … 255 through the tables.
+// Source over destination at a coverage of 1 … 255 through the tables. The product table is
+// symmetric (i · j / 255 is never a half, so both roundings agree), so each weight reads one
+// row of it.
 void blendThroughTables(const OilBlendTables& t, const uint8_t* s, uint8_t* d, int coverage) noexcept
 {
     if (coverage >= 255)
     {
         std::copy(s, s + 4, d);
+        return;
+    }
+    if (d[0] == 255)
+    {
+        // Onto opaque paint the tables give alpha 255 and the weights coverage and 255 − coverage:
+        // the common case, without the three lookups that find them.
+        const uint8_t* bySource = &t.mul[(size_t) coverage * 256];
+        const uint8_t* byDestination = &t.mul[(size_t) (255 - coverage) * 256];
+        for (int c = 1; c < 4; ++c)
+            d[c] = (uint8_t) (bySource[s[c]] + byDestination[d[c]]);
         return;
     }
     const int na = t.over[(size_t) (d[0] * 256 + coverage)];
@@ -55,8 +83,10 @@ void blendThroughTables(const OilBlendTables& t, const uint8_t* s, uint8_t* d, i
     const int ws = t.div[(size_t) (coverage * 256 + na)];
     const int wdAlt = t.div[(size_t) (std::max(na - coverage, 0) * 256 + na)];
     const int wd = ws + wdAlt <= 256 ? 255 - ws : wdAlt;
+    const uint8_t* bySource = &t.mul[(size_t) ws * 256];
+    const uint8_t* byDestination = &t.mul[(size_t) wd * 256];
     for (int c = 1; c < 4; ++c)
-        d[c] = (uint8_t) (t.mul[(size_t) (s[c] * 256 + ws)] + t.mul[(size_t) (d[c] * 256 + wd)]);
+        d[c] = (uint8_t) (bySource[s[c]] + byDestination[d[c]]);
 }
 } // namespace
 
@@ -104,6 +134,7 @@ void sampleStrokeColors(const SxImageRgbaBytes& image, std::vector<SxStroke>& st
             stroke.setColor(pixelUnderMiddle(image, stroke.points));
 }
 
+// Every angle reads the brush's one stamp at scale 1: the brush resamples its tip once.
 SxOilTipTable::SxOilTipTable(SxOilBrush& brush)
 {
     const int d = std::max((int) std::ceil(brush.size), 1);
@@ -116,7 +147,7 @@ SxOilTipTable::SxOilTipTable(SxOilBrush& brush)
         for (int y = 0; y < d; ++y)
             for (int x = 0; x < d; ++x)
                 tip->getLinePointer(y)[x] = brush.sampleBrushImage((float) x, (float) y);
-        brush.releaseScaledTip();
+        spans[(size_t) e] = nonZeroSpans(*tip);
     }
 }
 
@@ -150,18 +181,27 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
     const int m = (int) (strength * 255.0f);
     const int p = (int) (pickup * 255.0f);
 
+    const SxOilTipTable::RowSpan* spans = tips != nullptr ? tips->rowSpans(oilTipDegree(angle)) : nullptr;
     for (int py = r.y0; py <= r.y1; ++py)
     {
         const int ty = py - r.top;
         if (ty < 0 || ty >= tip.height || ty >= reservoir.height)
             continue;
-        uint8_t* c = canvas.getLinePointer(py) + (size_t) r.x0 * 4;
-        for (int px = r.x0; px <= r.x1; ++px, c += 4)
+        // Only the part of the row the tip covers, inside the canvas and the reservoir.
+        int firstX = r.x0, lastX = r.x1;
+        if (spans != nullptr)
+        {
+            firstX = std::max(firstX, r.left + spans[ty].first);
+            lastX = std::min(lastX, r.left + spans[ty].end - 1);
+        }
+        firstX = std::max(firstX, r.left);
+        lastX = std::min({ lastX, r.left + tip.width - 1, r.left + reservoir.width - 1 });
+        const uint8_t* tipRow = tip.getLinePointer(ty);
+        uint8_t* c = canvas.getLinePointer(py) + (size_t) firstX * 4;
+        for (int px = firstX; px <= lastX; ++px, c += 4)
         {
             const int tx = px - r.left;
-            if (tx < 0 || tx >= tip.width || tx >= reservoir.width)
-                continue;
-            const int t = tips != nullptr ? tip.getLinePointer(ty)[tx] : brush.sampleBrushImage((float) tx, (float) ty);
+            const int t = tips != nullptr ? tipRow[tx] : brush.sampleBrushImage((float) tx, (float) ty);
             if (t == 0)
                 continue;
 

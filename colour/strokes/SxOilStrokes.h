@@ -40,8 +40,16 @@ public:
 
     const SxImageAlphaByte& tip(int degree) const noexcept { return *tips[(size_t) degree]; }
 
+    // The columns [first, end) of a tip's row that hold anything: a dab walks only those.
+    struct RowSpan
+    {
+        int16_t first = 0, end = 0;
+    };
+    const RowSpan* rowSpans(int degree) const noexcept { return spans[(size_t) degree].data(); }
+
 private:
     std::array<SxHeldImage<SxImageAlphaByte>, numAngles> tips;
+    std::array<std::vector<RowSpan>, numAngles> spans;
 };
 
 // The whole degree 0 … 359 of an angle in radians, truncated toward zero (−0.001 gives 0,

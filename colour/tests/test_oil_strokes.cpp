@@ -138,6 +138,22 @@ TEST(OilStrokes, FullDepositStillMixes)
     EXPECT_EQ(canvas.getPixel(6, 6), argb(255, 253, 253, 253));
 }
 
+TEST(OilStrokes, BlendTablesHoldWhatTheDabsShortcutsAssume)
+{
+    // A dab reads a row of the product table for a weight, and onto opaque paint takes alpha
+    // 255 and the weights coverage and 255 − coverage without looking them up.
+    const OilBlendTables& t = buildOilBlendTables();
+    for (int i = 0; i < 256; ++i)
+        for (int j = 0; j < 256; ++j)
+            ASSERT_EQ(t.mul[(size_t) (i * 256 + j)], t.mul[(size_t) (j * 256 + i)]) << i << " · " << j;
+    for (int coverage = 1; coverage < 255; ++coverage)
+    {
+        ASSERT_EQ(t.over[(size_t) (255 * 256 + coverage)], 255) << coverage;
+        ASSERT_EQ(t.div[(size_t) (coverage * 256 + 255)], coverage) << coverage;
+        ASSERT_EQ(t.div[(size_t) ((255 - coverage) * 256 + 255)], 255 - coverage) << coverage;
+    }
+}
+
 TEST(OilStrokes, TipTableTurnsTheTip)
 {
     // A tip that is a vertical bar lies horizontal a quarter turn later.

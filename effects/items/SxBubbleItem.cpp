@@ -41,11 +41,15 @@ namespace
         return component;
     }
 
-    // A width × height picture centred on a point given as fractions of the parent's size.
-    void addCentredPicture(juce::Component& parent, const char* name, int width, int height, float x, float y)
+    // A width × height picture over a control of the container, centred on a point given as
+    // fractions of the control's size. It belongs to the container, which deletes its children;
+    // the buttons and rows beneath it would not.
+    void addPictureOver(juce::Component& container, const juce::Component& control, const char* name, int width,
+                        int height, float x, float y)
     {
-        const auto centre = juce::Point<float>(x * (float) parent.getWidth(), y * (float) parent.getHeight()).roundToInt();
-        addPicture(parent, funStuffPicture(name), juce::Rectangle<int>(width, height).withCentre(centre));
+        const auto area = control.getBounds().toFloat();
+        const auto centre = juce::Point<float>(area.getX() + x * area.getWidth(), area.getY() + y * area.getHeight());
+        addPicture(container, funStuffPicture(name), juce::Rectangle<int>(width, height).withCentre(centre.roundToInt()));
     }
 
     void addCaption(juce::Component& parent, const char* name, const char* text, juce::Rectangle<int> bounds)
@@ -163,7 +167,7 @@ void SxBubbleItem::buildEditControls(SxComponent& container)
     dateButton->setBounds(134, 201, 59, 25);
     dateButton->addListener(this);
     container.addAndMakeVisible(dateButton);
-    addCentredPicture(*dateButton, "butn_calender", 25, 20, 0.5f, 0.5f);
+    addPictureOver(container, *dateButton, "butn_calender", 25, 20, 0.5f, 0.5f);
 
     addAlignmentRow(container);
     syncEditorFromModel();
@@ -191,9 +195,9 @@ void SxBubbleItem::addAlignmentRow(SxComponent& container)
     alignmentRow->addSegments(" ", 3);
     alignmentRow->buildButtons();
     container.addAndMakeVisible(alignmentRow);
-    addCentredPicture(*alignmentRow, "align_left", 16, 16, 0.16f, 0.52f);
-    addCentredPicture(*alignmentRow, "align_center", 16, 16, 0.48f, 0.52f);
-    addCentredPicture(*alignmentRow, "align_right", 16, 16, 0.82f, 0.52f);
+    addPictureOver(container, *alignmentRow, "align_left", 16, 16, 0.16f, 0.52f);
+    addPictureOver(container, *alignmentRow, "align_center", 16, 16, 0.48f, 0.52f);
+    addPictureOver(container, *alignmentRow, "align_right", 16, 16, 0.82f, 0.52f);
 }
 
 void SxBubbleItem::syncEditorFromModel()

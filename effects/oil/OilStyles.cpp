@@ -4,6 +4,7 @@
 
 void registerOilClasses()
 {
+    installOilPresetBundles();
     EffectRegistration::registerLayerClass<RozevPintoraOil>("RozevPintoraOil");
     EffectRegistration::registerLayerClass<TexturedOil>("TexturedOil");
 }

@@ -1,20 +1,10 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+#include "RozevPintoraOil.h"
+#include "TexturedOil.h"
 
-// The styles of the "Oil" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
+// Installs the styles' built-in preset bundles (generated at build time, linked into
+// corvella_effects).
+void installOilPresetBundles();
 
-class RozevPintoraOil : public PassThroughEffect<RozevPintoraOil>
-{
-public:
-    RozevPintoraOil() : PassThroughEffect("Oil") {}
-};
-
-class TexturedOil : public PassThroughEffect<TexturedOil>
-{
-public:
-    TexturedOil() : PassThroughEffect("Impressionism") {}
-};
-
-// Registers the classes above with the shell's layer-class factories.
+// Registers the styles of the "Oil" effect app with the shell's layer-class factories.
 void registerOilClasses();

@@ -116,14 +116,6 @@ namespace
             }
         });
     }
-
-    // A float setting in a cache key, exactly: two looks that differ at all key differently.
-    juce::String exactKey(float value)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        return juce::String::toHexString((int) bits);
-    }
 }
 
 void ondelle::applyBloom(SxImageRgbaBytes& image, const SxImageAlphaByte& bloom, float amount, bool inverse) noexcept
@@ -346,7 +338,7 @@ juce::String Watercolor::textureKey(const WatercolorSettings& look)
 {
     return juce::String(look.textureStyle) + "|"
            + flippedImageKey(look.washFile, look.washFlippedHorizontal, look.washFlippedVerticle) + "|"
-           + exactKey(look.washHueShift) + "|" + exactKey(look.washStrength);
+           + exactCacheKey(look.washHueShift) + "|" + exactCacheKey(look.washStrength);
 }
 
 // The tinted paper changes only with the paper and wash settings: a slider move that leaves

@@ -18,6 +18,8 @@ namespace
         "PopArtGrunge",
         "GrungeWorn",
         "GrungeWornPop",
+        "RozevPintoraOil",
+        "TexturedOil",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

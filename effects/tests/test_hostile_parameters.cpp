@@ -73,19 +73,38 @@ namespace
     }
 }
 
-void* operator new(size_t size)
+// Every plain, array and no-throw form is replaced together: a form left to the runtime (the
+// address sanitizer brings its own) would allocate memory that the replaced delete frees with
+// free, or the other way round.
+namespace
 {
-    noteAllocation(size);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
+    void* countedAllocation(size_t size) noexcept
+    {
+        noteAllocation(size);
+        return std::malloc(size == 0 ? 1 : size);
+    }
+    void* countedAllocationOrThrow(size_t size)
+    {
+        if (void* p = countedAllocation(size))
+            return p;
+        throw std::bad_alloc();
+    }
 }
+
+void* operator new(size_t size) { return countedAllocationOrThrow(size); }
+void* operator new[](size_t size) { return countedAllocationOrThrow(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size); }
 // The replaced new above takes its memory from malloc, so free is the matching release; the
 // compiler cannot see that pairing and warns.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
 using HostileParameters = OndelleTest;

@@ -1,9 +1,10 @@
 // A render thread renders a grunge layer (gritty, worn pop) over and over while the message
 // thread edits it the ways a user does: sliders, colour chips, texture, edge and paper pickers,
-// randomize, presets, old text presets, reset. The render writes back the texture names it fell back to;
-// every writer takes the settings lock and every render copies under it. Built with
+// randomize, presets, old text presets, reset. The render writes back the texture names it fell
+// back to; every writer takes the settings lock and every render copies under it. Built with
 // CORVELLA_TSAN=ON the thread checker reports any access outside the lock.
 #include "OndelleTestSupport.h"
+#include "StyleStress.h"
 
 #include "effects/scuffora/ScufforaStyles.h"
 #include "foundation/SxPropertySet.h"
@@ -11,35 +12,17 @@
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxSlider.h"
 
-#include <atomic>
-#include <thread>
-
 namespace
 {
-    template <typename Type>
-    std::vector<Type*> findAll(juce::Component& root)
-    {
-        std::vector<Type*> found;
-        if (auto* match = dynamic_cast<Type*>(&root))
-            found.push_back(match);
-        for (auto* child : root.getChildren())
-            for (auto* inner : findAll<Type>(*child))
-                found.push_back(inner);
-        return found;
-    }
-
     using ScufforaStress = OndelleTest;
-}
 
-namespace
-{
     // Every image list of the panel: those of the chip rows and of the plain list rows.
     std::vector<GenericImageList*> imageListsOf(juce::Component& page)
     {
         std::vector<GenericImageList*> lists;
-        for (auto* row : findAll<SxColorChipImageListSlider>(page))
+        for (auto* row : stress::findAll<SxColorChipImageListSlider>(page))
             lists.push_back(&row->getList());
-        for (auto* row : findAll<SxLabelImageListSlider>(page))
+        for (auto* row : stress::findAll<SxLabelImageListSlider>(page))
             if (row->getList() != nullptr)
                 lists.push_back(row->getList());
         return lists;
@@ -52,8 +35,8 @@ namespace
         Style style;
         style.createControls();
         juce::Component& page = *style.getControlComponents().front();
-        const auto sliders = findAll<SxSliderBase>(page);
-        const auto chipRows = findAll<SxColorChipSliderRow>(page);
+        const auto sliders = stress::findAll<SxSliderBase>(page);
+        const auto chipRows = stress::findAll<SxColorChipSliderRow>(page);
         const auto lists = imageListsOf(page);
         ASSERT_GE(sliders.size(), 7u);
         ASSERT_EQ(lists.size(), listCount);
@@ -68,21 +51,8 @@ namespace
         for (int i = 0; i < 32; ++i)
             lines.add(i == 2 ? "-0.5" : "0.4");
 
-        std::atomic<bool> running { true };
-        std::atomic<int> renders { 0 };
-        std::thread renderThread([&] {
-            SxHeldImage<SxImageRgbaBytes> input(picture->clone());
-            RenderRequest request = OndelleTest::requestFor(*input);
-            while (running.load())
-            {
-                style.setNeedsRender(true);
-                EXPECT_NE(style.getResult(request), nullptr);
-                ++renders;
-            }
-        });
-
-        for (int step = 0; step < 300 || renders.load() < 20; ++step)
-        {
+        stress::BackgroundRenders renders(style, *picture);
+        renders.editWhileRendering(300, [&](int step) {
             auto* slider = sliders[(size_t) step % sliders.size()];
             slider->setValue((step % 97) / 96.0 * slider->getMaximum(), juce::sendNotificationSync);
             auto* chips = chipRows[(size_t) step % chipRows.size()];
@@ -98,12 +68,8 @@ namespace
                 case 3: style.saveProperties(preset, nullptr); break;
                 default: style.resetToDefaults(); break;
             }
-            if (step > 100000)
-                break;
-        }
-        running = false;
-        renderThread.join();
-        EXPECT_GE(renders.load(), 20);
+        });
+        EXPECT_GE(renders.count(), 20);
     }
 }
 

@@ -3,30 +3,13 @@
 // the style's settings lock and every render copies under it; built with CORVELLA_TSAN=ON this
 // test is the proof (the thread checker reports any access outside the lock).
 #include "OndelleTestSupport.h"
+#include "StyleStress.h"
 
 #include "effects/ondelle/OndelleStyles.h"
 #include "foundation/SxPropertySet.h"
 #include "pickers/SxLabelSegmentController.h"
 #include "widgets/SxColorPickerRows.h"
 #include "widgets/SxSlider.h"
-
-#include <atomic>
-#include <thread>
-
-namespace
-{
-    template <typename Type>
-    std::vector<Type*> findAll(juce::Component& root)
-    {
-        std::vector<Type*> found;
-        if (auto* match = dynamic_cast<Type*>(&root))
-            found.push_back(match);
-        for (auto* child : root.getChildren())
-            for (auto* inner : findAll<Type>(*child))
-                found.push_back(inner);
-        return found;
-    }
-}
 
 using TsanStress = OndelleTest;
 
@@ -36,9 +19,9 @@ TEST_F(TsanStress, TwoToneRendersWhileTheControlsRandomizePresetsAndFlipsEditIt)
     TwoTone style;
     style.createControls();
     juce::Component& page = *style.getControlComponents().front();
-    const auto sliders = findAll<SxSliderBase>(page);
-    const auto segments = findAll<SxLabelSegmentController>(page);
-    const auto pickers = findAll<SxLabelColorPicker>(page);
+    const auto sliders = stress::findAll<SxSliderBase>(page);
+    const auto segments = stress::findAll<SxLabelSegmentController>(page);
+    const auto pickers = stress::findAll<SxLabelColorPicker>(page);
     juce::Component* flip = findByName(page, "flipWashHorizontalButton");
     ASSERT_GE(sliders.size(), 7u);
     ASSERT_EQ(segments.size(), 2u);
@@ -51,22 +34,8 @@ TEST_F(TsanStress, TwoToneRendersWhileTheControlsRandomizePresetsAndFlipsEditIt)
         other.saveProperties(preset, nullptr);
     }
 
-    std::atomic<bool> running { true };
-    std::atomic<int> renders { 0 };
-    std::thread renderThread([&] {
-        SxHeldImage<SxImageRgbaBytes> input(picture->clone());
-        RenderRequest request = requestFor(*input);
-        request.presetThumbnail = 1;
-        while (running.load())
-        {
-            style.setNeedsRender(true);
-            EXPECT_NE(style.getResult(request), nullptr);
-            ++renders;
-        }
-    });
-
-    for (int step = 0; step < 400 || renders.load() < 20; ++step)
-    {
+    stress::BackgroundRenders renders(style, *picture, true);
+    renders.editWhileRendering(400, [&](int step) {
         auto* slider = sliders[(size_t) step % sliders.size()];
         slider->setValue((step % 97) / 96.0 * slider->getMaximum(), juce::sendNotificationSync);
         auto* row = segments[(size_t) step % segments.size()];
@@ -80,10 +49,6 @@ TEST_F(TsanStress, TwoToneRendersWhileTheControlsRandomizePresetsAndFlipsEditIt)
             case 2: style.controlChanged(flip); break;
             default: style.resetToDefaults(); break;
         }
-        if (step > 100000)
-            break;
-    }
-    running = false;
-    renderThread.join();
-    EXPECT_GE(renders.load(), 20);
+    });
+    EXPECT_GE(renders.count(), 20);
 }

@@ -3,30 +3,14 @@
 // removed and reset, presets, randomize. Settings are copied under the style's lock and the
 // spotlights through snapshots; built with CORVELLA_TSAN=ON the thread checker proves it.
 #include "OndelleTestSupport.h"
+#include "StyleStress.h"
 
 #include "effects/starkmono/StarkmonoStyles.h"
 #include "foundation/SxPropertySet.h"
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxSlider.h"
 
-#include <atomic>
 #include <memory>
-#include <thread>
-
-namespace
-{
-    template <typename Type>
-    std::vector<Type*> findAll(juce::Component& root)
-    {
-        std::vector<Type*> found;
-        if (auto* match = dynamic_cast<Type*>(&root))
-            found.push_back(match);
-        for (auto* child : root.getChildren())
-            for (auto* inner : findAll<Type>(*child))
-                found.push_back(inner);
-        return found;
-    }
-}
 
 using StarkmonoStress = OndelleTest;
 
@@ -38,8 +22,8 @@ TEST_F(StarkmonoStress, InfraredRendersWhileTheControlsSpotlightsAndPresetsEditI
     style.createControls();
     std::unique_ptr<juce::Component> toolPanel(style.createToolPanel());
     juce::Component& page = *style.getControlComponents().front();
-    const auto sliders = findAll<SxSliderBase>(page);
-    const auto chips = findAll<SxColorChipSelectionSlider>(page);
+    const auto sliders = stress::findAll<SxSliderBase>(page);
+    const auto chips = stress::findAll<SxColorChipSelectionSlider>(page);
     juce::Component* add = findByName(*toolPanel, "addEllipseTool");
     juce::Component* remove = findByName(*toolPanel, "removeEllipseTool");
     ASSERT_GE(sliders.size(), 9u);
@@ -54,21 +38,8 @@ TEST_F(StarkmonoStress, InfraredRendersWhileTheControlsSpotlightsAndPresetsEditI
         other.saveProperties(preset, nullptr);
     }
 
-    std::atomic<bool> running { true };
-    std::atomic<int> renders { 0 };
-    std::thread renderThread([&] {
-        SxHeldImage<SxImageRgbaBytes> input(picture->clone());
-        RenderRequest request = requestFor(*input);
-        while (running.load())
-        {
-            style.setNeedsRender(true);
-            EXPECT_NE(style.getResult(request), nullptr);
-            ++renders;
-        }
-    });
-
-    for (int step = 0; step < 400 || renders.load() < 20; ++step)
-    {
+    stress::BackgroundRenders renders(style, *picture);
+    renders.editWhileRendering(400, [&](int step) {
         auto* slider = sliders[(size_t) step % sliders.size()];
         slider->setValue(slider->getMinimum() + (step % 97) / 96.0 * (slider->getMaximum() - slider->getMinimum()),
                          juce::sendNotificationSync);
@@ -81,11 +52,7 @@ TEST_F(StarkmonoStress, InfraredRendersWhileTheControlsSpotlightsAndPresetsEditI
             case 3: style.randomize(); break;
             default: style.resetFamilySettings(); break;
         }
-        if (step > 100000)
-            break;
-    }
-    running = false;
-    renderThread.join();
-    EXPECT_GE(renders.load(), 20);
+    });
+    EXPECT_GE(renders.count(), 20);
     style.deactivate();
 }

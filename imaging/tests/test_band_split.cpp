@@ -14,9 +14,13 @@
 #include "SxHueSaturation.h"
 #include "SxLevels.h"
 #include "SxMedianFilter.h"
+#include "SxOilBrush.h"
 #include "SxOilPaint.h"
+#include "SxOilStrokePainting.h"
+#include "SxStroke.h"
 #include "SxOutlines.h"
 #include "SxPaletteMapping.h"
+#include "SxPaperSupport.h"
 #include "SxPaperTextures.h"
 #include "SxPhotocopy.h"
 #include "SxRadiusFilters.h"
@@ -25,6 +29,7 @@
 #include "SxStackBlur.h"
 #include "SxToneKernels.h"
 #include "SxToneMaps.h"
+#include "SxToneTint.h"
 #include "SxUnsharpMask.h"
 #include "SxWeightedBlurs.h"
 
@@ -97,6 +102,51 @@ namespace
             }
         }
     }
+}
+
+namespace
+{
+    // Short strokes all over the fixture, so strokes cross every band edge.
+    std::vector<SxStroke> strokesAllOver()
+    {
+        std::vector<SxStroke> strokes;
+        for (int s = 0; s < 400; ++s)
+        {
+            Path points;
+            const float x0 = (float) ((s * 37) % fixtureWidth), y0 = (float) ((s * 211) % fixtureHeight);
+            for (int i = 0; i < 10; ++i)
+                points.add(PathPoint(x0 + 2.0f * (float) i, y0 + 1.5f * (float) i));
+            strokes.emplace_back(points, packed::make(255, (uint8_t) (s * 13), (uint8_t) (s * 7), 90), 1.0f);
+        }
+        return strokes;
+    }
+
+    void paintStrokesAllOver(SxImageRgbaBytes& image)
+    {
+        SxOilBrush brush;
+        brush.size = 9.0f, brush.softness = 0.5f, brush.opacity = 1.0f;
+        brush.updateBrushImage();
+        auto strokes = strokesAllOver();
+        paintOilStrokes(image, strokes, brush, 1.0f, 5, true, 0.06f);
+    }
+}
+
+// The oil painting's steps; the stroke bands depend on the brush, so the painting is not local.
+TEST(BandSplit, OilPaintingStepsGiveTheOneThreadResult)
+{
+    SxImageAlphaByte texture(32, 32);
+    fillRandom(texture, 9);
+    expectOneThreadResult<SxImageRgbaBytes>({
+        { "tone, tint and hue shift",
+          [](SxImageRgbaBytes& image) { adjustToneColor(image, image, 0.1f, 0.2f, packed::make(255, 40, 15, 0), 0.5f, 0.05f); },
+          true },
+        { "displaced by a texture, source apart",
+          [&](SxImageRgbaBytes& image) {
+              const SxHeldImage<SxImageRgbaBytes> source(image.clone());
+              displaceByTexture(*source, image, texture, 1.0f, 9.0f);
+          } }, // the texture is tiled from the picture's corner: not the same at every position
+        { "oil strokes", paintStrokesAllOver },
+    });
 }
 
 // The colour kernels in three tests, so each stays well within its time under the sanitizers.

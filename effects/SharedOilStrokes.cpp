@@ -1,0 +1,69 @@
+#include "SharedOilStrokes.h"
+
+#include "foundation/SxResourcePack.h"
+
+SharedOilStrokes& SharedOilStrokes::instance()
+{
+    static SharedOilStrokes shared;
+    return shared;
+}
+
+void SharedOilStrokes::empty()
+{
+    const std::lock_guard<std::mutex> held(lock);
+    list.reset();
+}
+
+bool SharedOilStrokes::useSeed(int newSeed)
+{
+    const std::lock_guard<std::mutex> held(lock);
+    const bool changed = newSeed != seed;
+    if (changed)
+        list.reset();
+    seed = newSeed;
+    return changed;
+}
+
+SharedOilStrokes::Snapshot SharedOilStrokes::obtain(const Trace& trace)
+{
+    const std::lock_guard<std::mutex> held(lock);
+    if (list == nullptr)
+    {
+        auto traced = std::make_shared<OilStrokeList>();
+        trace(*traced);
+        traced->generation = ++generations;
+        list = std::move(traced);
+    }
+    return list;
+}
+
+SharedOilStrokes::Snapshot SharedOilStrokes::peek() const
+{
+    const std::lock_guard<std::mutex> held(lock);
+    return list;
+}
+
+SxHeldImage<SxImageAlphaByte> SharedOilStrokes::canvasTexture()
+{
+    const std::lock_guard<std::mutex> held(lock);
+    if (canvas == nullptr)
+    {
+        canvas.reset(loadResourceAlphaImage("Oil_Effect_General", "Canvas"));
+        if (canvas != nullptr)
+            canvas->invert(nullptr);
+    }
+    if (canvas != nullptr)
+        canvas->retain();
+    return SxHeldImage<SxImageAlphaByte>(canvas.get());
+}
+
+std::vector<SxStroke> strokesRescaledTo(const OilStrokeList& list, int width, int height)
+{
+    std::vector<SxStroke> strokes = list.strokes;
+    if ((width == list.width && height == list.height) || list.width <= 0 || list.height <= 0)
+        return strokes;
+    const PathPoint to((float) width, (float) height), from((float) list.width, (float) list.height);
+    for (SxStroke& stroke : strokes)
+        stroke.remapCoordinates(to, from);
+    return strokes;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The oil paintings' process-wide state: the stroke list every oil layer paints (traced once
+// per picture and seed), the seed it was shuffled with, and the canvas texture. Preview,
+// preset-thumbnail and full-size renders run on different threads, and the woodblock styles
+// empty the list from theirs, so every access goes through the one lock here. A render takes a
+// snapshot of the list (a held, never-changed list that carries the size it was traced at) and
+// paints a rescaled copy of it; nobody rescales or edits a list in place.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+#include "colour/strokes/SxStroke.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxSmartPtr.h"
+
+// Strokes as traced from a picture of width × height; generation names the tracing, so a
+// painting made from one list can tell when the list has been replaced.
+struct OilStrokeList
+{
+    std::vector<SxStroke> strokes;
+    int width = 0, height = 0;
+    uint64_t generation = 0;
+};
+
+class SharedOilStrokes
+{
+public:
+    using Snapshot = std::shared_ptr<const OilStrokeList>;
+    // Traces a new list into the given one (strokes, width, height).
+    using Trace = std::function<void(OilStrokeList&)>;
+
+    static SharedOilStrokes& instance();
+
+    // Any thread: forgets the list, so the next render traces a new one.
+    void empty();
+
+    // Forgets the list when it was shuffled with another seed, then remembers the seed.
+    // Returns whether the list was forgotten.
+    bool useSeed(int seed);
+
+    // The current list; when there is none, trace makes it (under the lock, so two renders that
+    // find it missing trace once).
+    Snapshot obtain(const Trace& trace);
+
+    // The current list, or null; never traces.
+    Snapshot peek() const;
+
+    // The "Canvas" entry of "Oil_Effect_General", inverted (255 − v), loaded on first use and
+    // kept; null while the pack lacks it (a later call tries again).
+    SxHeldImage<SxImageAlphaByte> canvasTexture();
+
+private:
+    SharedOilStrokes() = default;
+
+    mutable std::mutex lock;
+    Snapshot list;
+    int seed = -1;
+    uint64_t generations = 0;
+    SxHeldImage<SxImageAlphaByte> canvas;
+};
+
+// A copy of the list's strokes, points and diameters mapped from the list's size to
+// width × height (a plain copy at the same size).
+std::vector<SxStroke> strokesRescaledTo(const OilStrokeList& list, int width, int height);
