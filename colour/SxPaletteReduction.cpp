@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <libimagequant.h>
+#include <omp.h>
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 
@@ -30,6 +31,11 @@ using LiqResult = std::unique_ptr<liq_result, LiqDeleter>;
 // The settings every wrapper shares: no quality limit, so a palette is always produced.
 LiqAttr makeSettings(int maxColours, int speed)
 {
+    // The quantizer runs its loops on an OpenMP team of its own, whose idle threads spin on
+    // the cores the row bands of the same render need (measured: a 1500 × 1000 pop grunge
+    // preview 600 ms against 150 ms on one thread). Our renders are already parallel through
+    // oneTBB, so the quantizer stays on the calling thread; the setting is the thread's own.
+    omp_set_num_threads(1);
     LiqAttr attr(liq_attr_create());
     if (attr == nullptr)
         return attr;

@@ -15,16 +15,8 @@ const int Grunge::borderPicks[14] = { 1, 3, 4, 5, 7, 8, 9, 10, 25, 26, 27, 28, 2
 
 namespace
 {
-    // ⌊n r⌋ for a fresh r.
-    int randomBelow(int n) { return (int) ((float) n * systemRandomFloat()); }
-
-    // The colour with red, green and blue drawn in that order as ⌊scale r + offset⌋; alpha kept.
-    PackedColor randomChannels(PackedColor colour, float scale, float offset)
-    {
-        const auto draw = [&] { return (uint8_t) (int) (scale * systemRandomFloat() + offset); };
-        const uint8_t r = draw(), g = draw(), b = draw();
-        return packed::make(packed::alpha(colour), r, g, b);
-    }
+    using scuffora::randomBelow;
+    using scuffora::randomChannels;
 
     PackedColor withAlphaOf(PackedColor colour, float amount)
     {
@@ -265,11 +257,12 @@ void Grunge::renderEffect(RenderRequest& renderRequest)
     finishRender(work, renderRequest);
 }
 
+// One draw of the shared generator a render; the noise itself comes from the position.
+uint32_t Grunge::drawNoiseSeed() { return (uint32_t) ((double) systemRandomFloat() * 4294967296.0); }
+
 void Grunge::darkenShadows(SxImageRgbaBytes& image, float threshold)
 {
-    // One draw of the shared generator a render; the noise itself comes from the position.
-    const auto seed = (uint32_t) ((double) systemRandomFloat() * 4294967296.0);
-    scuffora::darkenShadows(image, threshold, seed);
+    scuffora::darkenShadows(image, threshold, drawNoiseSeed());
 }
 
 void Grunge::tone(SxImageRgbaBytes& image, PackedColor colour, float strength)

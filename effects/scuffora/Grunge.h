@@ -99,6 +99,8 @@ protected:
     bool beginRender(RenderRequest& renderRequest);
     // The shadows darkened through the noisy curve, with noise drawn for this render only.
     static void darkenShadows(SxImageRgbaBytes& image, float threshold);
+    // The seed of that noise: one draw of the shared generator a render.
+    static uint32_t drawNoiseSeed();
     // The luminance tint, which never falls below an eighth.
     static void tone(SxImageRgbaBytes& image, PackedColor colour, float strength);
     // Each grunge texture's colour, at ⌊255 · amount⌋ alpha, blended into the image through it.
@@ -150,6 +152,12 @@ protected:
     void addToneRow(SxMainTabComponent& tab, const char* sliderTooltip, const char* chipTooltip);
     void addSliderRow(SxMainTabComponent& tab, const char* name, const char* caption, float& value, const char* tooltip);
     void addTextureRows(SxMainTabComponent& tab);
+    // The Edge row alone (the worn styles have texture rows of their own).
+    void addEdgeRow(SxMainTabComponent& tab);
+    // A row of a slider, a colour chip and an image list of the thumbnail pack.
+    SxColorChipImageListSlider* makeTextureRow(const char* name, const char* caption, const char* listTitle,
+                                               const char* thumbnails, float& value, PackedColor& colour,
+                                               const char* sliderTooltip);
     void addColourChipRow(SxMainTabComponent& tab, const char* name, const char* caption, float& value,
                           PackedColor& colour, const char* sliderTooltip, const char* chipTooltip);
 
@@ -160,9 +168,6 @@ protected:
 
 private:
     void applyNoTextureNames(const juce::String& grunge, const juce::String& grunge2, const juce::String& border);
-    SxColorChipImageListSlider* makeTextureRow(const char* name, const char* caption, const char* listTitle,
-                                               const char* thumbnails, float& value, PackedColor& colour,
-                                               const char* sliderTooltip);
 
     // The stretched textures at the last render's size, under their names.
     EffectImageCache<SxImageAlphaByte> grungeCache, grunge2Cache, borderCache;

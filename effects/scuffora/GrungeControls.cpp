@@ -72,10 +72,17 @@ void Grunge::addTextureRows(SxMainTabComponent& tab)
     grunge2Row = makeTextureRow("grunge2StrengthColorImageSlider", "Grunge 2 Strength", "Grunge 2 Texture",
                                 scuffora::overlayThumbnailPack, s.grunge2Strength, s.grunge2Color,
                                 "Choose a color and texture for Grunge 2. Use slider to adjust color strength.");
-    borderRow = makeTextureRow("borderStrengthImageSlider", "Edge Strength", "Edge", scuffora::borderThumbnailPack,
-                               s.borderStrength, s.paperColor, "Choose a color and edge. Use slider to adjust edge strength.");
-    for (auto* row : { grungeRow, grunge2Row, borderRow })
+    for (auto* row : { grungeRow, grunge2Row })
         tab.addFullWidthControl(row, false);
+    addEdgeRow(tab);
+}
+
+void Grunge::addEdgeRow(SxMainTabComponent& tab)
+{
+    borderRow = makeTextureRow("borderStrengthImageSlider", "Edge Strength", "Edge", scuffora::borderThumbnailPack,
+                               settings.borderStrength, settings.paperColor,
+                               "Choose a color and edge. Use slider to adjust edge strength.");
+    tab.addFullWidthControl(borderRow, false);
 }
 
 void Grunge::createControls()

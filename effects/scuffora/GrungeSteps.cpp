@@ -1,10 +1,12 @@
 #include "GrungeSteps.h"
 
 #include <algorithm>
+#include <memory>
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxResourcePack.h"
 #include "foundation/SxRowBands.h"
+#include "foundation/SxSystemRandom.h"
 
 namespace
 {
@@ -150,6 +152,80 @@ void scuffora::compositeEdge(SxImageRgbaBytes& image, const SxImageAlphaByte& ed
                 edgePixel(p, paperBytes, clampToByte((int) ((float) e[x] * strength + (1.0f - strength) * 255.0f)));
         }
     });
+}
+
+namespace
+{
+    // The duotone's tone depends only on red + green + blue: one table of the 766 sums a render.
+    struct DuotoneTones
+    {
+        uint8_t tone[766][3];
+
+        DuotoneTones(PackedColor dark, PackedColor light) noexcept
+        {
+            const int darkBytes[3] = { packed::red(dark), packed::green(dark), packed::blue(dark) };
+            const int lightBytes[3] = { packed::red(light), packed::green(light), packed::blue(light) };
+            for (int sum = 0; sum <= 765; ++sum)
+            {
+                const float l = (float) sum / 765.0f;
+                const int* t = l < 0.5f ? darkBytes : lightBytes;
+                for (int c = 0; c < 3; ++c)
+                {
+                    if (l <= 0.5f)
+                        tone[sum][c] = clampToByte((int) ((float) t[c] * 2.0f * l));
+                    else
+                    {
+                        const float m = 1.0f - (l - 0.5f) * 2.0f;
+                        tone[sum][c] = clampToByte((int) ((1.0f - m) * 255.0f + (float) t[c] * m));
+                    }
+                }
+            }
+        }
+    };
+}
+
+void scuffora::applyDuotone(SxImageRgbaBytes& image, PackedColor dark, float amount, PackedColor light)
+{
+    const auto tones = std::make_unique<DuotoneTones>(dark, light);
+    const float keep = 1.0f - amount;
+    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            uint8_t* p = image.getLinePointer(y);
+            for (int x = 0; x < image.width; ++x, p += 4)
+            {
+                const uint8_t* t = tones->tone[p[1] + p[2] + p[3]];
+                for (int c = 0; c < 3; ++c)
+                    p[c + 1] = clampToByte((int) ((float) t[c] * amount + (float) p[c + 1] * keep));
+            }
+        }
+    });
+}
+
+void scuffora::wearThrough(SxImageRgbaBytes& image, const SxImageAlphaByte& texture, float amount)
+{
+    const int width = std::min(image.width, texture.width);
+    sx::forEachRowBandOf(std::min(image.height, texture.height), width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            uint8_t* p = image.getLinePointer(y);
+            const uint8_t* t = texture.getLinePointer(y);
+            for (int x = 0; x < width; ++x, p += 4)
+            {
+                const int kept = 255 - clampToByte((int) ((float) t[x] * amount));
+                p[0] = (uint8_t) (int) ((float) kept / 255.0f * (float) p[0]);
+            }
+        }
+    });
+}
+
+int scuffora::randomBelow(int n) { return (int) ((float) n * systemRandomFloat()); }
+
+PackedColor scuffora::randomChannels(PackedColor colour, float scale, float offset)
+{
+    const auto draw = [&] { return (uint8_t) (int) (scale * systemRandomFloat() + offset); };
+    const uint8_t r = draw(), g = draw(), b = draw();
+    return packed::make(packed::alpha(colour), r, g, b);
 }
 
 template <>

@@ -42,6 +42,20 @@ namespace scuffora
     // picture's alpha over the paper colour; 0 gives the paper, 255 the opaque picture.
     void compositeEdge(SxImageRgbaBytes& image, const SxImageAlphaByte& edge, PackedColor paper, float strength) noexcept;
 
+    // The two-colour scheme: each pixel toned from black to the dark colour below mid-grey and
+    // from the light colour to white above it (mid-grey itself takes the light colour), then
+    // mixed in by the amount; alpha kept.
+    void applyDuotone(SxImageRgbaBytes& image, PackedColor dark, float amount, PackedColor light);
+
+    // The picture worn through where the texture (the image's size) is light: alpha ←
+    // alpha · (255 − ⌊texture · amount⌋) / 255, so a white texture at full amount leaves nothing.
+    void wearThrough(SxImageRgbaBytes& image, const SxImageAlphaByte& texture, float amount);
+
+    // ⌊n r⌋ for a fresh r of the shared generator.
+    int randomBelow(int n);
+    // The colour with red, green and blue drawn in that order as ⌊scale r + offset⌋; alpha kept.
+    PackedColor randomChannels(PackedColor colour, float scale, float offset);
+
     // The entry of a pack a stored name stands for, and whether it loads: an empty name, and
     // one the pack cannot decode, give the pack's first entry.
     template <typename Image>

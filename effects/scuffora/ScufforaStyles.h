@@ -3,28 +3,11 @@
 #include "Grunge.h"
 #include "GrungeDistressed.h"
 #include "GrungeGritty.h"
-#include "effects/PassThroughEffect.h"
+#include "GrungeWorn.h"
+#include "GrungeWornPop.h"
+#include "PopArtGrunge.h"
 
-// The styles of the "Scuffora" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
-
-class PopArtGrunge : public PassThroughEffect<PopArtGrunge>
-{
-public:
-    PopArtGrunge() : PassThroughEffect("Pop Grunge", "Pop") {}
-};
-
-class GrungeWorn : public PassThroughEffect<GrungeWorn>
-{
-public:
-    GrungeWorn() : PassThroughEffect("Worn") {}
-};
-
-class GrungeWornPop : public PassThroughEffect<GrungeWornPop>
-{
-public:
-    GrungeWornPop() : PassThroughEffect("Worn Pop") {}
-};
+// The styles of the "Scuffora" effect app; registerScufforaClasses keeps their order.
 
 // Installs the styles' built-in preset bundles (generated at build time, linked into
 // corvella_effects).

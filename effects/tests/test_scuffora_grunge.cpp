@@ -1,6 +1,6 @@
 // The classic grunge style: its render steps (shadow darkening, edge), its parameters through
 // save, load, reset and old text presets, and its edge picker.
-#include "OndelleTestSupport.h"
+#include "ScufforaTestSupport.h"
 
 #include "app/PresetFiles.h"
 #include "effects/scuffora/ScufforaStyles.h"
@@ -14,30 +14,8 @@
 
 namespace
 {
+    using namespace scufforaTest;
     using ScufforaGrunge = OndelleTest;
-
-    // Opaque grey everywhere.
-    SxHeldImage<SxImageRgbaBytes> greyPicture(int width, int height, uint8_t grey)
-    {
-        SxHeldImage<SxImageRgbaBytes> image(new SxImageRgbaBytes(width, height));
-        image->fill(packed::make(255, grey, grey, grey));
-        return image;
-    }
-
-    int largestDifference(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-    {
-        int largest = 0;
-        for (size_t i = 0; i < a.getNumBytes(); ++i)
-            largest = std::max(largest, std::abs((int) a.data[i] - (int) b.data[i]));
-        return largest;
-    }
-
-    SxHeldImage<SxImageRgbaBytes> renderOnce(Layer& style, SxImageRgbaBytes& input)
-    {
-        RenderRequest request = OndelleTest::requestFor(input);
-        style.setNeedsRender(true);
-        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
-    }
 
     // A look that leaves a grey picture nearly as it is: no sharpening, no darkening beyond the
     // noise, a mid-grey tone, textures and edge at 0.

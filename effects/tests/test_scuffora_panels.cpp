@@ -76,6 +76,12 @@ TEST_F(ScufforaPanels, EachStyleShowsItsRowsInOrderOnOneAdjustTab)
         { "Bleach", rowsOf({ "toneStrengthSlider", "imageFadeOutSlider", "bleachSlider" }, false) },
         { "GrungeDistressed", rowsOf({ "toneStrengthSlider", "bleachSlider" }, true) },
         { "GrungeGritty", rowsOf({ "toneStrengthSlider", "imageFadeOutSlider", "softSharpenSlider" }, true) },
+        { "PopArtGrunge", rowsOf({ "toneStrengthSlider", "imageFadeOutSlider", "imageFadeSlider", "textureStrengthSlider" }, false) },
+        // The worn rows share one name; no "Black Threshold".
+        { "GrungeWorn", { "toneStrengthSlider", "grungeStrengthImageSlider", "grungeStrengthImageSlider",
+                          "borderStrengthImageSlider", "paperStrengthImageSlider" } },
+        { "GrungeWornPop", { "toneStrengthSlider", "imageFadeSlider", "textureStrengthSlider", "grungeStrengthImageSlider",
+                             "grungeStrengthImageSlider", "borderStrengthImageSlider", "paperStrengthImageSlider" } },
     };
     for (const auto& c : cases)
     {

@@ -46,6 +46,9 @@ TEST_F(ScufforaPresets, InstallIntoAnEmptyHomeAndLoadBackToTheirStoredValues)
         { "Bleach", "Bleached", "Bleached", "bleach" },
         { "GrungeDistressed", "Distressed", "Distressed", "imageFadeOut" },
         { "GrungeGritty", "Gritty", "Gritty", "aceStrength" },
+        { "PopArtGrunge", "Pop", "Pop Grunge", "posterizeColors" },
+        { "GrungeWorn", "Worn", "Worn", "imageFadeOut" },
+        { "GrungeWornPop", "Worn Pop", "Worn Pop", "posterizeColors" },
     };
     const EmptyHome home("corvella-scuffora-home");
     juce::StringArray papers;
@@ -92,4 +95,48 @@ TEST_F(ScufforaPresets, InstallIntoAnEmptyHomeAndLoadBackToTheirStoredValues)
     EXPECT_EQ(gritty02.getValue("papersFileName", {}), juce::String("Aged-Paper25"));
     EXPECT_NEAR(gritty02.getDoubleValue("agedPaperStrength", 0.0), 0.4831388, 1.0e-6);
     EXPECT_EQ(gritty02.getIntValue("agedPaperColorBlue"), 120);
+}
+
+TEST_F(ScufforaPresets, ThePopAndWornPresetsHoldTheirKnownLooks)
+{
+    const EmptyHome home("corvella-scuffora-pop-home");
+    for (const char* className : { "PopArtGrunge", "GrungeWorn", "GrungeWornPop" })
+        std::unique_ptr<Layer>(EffectRegistration::createLayerOfClass(className))->installBuiltInPresets();
+    const juce::File presets = SxAppDataFolder::getFolder().getChildFile("EffectPresets");
+
+    const SxPropertySet pop03 = presetSettings(presets.getChildFile("Pop"), "Pop Grunge 03");
+    EXPECT_NEAR(pop03.getDoubleValue("posterizeColors", 0.0), 0.862645924, 1.0e-6);
+    EXPECT_NEAR(pop03.getDoubleValue("textureStrength", 0.0), 0.136816591, 1.0e-6);
+    EXPECT_EQ(pop03.getIntValue("toneLightColorBlue"), 174);
+    EXPECT_EQ(pop03.getValue("grunge2FileName", {}), juce::String("Overlay_46"));
+    EXPECT_EQ(pop03.getValue("borderFileName", {}), juce::String("Border_12"));
+
+    const SxPropertySet worn04 = presetSettings(presets.getChildFile("Worn"), "Worn 04");
+    EXPECT_EQ(worn04.getValue("grungeFileName", {}), juce::String("h-texture_09"));
+    EXPECT_EQ(worn04.getValue("papersFileName", {}), juce::String("Wash05"));
+    EXPECT_NEAR(worn04.getDoubleValue("agedTintPaperStrength", 0.0), 1.0, 1.0e-6);
+    EXPECT_EQ(worn04.getIntValue("agedPaperColorGreen"), 94);
+    EXPECT_FALSE(worn04.containsKey("agedPaperStrength"));
+
+    // The worn pop presets: two with a clear paper colour, five without an edge name; a few
+    // of them render, the edge falling back to the pack's first.
+    int clear = 0, withoutEdge = 0;
+    const juce::File wornPop = presets.getChildFile("Worn Pop");
+    auto input = makePicture(48, 32);
+    for (const auto& file : wornPop.findChildFiles(juce::File::findFiles, false, "*.pre"))
+    {
+        const SxPropertySet stored = PresetFiles::readPresetFile(file).settings;
+        EXPECT_TRUE(stored.containsKey("agedPaperStrength")) << file.getFileName();
+        clear += stored.getIntValue("agedPaperColorAlpha", -1) == 0 ? 1 : 0;
+        if (! stored.containsKey("borderFileName"))
+        {
+            ++withoutEdge;
+            GrungeWornPop style;
+            ASSERT_TRUE(PresetFiles::applyToLayer(PresetFiles::readPresetFile(file), style));
+            RenderRequest request = requestFor(*input);
+            ASSERT_NE(style.getResult(request), nullptr);
+        }
+    }
+    EXPECT_EQ(clear, 2);
+    EXPECT_EQ(withoutEdge, 5);
 }

@@ -1,6 +1,6 @@
 // The bleached, distressed and gritty grunge styles: the grey overlay, their fade, grit and
 // paper, their stored keys and old text presets, and damaged presets of every grunge style.
-#include "OndelleTestSupport.h"
+#include "ScufforaTestSupport.h"
 
 #include "app/EffectRegistration.h"
 #include "colour/SxBlendModes.h"
@@ -16,16 +16,11 @@
 
 namespace
 {
+    using namespace scufforaTest;
     using ScufforaStyles = OndelleTest;
 
-    const char* const grungeClasses[] = { "Grunge", "Bleach", "GrungeDistressed", "GrungeGritty" };
-
-    SxHeldImage<SxImageRgbaBytes> greyPicture(int width, int height, uint8_t grey)
-    {
-        SxHeldImage<SxImageRgbaBytes> image(new SxImageRgbaBytes(width, height));
-        image->fill(packed::make(255, grey, grey, grey));
-        return image;
-    }
+    const char* const grungeClasses[] = { "Grunge", "Bleach", "GrungeDistressed", "GrungeGritty",
+                                          "PopArtGrunge", "GrungeWorn", "GrungeWornPop" };
 
     // Grey blocks of 40 and 200: sharpening and blurring show at every block's side.
     SxHeldImage<SxImageRgbaBytes> greyBlocks(int width, int height)
@@ -38,21 +33,6 @@ namespace
                 image->setPixel(packed::make(255, g, g, g), x, y);
             }
         return image;
-    }
-
-    int largestDifference(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-    {
-        int largest = 0;
-        for (size_t i = 0; i < a.getNumBytes(); ++i)
-            largest = std::max(largest, std::abs((int) a.data[i] - (int) b.data[i]));
-        return largest;
-    }
-
-    SxHeldImage<SxImageRgbaBytes> renderOnce(Layer& style, SxImageRgbaBytes& input)
-    {
-        RenderRequest request = OndelleTest::requestFor(input);
-        style.setNeedsRender(true);
-        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
     }
 
     // No darkening beyond the noise, a mid-grey tone that keeps grey, textures, edge and paper at 0.
@@ -277,7 +257,7 @@ TEST_F(ScufforaStyles, DamagedPresetsLoadClampedAndRender)
         {
             auto style = makeStyle(className);
             juce::StringArray lines;
-            for (int i = 0; i < 28; ++i)
+            for (int i = 0; i < 32; ++i)
                 lines.add(bad);
             style->invalidate(lines);
 

@@ -1,9 +1,10 @@
-// Writes the built-in presets of the classic, bleached, distressed and gritty grunge styles as
-// bundle folders for the bundle compiler, at build time:
+// Writes the built-in presets of the seven grunge styles as bundle folders for the bundle
+// compiler, at build time:
 //
 //   corvella_scuffora_presets PACK_FILE OUTPUT_FOLDER
 //
-// gives OUTPUT_FOLDER/Grunge, /Bleach, /GrungeDistressed and /GrungeGritty, twenty presets each
+// gives OUTPUT_FOLDER/Grunge, /Bleach, /GrungeDistressed, /GrungeGritty, /PopArtGrunge,
+// /GrungeWorn and /GrungeWornPop, twenty presets each
 // ("Grunge 01" …). Each preset is a plist of the style's keys as its randomize draws them from a
 // fixed seed, a few set to the looks the styles are known by, and a JPEG thumbnail of the style
 // rendering a generated street. Same bytes on every run; unchanged files are left alone.
@@ -52,11 +53,32 @@ namespace
         return keys;
     }
 
+    // The worn paper's keys; only the worn pop style stores the paper strength.
+    juce::StringArray wornPaperKeys(bool withStrength)
+    {
+        juce::StringArray keys = keysOf(AgedPaperSettings::table());
+        if (! withStrength)
+            keys.removeString("agedPaperStrength");
+        return keys;
+    }
+
     // The keys each style's presets hold, in their order.
     juce::StringArray presetKeys(const juce::String& className, bool withEnhance)
     {
         juce::StringArray keys;
-        if (className == "Bleach")
+        if (className == "PopArtGrunge" || className == "GrungeWornPop")
+        {
+            keys.addArray(keysOf(PopSettings::Stored::table()));
+            keys.addArray(baseKeys(true));
+            if (className == "GrungeWornPop")
+                keys.addArray(wornPaperKeys(true));
+        }
+        else if (className == "GrungeWorn")
+        {
+            keys.addArray(baseKeys(true));
+            keys.addArray(wornPaperKeys(false));
+        }
+        else if (className == "Bleach")
         {
             keys.add("bleach");
             keys.addArray(baseKeys(false));
@@ -96,9 +118,9 @@ namespace
         return preset;
     }
 
-    void setColour(SxPropertySet& set, const char* key, int r, int g, int b)
+    void setColour(SxPropertySet& set, const char* key, int r, int g, int b, int a = 255)
     {
-        const int channels[] = { r, g, b, 255 };
+        const int channels[] = { r, g, b, a };
         const char* suffixes[] = { "Red", "Green", "Blue", "Alpha" };
         for (int i = 0; i < 4; ++i)
             set.setIntValue(juce::String(key) + suffixes[i], channels[i]);
@@ -136,6 +158,43 @@ namespace
         }
         else if (className == "GrungeDistressed" && (number == 5 || number == 12))
             look.setStringValue("papersFileName", number == 5 ? "Aged-Paper08" : "Aged-Paper25");
+        else if (className == "PopArtGrunge" && number == 3)
+        {
+            look.setFloatValue("posterizeColors", 0.862645924f);
+            look.setFloatValue("textureStrength", 0.136816591f);
+            setColour(look, "toneLightColor", 80, 114, 174);
+            look.setFloatValue("imageFadeOut", 0.259922951f);
+            setColour(look, "toneColor", 58, 70, 71);
+            look.setFloatValue("toneColorStrength", 0.610000014f);
+            look.setStringValue("grungeFileName", "Overlay_06");
+            look.setStringValue("grunge2FileName", "Overlay_46");
+            look.setStringValue("borderFileName", "Border_12");
+        }
+        else if (className == "GrungeWorn" && number == 4)
+        {
+            look.setFloatValue("imageFadeOut", 0.172838941f);
+            look.setFloatValue("enhance", 0.0f);
+            setColour(look, "toneColor", 86, 79, 81);
+            look.setFloatValue("toneColorStrength", 0.956145585f);
+            look.setFloatValue("strength", 0.821162701f);
+            look.setFloatValue("grunge2Strength", 0.66838789f);
+            setColour(look, "paperColor", 0, 0, 0);
+            look.setFloatValue("borderStrength", 1.0f);
+            look.setStringValue("grungeFileName", "h-texture_09");
+            look.setStringValue("grunge2FileName", "Overlay_30");
+            look.setStringValue("borderFileName", "Border_42");
+            look.setFloatValue("agedTintPaperStrength", 1.0f);
+            look.setStringValue("papersFileName", "Wash05");
+            setColour(look, "agedPaperColor", 72, 94, 98);
+        }
+        else if (className == "GrungeWornPop")
+        {
+            // The worn pop paper colour is drawn without alpha: most presets set it opaque,
+            // two keep it clear (the tint ignores it).
+            const bool clear = number == 6 || number == 13;
+            setColour(look, "agedPaperColor", look.getIntValue("agedPaperColorRed"), look.getIntValue("agedPaperColorGreen"),
+                      look.getIntValue("agedPaperColorBlue"), clear ? 0 : 255);
+        }
         else
             return;
         style.loadProperties(look, nullptr);
@@ -179,6 +238,17 @@ namespace
         return false;
     }
 
+    // Worn pop presets that hold no edge name (they load with the pack's first edge).
+    bool withoutBorderName(const juce::String& className, int number)
+    {
+        if (className != "GrungeWornPop")
+            return false;
+        for (int n : { 2, 5, 9, 14, 18 })
+            if (n == number)
+                return true;
+        return false;
+    }
+
     template <typename Style>
     void writeBundle(const juce::File& output, const juce::String& className, const char* prefix, uint32_t seed,
                      SxImageRgbaBytes& street)
@@ -192,7 +262,10 @@ namespace
             applyKnownLook(className, i, style);
             SxPropertySet saved;
             style.saveProperties(saved, nullptr);
-            const SxPropertySet preset = presetOf(saved, presetKeys(className, ! withoutEnhance(i)));
+            juce::StringArray keys = presetKeys(className, ! withoutEnhance(i));
+            if (withoutBorderName(className, i))
+                keys.removeString("borderFileName");
+            const SxPropertySet preset = presetOf(saved, keys);
             const juce::String name = juce::String(prefix) + juce::String::formatted(" %02d", i);
             out.addPreset(name.toStdString(), presetThumbnails::render(style, street), presetThumbnails::plistBytes(preset));
         }
@@ -223,6 +296,9 @@ int main(int argc, char** argv)
         writeBundle<Bleach>(output, "Bleach", "Bleached", 0x426c6331u, *street);
         writeBundle<GrungeDistressed>(output, "GrungeDistressed", "Distressed", 0x44737431u, *street);
         writeBundle<GrungeGritty>(output, "GrungeGritty", "Gritty", 0x47727431u, *street);
+        writeBundle<PopArtGrunge>(output, "PopArtGrunge", "Pop Grunge", 0x506f7031u, *street);
+        writeBundle<GrungeWorn>(output, "GrungeWorn", "Worn", 0x576f7231u, *street);
+        writeBundle<GrungeWornPop>(output, "GrungeWornPop", "Worn Pop", 0x57507031u, *street);
         return 0;
     }
     catch (const std::exception& e)
