@@ -58,23 +58,30 @@ struct ScriptedDialogs : SxFileDialogs, SxQuestionDialogs
 class BrowserHost : public UnihostComponent
 {
 public:
-    explicit BrowserHost(bool withProjects) : projects(withProjects) {}
+    BrowserHost(bool withProjects, bool twoApps, bool dockTheBar) : projects(withProjects), apps(twoApps), docked(dockTheBar) {}
 
     juce::String getAppName() override { return appName; }
     bool usesCategoryPresetBrowser() override { return true; }
     bool showsProjectsInPresetBrowser() override { return projects; }
+    bool usesPresetBarDock() override { return docked; }
     void registerEffects(LayerManager* layers) override
     {
         juce::ignoreUnused(layers);
-        addCategory("Ondelle", {});
-        // Registered as the program registers them, so that a project's layers can be rebuilt.
-        for (const char* className : { "Watercolor", "TwoTone" })
+        addApp("Ondelle", { "Watercolor", "TwoTone" });
+        if (apps)
+            addApp("Second", { "TwoTone" });
+        restoreLastCategory();
+    }
+    // Registered as the program registers them, so that a project's layers can be rebuilt.
+    void addApp(const juce::String& title, std::initializer_list<const char*> classNames)
+    {
+        addCategory(title, {});
+        for (const char* className : classNames)
         {
             Layer* prototype = EffectRegistration::createLayerOfClass(className);
             LayerManager::registerLayerPrototype(prototype);
             addEffect(prototype);
         }
-        restoreLastCategory();
     }
     void presetGroupChanged() override
     {
@@ -95,7 +102,7 @@ public:
     }
 
     const juce::String appName = "CorvellaCategoryBrowserTest-" + juce::String(juce::Time::currentTimeMillis());
-    bool projects, failWrites = false, activityWhenOpened = false;
+    bool projects, apps, docked, failWrites = false, activityWhenOpened = false;
     int groupChanges = 0, presetDialogs = 0;
     juce::Array<juce::File> opened;
 };
@@ -200,9 +207,10 @@ protected:
 
     // The main component as the main window builds it, its presets root holding only the given
     // tree (and the remembered folder, when given), with the photograph open and the bar up.
-    BrowserHost& start(const juce::StringArray& tree, bool projects = false, const juce::String& lastFolder = {})
+    BrowserHost& start(const juce::StringArray& tree, bool projects = false, const juce::String& lastFolder = {},
+                       bool twoApps = false, bool docked = false)
     {
-        host = std::make_unique<BrowserHost>(projects);
+        host = std::make_unique<BrowserHost>(projects, twoApps, docked);
         host->startUp();
         host->setFileDialogs(&dialogs);
         host->setQuestionDialogs(&dialogs);
@@ -233,7 +241,8 @@ protected:
 
     PresetManagerCategory& bar()
     {
-        return dynamic_cast<PresetManagerCategory&>(*host->findChildWithID("presetControlComponent"));
+        return dynamic_cast<PresetManagerCategory&>(
+            *host->findChildWithID(host->docked ? "presetManagerPanel" : "presetControlComponent"));
     }
 
     juce::StringArray tabTitles() { return bar().styleTabs->segmentTitles; }
@@ -481,6 +490,52 @@ TEST_F(CategoryBrowserInApp, SelectGroupNameResolvesNamesAndPathsAndNothingOutsi
         EXPECT_EQ(shownFolder(), juce::String(c.shown != nullptr ? c.shown : "A/x"));
         EXPECT_EQ(main.groupChanges, c.shown != nullptr ? 1 : 0);
     }
+}
+
+TEST_F(CategoryBrowserInApp, WithSeveralAppsAChangeAppButtonTakesTheAppRowsPlace)
+{
+    SKIP_WITHOUT_PHOTOGRAPH();
+    auto& main = start({ "A/x", "B/y" }, false, {}, true);
+    auto& browser = bar();
+    EXPECT_EQ(browser.appTabs, nullptr);
+    EXPECT_EQ(browser.findChildWithID("appSelectionScrollerParent"), nullptr);
+    auto* change = dynamic_cast<SxRoundRectangleButton*>(browser.changeAppButton);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->getName(), juce::String("changeAppButton"));
+    EXPECT_EQ(change->getLabel()->getText(), juce::String("Change App"));
+    EXPECT_EQ(change->getBounds(), juce::Rectangle<int>(50, 3, 120, 22));
+    EXPECT_EQ(browser.groupButton->textColour, juce::Colour(230, 230, 230));
+    // Beside the app selection the tabs end 30 px short of the bar's right edge.
+    EXPECT_EQ(browser.getWidth() - browser.scrollerParent->getRight(), 30);
+
+    // It follows the controls' switch, as the group button does.
+    main.disableControls();
+    EXPECT_FALSE(change->isEnabled());
+    EXPECT_FALSE(browser.groupButton->isEnabled());
+    click(*browser.groupButton);
+    EXPECT_EQ(browser.getGroupList(), nullptr) << "no list while the browser is off";
+    main.enableControls();
+    EXPECT_TRUE(change->isEnabled());
+    EXPECT_TRUE(browser.groupButton->isEnabled());
+}
+
+TEST_F(CategoryBrowserInApp, ADockedBrowserExpandsItsTabsIntoAGridBesideTheGroupButton)
+{
+    SKIP_WITHOUT_PHOTOGRAPH();
+    start({ "A/x/ax.pre", "A/y", "A/z", "B" }, false, {}, false, true);
+    auto& browser = bar();
+    ASSERT_NE(browser.expandTab, nullptr);
+    browser.setExpanded(true, false);
+    EXPECT_TRUE(browser.expanded);
+    EXPECT_TRUE(browser.groupButton->isVisible());
+    EXPECT_EQ(browser.scrollerParent->getX(), browser.groupButton->getWidth() + 30);
+    EXPECT_EQ(joined(tabTitles()), joined({ "x", "y", "z" }));
+    keepScreenshot(*window, "category_browser_expanded");
+
+    browser.setExpanded(false, false);
+    EXPECT_FALSE(browser.expanded);
+    EXPECT_EQ(browser.scrollerParent->getHeight(), PresetManager::tabRowHeight);
+    EXPECT_EQ(shownFolder(), juce::String("A/x"));
 }
 
 // ---------------------------------------------------------------------------------------------
