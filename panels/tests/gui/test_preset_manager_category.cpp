@@ -64,6 +64,8 @@ public:
     bool usesCategoryPresetBrowser() override { return true; }
     bool showsProjectsInPresetBrowser() override { return projects; }
     bool usesPresetBarDock() override { return docked; }
+    bool isMultiLayerDocument() override { return multiLayer; }
+    juce::Array<juce::File> getExtraPresetFolders() override { return collections; }
     void registerEffects(LayerManager* layers) override
     {
         juce::ignoreUnused(layers);
@@ -102,7 +104,8 @@ public:
     }
 
     const juce::String appName = "CorvellaCategoryBrowserTest-" + juce::String(juce::Time::currentTimeMillis());
-    bool projects, apps, docked, failWrites = false, activityWhenOpened = false;
+    bool projects, apps, docked, failWrites = false, activityWhenOpened = false, multiLayer = false;
+    juce::Array<juce::File> collections;
     int groupChanges = 0, presetDialogs = 0;
     juce::Array<juce::File> opened;
 };
@@ -449,6 +452,8 @@ TEST_F(CategoryBrowserInApp, ARefreshRebuildsTheTabsOnlyWhenTheTreeChanged)
     // Now the grid shows C; a subfolder in A makes the tree two-level and C becomes a group.
     click(*browser.styleTabs->segmentButtons[1]);
     EXPECT_EQ(shownFolder(), juce::String("C"));
+    EXPECT_EQ(host->getSettings()->getValue(PresetManagerCategory::lastFolderKey), juce::String("C"));
+    EXPECT_EQ(host->getSettings()->getIntValue(PresetManagerCategory::lastCategoryKey), 1);
     makeTree({ "A/deeper" });
     browser.buildUi();
     EXPECT_TRUE(browser.groupButton->isVisible());
@@ -536,6 +541,18 @@ TEST_F(CategoryBrowserInApp, ADockedBrowserExpandsItsTabsIntoAGridBesideTheGroup
     EXPECT_FALSE(browser.expanded);
     EXPECT_EQ(browser.scrollerParent->getHeight(), PresetManager::tabRowHeight);
     EXPECT_EQ(shownFolder(), juce::String("A/x"));
+}
+
+TEST_F(CategoryBrowserInApp, ARandomPresetFromANamedCollectionShowsThatCollectionsFolder)
+{
+    SKIP_WITHOUT_PHOTOGRAPH();
+    auto& main = start({ "A/x", "A/y", "B/z/only.pre" });
+    main.collections = { presetsRoot().getChildFile("B/z") };
+    main.groupChanges = 0;
+    main.loadEffectPresetFile();
+    EXPECT_EQ(shownFolder(), juce::String("B/z"));
+    EXPECT_EQ(bar().groupButton->getButtonText(), juce::String("B"));
+    EXPECT_EQ(main.groupChanges, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
