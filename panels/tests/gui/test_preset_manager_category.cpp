@@ -214,6 +214,7 @@ protected:
                        bool twoApps = false, bool docked = false)
     {
         host = std::make_unique<BrowserHost>(projects, twoApps, docked);
+        host->multiLayer = multiLayer;
         host->startUp();
         host->setFileDialogs(&dialogs);
         host->setQuestionDialogs(&dialogs);
@@ -278,6 +279,7 @@ protected:
     }
 
     static juce::ScopedJuceInitialiser_GUI* gui;
+    bool multiLayer = false;
     ScriptedDialogs dialogs;
     std::unique_ptr<juce::Component> window;
     std::unique_ptr<BrowserHost> host;
@@ -334,6 +336,45 @@ TEST_F(CategoryBrowserInApp, FolderTreesGiveTabsOrGroupsAndTheRememberedFolderWh
         }
         EXPECT_EQ(shownFolder(), c.shown);
         EXPECT_EQ(joined(gridNames()), joined(c.presets));
+        TearDown();
+    }
+}
+
+TEST_F(CategoryBrowserInApp, AMultiLayerDocumentReopensTheRememberedFolderOrTabOfOneLevel)
+{
+    SKIP_WITHOUT_PHOTOGRAPH();
+    struct StartCase
+    {
+        const char* name;
+        juce::String lastFolder;
+        juce::var lastCategory;
+        juce::String shown;
+    };
+    const StartCase cases[] = {
+        { "remembered folder", "B", {}, "B" },
+        { "remembered tab index", {}, 2, "C" },
+        { "tab index out of range", {}, 7, "A" },
+        { "remembered folder gone: the remembered index", "Gone", 2, "C" },
+        { "neither", {}, {}, "A" },
+    };
+    multiLayer = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        host = std::make_unique<BrowserHost>(false, false, false);
+        host->multiLayer = true;
+        host->startUp();
+        presetsRoot().deleteRecursively();
+        makeTree({ "A", "B", "C" });
+        if (c.lastFolder.isNotEmpty())
+            host->getSettings()->setValue(PresetManagerCategory::lastFolderKey, c.lastFolder);
+        if (!c.lastCategory.isVoid())
+            host->getSettings()->setValue(PresetManagerCategory::lastCategoryKey, c.lastCategory);
+        host->buildUi();
+        EXPECT_EQ(joined(tabTitles()), joined({ "A", "B", "C" }));
+        EXPECT_EQ(findNamed(bar(), "presetsLabel"), nullptr) << "the folders are the tabs here too";
+        EXPECT_TRUE(bar().scrollerParent->isVisible());
+        EXPECT_EQ(shownFolder(), c.shown);
         TearDown();
     }
 }
