@@ -36,6 +36,10 @@ namespace
 //==============================================================================
 juce::File GenericAppComponent::getPresetFolder()
 {
+    // The category browser saves into the folder its grid shows.
+    if (usesCategoryPresetBrowser() && presetBar != nullptr)
+        if (const auto shown = presetBar->getCurrentPresetFolder(); shown.isNotEmpty())
+            return juce::File(shown);
     const Layer* effectLayer = getLayerManager() != nullptr ? getLayerManager()->getEffectLayer() : nullptr;
     return effectLayer != nullptr ? effectLayer->getPresetFolder({}) : juce::File();
 }

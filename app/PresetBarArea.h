@@ -41,6 +41,9 @@ public:
     // applied a preset from, and whether it keeps projects too; the plain bar ignores both.
     virtual void selectGroupName(const juce::String& /*name*/) {}
     virtual void setProjectsEnabled(bool /*enabled*/) {}
+    // Where new presets go when the bar decides it (with a trailing separator); empty when the
+    // current style's own folder takes them.
+    virtual juce::String getCurrentPresetFolder() { return {}; }
 
     // The main component's controls group switched on or off.
     virtual void setControlsEnabled(bool shouldBeEnabled) { setEnabled(shouldBeEnabled); }

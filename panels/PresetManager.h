@@ -41,7 +41,7 @@ public:
     void selectEffectName(const juce::String& name) override;
     virtual juce::String getEffectPresetsRoot();
     // Where the main component writes new presets of the current style.
-    virtual juce::String getCurrentPresetFolder();
+    juce::String getCurrentPresetFolder() override;
     virtual juce::String getLayerPresetFolder();
     void addRenderedPreview(const juce::String& presetPath, const SxImageRgbaBytes& image) override;
     // The display names of the current app's styles, in order.

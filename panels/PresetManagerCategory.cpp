@@ -66,6 +66,8 @@ PresetManagerCategory::~PresetManagerCategory()
     stopTimer(saveProjectTimer);
     stopTimer(openProjectTimer);
     closeGroupList();
+    if (namingDialog != nullptr)
+        namingDialog->clearCallback();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -620,7 +622,7 @@ void PresetManagerCategory::buttonClicked(juce::Button* button)
             return;
         const juce::File shown(presetImageList != nullptr ? presetImageList->getEffectPresetFolder({}) : juce::String());
         if (projectsEnabled && shown.getFileName() == presetfolders::projectsFolderName)
-            new SxNamingDialog("PresetSaveDialog", this, "Save Project");
+            namingDialog = new SxNamingDialog("PresetSaveDialog", this, "Save Project");
         else
             main->showSavePresetDialog();
     }

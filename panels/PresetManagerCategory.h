@@ -101,6 +101,8 @@ private:
     void askToReplaceProject(const juce::String& name);
 
     std::unique_ptr<SxPopoverComboBox> groupList;
+    // The open "Save Project" dialog, told to forget the browser if the browser goes first.
+    juce::Component::SafePointer<SxNamingDialog> namingDialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetManagerCategory)
 };

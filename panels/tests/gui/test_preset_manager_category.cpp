@@ -634,12 +634,14 @@ TEST_F(CategoryBrowserInApp, ProjectsAreSavedThroughTheNamingDialogAndListedBefo
     EXPECT_TRUE(browser.presetImageList->itemButtons[0]->normalImage.isValid()) << "a project shows its thumbnail";
     keepScreenshot(main, "category_browser_projects");
 
-    // Outside "Projects" the button is the ordinary preset save.
+    // Outside "Projects" the button is the ordinary preset save, into the folder shown.
     click(*browser.styleTabs->segmentButtons[1]);
     ASSERT_EQ(shownFolder(), juce::String("Styles"));
     click(*browser.addPresetButton);
     EXPECT_EQ(main.presetDialogs, 1);
     EXPECT_EQ(findNamed(main, "PresetSaveDialog"), nullptr);
+    EXPECT_TRUE(main.writePreset("Mine", false));
+    EXPECT_TRUE(presetsRoot().getChildFile("Styles/Mine.pre").existsAsFile());
 }
 
 TEST_F(CategoryBrowserInApp, ReplacingAProjectAsksAndCancelWritesNothing)
