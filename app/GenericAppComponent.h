@@ -237,6 +237,10 @@ public:
     virtual void writeDocumentProperties(SxPropertySet& project);
     // writeProject behind the "Saving Project..." busy window; failures are reported.
     bool saveProjectTo(const juce::File& target);
+    // A message box in the program, the error stream in a batch run.
+    void reportFailure(const juce::String& title, const juce::String& message);
+    // The question dialogs in use: the tests' ones when set, else the native ones.
+    SxQuestionDialogs& getQuestionDialogs();
     // Saves to the open project, or asks where; then opens "NeedsToLoadImagePath" when asked to.
     virtual bool saveProjectAs(bool openPendingAfterwards);
 
@@ -245,7 +249,10 @@ public:
     virtual juce::Array<juce::File> getPresetFiles();
     virtual juce::Array<juce::File> getExtraPresetFolders() { return {}; }
     virtual bool compressesPresets() { return false; }
+    // The category preset browser (preset folders as tabs) instead of the plain bar, and its
+    // "Projects" group; both off in this program.
     virtual bool usesCategoryPresetBrowser() { return false; }
+    virtual bool showsProjectsInPresetBrowser() { return false; }
     // A docked preset bar that expands upwards over the canvas; off in this program.
     virtual bool usesPresetBarDock() { return false; }
     // The name typed for a new preset: asks "Replace Preset?" when it is taken, then writes.
@@ -511,9 +518,8 @@ protected:
     // The keyboard's space bar state (tests hold it down without a keyboard).
     virtual bool isSpaceBarDown() const;
 
-    // The file and question dialogs in use: the tests' ones when set, else the native ones.
+    // The file dialogs in use: the tests' ones when set, else the native ones.
     SxFileDialogs& getFileDialogs();
-    SxQuestionDialogs& getQuestionDialogs();
 
 private:
     // A fresh randomized instance of the prototype, linked and given the work image.
@@ -554,8 +560,6 @@ private:
     void restoreUndoSnapshot(const SxPropertySet& snapshot);
     void installWorkImage(bool keepState);
     void showOnCanvas(SxImageRgbaBytes* image);
-    // A message box in the program, the error stream in a batch run.
-    void reportFailure(const juce::String& title, const juce::String& message);
     SxQuestionDialogs* questionDialogs = nullptr;
     // Project and preset helpers.
     void replaceDocumentLayers();

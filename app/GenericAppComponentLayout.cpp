@@ -275,11 +275,14 @@ void GenericAppComponent::buildToolbar()
 
 void GenericAppComponent::buildPresetBar()
 {
-    presetBar = createPresetBar(*this);
+    const bool category = usesCategoryPresetBrowser();
+    presetBar = category ? createCategoryPresetBrowser(*this) : createPresetBar(*this);
     const int height = maintoolbar::presetBarHeight((int) getCategories().size(), hostCode);
     const juce::String width = keepsEffectPanelFullHeight() ? "parent.width - 256" : "parent.width";
     maintoolbar::place(*this, *presetBar, "presetControlComponent",
                        "0, parent.height, left + " + width + ", top + " + juce::String(height));
+    if (category && showsProjectsInPresetBrowser())
+        presetBar->setProjectsEnabled(true);
     presetBar->buildUi();
     if (usesPresetBarDock())
         presetBar->installInDock();

@@ -36,6 +36,10 @@ namespace
 //==============================================================================
 juce::File GenericAppComponent::getPresetFolder()
 {
+    // The category browser saves into the folder its grid shows.
+    if (usesCategoryPresetBrowser() && presetBar != nullptr)
+        if (const auto shown = presetBar->getCurrentPresetFolder(); shown.isNotEmpty())
+            return juce::File(shown);
     const Layer* effectLayer = getLayerManager() != nullptr ? getLayerManager()->getEffectLayer() : nullptr;
     return effectLayer != nullptr ? effectLayer->getPresetFolder({}) : juce::File();
 }
@@ -225,11 +229,20 @@ juce::StringArray GenericAppComponent::readPresetLines(const juce::File& file)
 
 void GenericAppComponent::loadEffectPresetFile()
 {
-    juce::Array<juce::File> candidates;
+    juce::Array<juce::File> candidates, collections;
     for (const auto& folder : getExtraPresetFolders())
-        candidates.addArray(folder.findChildFiles(juce::File::findFiles, true, "*.pre"));
-    if (! candidates.isEmpty())
-        presetSelected(candidates[juce::Random(juce::Time::currentTimeMillis()).nextInt(candidates.size())]);
+        for (const auto& preset : folder.findChildFiles(juce::File::findFiles, true, "*.pre"))
+        {
+            candidates.add(preset);
+            collections.add(folder);
+        }
+    if (candidates.isEmpty())
+        return;
+    const int chosen = juce::Random(juce::Time::currentTimeMillis()).nextInt(candidates.size());
+    // The category browser shows the collection the preset came from.
+    if (usesCategoryPresetBrowser() && presetBar != nullptr)
+        presetBar->selectGroupName(collections[chosen].getFileName());
+    presetSelected(candidates[chosen]);
 }
 
 //==============================================================================

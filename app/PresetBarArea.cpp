@@ -5,6 +5,7 @@
 namespace
 {
     PresetBarMaker installedMaker = nullptr;
+    PresetBarMaker installedCategoryMaker = nullptr;
 }
 
 void installPresetBarMaker(PresetBarMaker maker)
@@ -15,6 +16,16 @@ void installPresetBarMaker(PresetBarMaker maker)
 PresetBarArea* createPresetBar(PresetManagerCallback& callback)
 {
     return installedMaker != nullptr ? installedMaker(callback) : new PresetBarArea();
+}
+
+void installCategoryPresetBrowserMaker(PresetBarMaker maker)
+{
+    installedCategoryMaker = maker;
+}
+
+PresetBarArea* createCategoryPresetBrowser(PresetManagerCallback& callback)
+{
+    return installedCategoryMaker != nullptr ? installedCategoryMaker(callback) : createPresetBar(callback);
 }
 
 PresetBarArea::PresetBarArea()

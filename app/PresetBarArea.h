@@ -37,6 +37,13 @@ public:
     virtual void reloadPresetList() {}
     // Only when the main component asks for a docked bar.
     virtual void installInDock() {}
+    // The category browser's: the folder of a named preset collection the main component
+    // applied a preset from, and whether it keeps projects too; the plain bar ignores both.
+    virtual void selectGroupName(const juce::String& /*name*/) {}
+    virtual void setProjectsEnabled(bool /*enabled*/) {}
+    // Where new presets go when the bar decides it (with a trailing separator); empty when the
+    // current style's own folder takes them.
+    virtual juce::String getCurrentPresetFolder() { return {}; }
 
     // The main component's controls group switched on or off.
     virtual void setControlsEnabled(bool shouldBeEnabled) { setEnabled(shouldBeEnabled); }
@@ -66,3 +73,6 @@ using PresetBarMaker = PresetBarArea* (*) (PresetManagerCallback& callback);
 void installPresetBarMaker(PresetBarMaker maker);
 // The installed maker's bar, or the stand-in when none is installed.
 PresetBarArea* createPresetBar(PresetManagerCallback& callback);
+// The same for the category preset browser; without one installed, the plain bar.
+void installCategoryPresetBrowserMaker(PresetBarMaker maker);
+PresetBarArea* createCategoryPresetBrowser(PresetManagerCallback& callback);

@@ -108,6 +108,19 @@ juce::Image showChevron()
     return bundledOr("ui_arrow-up", 82, 60, juce::Colour(215, 215, 215));
 }
 
+juce::Image groupChevron()
+{
+    juce::Image image(juce::Image::ARGB, 82, 60, true);
+    juce::Graphics g(image);
+    juce::Path chevron;
+    chevron.startNewSubPath(27.0f, 24.0f);
+    chevron.lineTo(41.0f, 38.0f);
+    chevron.lineTo(55.0f, 24.0f);
+    g.setColour(juce::Colour(215, 215, 215));
+    g.strokePath(chevron, juce::PathStrokeType(6.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    return image;
+}
+
 juce::Image circleButton(Circle sign, bool pressed)
 {
     constexpr int side = 88;

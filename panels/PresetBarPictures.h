@@ -28,6 +28,8 @@ namespace presetbarpictures
     juce::Image scrollChevron(bool pointsLeft, bool pressed);
     juce::Image hideChevron(bool besideApps);
     juce::Image showChevron();
+    // The category browser's group button: a down chevron, 82 x 60.
+    juce::Image groupChevron();
 
     enum class Circle
     {

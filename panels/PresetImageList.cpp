@@ -293,6 +293,11 @@ juce::Array<juce::File> PresetImageList::listAllPresetFiles()
     return files;
 }
 
+void PresetImageList::orderPresetFiles(juce::Array<juce::File>& files)
+{
+    presetorder::sortNaturally(files);
+}
+
 bool PresetImageList::hasWorkImage() const
 {
     auto* main = getGenericAppComponent();
@@ -330,7 +335,7 @@ void PresetImageList::listFolders()
         presetFiles.addArray(layerPresetFiles);
         thumbnailFiles.addArray(layerThumbnailFiles);
     }
-    presetorder::sortNaturally(presetFiles);
+    orderPresetFiles(presetFiles);
     presetorder::sortNaturally(thumbnailFiles);
 }
 

@@ -104,6 +104,8 @@ public:
     virtual void buildItem(int index, int x, int y);
     virtual juce::String getEffectPresetFolder(const juce::String& subFolder);
     virtual juce::String getLayerPresetFolder(const juce::String& subFolder);
+    // The order the grid shows the listed files in, before the favourites go first.
+    virtual void orderPresetFiles(juce::Array<juce::File>& files);
 
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;

@@ -61,18 +61,6 @@ SxImageButton* addImageButton(juce::Component& parent, const juce::String& name,
     return button;
 }
 
-void fillTabs(PresetSegmentController& tabs, const presetbarpictures::TabSet& images,
-              const std::vector<juce::String>& titles)
-{
-    for (size_t i = 0; i < titles.size(); ++i)
-    {
-        const bool last = i + 1 == titles.size();
-        const auto& normal = last ? images.end : images.inner;
-        const auto& selected = last ? images.endSelected : images.innerSelected;
-        tabs.addSegment(normal, normal, selected, titles[i]);
-    }
-}
-
 // The tab's left edge in the scrolled content.
 int tabXIn(juce::Component& content, juce::Button& tab)
 {
@@ -88,6 +76,18 @@ void sizeLabel(juce::Component& tab, int width, int centreY)
     }
 }
 } // namespace
+
+void PresetManager::fillTabs(PresetSegmentController& tabs, const presetbarpictures::TabSet& images,
+              const std::vector<juce::String>& titles)
+{
+    for (size_t i = 0; i < titles.size(); ++i)
+    {
+        const bool last = i + 1 == titles.size();
+        const auto& normal = last ? images.end : images.inner;
+        const auto& selected = last ? images.endSelected : images.innerSelected;
+        tabs.addSegment(normal, normal, selected, titles[i]);
+    }
+}
 
 PresetManager::PresetManager(PresetManagerCallback* owner) : callback(owner)
 {
@@ -231,7 +231,7 @@ void PresetManager::buildUi()
                                       presetbarpictures::scrollChevron(false, true), {},
                                       "scrollerParent.right, 0, left + 30" + rowBottom, *this, false);
 
-    presetImageList = new PresetImageList("presetImageList", false);
+    presetImageList = createPresetImageList();
     inside->addAndMakeVisible(presetImageList);
     presetImageList->callback = this;
     presetImageList->setOpaque(true);
@@ -262,8 +262,13 @@ void PresetManager::buildUi()
                    presetbarpictures::hideChevron(besideApps), "Click to hide the Style Browser.",
                    besideApps ? "0, 0, left + 41, top + 30" : "0, -1, left + 41, top + 30", *this, false);
     if (besideApps)
-        buildAppRow();
+        buildAppSelection();
     buildCornerButtons(besideApps);
+}
+
+PresetImageList* PresetManager::createPresetImageList()
+{
+    return new PresetImageList("presetImageList", false);
 }
 
 void PresetManager::makeStyleTabs()

@@ -41,7 +41,7 @@ public:
     void selectEffectName(const juce::String& name) override;
     virtual juce::String getEffectPresetsRoot();
     // Where the main component writes new presets of the current style.
-    virtual juce::String getCurrentPresetFolder();
+    juce::String getCurrentPresetFolder() override;
     virtual juce::String getLayerPresetFolder();
     void addRenderedPreview(const juce::String& presetPath, const SxImageRgbaBytes& image) override;
     // The display names of the current app's styles, in order.
@@ -103,6 +103,10 @@ public:
     void clearPresetSelection();
     int getMainInsideTop() const;
 
+    // Inner pictures for every tab but the last, end pictures for the last.
+    static void fillTabs(PresetSegmentController& tabs, const presetbarpictures::TabSet& images,
+                         const std::vector<juce::String>& titles);
+
     // z-order helpers on any component with a parent.
     static void placeAbove(juce::Component& component, juce::Component* target, juce::Component* except);
     static void setHeightKeepingMargins(juce::Component& component, int height);
@@ -142,13 +146,19 @@ public:
     // The tab chosen while its row scrolls to it, until timer 350 or 351 gives it on.
     int pendingStyle = 0, pendingApp = 0;
 
-private:
+protected:
+    // What a variant of the bar builds in place of the bar's own grid, style tabs and app row.
+    virtual PresetImageList* createPresetImageList();
+    virtual void makeStyleTabs();
+    virtual void buildAppSelection() { buildAppRow(); }
+
     juce::Component* mainInside() const;
     presetbarpictures::StyleRow styleRowKind();
-    void makeStyleTabs();
-    void centreRow(SxScroller& scroller, juce::Component& frame, int contentWidth);
     void relayoutRows();
     bool scrollTabToCentre(SxScroller& scroller, juce::Button& tab, juce::Component& content);
+
+private:
+    void centreRow(SxScroller& scroller, juce::Component& frame, int contentWidth);
     void refreshGrid();
     Layer* styleAt(int index);
     void buildAppRow();

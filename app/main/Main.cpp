@@ -3,6 +3,7 @@
 #include "effects/EffectClasses.h"
 #include "gpu/GPUFlowFieldPasses.h"
 #include "panels/PresetManager.h"
+#include "panels/PresetManagerCategory.h"
 #include "services/SxServiceRegistration.h"
 
 #include "platform/SxProcesses.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     installGpuFlowFieldPasses();
     registerOnlineServices();
     installPresetManager();
+    installPresetManagerCategory();
     juce::JUCEApplicationBase::createInstance = &createUnihost;
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
 }
