@@ -66,6 +66,8 @@ spotlights::SpotlightList& BlackWhite::sharedEllipses()
 
 BlackWhite::BlackWhite() { randomize(); }
 
+BlackWhite::~BlackWhite() { deleteEllipseTool(); }
+
 spotlights::SpotlightList& BlackWhite::getEllipses()
 {
     // A preview copy is marked before it gets an image or a preset: from then on it only ever
@@ -215,12 +217,25 @@ void BlackWhite::addSpotlight()
     if (getEllipses().snapshot()->ellipses.size() >= (size_t) spotlights::maxEllipses || ! makeDefaultEllipse(ellipse))
         return;
     deselectAllEllipses();
-    getEllipses().edit([&](spotlights::SpotlightSet& set) { set.ellipses.push_back(ellipse); });
-    changeCommitted();
+    // The tool appends to the list it edits and reports the change; without the tool (no panel)
+    // the layer does the same itself.
+    if (auto* tool = ellipseTool.getComponent())
+        tool->addEllipse(ellipse);
+    else
+    {
+        getEllipses().edit([&](spotlights::SpotlightSet& set) { set.ellipses.push_back(ellipse); });
+        changeCommitted();
+    }
 }
 
 void BlackWhite::removeSelectedSpotlights()
 {
+    if (auto* tool = ellipseTool.getComponent())
+    {
+        tool->removeSelectedEllipses(true);
+        updateControls();
+        return;
+    }
     auto& list = getEllipses();
     if (list.snapshot()->ellipses.empty())
         return;

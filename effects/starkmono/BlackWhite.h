@@ -9,6 +9,7 @@
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxSmartPtr.h"
 #include "pickers/GenericImageList.h"
+#include "tools/SxEllipseTool.h"
 
 class SxRGBSlider;
 class SxLabelImageListSlider;
@@ -53,11 +54,11 @@ namespace starkmono
 //
 // The spotlights: every layer of the three styles shares one list, the one the ellipse tool
 // edits; a preset-thumbnail copy renders a list of its own, so it never touches the user's.
-class BlackWhite : public Layer, public GenericImageListCallback
+class BlackWhite : public Layer, public GenericImageListCallback, public SxToolCallback
 {
 public:
     BlackWhite();
-    ~BlackWhite() override = default;
+    ~BlackWhite() override;
 
     Layer* createInstance() const override { return new BlackWhite(); }
     juce::String getDisplayName() const override { return "Black & White"; }
@@ -76,9 +77,12 @@ public:
     void releaseImageData() override;
     void renderEffect(RenderRequest& renderRequest) override;
     bool keyPressed(const juce::KeyPress&) override { return false; }
-    // The spotlight tool once the canvas has its ellipse tool; until then none, rather than
-    // the brush tool the canvas tools share.
-    SxTool* getBrushTool() override { return nullptr; }
+    // The spotlight tool while the tool panel shows it, else none (rather than the brush tool
+    // the canvas tools share).
+    SxTool* getBrushTool() override { return ellipseTool.getComponent(); }
+    SxEllipseTool* getEllipseTool() const noexcept { return ellipseTool.getComponent(); }
+    // The tool reports as a control does.
+    void toolChanged(SxTool* tool) override { controlChanged(tool); }
     void controlChanged(juce::Component* control) override;
     void imageListItemSelected(GenericImageList* list, int index) override;
 
@@ -146,6 +150,21 @@ private:
     void darkenOutsideSpotlights(SxImageRgbaBytes& image, const BlackWhiteSettings& look);
     void resetSpotlights();
     void updateSpotlightButtons();
+    // Makes the spotlight tool the canvas's, or none, as it was when the last panel went.
+    void restoreActiveTool();
+    void deleteEllipseTool();
+
+    // The canvas tool's side of the spotlights: the shared list it edits, and its reports.
+    // A member rather than a base: the tool's getEllipses() answers a plain vector, the
+    // layer's the list it renders.
+    struct ToolEllipses final : SxEllipseToolCallback
+    {
+        explicit ToolEllipses(BlackWhite& layer) : owner(layer) {}
+        std::vector<EllipseShape>& getEllipses() override { return BlackWhite::getToolEllipses(); }
+        void ellipsesChanged() override { owner.ellipsesChanged(); }
+        BlackWhite& owner;
+    };
+    ToolEllipses toolEllipses { *this };
 
     spotlights::SpotlightList ownEllipses;
     // The source image's size (the reference for the spotlights when no work image is reachable).
@@ -159,4 +178,6 @@ private:
     juce::Component* toolPanelContent = nullptr;
     SxImageButton* addButton = nullptr;
     SxImageButton* deleteButton = nullptr;
+    // A child of the tool panel, which may delete it first; the layer deletes it on deactivate.
+    juce::Component::SafePointer<SxEllipseTool> ellipseTool;
 };
