@@ -397,40 +397,15 @@ void BlackWhite::darkenOutsideSpotlights(SxImageRgbaBytes& image, const BlackWhi
     compositeColorThroughMask(image, packed::make(darkness, 0, 0, 0), mask);
 }
 
-SxHeldImage<SxImageAlphaByte> BlackWhite::loadGrain(const juce::String& fileName)
+void BlackWhite::applyGrain(SxImageRgbaBytes& image, const BlackWhiteSettings& look, const RenderRequest& renderRequest)
 {
-    if (fileName.isEmpty())
-        return nullptr;
-    SxHeldImage<SxImageAlphaByte> grain(loadResourceAlphaImage(starkmono::grainPack, fileName));
-    if (grain == nullptr)
+    if (grain.apply(image, starkmono::grainPack, look.grainFileName, 0.75f * look.grainStrength,
+                    renderRequest.fullSize != 0)
+        == EffectGrain::Result::entryMissing)
     {
         // Later renders skip the grain until the user picks another one.
         const juce::ScopedLock lock(settingsLock);
-        if (settings.grainFileName == fileName)
+        if (settings.grainFileName == look.grainFileName)
             settings.grainFileName = {};
     }
-    return grain;
-}
-
-void BlackWhite::applyGrain(SxImageRgbaBytes& image, const BlackWhiteSettings& look, const RenderRequest& renderRequest)
-{
-    if (look.grainFileName.isEmpty() || look.grainStrength == 0.0f)
-        return;
-    // The grain stretched to the render's size, kept between slider moves.
-    const int quality = renderRequest.fullSize != 0 ? ResampleQuality::bilinear : ResampleQuality::areaAverage;
-    const juce::String key = look.grainFileName + "|" + juce::String(quality);
-    const SxImageAlphaByte* stretched = grainCache.find(image.width, image.height, key);
-    if (stretched == nullptr)
-    {
-        const SxHeldImage<SxImageAlphaByte> grain = loadGrain(look.grainFileName);
-        if (grain == nullptr)
-            return;
-        auto* scaled = new SxImageAlphaByte(image.width, image.height);
-        SxRectF from = SxRectF::ofImage(grain->width, grain->height), to = SxRectF::ofImage(image.width, image.height);
-        scaled->drawImage(*grain, from, to, quality);
-        stretched = grainCache.store(scaled, key);
-    }
-    addGrainColor(image, stretched, 0.0f, 1.0f, 0, 0.75f * look.grainStrength);
-    if (renderRequest.fullSize != 0)
-        grainCache.release(); // the next preview has another size anyway
 }

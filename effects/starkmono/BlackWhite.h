@@ -4,7 +4,7 @@
 #include <juce_core/juce_core.h>
 #include "Spotlights.h"
 #include "app/Layer.h"
-#include "effects/EffectImageCache.h"
+#include "effects/EffectGrain.h"
 #include "effects/EffectParameterTable.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxSmartPtr.h"
@@ -119,7 +119,7 @@ public:
     // Set by every load from its preview flag; renders read it.
     std::atomic<bool> usesOwnEllipses { false };
 
-    const SxImageAlphaByte* getGrainCache() const noexcept { return grainCache.peek(); }
+    const SxImageAlphaByte* getGrainCache() const noexcept { return grain.peek(); }
 
 protected:
     // Steps 2 onwards of the style's chain up to the spotlight: the input turned into the toned
@@ -140,12 +140,10 @@ protected:
     // style also draws the brightness.
     void drawDerivedLook(bool drawsBrightness);
     void changeCommitted();
-    void markGrainStale() noexcept { grainCache.markStale(); }
+    void markGrainStale() noexcept { grain.markStale(); }
 
 private:
     BlackWhiteSettings takeSnapshot();
-    // The grain entry decoded, or null (an entry that is missing clears the grain's name).
-    SxHeldImage<SxImageAlphaByte> loadGrain(const juce::String& fileName);
     void applyGrain(SxImageRgbaBytes& image, const BlackWhiteSettings& look, const RenderRequest& renderRequest);
     void darkenOutsideSpotlights(SxImageRgbaBytes& image, const BlackWhiteSettings& look);
     void resetSpotlights();
@@ -169,8 +167,8 @@ private:
     spotlights::SpotlightList ownEllipses;
     // The source image's size (the reference for the spotlights when no work image is reachable).
     int sourceWidth = 0, sourceHeight = 0;
-    // The grain image as loaded, under its entry name. Render thread only, but for markStale.
-    EffectImageCache<SxImageAlphaByte> grainCache;
+    // The grain as the last render stretched it. Render thread only, but for markStale.
+    EffectGrain grain;
 
     // Owned by the panels.
     SxRGBSlider* rgbRow = nullptr;

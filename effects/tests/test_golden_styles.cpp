@@ -15,6 +15,8 @@ namespace
         "Bleach",
         "GrungeDistressed",
         "GrungeGritty",
+        "NIR",
+        "Infrared",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
