@@ -108,6 +108,8 @@ protected:
     };
     virtual Chain chain() const { return { false, false, false }; }
     void setDefaults();
+    // Steps 11 and 12: contrast and softening.
+    void finishRender(SxImageRgbaBytes& image, const NIRSettings& look, float scale) const;
 
 private:
     NIRSettings takeSnapshot();
@@ -116,8 +118,6 @@ private:
     void renderMainBranch(SxImageRgbaBytes& image, SxImageAlphaByte& darkness, const NIRSettings& look, float scale) const;
     // Step 9: the second conversion of the input, equalised and toned with the secondary colour.
     static void renderSecondaryBranch(SxImageRgbaBytes& image, const NIRSettings& look);
-    // Steps 11 and 12: contrast and softening.
-    void finishRender(SxImageRgbaBytes& image, const NIRSettings& look, float scale) const;
 
     EffectGrain grain;
     // Owned by the panel.
