@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <tbb/parallel_invoke.h>
 #include "colour/SxToneAdjust.h"
 #include "effects/EffectPackEntries.h"
@@ -341,8 +342,39 @@ namespace
     }
 }
 
-void NIR::renderMainBranch(SxImageRgbaBytes& image, SxImageAlphaByte& darkness, const NIRSettings& look,
-                           float scale) const
+namespace
+{
+    // A copy between images of one size, in row bands on all cores.
+    void copyInBands(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source)
+    {
+        const size_t rowBytes = (size_t) source.width * 4;
+        sx::forEachRowBandOf(source.height, source.width, [&](int firstRow, int endRow) {
+            std::memcpy(destination.getLinePointer(firstRow), source.getLinePointer(firstRow),
+                        rowBytes * (size_t) (endRow - firstRow));
+        });
+    }
+}
+
+void NIR::Scratch::fit(int width, int height)
+{
+    const auto fits = [&](const auto& image) { return image != nullptr && image->width == width && image->height == height; };
+    if (! fits(secondary))
+        secondary.reset(new SxImageRgbaBytes(width, height));
+    if (! fits(spare))
+        spare.reset(new SxImageRgbaBytes(width, height));
+    if (! fits(darkness))
+        darkness = std::make_unique<SxImageAlphaByte>(width, height);
+}
+
+void NIR::Scratch::release()
+{
+    secondary = nullptr;
+    spare = nullptr;
+    darkness.reset();
+}
+
+void NIR::renderMainBranch(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImageAlphaByte& darkness,
+                           const NIRSettings& look, float scale) const
 {
     const Chain differences = chain();
     if (differences.saturatesTwice)
@@ -370,8 +402,8 @@ void NIR::renderMainBranch(SxImageRgbaBytes& image, SxImageAlphaByte& darkness, 
         farglow::screenOverItself(image, { blowout, 0.5f * blowout });
     farglow::darknessMask(image, darkness);
 
-    SxHeldImage<SxImageRgbaBytes> unsharpened(image.clone());
-    unsharpMaskColor(image, *unsharpened, 80.0 * scale, 0.75);
+    copyInBands(spare, image);
+    unsharpMaskColor(image, spare, 80.0 * scale, 0.75);
     tintColorByLuminance(image, look.toneColor, 0.875f * look.toneColorStrength);
 }
 
@@ -382,19 +414,18 @@ void NIR::renderSecondaryBranch(SxImageRgbaBytes& image, const NIRSettings& look
     tintColorByLuminance(image, look.toneColor2, 0.875f * look.tone2ColorStrength);
 }
 
-void NIR::finishRender(SxImageRgbaBytes& image, const NIRSettings& look, float scale) const
+void NIR::finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, const NIRSettings& look, float scale) const
 {
     const float contrast = look.contrastOutsideStrength;
     if (contrast > 0.0f || chain().contrastWhateverItIs)
     {
-        SxHeldImage<SxImageRgbaBytes> unsharpened(image.clone());
-        unsharpMaskColor(image, *unsharpened, 80.0 * scale, 0.995 * contrast);
+        copyInBands(spare, image);
+        unsharpMaskColor(image, spare, 80.0 * scale, 0.995 * contrast);
     }
     if (look.dreamy > 0.0f)
     {
-        SxHeldImage<SxImageRgbaBytes> blurred(new SxImageRgbaBytes(image.width, image.height));
-        blurColor(image, *blurred, 12.0f * scale);
-        image.mixWith(*blurred, 0.45f * look.dreamy);
+        blurColor(image, spare, 12.0f * scale);
+        image.mixWith(spare, 0.45f * look.dreamy);
     }
 }
 
@@ -408,26 +439,28 @@ void NIR::renderEffect(RenderRequest& renderRequest)
     const NIRSettings look = takeSnapshot();
     const SxImageRgbaBytes& input = *renderRequest.input;
     SxImageRgbaBytes& image = *result;
-    SxImageAlphaByte darkness(input.width, input.height);
-    SxHeldImage<SxImageRgbaBytes> secondary(new SxImageRgbaBytes(input.width, input.height));
+    scratch.fit(input.width, input.height);
+    SxImageRgbaBytes &secondary = *scratch.secondary, &spare = *scratch.spare;
+    SxImageAlphaByte& darkness = *scratch.darkness;
 
     // The two conversions read only the input and write their own images: they run at once,
     // each over its rows in bands.
     tbb::parallel_invoke(
         [&] {
-            image.copyPixelsFrom(input);
-            renderMainBranch(image, darkness, look, renderRequest.scale);
+            copyInBands(image, input);
+            renderMainBranch(image, spare, darkness, look, renderRequest.scale);
         },
         [&] {
-            secondary->copyPixelsFrom(input);
-            renderSecondaryBranch(*secondary, look);
+            copyInBands(secondary, input);
+            renderSecondaryBranch(secondary, look);
         });
-    compositeImageOverThroughMask(image, *secondary, darkness);
-    secondary = nullptr;
-    finishRender(image, look, renderRequest.scale);
+    compositeImageOverThroughMask(image, secondary, darkness);
+    finishRender(image, secondary, look, renderRequest.scale);
 
-    if (grain.apply(image, farglow::grainPack, look.grainFileName, 0.75f * look.grainStrength,
-                    renderRequest.fullSize != 0)
+    const bool fullSize = renderRequest.fullSize != 0;
+    if (fullSize)
+        scratch.release(); // the next preview has another size anyway
+    if (grain.apply(image, farglow::grainPack, look.grainFileName, 0.75f * look.grainStrength, fullSize)
         == EffectGrain::Result::entryMissing)
     {
         // Later renders skip the grain until another one is chosen.

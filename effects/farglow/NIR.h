@@ -1,11 +1,14 @@
 #pragma once
+#include <memory>
 #include <juce_core/juce_core.h>
 #include "app/Layer.h"
 #include "effects/EffectGrain.h"
 #include "effects/EffectParameterTable.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxSmartPtr.h"
 #include "pickers/GenericImageList.h"
 
-class SxImageAlphaByte;
 class SxLabelImageListSlider;
 class SxThreeImageButton;
 
@@ -108,17 +111,29 @@ protected:
     };
     virtual Chain chain() const { return { false, false, false }; }
     void setDefaults();
-    // Steps 11 and 12: contrast and softening.
-    void finishRender(SxImageRgbaBytes& image, const NIRSettings& look, float scale) const;
+    // Steps 11 and 12: contrast and softening; spare is scratch of the image's size.
+    void finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, const NIRSettings& look, float scale) const;
 
 private:
     NIRSettings takeSnapshot();
     void changeCommitted();
     // Steps 2–8: the first conversion, equalised, blown out and toned; the dark mask of it.
-    void renderMainBranch(SxImageRgbaBytes& image, SxImageAlphaByte& darkness, const NIRSettings& look, float scale) const;
+    // spare is scratch of the image's size.
+    void renderMainBranch(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImageAlphaByte& darkness,
+                          const NIRSettings& look, float scale) const;
     // Step 9: the second conversion of the input, equalised and toned with the secondary colour.
     static void renderSecondaryBranch(SxImageRgbaBytes& image, const NIRSettings& look);
 
+    // The images a render works in besides its result, kept between previews so a slider move
+    // neither allocates nor touches fresh pages. Render thread only.
+    struct Scratch
+    {
+        SxHeldImage<SxImageRgbaBytes> secondary, spare;
+        std::unique_ptr<SxImageAlphaByte> darkness;
+        void fit(int width, int height);
+        void release();
+    };
+    Scratch scratch;
     EffectGrain grain;
     // Owned by the panel.
     SxThreeImageButton* filterButton = nullptr;
