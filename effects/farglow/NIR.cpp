@@ -20,6 +20,7 @@
 #include "imaging/SxLuminanceTint.h"
 #include "imaging/SxRadiusFilters.h"
 #include "imaging/SxUnsharpMask.h"
+#include "pickers/SxImageListSliders.h"
 #include "widgets/SxImageButtons.h"
 
 const EffectParameterTable<NIRSettings>& NIRSettings::table()
@@ -296,8 +297,10 @@ void NIR::releaseImageData()
 
 void NIR::imageListItemSelected(GenericImageList* list, int index)
 {
+    if (grainRow == nullptr || list != grainRow->getList())
+        return;
     const juce::StringArray names = getResourcePackEntryNames(farglow::grainPack, false);
-    if (list == nullptr || index < 0 || index >= names.size())
+    if (index < 0 || index >= names.size())
         return;
     grain.markStale();
     {

@@ -75,9 +75,14 @@ TEST(StarkmonoSpotlightTool, TwoSpotlightsPlacedWithThePanelOverAPhotographDarke
     ASSERT_NE(work, nullptr);
 
     {
+        // A plain grey look, so what the spotlights do is all that changes the brightness.
         const juce::ScopedLock lock(layer->settingsLock);
-        layer->settings.brightnessOutsideStrength = 0.9f;
-        layer->settings.grainStrength = 0.0f;
+        auto& s = layer->settings;
+        s.brightnessOutsideStrength = 0.9f;
+        s.grainStrength = s.toneColorStrength = s.contrastOutsideStrength = 0.0f;
+        s.blurOutsideStrength = s.brightnessStrength = 0.0f;
+        s.redColorOutsideStrength = s.greenColorOutsideStrength = s.blueColorOutsideStrength = 1.0f / 3.0f;
+        s.saturationOutsideStrength = 1.0f;
     }
     // The default spotlight covers the picture; the tool shrinks it by its right handle, then
     // the added one, selected and on top, is dragged to the left third.
@@ -117,12 +122,19 @@ TEST(StarkmonoSpotlightTool, TwoSpotlightsPlacedWithThePanelOverAPhotographDarke
     component->finishPreviewRender();
     const auto* shown = canvas->getWorkingImage();
     ASSERT_NE(shown, nullptr);
-    const auto centreOf = [](const EllipseShape& e) { return std::pair { (int) e.centre.x, (int) e.centre.y }; };
-    const auto [lx, ly] = centreOf(ellipses[1]);
-    const int cornerX = work->width - 4, cornerY = 4;
-    EXPECT_GT(brightness(shown->getPixel(lx, ly)), brightness(shown->getPixel(cornerX, cornerY)) + 60)
-        << "lit inside the dragged spotlight, dark in the far corner";
-    EXPECT_LT(brightness(shown->getPixel(cornerX, cornerY)), 90);
+    // Inside the dragged spotlight the even grey keeps the photograph's brightness; in the far corner
+    // black at alpha 0.92 leaves about a tenth of it.
+    const auto meanAround = [](const SxImageRgbaBytes& image, int cx, int cy) {
+        double sum = 0.0;
+        for (int y = cy - 4; y <= cy + 4; ++y)
+            for (int x = cx - 4; x <= cx + 4; ++x)
+                sum += brightness(image.getPixel(x, y));
+        return sum / 81.0 + 1.0;
+    };
+    const int lx = (int) ellipses[1].centre.x, ly = (int) ellipses[1].centre.y;
+    const int cornerX = work->width - 6, cornerY = 6;
+    EXPECT_GT(meanAround(*shown, lx, ly) / meanAround(*work, lx, ly), 0.8) << "lit inside the dragged spotlight";
+    EXPECT_LT(meanAround(*shown, cornerX, cornerY) / meanAround(*work, cornerX, cornerY), 0.25) << "dark in the far corner";
 
     keepArtefact(component->createComponentSnapshot(component->getLocalBounds()), "spotlight_tool_on_photograph.png");
     auto* panel = tool->getParentComponent();
