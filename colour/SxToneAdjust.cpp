@@ -210,6 +210,16 @@ void channelMixToGray(SxImageRgbaBytes& destination, const SxImageRgbaBytes& sou
 {
     const PixelSpan span = clippedRegionSpan(region, destination.width, destination.height);
     const float keep = 1.0f - amount;
+    if (amount == 1.0f && span.right < source.width && span.bottom < source.height)
+    {
+        // All grey, the alpha kept: the mix below gives exactly this, without its per-channel blends.
+        forEachColourPixel(destination, source, span, [&](const uint8_t* in, uint8_t* out) {
+            const uint8_t g = blendmath::truncToByte((float) in[1] * wr + (float) in[2] * wg + (float) in[3] * wb);
+            out[0] = in[0];
+            out[1] = out[2] = out[3] = g;
+        });
+        return;
+    }
     forEachSpanRow(span, [&](int y) {
         uint8_t* out = destination.getLinePointer(y) + (size_t) span.left * 4;
         for (int x = span.left; x <= span.right; ++x, out += 4)

@@ -3,7 +3,8 @@
 #include "SxGeometry.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
-#include "SxSystemRandom.h"
+#include "SxEllipseMask.h"
+#include "SxRowBands.h"
 
 void EllipseShape::update() noexcept
 {
@@ -98,7 +99,7 @@ PathPoint EllipseShape::pointAtAngle(double theta) const noexcept
     return mapFromEllipseSpace({ (float) std::cos(theta), (float) std::sin(theta) });
 }
 
-void renderEllipseMask(EllipseShape& ellipse, SxImageAlphaByte& mask, bool invert, bool boxOnly)
+void renderEllipseMask(EllipseShape& ellipse, SxImageAlphaByte& mask, bool invert, bool boxOnly, uint32_t ditherSeed)
 {
     ellipse.update();
     if (mask.data == nullptr)
@@ -107,17 +108,16 @@ void renderEllipseMask(EllipseShape& ellipse, SxImageAlphaByte& mask, bool inver
     // A box that misses the mask visits nothing: the pixels outside it stay as they are.
     const PixelSpan span = boxOnly ? spanInImage(ellipse.getBoundingBox(), mask.width, mask.height)
                                    : PixelSpan { 0, 0, mask.width - 1, mask.height - 1 };
-    const float hardness = (float) ellipse.hardness;
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        uint8_t* row = mask.getLinePointer(y);
-        for (int x = span.left; x <= span.right; ++x)
+    if (span.isEmpty())
+        return;
+    const EllipseShape& e = ellipse;
+    const int rows = span.bottom - span.top + 1, columns = span.right - span.left + 1;
+    sx::forEachRowBandOf(rows, columns, [&](int firstRow, int endRow) {
+        for (int y = span.top + firstRow; y < span.top + endRow; ++y)
         {
-            const double t = ellipseRamp(ellipse.normalizedDistance({ (float) x, (float) y }), (double) hardness);
-            const float ramp = smoothStep((float) t);
-            const float level = invert ? 1.0f - ramp : ramp;
-            const float dithered = (systemRandomFloat() - 0.5f) * 3.0f + level * 255.0f;
-            row[x] = (uint8_t) juce::jlimit(0.0f, 255.0f, dithered);
+            uint8_t* row = mask.getLinePointer(y);
+            for (int x = span.left; x <= span.right; ++x)
+                row[x] = ellipsemask::levelAt(e, x, y, invert, ditherSeed);
         }
-    }
+    });
 }

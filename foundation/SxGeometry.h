@@ -146,6 +146,9 @@ private:
 };
 
 // The soft mask: 0 over the flat core rising smoothly to 255 at the rim and beyond (255
-// inside and 0 outside with invert), dithered by ±1.5 levels from the system random
-// generator. With boxOnly only the pixels of the ellipse's bounding box are written.
-void renderEllipseMask(EllipseShape& ellipse, SxImageAlphaByte& mask, bool invert, bool boxOnly);
+// inside and 0 outside with invert), dithered by ±1.5 levels drawn from the pixel's position
+// and ditherSeed (the same mask on any number of threads; masks meant to be merged take
+// different seeds). With boxOnly only the pixels of the ellipse's bounding box are written.
+// Runs over the rows in bands on all cores (SxEllipseMask.h has the level of one pixel).
+void renderEllipseMask(EllipseShape& ellipse, SxImageAlphaByte& mask, bool invert, bool boxOnly,
+                       uint32_t ditherSeed = 0);

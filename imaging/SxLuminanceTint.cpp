@@ -173,12 +173,53 @@ void buildTintTables()
     factors();
 }
 
+namespace
+{
+    // tintBytes for one colour and amount as tables: the tinted channel depends only on the
+    // pixel's channel sum, and the mix only on that and the old channel. The tables hold the
+    // very expressions tintBytes evaluates, so the result is the same to the bit; they pay for
+    // their 0.3 M entries from about a quarter of a megapixel on.
+    struct TintTables
+    {
+        std::vector<std::array<uint8_t, 3>> tinted = std::vector<std::array<uint8_t, 3>>(766);
+        std::vector<uint8_t> mixed = std::vector<uint8_t>(256 * 256); // [tinted · 256 + old]
+
+        TintTables(PackedColor colour, float amount)
+        {
+            for (int sum = 0; sum < 766; ++sum)
+            {
+                // Any channels with this sum give the same tint.
+                const int r = std::min(sum, 255), g = std::min(sum - r, 255), b = sum - r - g;
+                const LuminanceTint tint(r, g, b);
+                for (int c = channelR; c <= channelB; ++c)
+                    tinted[(size_t) sum][(size_t) (c - channelR)] = tint.channel(byteOf(colour, c));
+            }
+            for (int t = 0; t < 256; ++t)
+                for (int old = 0; old < 256; ++old)
+                    mixed[(size_t) (t * 256 + old)] = clampByte((float) t * amount + (float) old * (1.0f - amount));
+        }
+
+        void apply(uint8_t* pixel) const noexcept
+        {
+            const auto& t = tinted[(size_t) (pixel[channelR] + pixel[channelG] + pixel[channelB])];
+            for (int c = channelR; c <= channelB; ++c)
+                pixel[c] = mixed[(size_t) (t[(size_t) (c - channelR)] * 256 + pixel[c])];
+        }
+    };
+}
+
 void tintColorByLuminance(SxImageRgbaBytes& image, PackedColor colour, float amount, const SxRectF* rectangle)
 {
     if (image.isEmpty())
         return;
-    forEachPixel(image, clippedRegionSpan(rectangle, image.width, image.height),
-                 [colour, amount](uint8_t* pixel) { tintBytes(pixel, colour, amount); });
+    const PixelSpan span = clippedRegionSpan(rectangle, image.width, image.height);
+    if ((int64_t) span.getWidth() * (span.bottom - span.top + 1) >= 256 * 1024)
+    {
+        const TintTables tables(colour, amount);
+        forEachPixel(image, span, [&tables](uint8_t* pixel) { tables.apply(pixel); });
+        return;
+    }
+    forEachPixel(image, span, [colour, amount](uint8_t* pixel) { tintBytes(pixel, colour, amount); });
 }
 
 void tintPixelByLuminance(PackedColor& pixel, PackedColor colour, float amount) noexcept

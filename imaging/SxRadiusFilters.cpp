@@ -103,9 +103,26 @@ namespace
         const TargetPlane to { destination.getLinePointer(0), (size_t) destination.width * Channels };
         // Each band first sums the 2r rows above its top, so bands are kept at least r high
         // to hold that extra work under half the band's own.
-        const int bandRows = std::max(sx::rowBandHeight(out.getWidth()), r);
-        sx::forEachRowBand(out.bottom - out.top + 1, bandRows, [&](int first, int end) {
-            boxBlurPlane<Channels>(from, to, w, h, r, { out.left, out.top + first, out.right, out.top + end - 1 });
+        const int rows = out.bottom - out.top + 1, bandRows = std::max(sx::rowBandHeight(out.getWidth()), r);
+        const int bands = (rows + bandRows - 1) / bandRows;
+        // A large radius leaves few bands for the cores: the columns are cut into blocks too.
+        // Each block sums r columns either side of its own, so blocks stay at least 2r wide.
+        // The sums are exact, so any cut gives the same bytes.
+        const int blocks = std::clamp(out.getWidth() / std::max(2 * r, 1), 1, std::max(1, 32 / bands));
+        if (blocks == 1)
+        {
+            sx::forEachRowBand(rows, bandRows, [&](int first, int end) {
+                boxBlurPlane<Channels>(from, to, w, h, r, { out.left, out.top + first, out.right, out.top + end - 1 });
+            });
+            return;
+        }
+        const int columns = out.getWidth();
+        sx::forEachIndex(bands * blocks, [&](int index) {
+            const int band = index / blocks, block = index % blocks;
+            const int top = out.top + band * bandRows, bottom = std::min(top + bandRows, out.top + rows) - 1;
+            const int left = out.left + (int) ((int64_t) columns * block / blocks);
+            const int right = out.left + (int) ((int64_t) columns * (block + 1) / blocks) - 1;
+            boxBlurPlane<Channels>(from, to, w, h, r, { left, top, right, bottom });
         });
     }
 }

@@ -20,22 +20,38 @@ namespace
             && destination.height == source.height;
     }
 
+    uint8_t sharpened(int source, int blurred, double amount) noexcept
+    {
+        const int v = (int) ((double) source + amount * (source - blurred));
+        return (uint8_t) std::clamp(v, 0, 255);
+    }
+
     // destination = original + amount · (original − destination), where the destination holds the blur.
     template <typename Image>
     void sharpenAgainstBlur(Image& destination, const Image& original, double amount, int bytesPerPixel)
     {
         const size_t rowBytes = (size_t) original.width * (size_t) bytesPerPixel;
+        // From a quarter of a megabyte on, every (source, blurred) pair is looked up in a table
+        // of the same expression rather than computed in double precision per byte.
+        std::vector<uint8_t> table;
+        if (rowBytes * (size_t) original.height >= (size_t) 1 << 18)
+        {
+            table.resize(256 * 256);
+            for (int s = 0; s < 256; ++s)
+                for (int b = 0; b < 256; ++b)
+                    table[(size_t) (s * 256 + b)] = sharpened(s, b, amount);
+        }
         sx::forEachRowBandOf(original.height, original.width, [&](int first, int end) {
             for (int y = first; y < end; ++y)
             {
                 const uint8_t* source = original.getLinePointer(y);
                 uint8_t* blurred = destination.getLinePointer(y);
-                for (size_t i = 0; i < rowBytes; ++i)
-                {
-                    const int difference = (int) source[i] - (int) blurred[i];
-                    const int v = (int) ((double) source[i] + amount * difference);
-                    blurred[i] = (uint8_t) std::clamp(v, 0, 255);
-                }
+                if (! table.empty())
+                    for (size_t i = 0; i < rowBytes; ++i)
+                        blurred[i] = table[(size_t) source[i] * 256 + blurred[i]];
+                else
+                    for (size_t i = 0; i < rowBytes; ++i)
+                        blurred[i] = sharpened(source[i], blurred[i], amount);
             }
         });
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include "SxHslPixel.h"
 #include "SxImageAlphaByte.h"
@@ -268,4 +269,31 @@ TEST(ToneCurves, SplineSecondDerivatives)
     const auto line = splineSecondDerivatives({ { 0.0f, 0.0f }, { 0.2f, 0.2f }, { 0.7f, 0.7f }, { 1.0f, 1.0f } });
     for (const float q : line)
         EXPECT_NEAR(q, 0.0f, 1e-5f) << "a straight line has no curvature";
+}
+
+TEST(ToneOperations, AFullChannelMixIsTheGreyOfTheWeightsWithTheAlphaKept)
+{
+    // Weights of any sign and size, in place and from another image: each channel the grey the
+    // mask variant computes, the alpha untouched.
+    struct Weights { float r, g, b; };
+    for (const Weights& w : { Weights { 0.2f, 0.2f, 0.6f }, Weights { -0.45f, 0.9f, 0.55f }, Weights { 1.7f, -0.3f, -0.4f } })
+        for (bool inPlace : { false, true })
+        {
+            SxImageRgbaBytes source(37, 23), destination(37, 23);
+            fillRandom(source, 7);
+            SxImageAlphaByte grey(37, 23);
+            channelMixToAlpha(grey, source, w.r, w.g, w.b);
+            SxImageRgbaBytes original(37, 23);
+            std::memcpy(original.data, source.data, 37 * 23 * 4);
+            SxImageRgbaBytes& out = inPlace ? source : destination;
+            channelMixToGray(out, source, w.r, w.g, w.b, 1.0f);
+            for (int i = 0; i < 37 * 23; ++i)
+            {
+                const PackedColor p = out.getPixel(i % 37, i / 37);
+                ASSERT_EQ(packed::red(p), grey.data[i]) << w.r << (inPlace ? " in place" : "");
+                ASSERT_EQ(packed::green(p), grey.data[i]);
+                ASSERT_EQ(packed::blue(p), grey.data[i]);
+                ASSERT_EQ(packed::alpha(p), packed::alpha(original.getPixel(i % 37, i / 37)));
+            }
+        }
 }

@@ -4,6 +4,7 @@
 
 void registerFarglowClasses()
 {
+    installFarglowPresetBundles();
     EffectRegistration::registerLayerClass<NIR>("NIR");
     EffectRegistration::registerLayerClass<Infrared>("Infrared");
 }

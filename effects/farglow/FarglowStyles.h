@@ -1,20 +1,11 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+#include "Infrared.h"
+#include "NIR.h"
 
-// The styles of the "Farglow" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
+// Installs the styles' built-in preset bundles (generated at build time, linked into
+// corvella_effects).
+void installFarglowPresetBundles();
 
-class NIR : public PassThroughEffect<NIR>
-{
-public:
-    NIR() : PassThroughEffect("Farglow") {}
-};
-
-class Infrared : public PassThroughEffect<Infrared>
-{
-public:
-    Infrared() : PassThroughEffect("Extreme NIR") {}
-};
-
-// Registers the classes above with the shell's layer-class factories.
+// Registers the styles of the "Farglow" effect app, in their order, with the shell's
+// layer-class factories.
 void registerFarglowClasses();

@@ -66,6 +66,8 @@ spotlights::SpotlightList& BlackWhite::sharedEllipses()
 
 BlackWhite::BlackWhite() { randomize(); }
 
+BlackWhite::~BlackWhite() { deleteEllipseTool(); }
+
 spotlights::SpotlightList& BlackWhite::getEllipses()
 {
     // A preview copy is marked before it gets an image or a preset: from then on it only ever
@@ -215,12 +217,25 @@ void BlackWhite::addSpotlight()
     if (getEllipses().snapshot()->ellipses.size() >= (size_t) spotlights::maxEllipses || ! makeDefaultEllipse(ellipse))
         return;
     deselectAllEllipses();
-    getEllipses().edit([&](spotlights::SpotlightSet& set) { set.ellipses.push_back(ellipse); });
-    changeCommitted();
+    // The tool appends to the list it edits and reports the change; without the tool (no panel)
+    // the layer does the same itself.
+    if (auto* tool = ellipseTool.getComponent())
+        tool->addEllipse(ellipse);
+    else
+    {
+        getEllipses().edit([&](spotlights::SpotlightSet& set) { set.ellipses.push_back(ellipse); });
+        changeCommitted();
+    }
 }
 
 void BlackWhite::removeSelectedSpotlights()
 {
+    if (auto* tool = ellipseTool.getComponent())
+    {
+        tool->removeSelectedEllipses(true);
+        updateControls();
+        return;
+    }
     auto& list = getEllipses();
     if (list.snapshot()->ellipses.empty())
         return;
@@ -382,40 +397,15 @@ void BlackWhite::darkenOutsideSpotlights(SxImageRgbaBytes& image, const BlackWhi
     compositeColorThroughMask(image, packed::make(darkness, 0, 0, 0), mask);
 }
 
-SxHeldImage<SxImageAlphaByte> BlackWhite::loadGrain(const juce::String& fileName)
+void BlackWhite::applyGrain(SxImageRgbaBytes& image, const BlackWhiteSettings& look, const RenderRequest& renderRequest)
 {
-    if (fileName.isEmpty())
-        return nullptr;
-    SxHeldImage<SxImageAlphaByte> grain(loadResourceAlphaImage(starkmono::grainPack, fileName));
-    if (grain == nullptr)
+    if (grain.apply(image, starkmono::grainPack, look.grainFileName, 0.75f * look.grainStrength,
+                    renderRequest.fullSize != 0)
+        == EffectGrain::Result::entryMissing)
     {
         // Later renders skip the grain until the user picks another one.
         const juce::ScopedLock lock(settingsLock);
-        if (settings.grainFileName == fileName)
+        if (settings.grainFileName == look.grainFileName)
             settings.grainFileName = {};
     }
-    return grain;
-}
-
-void BlackWhite::applyGrain(SxImageRgbaBytes& image, const BlackWhiteSettings& look, const RenderRequest& renderRequest)
-{
-    if (look.grainFileName.isEmpty() || look.grainStrength == 0.0f)
-        return;
-    // The grain stretched to the render's size, kept between slider moves.
-    const int quality = renderRequest.fullSize != 0 ? ResampleQuality::bilinear : ResampleQuality::areaAverage;
-    const juce::String key = look.grainFileName + "|" + juce::String(quality);
-    const SxImageAlphaByte* stretched = grainCache.find(image.width, image.height, key);
-    if (stretched == nullptr)
-    {
-        const SxHeldImage<SxImageAlphaByte> grain = loadGrain(look.grainFileName);
-        if (grain == nullptr)
-            return;
-        auto* scaled = new SxImageAlphaByte(image.width, image.height);
-        SxRectF from = SxRectF::ofImage(grain->width, grain->height), to = SxRectF::ofImage(image.width, image.height);
-        scaled->drawImage(*grain, from, to, quality);
-        stretched = grainCache.store(scaled, key);
-    }
-    addGrainColor(image, stretched, 0.0f, 1.0f, 0, 0.75f * look.grainStrength);
-    if (renderRequest.fullSize != 0)
-        grainCache.release(); // the next preview has another size anyway
 }

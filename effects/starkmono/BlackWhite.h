@@ -4,11 +4,12 @@
 #include <juce_core/juce_core.h>
 #include "Spotlights.h"
 #include "app/Layer.h"
-#include "effects/EffectImageCache.h"
+#include "effects/EffectGrain.h"
 #include "effects/EffectParameterTable.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxSmartPtr.h"
 #include "pickers/GenericImageList.h"
+#include "tools/SxEllipseTool.h"
 
 class SxRGBSlider;
 class SxLabelImageListSlider;
@@ -53,11 +54,11 @@ namespace starkmono
 //
 // The spotlights: every layer of the three styles shares one list, the one the ellipse tool
 // edits; a preset-thumbnail copy renders a list of its own, so it never touches the user's.
-class BlackWhite : public Layer, public GenericImageListCallback
+class BlackWhite : public Layer, public GenericImageListCallback, public SxToolCallback
 {
 public:
     BlackWhite();
-    ~BlackWhite() override = default;
+    ~BlackWhite() override;
 
     Layer* createInstance() const override { return new BlackWhite(); }
     juce::String getDisplayName() const override { return "Black & White"; }
@@ -76,9 +77,12 @@ public:
     void releaseImageData() override;
     void renderEffect(RenderRequest& renderRequest) override;
     bool keyPressed(const juce::KeyPress&) override { return false; }
-    // The spotlight tool once the canvas has its ellipse tool; until then none, rather than
-    // the brush tool the canvas tools share.
-    SxTool* getBrushTool() override { return nullptr; }
+    // The spotlight tool while the tool panel shows it, else none (rather than the brush tool
+    // the canvas tools share).
+    SxTool* getBrushTool() override { return ellipseTool.getComponent(); }
+    SxEllipseTool* getEllipseTool() const noexcept { return ellipseTool.getComponent(); }
+    // The tool reports as a control does.
+    void toolChanged(SxTool* tool) override { controlChanged(tool); }
     void controlChanged(juce::Component* control) override;
     void imageListItemSelected(GenericImageList* list, int index) override;
 
@@ -115,7 +119,7 @@ public:
     // Set by every load from its preview flag; renders read it.
     std::atomic<bool> usesOwnEllipses { false };
 
-    const SxImageAlphaByte* getGrainCache() const noexcept { return grainCache.peek(); }
+    const SxImageAlphaByte* getGrainCache() const noexcept { return grain.peek(); }
 
 protected:
     // Steps 2 onwards of the style's chain up to the spotlight: the input turned into the toned
@@ -136,22 +140,35 @@ protected:
     // style also draws the brightness.
     void drawDerivedLook(bool drawsBrightness);
     void changeCommitted();
-    void markGrainStale() noexcept { grainCache.markStale(); }
+    void markGrainStale() noexcept { grain.markStale(); }
 
 private:
     BlackWhiteSettings takeSnapshot();
-    // The grain entry decoded, or null (an entry that is missing clears the grain's name).
-    SxHeldImage<SxImageAlphaByte> loadGrain(const juce::String& fileName);
     void applyGrain(SxImageRgbaBytes& image, const BlackWhiteSettings& look, const RenderRequest& renderRequest);
     void darkenOutsideSpotlights(SxImageRgbaBytes& image, const BlackWhiteSettings& look);
     void resetSpotlights();
     void updateSpotlightButtons();
+    // Makes the spotlight tool the canvas's, or none, as it was when the last panel went.
+    void restoreActiveTool();
+    void deleteEllipseTool();
+
+    // The canvas tool's side of the spotlights: the shared list it edits, and its reports.
+    // A member rather than a base: the tool's getEllipses() answers a plain vector, the
+    // layer's the list it renders.
+    struct ToolEllipses final : SxEllipseToolCallback
+    {
+        explicit ToolEllipses(BlackWhite& layer) : owner(layer) {}
+        std::vector<EllipseShape>& getEllipses() override { return BlackWhite::getToolEllipses(); }
+        void ellipsesChanged() override { owner.ellipsesChanged(); }
+        BlackWhite& owner;
+    };
+    ToolEllipses toolEllipses { *this };
 
     spotlights::SpotlightList ownEllipses;
     // The source image's size (the reference for the spotlights when no work image is reachable).
     int sourceWidth = 0, sourceHeight = 0;
-    // The grain image as loaded, under its entry name. Render thread only, but for markStale.
-    EffectImageCache<SxImageAlphaByte> grainCache;
+    // The grain as the last render stretched it. Render thread only, but for markStale.
+    EffectGrain grain;
 
     // Owned by the panels.
     SxRGBSlider* rgbRow = nullptr;
@@ -159,4 +176,6 @@ private:
     juce::Component* toolPanelContent = nullptr;
     SxImageButton* addButton = nullptr;
     SxImageButton* deleteButton = nullptr;
+    // A child of the tool panel, which may delete it first; the layer deletes it on deactivate.
+    juce::Component::SafePointer<SxEllipseTool> ellipseTool;
 };

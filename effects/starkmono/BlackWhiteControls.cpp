@@ -128,10 +128,22 @@ void BlackWhite::createControls()
 juce::Component* BlackWhite::createToolPanel()
 {
     Layer::createToolPanel();
+    deleteEllipseTool(); // a panel built again replaces the last one's tool
     auto* panel = new ColorComponent();
     panel->setSize(370, 28);
     addToolLabel(*panel, "Spotlight", "Spotlight:", 0, 62);
-    // The spotlight tool itself (60 × 27 at x 43) joins the panel with the canvas ellipse tool.
+
+    auto* tool = new SxEllipseTool("ellipseTool", getUiJuceImage("tool_ellipse"), getUiJuceImage("tool_ellipse_hover"),
+                                   getUiJuceImage("tool_ellipse_active"));
+    tool->ellipseCallback = &toolEllipses;
+    tool->callback = this;
+    tool->setTooltip("Show or hide the spotlight(s) placed on the image.");
+    tool->setBounds(43, 0, 60, 27);
+    panel->addAndMakeVisible(tool);
+    ellipseTool = tool;
+    if (layerCallback != nullptr)
+        layerCallback->setActiveTool(tool);
+
     addToolLabel(*panel, "Add Spotlight", "Add Spotlight:", 98, 90);
     addButton = addToolButton(*panel, *this, "addEllipseTool", "tool_ellipseadd", 170,
                               "Add a spotlight to the image - use multiple ones for a creative look. Resize the "
@@ -141,11 +153,37 @@ juce::Component* BlackWhite::createToolPanel()
                                  "Delete spotlight(s) placed on the image.");
     toolPanelContent = panel;
     updateSpotlightButtons();
+    restoreActiveTool();
     return panel;
+}
+
+void BlackWhite::restoreActiveTool()
+{
+    if (layerCallback == nullptr)
+        return;
+    // None first: the canvas ignores a request for the tool it already has, and the tool must
+    // be selected anew to show its outlines.
+    layerCallback->setActiveTool(nullptr);
+    if (ellipseToolWasSelected)
+        layerCallback->setActiveTool(ellipseTool.getComponent());
+}
+
+void BlackWhite::deleteEllipseTool()
+{
+    auto* tool = ellipseTool.getComponent();
+    ellipseTool = nullptr;
+    if (tool == nullptr)
+        return;
+    // The canvas must not keep sending events to a tool about to go.
+    if (layerCallback != nullptr)
+        layerCallback->setActiveTool(nullptr);
+    delete tool;
 }
 
 void BlackWhite::deactivate()
 {
+    ellipseToolWasSelected = ellipseTool != nullptr && ellipseTool->isSelected();
+    deleteEllipseTool();
     // The panels go with it, and their rows and buttons.
     Layer::deactivate();
     rgbRow = nullptr;

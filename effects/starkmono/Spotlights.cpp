@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "foundation/SxEllipseRamp.h"
+#include "foundation/SxEllipseMask.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxRowBands.h"
@@ -20,57 +20,14 @@ namespace spotlights
                    && std::isfinite(e.centre.x) && std::isfinite(e.centre.y) && std::isfinite(e.angle);
         }
 
-        // A uniform draw in [−0.5, 0.5) from the pixel and the ellipse: the dither of the mask.
-        float ditherAt(int x, int y, int ellipse) noexcept
-        {
-            uint32_t h = (uint32_t) x * 0x9e3779b1u ^ ((uint32_t) y * 0x85ebca77u) ^ ((uint32_t) ellipse * 0xc2b2ae3du);
-            h ^= h >> 16;
-            h *= 0x7feb352du;
-            h ^= h >> 15;
-            h *= 0x846ca68bu;
-            h ^= h >> 16;
-            return (float) (h >> 8) * (1.0f / 16777216.0f) - 0.5f;
-        }
-
-        // 0 in the flat core rising to 1 at the rim, as the ellipse tools draw it. Most pixels
-        // lie beyond the rim or inside the core, where the ramp is flat: the squared distance
-        // tells them without the root.
-        float rampAt(const EllipseShape& e, int x, int y) noexcept
-        {
-            double lx = (double) ((float) x) - e.centre.x, ly = (double) ((float) y) - e.centre.y;
-            if (e.angle != 0.0)
-            {
-                const double turnedX = lx * e.cosAngle + ly * e.sinAngle;
-                ly = ly * e.cosAngle - lx * e.sinAngle;
-                lx = turnedX;
-            }
-            const double nx = lx * e.invRadiusX, ny = ly * e.invRadiusY;
-            const double squared = nx * nx + ny * ny;
-            if (squared >= 1.0)
-                return 1.0f;
-            if (squared <= e.hardness * e.hardness)
-                return 0.0f;
-            return smoothStep((float) ellipseRamp(std::sqrt(squared), e.hardness));
-        }
-
-        uint8_t ditheredLevel(float level, int x, int y, int ellipse) noexcept
-        {
-            return (uint8_t) std::clamp(ditherAt(x, y, ellipse) * 3.0f + level * 255.0f, 0.0f, 255.0f);
-        }
-
-        // One spotlight: the ramp itself.
-        uint8_t singleSpotlight(const EllipseShape& e, int x, int y) noexcept
-        {
-            return ditheredLevel(rampAt(e, x, y), x, y, 0);
-        }
-
-        // Several: the inverted ramps united like screens, inverted back.
+        // Several spotlights: their inverted masks united like screens, inverted back. Each
+        // ellipse dithers with its own seed, as its own mask would.
         uint8_t unitedSpotlights(const std::vector<EllipseShape>& shapes, int x, int y) noexcept
         {
             int lit = 0;
             for (size_t i = 0; i < shapes.size(); ++i)
             {
-                const int inside = ditheredLevel(1.0f - rampAt(shapes[i], x, y), x, y, (int) i);
+                const int inside = ellipsemask::levelAt(shapes[i], x, y, true, (uint32_t) i);
                 lit = i == 0 ? inside : lit + (255 - lit) * inside / 255;
             }
             return (uint8_t) (255 - lit);
@@ -127,12 +84,18 @@ namespace spotlights
         if (shapes.empty() || mask.data == nullptr)
             return false;
 
+        if (shapes.size() == 1)
+        {
+            renderEllipseMask(shapes[0], mask, false, false);
+            return true;
+        }
+        // Merged per pixel rather than through a mask per spotlight: one pass, no temporaries.
         sx::forEachRowBandOf(mask.height, mask.width, [&](int firstRow, int endRow) {
             for (int y = firstRow; y < endRow; ++y)
             {
                 uint8_t* row = mask.getLinePointer(y);
                 for (int x = 0; x < mask.width; ++x)
-                    row[x] = shapes.size() == 1 ? singleSpotlight(shapes[0], x, y) : unitedSpotlights(shapes, x, y);
+                    row[x] = unitedSpotlights(shapes, x, y);
             }
         });
         return true;

@@ -24,6 +24,8 @@ namespace
         "Cartoon",
         "RezOruz",
         "GreyStepped",
+        "NIR",
+        "Infrared",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

@@ -447,6 +447,115 @@ TEST_F(StarkmonoTest, SpotlightButtonsFollowTheCount)
     style.deactivate();
 }
 
+namespace
+{
+    // The canvas's side of tool changes: which tool is current, in the order asked for, and
+    // the tools' selection kept as the canvas keeps it.
+    struct ToolRecordingCallback : LayerCallback
+    {
+        void setActiveTool(SxTool* tool) override
+        {
+            if (active != nullptr && active != tool)
+                active->setSelected(false);
+            active = tool;
+            if (tool != nullptr)
+                tool->setSelected(true);
+            requests.push_back(tool);
+        }
+        void saveUndoState() override { ++undoStates; }
+        SxTool* active = nullptr;
+        std::vector<SxTool*> requests;
+        int undoStates = 0;
+    };
+}
+
+TEST_F(StarkmonoTest, TheSpotlightToolIsCurrentAgainOnlyIfItWasWhenTheLastPanelWent)
+{
+    auto input = makePicture(200, 100);
+    BlackWhite style;
+    ToolRecordingCallback canvas;
+    style.setLayerCallback(&canvas);
+    style.setSourceImage(input.get(), false);
+    BlackWhite::ellipseToolWasSelected = true; // as at program start
+
+    struct Step
+    {
+        const char* name;
+        bool deselectBeforeTeardown; // the user picked another canvas tool
+        bool wasSelectedAfter;
+    };
+    for (const Step& step : { Step { "kept current", false, true }, Step { "left for another tool", true, false },
+                              Step { "not current since", false, false } })
+    {
+        const bool wasSelected = BlackWhite::ellipseToolWasSelected;
+        canvas.requests.clear();
+        std::unique_ptr<juce::Component> panel(style.createToolPanel());
+        auto* tool = style.getEllipseTool();
+        ASSERT_NE(tool, nullptr) << step.name;
+        EXPECT_EQ(tool->getParentComponent(), panel.get());
+        EXPECT_EQ(tool->getName(), "ellipseTool");
+        EXPECT_EQ(tool->getBounds(), juce::Rectangle<int>(43, 0, 60, 27));
+        EXPECT_EQ(style.getBrushTool(), tool);
+        const std::vector<SxTool*> expected = wasSelected ? std::vector<SxTool*> { tool, nullptr, tool }
+                                                          : std::vector<SxTool*> { tool, nullptr };
+        EXPECT_EQ(canvas.requests, expected) << step.name;
+        EXPECT_EQ(canvas.active, wasSelected ? tool : nullptr) << step.name;
+
+        if (step.deselectBeforeTeardown)
+            canvas.setActiveTool(nullptr);
+        style.deactivate();
+        EXPECT_EQ(BlackWhite::ellipseToolWasSelected, step.wasSelectedAfter) << step.name;
+        EXPECT_EQ(style.getEllipseTool(), nullptr) << step.name;
+        EXPECT_EQ(style.getBrushTool(), nullptr) << step.name;
+        EXPECT_EQ(canvas.active, nullptr) << step.name << ": the canvas keeps no tool that is gone";
+        EXPECT_EQ(panel->getNumChildComponents(), 5) << "the tool left the panel; its three labels and two buttons stay";
+    }
+    BlackWhite::ellipseToolWasSelected = true;
+    style.setLayerCallback(nullptr);
+}
+
+TEST_F(StarkmonoTest, TheToolEditsTheSharedSpotlightsAndTheNextRenderFollows)
+{
+    auto input = whitePicture(200, 100);
+    BlackWhite style, other; // two layers of the family share what the tool edits
+    ToolRecordingCallback canvas;
+    style.setLayerCallback(&canvas);
+    style.setSourceImage(input.get(), false);
+    makeNeutral(style);
+    style.settings.brightnessOutsideStrength = 1.0f;
+    std::unique_ptr<juce::Component> panel(style.createToolPanel());
+    auto* tool = style.getEllipseTool();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(tool->ellipseCallback, nullptr);
+
+    // A small spotlight at the left, as a drag of the tool leaves it; its report commits it.
+    auto& edited = tool->ellipseCallback->getEllipses();
+    EXPECT_EQ(&edited, &BlackWhite::getToolEllipses());
+    ASSERT_EQ(edited.size(), 1u);
+    edited[0].centre = { 40.0f, 50.0f };
+    edited[0].radii = { 20.0f, 20.0f };
+    edited[0].update();
+    EXPECT_FLOAT_EQ(style.getEllipses().snapshot()->ellipses[0].centre.x, 100.0f) << "renders wait for the report";
+    const int undoBefore = canvas.undoStates;
+    tool->ellipseCallback->ellipsesChanged();
+    EXPECT_EQ(canvas.undoStates, undoBefore + 1);
+    EXPECT_FLOAT_EQ(other.getEllipses().snapshot()->ellipses[0].centre.x, 40.0f);
+
+    const auto out = render(style, *input);
+    EXPECT_GE(redAt(*out, 40, 50), 253) << "lit at the moved spotlight";
+    EXPECT_LE(redAt(*out, 150, 50), 2) << "dark where it was";
+
+    // The buttons go through the tool: an added spotlight is the tool's too, and so is a removal.
+    style.addSpotlight();
+    EXPECT_EQ(BlackWhite::getToolEllipses().size(), 2u);
+    EXPECT_EQ(style.getEllipses().snapshot()->ellipses.size(), 2u);
+    style.removeSelectedSpotlights();
+    ASSERT_EQ(style.getEllipses().snapshot()->ellipses.size(), 1u);
+    EXPECT_FLOAT_EQ(style.getEllipses().snapshot()->ellipses[0].centre.x, 40.0f);
+    style.deactivate();
+    style.setLayerCallback(nullptr);
+}
+
 TEST_F(StarkmonoTest, EveryRowOfThePanelIsThereByName)
 {
     std::unique_ptr<BlackWhite> styles[] = { std::make_unique<BlackWhite>(), std::make_unique<StarkmonoBlackWhite>(),

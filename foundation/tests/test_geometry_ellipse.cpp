@@ -2,6 +2,10 @@
 #include <cstring>
 #include "SxGeometry.h"
 #include "SxImageAlphaByte.h"
+#include "SxRowBands.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace
 {
@@ -154,4 +158,52 @@ TEST(RenderEllipseMask, RefreshesTheCachedTrigonometry)
     renderEllipseMask(e, mask, true, false);
     expectLevel(at(mask, 50, 75), 255.0f, "along the turned long axis");
     expectLevel(at(mask, 75, 50), 0.0f, "across it");
+}
+
+TEST(RenderEllipseMask, TheMaskIsTheSameOnOneThreadAndOnManyAndDependsOnlyOnTheSeed)
+{
+    // Tall enough for several row bands, turned and soft so most pixels carry the dither.
+    EllipseShape e = makeEllipse({ 160, 300 }, { 140, 260 }, 0.4, 0.2);
+    const auto maskOf = [&](uint32_t seed, bool boxOnly, int threads) {
+        SxImageAlphaByte mask(320, 640);
+        std::memset(mask.data, 9, 320 * 640);
+        sx::runWithThreadLimit(threads, [&] { renderEllipseMask(e, mask, true, boxOnly, seed); });
+        return std::vector<uint8_t>(mask.data, mask.data + 320 * 640);
+    };
+    for (bool boxOnly : { false, true })
+    {
+        const auto one = maskOf(0, boxOnly, 1);
+        EXPECT_EQ(maskOf(0, boxOnly, 15), one) << (boxOnly ? "box only" : "whole mask");
+        EXPECT_EQ(maskOf(0, boxOnly, 15), one) << "a second render repeats the first";
+        EXPECT_NE(maskOf(1, boxOnly, 15), one) << "another seed, another dither";
+    }
+}
+
+TEST(RenderEllipseMask, TheDitherSpreadsALevelAcrossItsNeighbours)
+{
+    // Halfway up the ramp everywhere along a ring the levels spread over ±1.5 around 127.5,
+    // evenly enough that their mean stays there: a dither, not a bias.
+    EllipseShape e = makeEllipse({ 200, 200 }, { 180, 180 }, 0.0, 0.0);
+    SxImageAlphaByte mask(400, 400);
+    renderEllipseMask(e, mask, false, false);
+    double sum = 0.0;
+    int count = 0, lowest = 255, highest = 0;
+    for (int i = 0; i < 2000; ++i)
+    {
+        const double theta = i * 0.0031415;
+        const int x = 200 + (int) std::lround(90.0 * std::cos(theta)), y = 200 + (int) std::lround(90.0 * std::sin(theta));
+        const double level = 255.0 * e.normalizedDistance({ (float) x, (float) y });
+        const double ramp = std::clamp(level / 255.0, 0.0, 1.0);
+        const double expected = 255.0 * ramp * ramp * (3.0 - 2.0 * ramp);
+        const int offset = (int) at(mask, x, y) - (int) std::floor(expected);
+        sum += offset;
+        lowest = std::min(lowest, offset);
+        highest = std::max(highest, offset);
+        ++count;
+    }
+    EXPECT_GE(lowest, -2);
+    EXPECT_LE(highest, 2);
+    EXPECT_LT(highest - lowest, 5);
+    EXPECT_GE(highest - lowest, 2) << "the levels vary";
+    EXPECT_NEAR(sum / count, 0.0, 0.6);
 }

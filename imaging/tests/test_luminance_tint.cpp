@@ -101,3 +101,24 @@ TEST(TintTables, FirstUseFromManyThreadsBuildsOneSetOfTables)
     for (PackedColor r : results)
         EXPECT_EQ(r, results[0]);
 }
+
+TEST(LuminanceTint, ALargeImageTintsAsItsSmallTilesDo)
+{
+    // The whole image takes the tables, each 64 × 64 tile the per-pixel rule: every pixel agrees,
+    // for amounts either side of the mix's rounding and for dark and light colours.
+    for (const auto& [colour, amount] : { std::pair { rgb(200, 100, 0), 0.875f }, std::pair { rgb(5, 250, 130), 0.3f },
+                                          std::pair { rgb(255, 255, 255), 1.0f } })
+    {
+        SxImageRgbaBytes whole(640, 480), tiled(640, 480);
+        fillRandom(whole, 11);
+        copyPixels(tiled, whole);
+        tintColorByLuminance(whole, colour, amount);
+        for (int y = 0; y < 480; y += 64)
+            for (int x = 0; x < 640; x += 64)
+            {
+                const SxRectF tile((float) x, (float) y, (float) (x + 63), (float) (y + 63));
+                tintColorByLuminance(tiled, colour, amount, &tile);
+            }
+        EXPECT_TRUE(samePixels(whole, tiled)) << std::hex << colour << " at " << amount;
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "ImagingTestImages.h"
 #include "SxRadiusFilters.h"
+#include "foundation/SxRowBands.h"
 
 using namespace testimages;
 
@@ -93,4 +94,18 @@ TEST(BoxBlur, WritesOnlyTheExtentBothImagesShare)
             corner.data[y * 5 + x] = mask.data[y * 8 + x];
     boxBlurAlpha(corner, cornerOut, 1.0f);
     EXPECT_TRUE(samePixels(small, cornerOut));
+}
+
+TEST(BoxBlur, ALargeRadiusCutIntoColumnBlocksStillAveragesTheWindow)
+{
+    // Few row bands for the radius: the columns are cut as well. Pixels at the blocks' edges
+    // and corners hold the window mean all the same, on one thread and on many.
+    SxImageAlphaByte mask(1400, 260), out(1400, 260), oneThread(1400, 260);
+    fillRandom(mask, 9);
+    boxBlurAlpha(mask, out, 120.0f);
+    sx::runWithThreadLimit(1, [&] { boxBlurAlpha(mask, oneThread, 120.0f); });
+    EXPECT_TRUE(samePixels(out, oneThread));
+    for (int y : { 0, 1, 119, 120, 130, 259 })
+        for (int x : { 0, 239, 240, 241, 466, 467, 699, 700, 933, 934, 1160, 1399 })
+            ASSERT_EQ(out.data[y * out.width + x], windowMean(mask, x, y, 120)) << x << ", " << y;
 }

@@ -1,5 +1,6 @@
-// The film grains of the black-and-white styles, "Grain-01" (finest) … "Grain-09" (coarsest),
-// with the 50 × 50 thumbnails their picker shows. Each is grey noise around mid grey (127
+// The film grains of the styles that pick a darkroom grain from a pack of their own, "Grain-01"
+// (finest) … "Grain-09" (coarsest), with the 50 × 50 thumbnails their picker shows: the
+// black-and-white styles' and the near-infrared styles', each pack from its own seeds. Each is grey noise around mid grey (127
 // changes nothing in the render): fine per-pixel noise over softer clumps that grow with the
 // number, as larger silver grains do. Fixed seeds make every build write the same bytes.
 #include <algorithm>
@@ -47,9 +48,9 @@ namespace
             }
     }
 
-    juce::Image grain(int number)
+    juce::Image grain(uint32_t seed, int number)
     {
-        std::mt19937 random(0x4772616eu + (uint32_t) number);
+        std::mt19937 random(seed + (uint32_t) number);
         std::vector<double> fine((size_t) side * side), clumps((size_t) side * side);
         for (auto& v : fine)
             v = unitDraw(random) - 0.5;
@@ -87,16 +88,32 @@ namespace
         return name;
     }
 
-    const PackProducer starkmonoGrains([](PackWriter& out) {
+    // A pack of grains and the pack of its thumbnails, in the same order.
+    struct GrainPacks
+    {
+        const char* grains;
+        const char* thumbnails;
+        uint32_t seed;
+    };
+
+    void writeGrains(PackWriter& out, const GrainPacks& packs)
+    {
         for (int i = 1; i <= grainCount; ++i)
         {
-            const juce::Image image = grain(i);
-            out.add("Starkmono_Grains", grainName(i), encodeJpeg(image, 0.92f));
+            const juce::Image image = grain(packs.seed, i);
+            out.add(packs.grains, grainName(i), encodeJpeg(image, 0.92f));
             // The thumbnail shows the grain at its own scale: a crop, not the whole tile shrunk to grey.
-            out.add("Starkmono_Thumbnail_Grains", grainName(i),
+            out.add(packs.thumbnails, grainName(i),
                     encodeJpeg(image.getClippedImage({ 0, 0, thumbnailSide * 2, thumbnailSide * 2 })
                                    .rescaled(thumbnailSide, thumbnailSide, juce::Graphics::highResamplingQuality),
                                0.92f));
         }
+    }
+
+    const PackProducer starkmonoGrains([](PackWriter& out) {
+        writeGrains(out, { "Starkmono_Grains", "Starkmono_Thumbnail_Grains", 0x4772616eu });
+    });
+    const PackProducer farglowGrains([](PackWriter& out) {
+        writeGrains(out, { "Farglow_Grains", "Farglow_Thumbnail_Grains", 0x46617267u });
     });
 }
