@@ -1,4 +1,5 @@
 #include "SxBubbleItem.h"
+#include "SxItemPictures.h"
 
 #include "app/GenericAppComponent.h"
 
@@ -24,13 +25,6 @@ namespace
 {
     const juce::Colour captionColour(250, 250, 250);
 
-    juce::Image funStuffPicture(const char* name)
-    {
-        const ResourceEntry entry = getFunStuffUiImageData(name);
-        return entry.size > 0 ? juce::ImageCache::getFromMemory(entry.data, entry.size) : juce::Image();
-    }
-
-    // A picture that lets clicks through to the control beneath it.
     SxImageComponent* addPicture(juce::Component& parent, const juce::Image& picture, juce::Rectangle<int> bounds)
     {
         auto* component = new SxImageComponent({});
@@ -39,17 +33,6 @@ namespace
         component->setBounds(bounds);
         parent.addAndMakeVisible(component);
         return component;
-    }
-
-    // A width × height picture over a control of the container, centred on a point given as
-    // fractions of the control's size. It belongs to the container, which deletes its children;
-    // the buttons and rows beneath it would not.
-    void addPictureOver(juce::Component& container, const juce::Component& control, const char* name, int width,
-                        int height, float x, float y)
-    {
-        const auto area = control.getBounds().toFloat();
-        const auto centre = juce::Point<float>(area.getX() + x * area.getWidth(), area.getY() + y * area.getHeight());
-        addPicture(container, funStuffPicture(name), juce::Rectangle<int>(width, height).withCentre(centre.roundToInt()));
     }
 
     void addCaption(juce::Component& parent, const char* name, const char* text, juce::Rectangle<int> bounds)
@@ -167,7 +150,7 @@ void SxBubbleItem::buildEditControls(SxComponent& container)
     dateButton->setBounds(134, 201, 59, 25);
     dateButton->addListener(this);
     container.addAndMakeVisible(dateButton);
-    addPictureOver(container, *dateButton, "butn_calender", 25, 20, 0.5f, 0.5f);
+    itemPictures::addPictureOver(container, *dateButton, "butn_calender", 25, 20, 0.5f, 0.5f);
 
     addAlignmentRow(container);
     syncEditorFromModel();
@@ -195,9 +178,9 @@ void SxBubbleItem::addAlignmentRow(SxComponent& container)
     alignmentRow->addSegments(" ", 3);
     alignmentRow->buildButtons();
     container.addAndMakeVisible(alignmentRow);
-    addPictureOver(container, *alignmentRow, "align_left", 16, 16, 0.16f, 0.52f);
-    addPictureOver(container, *alignmentRow, "align_center", 16, 16, 0.48f, 0.52f);
-    addPictureOver(container, *alignmentRow, "align_right", 16, 16, 0.82f, 0.52f);
+    itemPictures::addPictureOver(container, *alignmentRow, "align_left", 16, 16, 0.16f, 0.52f);
+    itemPictures::addPictureOver(container, *alignmentRow, "align_center", 16, 16, 0.48f, 0.52f);
+    itemPictures::addPictureOver(container, *alignmentRow, "align_right", 16, 16, 0.82f, 0.52f);
 }
 
 void SxBubbleItem::syncEditorFromModel()

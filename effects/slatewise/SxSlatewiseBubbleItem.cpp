@@ -1,5 +1,6 @@
 #include "SxSlatewiseBubbleItem.h"
 
+#include "effects/items/SxItemPictures.h"
 #include "app/Layer.h"
 #include "app/RenderRequest.h"
 #include "foundation/SxFunStuffUiImages.h"
@@ -24,20 +25,6 @@ const char* const SxSlatewiseBubbleItem::defaultTexts[SxSlatewiseBubbleItem::def
 namespace
 {
     int randomBelow(int count) { return juce::jlimit(0, std::max(0, count - 1), (int) (systemRandomFloat() * (float) count)); }
-
-    // A 16 × 16 picture of the item bundle centred on a point given as fractions of the row's
-    // size, letting clicks through to the row.
-    void addRowPicture(juce::Component& row, const char* name, float x, float y)
-    {
-        const ResourceEntry entry = getFunStuffUiImageData(name);
-        auto* picture = new SxImageComponent({});
-        if (entry.size > 0)
-            picture->setImage(juce::ImageCache::getFromMemory(entry.data, entry.size), juce::RectanglePlacement::stretchToFit);
-        picture->setInterceptsMouseClicks(false, false);
-        const auto centre = juce::Point<float>(x * (float) row.getWidth(), y * (float) row.getHeight()).roundToInt();
-        picture->setBounds(juce::Rectangle<int>(16, 16).withCentre(centre));
-        row.addAndMakeVisible(picture);
-    }
 
     SegmentController* makeSegmentRow(SxComponent& panel, SegmentControllerCallback& callback, const char* name,
                                       juce::Rectangle<int> bounds, int count, int selected,
@@ -246,13 +233,13 @@ void SxSlatewiseBubbleItem::addSegmentRows(SxComponent& panel)
     const int width = panel.getWidth();
     alignmentRow = makeSegmentRow(panel, *this, "componentSegController", { width - 126, 3, 124, 27 }, 3, alignmentMode,
                                   { "Left align the text.", "Center align the text.", "Right align the text." });
-    addRowPicture(*alignmentRow, "align_left", 0.15f, 0.5f);
-    addRowPicture(*alignmentRow, "align_center", 0.49f, 0.5f);
-    addRowPicture(*alignmentRow, "align_right", 0.81f, 0.5f);
+    itemPictures::addPictureOver(panel, *alignmentRow, "align_left", 16, 16, 0.15f, 0.5f);
+    itemPictures::addPictureOver(panel, *alignmentRow, "align_center", 16, 16, 0.49f, 0.5f);
+    itemPictures::addPictureOver(panel, *alignmentRow, "align_right", 16, 16, 0.81f, 0.5f);
     styleRow = makeSegmentRow(panel, *this, "editorStyleSegmentController", { 3, 3, 100, 27 }, 2, editorStyle,
                               { "Multi-Line text", "Single line of text." });
-    addRowPicture(*styleRow, "tool_text_wrap", 0.26f, 0.5f);
-    addRowPicture(*styleRow, "tool_text", 0.77f, 0.5f);
+    itemPictures::addPictureOver(panel, *styleRow, "tool_text_wrap", 16, 16, 0.26f, 0.5f);
+    itemPictures::addPictureOver(panel, *styleRow, "tool_text", 16, 16, 0.77f, 0.5f);
 }
 
 void SxSlatewiseBubbleItem::applyEditorFont()
