@@ -24,6 +24,7 @@ namespace
         "Cartoon",
         "RezOruz",
         "GreyStepped",
+        "SlatewiseEffect",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
