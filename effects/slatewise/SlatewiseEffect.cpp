@@ -9,6 +9,7 @@
 #include "app/LayerCallback.h"
 #include "app/RenderRequest.h"
 #include "effects/EffectPackEntries.h"
+#include "effects/EffectPresetBundle.h"
 #include "foundation/SxGeometry.h"
 #include "foundation/SxImageCache.h"
 #include "foundation/SxPropertySet.h"
@@ -381,6 +382,8 @@ void SlatewiseEffect::randomize()
     if (! controlComponents.empty())
         updateControls();
 }
+
+void SlatewiseEffect::installBuiltInPresets() { installPresetBundle(*this); }
 
 void SlatewiseEffect::saveProperties(SxPropertySet& set, const SaveOptions* options) const
 {

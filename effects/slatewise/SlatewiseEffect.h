@@ -72,6 +72,7 @@ public:
     void updateControls() override;
     void controlChanged(juce::Component* control) override;
     void imageListItemSelected(GenericImageList* list, int index) override;
+    void installBuiltInPresets() override;
     void saveProperties(SxPropertySet& set, const SaveOptions* options) const override;
     void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
     void setSourceImage(SxImageRgbaBytes* image, bool keepItems) override;

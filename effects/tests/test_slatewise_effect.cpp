@@ -2,7 +2,8 @@
 #include "SlatewiseItemTestSupport.h"
 
 #include "app/RenderRequest.h"
-#include "effects/slatewise/SlatewiseEffect.h"
+#include "effects/slatewise/SlatewiseStyles.h"
+#include "foundation/SxResourceBundle.h"
 #include "effects/slatewise/SxSlatewiseBubbleItem.h"
 #include "effects/slatewise/SxSlatewiseImageItem.h"
 #include "foundation/SxPropertySet.h"
@@ -248,4 +249,43 @@ TEST_F(SlatewiseEffectTest, TextureOffsetsWrapWhateverTheirSign)
         const auto shifted = render(effect, input);
         EXPECT_TRUE(sameImage(plain.get(), shifted.get())) << k;
     }
+}
+
+TEST_F(SlatewiseEffectTest, BuiltInChalkPresetsHoldOnlyThePhotographAndLoadItBack)
+{
+    installSlatewisePresetBundles();
+    const ResourceBundle* bundle = findResourceBundle("SlatewiseEffect");
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_EQ(bundle->count, 20);
+    EXPECT_EQ(juce::String(bundle->names[0]), "Chalk 01.jpg");
+    EXPECT_EQ(juce::String(bundle->names[19]), "Chalk 10.pre");
+    for (int i = 1; i < bundle->count; i += 2)
+    {
+        EXPECT_LT(bundle->sizes[i], 1 << 20) << bundle->names[i];
+        const auto xml = juce::parseXML(juce::String((const char*) bundle->data[i], (size_t) bundle->sizes[i]));
+        ASSERT_NE(xml, nullptr) << bundle->names[i];
+        SxPropertySet stored;
+        stored.restoreFromPlist(*xml);
+        const float border = (float) stored.getDoubleValue("borderColorStrength", -1.0);
+        EXPECT_TRUE(border == 0.0f || border == 0.75f) << bundle->names[i];
+
+        SlatewiseEffect style;
+        style.setSourceImage(photo.get(), false);
+        style.loadProperties(stored, nullptr);
+        ASSERT_EQ(style.placedItems.size(), 1u) << bundle->names[i];
+        EXPECT_FALSE(style.placedItems[0]->savePlacementImageToPreset);
+        ASSERT_NE(style.placedItems[0]->getImage(), nullptr); // rebuilt from this photograph
+    }
+}
+
+TEST_F(SlatewiseEffectTest, AnotherInstanceLoadingAPresetLeavesThisOnesItemsAlone)
+{
+    effect.setSourceImage(photo.get(), false);
+    auto* mine = effect.placedItems[0].get();
+    SxPropertySet empty;
+    std::unique_ptr<Layer> copy(effect.createInstance());
+    copy->setSourceImage(photo.get(), false);
+    copy->loadProperties(empty, nullptr);
+    ASSERT_EQ(effect.placedItems.size(), 1u);
+    EXPECT_EQ(effect.placedItems[0].get(), mine);
 }
