@@ -289,3 +289,26 @@ TEST_F(SlatewiseEffectTest, AnotherInstanceLoadingAPresetLeavesThisOnesItemsAlon
     ASSERT_EQ(effect.placedItems.size(), 1u);
     EXPECT_EQ(effect.placedItems[0].get(), mine);
 }
+
+TEST_F(SlatewiseEffectTest, TheSameDocumentAtAnotherSizeKeepsItsItemsInPlace)
+{
+    effect.setSourceImage(photo.get(), false);
+    auto fun = std::make_unique<SxSlatewiseFunItem>();
+    fun->setImage(makePicture(40, 20), true);
+    fun->center = { 40.0f, 30.0f };
+    fun->scale = { 40.0f, 20.0f };
+    auto* decoration = fun.get();
+    effect.placedItems.push_back(std::move(fun));
+
+    SxHeldImage<SxImageRgbaBytes> larger(makePicture(320, 240));
+    effect.setSourceImage(larger.get(), true);
+    ASSERT_EQ(effect.placedItems.size(), 2u);
+    EXPECT_EQ(effect.placedItems[1].get(), decoration);
+    EXPECT_FLOAT_EQ(decoration->center.x, 80.0f);
+    EXPECT_FLOAT_EQ(decoration->center.y, 60.0f);
+    EXPECT_FLOAT_EQ(decoration->scale.x, 80.0f);
+    const auto& photograph = *effect.placedItems[0];
+    EXPECT_FLOAT_EQ(photograph.center.x, 160.0f);
+    EXPECT_FLOAT_EQ(photograph.scale.x, 320.0f);
+    EXPECT_NEAR(photograph.scale.y, 240.0f, 0.5f);
+}
