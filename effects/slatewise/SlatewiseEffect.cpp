@@ -216,17 +216,22 @@ juce::String slatewise::defaultTextureName()
     return names.isEmpty() ? juce::String() : names[0];
 }
 
-const SxImageAlphaByte* slatewise::chalkTexture(const juce::String& name, float scale)
+SxHeldImage<SxImageAlphaByte> slatewise::chalkTexture(const juce::String& name, float scale)
 {
     if (name.isEmpty())
         return nullptr;
+    const auto held = [](SxImageAlphaByte* image) {
+        if (image != nullptr)
+            image->retain();
+        return SxHeldImage<SxImageAlphaByte>(image);
+    };
     // The grain's size depends on the render scale, and preview and full-size renders share
     // the cache: both go into the key.
     const juce::String key = name + "@" + juce::String(scale, 4);
     const std::lock_guard<std::mutex> lock(textureMutex());
     auto& cache = getChalkTextureCache();
     if (auto* found = cache.getImage(key))
-        return found;
+        return held(found);
     SxImageAlphaByte* texture = loadResourceAlphaImage(SxSlatewiseFunItem::texturePack, name);
     if (texture == nullptr || texture->isEmpty())
     {
@@ -238,8 +243,9 @@ const SxImageAlphaByte* slatewise::chalkTexture(const juce::String& name, float 
     const int h = std::max(1, (int) ((float) texture->height * textureScale * scale));
     if (w != texture->width || h != texture->height)
         texture->resize(w, h, ResampleQuality::automatic);
-    cache.add(texture, key);
-    return cache.getImage(key);
+    if (! cache.add(texture, key))
+        return SxHeldImage<SxImageAlphaByte>(texture);
+    return held(texture);
 }
 
 void slatewise::clearChalkTextures()
@@ -620,9 +626,8 @@ void SlatewiseEffect::renderEffect(RenderRequest& renderRequest)
         }
     }
     const auto look = takeSnapshot();
-    slatewise::renderBoard(*boardImage, look, smudgeImage.get(),
-                           slatewise::chalkTexture(slatewise::defaultTextureName(), renderRequest.scale),
-                           renderRequest.scale);
+    const auto texture = slatewise::chalkTexture(slatewise::defaultTextureName(), renderRequest.scale);
+    slatewise::renderBoard(*boardImage, look, smudgeImage.get(), texture.get(), renderRequest.scale);
     result->copyPixelsFrom(*boardImage);
 }
 
@@ -650,7 +655,9 @@ void SlatewiseEffect::renderPlacedItems(SxImageRgbaBytes& target, const RenderRe
     // Held for the whole pass: a drag, a stroke or a deletion waits until the items are drawn.
     const std::lock_guard<std::recursive_mutex> lock(itemsLock);
     const float scale = renderRequest.scale > 0.0f && std::isfinite(renderRequest.scale) ? renderRequest.scale : 1.0f;
-    const auto* defaultTexture = slatewise::chalkTexture(slatewise::defaultTextureName(), scale);
+    std::vector<SxHeldImage<SxImageAlphaByte>> textures;
+    textures.push_back(slatewise::chalkTexture(slatewise::defaultTextureName(), scale));
+    const SxImageAlphaByte* defaultTexture = textures.back().get();
     std::vector<ItemChalk> chalks;
     for (auto& item : placedItems)
     {
@@ -664,7 +671,8 @@ void SlatewiseEffect::renderPlacedItems(SxImageRgbaBytes& target, const RenderRe
         ic.outline = item->getOutlineImage();
         ic.paint = item->getColorBrushImage();
         ic.erase = item->getChalkEraseImage();
-        ic.texture = slatewise::chalkTexture(item->shadingTextureFileName, scale);
+        textures.push_back(slatewise::chalkTexture(item->shadingTextureFileName, scale));
+        ic.texture = textures.back().get();
         if (ic.texture == nullptr)
             ic.texture = defaultTexture;
         ic.defaultTexture = defaultTexture;

@@ -48,8 +48,9 @@ namespace slatewise
     void renderBoard(SxImageRgbaBytes& board, const SlatewiseSettings& look, const SxImageRgbaBytes* smudge,
                      const SxImageAlphaByte* texture, float scale);
     // The chalk grain of the texture pack entry at the render scale, shared by every item and
-    // render that names it; null when the pack has no such entry. Safe from any thread.
-    const SxImageAlphaByte* chalkTexture(const juce::String& name, float scale);
+    // render that names it; null when the pack has no such entry. Safe from any thread: the
+    // caller holds a reference of its own, so a cache cleared meanwhile cannot pull it away.
+    SxHeldImage<SxImageAlphaByte> chalkTexture(const juce::String& name, float scale);
     juce::String defaultTextureName();
     void clearChalkTextures();
     // The full-size photograph fitted so that its longer side becomes 3001 pixels when it is

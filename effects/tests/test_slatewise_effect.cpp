@@ -241,7 +241,7 @@ TEST_F(SlatewiseEffectTest, TextureOffsetsWrapWhateverTheirSign)
     item.textureRotation = 0.0f;
     item.textureOffset = { 0.0f, 0.0f };
     const auto plain = render(effect, input);
-    const auto* texture = slatewise::chalkTexture(item.shadingTextureFileName, 160.0f / 1024.0f);
+    const auto texture = slatewise::chalkTexture(item.shadingTextureFileName, 160.0f / 1024.0f);
     ASSERT_NE(texture, nullptr);
     for (const float k : { -3.0f, 5.0f, -1000.0f })
     {
