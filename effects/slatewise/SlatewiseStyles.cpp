@@ -4,5 +4,6 @@
 
 void registerSlatewiseClasses()
 {
+    installSlatewisePresetBundles();
     EffectRegistration::registerLayerClass<SlatewiseEffect>("SlatewiseEffect");
 }

@@ -1,14 +1,10 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+#include "SlatewiseEffect.h"
 
-// The styles of the "Slatewise" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
+// The styles of the "Slatewise" effect app, in registration order.
 
-class SlatewiseEffect : public PassThroughEffect<SlatewiseEffect>
-{
-public:
-    SlatewiseEffect() : PassThroughEffect("Slatewise") {}
-};
+// The built-in presets' bundles (generated at build time).
+void installSlatewisePresetBundles();
 
 // Registers the classes above with the shell's layer-class factories.
 void registerSlatewiseClasses();

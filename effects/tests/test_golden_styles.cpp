@@ -26,6 +26,7 @@ namespace
         "GreyStepped",
         "NIR",
         "Infrared",
+        "SlatewiseEffect",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

@@ -190,7 +190,7 @@ TEST_F(EmbeddedResources, TheRegistryHoldsTheCategoryIconsOnceInstalled)
 
 TEST_F(EmbeddedResources, PresetBundlesAreInstalledAndEmptyUntilEffectsFillThem)
 {
-    const char* const somePresetBundles[] = { "GraphicNovel", "SlatewiseEffect", "Tesserin_Plane", "Uninstalled_Tone",
+    const char* const somePresetBundles[] = { "GraphicNovel", "Blokkan", "Tesserin_Plane", "Uninstalled_Tone",
                                               "CM_UM_BLUR_OVERLAY", "Vintage" };
     for (const char* id : somePresetBundles)
     {

@@ -1,0 +1,314 @@
+// The chalk board style: its settings, stored items, board and item compositing.
+#include "SlatewiseItemTestSupport.h"
+
+#include "app/RenderRequest.h"
+#include "effects/slatewise/SlatewiseStyles.h"
+#include "foundation/SxResourceBundle.h"
+#include "effects/slatewise/SxSlatewiseBubbleItem.h"
+#include "effects/slatewise/SxSlatewiseImageItem.h"
+#include "foundation/SxPropertySet.h"
+#include "foundation/SxSystemRandom.h"
+
+namespace
+{
+    using slatewisetest::ItemTest;
+    using slatewisetest::makePicture;
+    using slatewisetest::sameImage;
+
+    class SlatewiseEffectTest : public ItemTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ItemTest::SetUp();
+            setSystemRandomSeed(7);
+            photo.reset(makePicture(160, 120));
+            effect.setLayerCallback(&callback);
+        }
+        void TearDown() override
+        {
+            effect.setLayerCallback(nullptr);
+            ItemTest::TearDown();
+        }
+
+        RenderRequest requestFor(SxImageRgbaBytes& image) const
+        {
+            RenderRequest r;
+            r.input = r.base = &image;
+            r.scale = (float) std::max(image.width, image.height) / 1024.0f;
+            return r;
+        }
+
+        // The result of a whole render as an owned copy.
+        // A region render is a composite over the kept board, as a drag step asks for it.
+        SxHeldImage<SxImageRgbaBytes> render(SlatewiseEffect& style, SxImageRgbaBytes& image, SxRectF region = {})
+        {
+            auto r = requestFor(image);
+            r.region = region;
+            if (region.isEmpty())
+                style.setNeedsRender(true);
+            auto* result = style.getResult(r);
+            return SxHeldImage<SxImageRgbaBytes>(result != nullptr ? new SxImageRgbaBytes(*result) : nullptr);
+        }
+
+        SlatewiseEffect effect;
+        SxHeldImage<SxImageRgbaBytes> photo;
+    };
+
+    bool uniform(const SxImageRgbaBytes& image)
+    {
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.getPixel(x, y) != image.getPixel(0, 0))
+                    return false;
+        return true;
+    }
+}
+
+TEST_F(SlatewiseEffectTest, ResetFollowsTheRandomRulesAndKeepsOnlyTheAlphas)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        effect.resetToDefaults();
+        const auto& s = effect.settings;
+        EXPECT_EQ(packed::alpha(s.borderColor), 255);
+        EXPECT_EQ(packed::alpha(s.slatewiseColor), 255);
+        EXPECT_TRUE(s.borderColorStrength == 0.0f || s.borderColorStrength == 0.75f);
+        EXPECT_GE(s.borderWidth, 0.15f);
+        EXPECT_LE(s.borderWidth, 0.40f);
+        EXPECT_GE(s.borderInset, 0.15f);
+        EXPECT_LE(s.borderInset, 0.30f);
+        EXPECT_LE(s.borderRadius, 0.15f);
+        EXPECT_GE(s.slatewiseColorStrength, 0.15f);
+        EXPECT_LE(s.slatewiseColorStrength, 0.45f);
+        EXPECT_GE(s.smudgeStrength, 0.15f);
+        EXPECT_LE(s.smudgeStrength, 0.30f);
+        const PackedColor boards[] = { packed::make(255, 115, 140, 125), packed::make(255, 60, 175, 66),
+                                       packed::make(255, 42, 97, 43), packed::make(255, 37, 107, 88) };
+        EXPECT_NE(std::find(std::begin(boards), std::end(boards), s.slatewiseColor), std::end(boards));
+        EXPECT_TRUE(effect.placedItems.empty());
+    }
+}
+
+TEST_F(SlatewiseEffectTest, StoredSettingsRoundTripAndMissingKeysLoadZero)
+{
+    effect.settings.smudgeFileName.clear();
+    SxPropertySet set;
+    effect.saveProperties(set, nullptr);
+    EXPECT_FALSE(set.containsKey("smudgeFileName"));
+    EXPECT_TRUE(set.containsKey("borderColor.alpha"));
+    EXPECT_TRUE(set.containsKey("slatewiseColor.red"));
+
+    set.removeValue("borderColor.alpha");
+    SlatewiseEffect loaded;
+    loaded.loadProperties(set, nullptr);
+    EXPECT_EQ(packed::alpha(loaded.settings.borderColor), 0);
+    EXPECT_EQ(packed::red(loaded.settings.borderColor), packed::red(effect.settings.borderColor));
+    EXPECT_NEAR(loaded.settings.borderWidth, effect.settings.borderWidth, 1e-5);
+    EXPECT_EQ(loaded.settings.slatewiseColor, effect.settings.slatewiseColor);
+}
+
+TEST_F(SlatewiseEffectTest, ItemsSaveAndLoadInOrderWithTheirTypesAndThePhotographRebuilt)
+{
+    effect.setSourceImage(photo.get(), false);
+    ASSERT_EQ(effect.placedItems.size(), 1u);
+    auto fun = std::make_unique<SxSlatewiseFunItem>();
+    fun->setImage(makePicture(40, 20), true);
+    fun->center = { 50.0f, 40.0f };
+    fun->scale = { 40.0f, 20.0f };
+    effect.placedItems.push_back(std::move(fun));
+    effect.placedItems.push_back(std::make_unique<SxSlatewiseBubbleItem>());
+
+    SxPropertySet set;
+    effect.saveProperties(set, nullptr);
+    EXPECT_EQ(set.getIntValue("placementPointsSize"), 3);
+
+    SlatewiseEffect loaded;
+    loaded.setSourceImage(photo.get(), false);
+    loaded.loadProperties(set, nullptr);
+    ASSERT_EQ(loaded.placedItems.size(), 3u);
+    const char* types[] = { "SlatewiseImageItem", "SlatewiseFunItem", "SlatewiseBubbleItem" };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(loaded.placedItems[(size_t) i]->getTypeName(), types[i]);
+    const auto* photograph = loaded.placedItems[0]->getImage();
+    ASSERT_NE(photograph, nullptr);
+    EXPECT_EQ(photograph->width, 1501); // rebuilt from the photograph, never stored
+    EXPECT_FALSE(loaded.placedItems[0]->isCurrentlyLocked);
+
+    // A count without entries, an unknown class and a zero count add nothing.
+    SxPropertySet damaged;
+    damaged.setIntValue("placementPointsSize", 2000000000);
+    SxPropertySet stranger;
+    stranger.setStringValue("className", "Unknown");
+    damaged.setValue("FunItemPreset_0", stranger.createPlistXml().get());
+    loaded.loadProperties(damaged, nullptr);
+    EXPECT_TRUE(loaded.placedItems.empty());
+    SxPropertySet none = set;
+    none.setIntValue("placementPointsSize", 0);
+    loaded.loadProperties(none, nullptr);
+    EXPECT_TRUE(loaded.placedItems.empty()); // not even the photograph
+}
+
+TEST_F(SlatewiseEffectTest, ANewDocumentHasOnePhotographItemCoveringIt)
+{
+    effect.setSourceImage(photo.get(), false);
+    ASSERT_EQ(effect.placedItems.size(), 1u);
+    const auto& item = *effect.placedItems[0];
+    EXPECT_EQ(item.getTypeName(), "SlatewiseImageItem");
+    EXPECT_FALSE(item.savePlacementImageToPreset);
+    EXPECT_FLOAT_EQ(item.center.x, 80.0f);
+    EXPECT_FLOAT_EQ(item.center.y, 60.0f);
+    EXPECT_FLOAT_EQ(item.scale.x, 160.0f);
+    EXPECT_FLOAT_EQ(item.scale.y, 120.0f);
+    EXPECT_TRUE(item.showsCloneHandle && item.showsResetHandle && ! item.showsLockHandle);
+}
+
+TEST_F(SlatewiseEffectTest, SmallFullSizePhotographsAreEnlargedLargeOnesKept)
+{
+    struct Case { int width, height, expectedWidth, expectedHeight; };
+    for (const Case c : { Case { 2000, 1000, 3001, 1500 }, Case { 4000, 3000, 4000, 3000 } })
+    {
+        SxImageRgbaBytes image(c.width, c.height);
+        SxImageRgbaBytes* prepared = effect.prepareFullSizeSource(&image);
+        EXPECT_EQ(prepared->width, c.expectedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(prepared->height, c.expectedHeight) << c.width << " x " << c.height;
+        if (prepared != &image)
+            prepared->release();
+    }
+}
+
+TEST_F(SlatewiseEffectTest, BorderStrengthZeroDrawsNoRingAndTheCornerFollowsTheRadius)
+{
+    SxImageRgbaBytes board(300, 200);
+    SlatewiseSettings look;
+    look.borderColorStrength = 0.0f;
+    look.smudgeFileName.clear();
+    slatewise::renderBoard(board, look, nullptr, nullptr, 1.0f);
+    EXPECT_TRUE(uniform(board));
+
+    // Square: the mask's outer corner is ring; at 45 % of the shorter side it is far outside.
+    look.borderInset = 0.25f;
+    look.borderWidth = 0.5f;
+    for (const float radius : { 0.0f, 1.0f })
+    {
+        look.borderRadius = radius;
+        SxImageAlphaByte mask(300, 200);
+        slatewise::addBorderRing(mask, look, 1.0f);
+        const int inset = (int) (0.25f * 60.0f);
+        EXPECT_EQ(mask.getLinePointer(inset + 2)[inset + 2] > 128, radius == 0.0f) << radius;
+        EXPECT_GT(mask.getLinePointer(100)[inset + 3], 128) << radius; // the side is ring either way
+        EXPECT_EQ(mask.getLinePointer(100)[150], 0) << radius;
+    }
+}
+
+TEST_F(SlatewiseEffectTest, CompositingDrawsTheItemsOnlyInsideTheRegion)
+{
+    effect.settings.borderColorStrength = 0.0f;
+    SxImageRgbaBytes input(160, 120);
+    effect.setSourceImage(photo.get(), false);
+    const auto whole = render(effect, input);
+    ASSERT_NE(whole, nullptr);
+
+    SlatewiseEffect bare;
+    bare.settings = effect.settings;
+    bare.setLayerCallback(&callback);
+    const auto board = render(bare, input);
+    bare.setLayerCallback(nullptr);
+    EXPECT_FALSE(sameImage(whole.get(), board.get())); // the photograph lies on the board
+
+    // The photograph moves; only the region is composited again, the rest keeps the old result.
+    effect.placedItems[0]->center.x += 37.0f;
+    const SxRectF region(40.0f, 30.0f, 99.0f, 79.0f);
+    const auto part = render(effect, input, region);
+    const auto moved = render(effect, input);
+    int changedInside = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+        {
+            const bool inside = x >= 40 && x <= 99 && y >= 30 && y <= 79;
+            ASSERT_EQ(part->getPixel(x, y), inside ? moved->getPixel(x, y) : whole->getPixel(x, y)) << x << ", " << y;
+            changedInside += inside && part->getPixel(x, y) != whole->getPixel(x, y);
+        }
+    EXPECT_GT(changedInside, 0);
+}
+
+TEST_F(SlatewiseEffectTest, TextureOffsetsWrapWhateverTheirSign)
+{
+    effect.settings.borderColorStrength = 0.0f;
+    SxImageRgbaBytes input(160, 120);
+    effect.setSourceImage(photo.get(), false);
+    auto& item = *effect.placedItems[0];
+    item.textureRotation = 0.0f;
+    item.textureOffset = { 0.0f, 0.0f };
+    const auto plain = render(effect, input);
+    const auto texture = slatewise::chalkTexture(item.shadingTextureFileName, 160.0f / 1024.0f);
+    ASSERT_NE(texture, nullptr);
+    for (const float k : { -3.0f, 5.0f, -1000.0f })
+    {
+        item.textureOffset = { k * (float) texture->width, k * (float) texture->height };
+        const auto shifted = render(effect, input);
+        EXPECT_TRUE(sameImage(plain.get(), shifted.get())) << k;
+    }
+}
+
+TEST_F(SlatewiseEffectTest, BuiltInChalkPresetsHoldOnlyThePhotographAndLoadItBack)
+{
+    installSlatewisePresetBundles();
+    const ResourceBundle* bundle = findResourceBundle("SlatewiseEffect");
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_EQ(bundle->count, 20);
+    EXPECT_EQ(juce::String(bundle->names[0]), "Chalk 01.jpg");
+    EXPECT_EQ(juce::String(bundle->names[19]), "Chalk 10.pre");
+    for (int i = 1; i < bundle->count; i += 2)
+    {
+        EXPECT_LT(bundle->sizes[i], 1 << 20) << bundle->names[i];
+        const auto xml = juce::parseXML(juce::String((const char*) bundle->data[i], (size_t) bundle->sizes[i]));
+        ASSERT_NE(xml, nullptr) << bundle->names[i];
+        SxPropertySet stored;
+        stored.restoreFromPlist(*xml);
+        const float border = (float) stored.getDoubleValue("borderColorStrength", -1.0);
+        EXPECT_TRUE(border == 0.0f || border == 0.75f) << bundle->names[i];
+
+        SlatewiseEffect style;
+        style.setSourceImage(photo.get(), false);
+        style.loadProperties(stored, nullptr);
+        ASSERT_EQ(style.placedItems.size(), 1u) << bundle->names[i];
+        EXPECT_FALSE(style.placedItems[0]->savePlacementImageToPreset);
+        ASSERT_NE(style.placedItems[0]->getImage(), nullptr); // rebuilt from this photograph
+    }
+}
+
+TEST_F(SlatewiseEffectTest, AnotherInstanceLoadingAPresetLeavesThisOnesItemsAlone)
+{
+    effect.setSourceImage(photo.get(), false);
+    auto* mine = effect.placedItems[0].get();
+    SxPropertySet empty;
+    std::unique_ptr<Layer> copy(effect.createInstance());
+    copy->setSourceImage(photo.get(), false);
+    copy->loadProperties(empty, nullptr);
+    ASSERT_EQ(effect.placedItems.size(), 1u);
+    EXPECT_EQ(effect.placedItems[0].get(), mine);
+}
+
+TEST_F(SlatewiseEffectTest, TheSameDocumentAtAnotherSizeKeepsItsItemsInPlace)
+{
+    effect.setSourceImage(photo.get(), false);
+    auto fun = std::make_unique<SxSlatewiseFunItem>();
+    fun->setImage(makePicture(40, 20), true);
+    fun->center = { 40.0f, 30.0f };
+    fun->scale = { 40.0f, 20.0f };
+    auto* decoration = fun.get();
+    effect.placedItems.push_back(std::move(fun));
+
+    SxHeldImage<SxImageRgbaBytes> larger(makePicture(320, 240));
+    effect.setSourceImage(larger.get(), true);
+    ASSERT_EQ(effect.placedItems.size(), 2u);
+    EXPECT_EQ(effect.placedItems[1].get(), decoration);
+    EXPECT_FLOAT_EQ(decoration->center.x, 80.0f);
+    EXPECT_FLOAT_EQ(decoration->center.y, 60.0f);
+    EXPECT_FLOAT_EQ(decoration->scale.x, 80.0f);
+    const auto& photograph = *effect.placedItems[0];
+    EXPECT_FLOAT_EQ(photograph.center.x, 160.0f);
+    EXPECT_FLOAT_EQ(photograph.scale.x, 320.0f);
+    EXPECT_NEAR(photograph.scale.y, 240.0f, 0.5f);
+}
