@@ -24,6 +24,11 @@ namespace
         "Cartoon",
         "RezOruz",
         "GreyStepped",
+        "Comic",
+        "Halftone",
+        "NoirComics",
+        "PopComics",
+        "PulpComics",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
