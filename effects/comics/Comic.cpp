@@ -259,8 +259,10 @@ SxImageRgbaBytes* Comic::paperFor(int width, int height, const ComicSettings& lo
     }
     if (paper == nullptr)
         return nullptr;
-    paper->resize(width, height, 1);
+    // Tinted at the pack's size, a few hundred pixels a side, rather than at the picture's: the
+    // tint follows each pixel's luminance, which the bilinear enlargement keeps.
     tintColorByLuminance(*paper, look.textureColor, look.textureTintStrength);
+    paper->resize(width, height, 1);
     return paperCache.store(paper, key);
 }
 
