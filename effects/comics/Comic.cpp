@@ -223,9 +223,9 @@ SxImageRgbaBytes* Comic::prepareFullSizeSource(SxImageRgbaBytes* image)
 {
     if (image == nullptr || image->isEmpty())
         return image;
-    bool host = hostMode;
-    if (auto* app = dynamic_cast<GenericAppComponent*>(getLayerCallback()))
-        host = host || app->isHost(1);
+    // A host editor's image keeps its size: the host expects its own pixels back.
+    auto* app = dynamic_cast<GenericAppComponent*>(getLayerCallback());
+    const bool host = app != nullptr && app->isHost(1);
     int width, height;
     comic::fullSizeSourceSize(image->width, image->height, host, width, height);
     if (width == image->width && height == image->height)

@@ -81,9 +81,6 @@ public:
     ComicSettings settings;
     juce::CriticalSection settingsLock;
 
-    // Whether the full-size render keeps the source's size (a host editor's image).
-    bool hostMode = false;
-
     // The last comic image without placed items (tests and the item drawing).
     const SxImageRgbaBytes* getCleanResult() const noexcept { return cleanCache.peek(); }
 
