@@ -4,6 +4,7 @@
 
 void registerComicsClasses()
 {
+    installComicsPresetBundles();
     EffectRegistration::registerLayerClass<Comic>("Comic");
     EffectRegistration::registerLayerClass<Halftone>("Halftone");
     EffectRegistration::registerLayerClass<NoirComics>("NoirComics");

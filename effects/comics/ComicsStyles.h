@@ -1,38 +1,16 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+#include "Comic.h"
+#include "Halftone.h"
+#include "NoirComics.h"
+#include "PopComics.h"
+#include "PulpComics.h"
 
-// The styles of the "Dotsplash" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
+// The styles of the "Dotsplash" effect app, registered in the order Comic, Halftone,
+// NoirComics, PopComics, PulpComics.
 
-class Comic : public PassThroughEffect<Comic>
-{
-public:
-    Comic() : PassThroughEffect("Sunday Comics") {}
-};
-
-class Halftone : public PassThroughEffect<Halftone>
-{
-public:
-    Halftone() : PassThroughEffect("Halftone") {}
-};
-
-class NoirComics : public PassThroughEffect<NoirComics>
-{
-public:
-    NoirComics() : PassThroughEffect("Noir Comics") {}
-};
-
-class PopComics : public PassThroughEffect<PopComics>
-{
-public:
-    PopComics() : PassThroughEffect("Pop Comics") {}
-};
-
-class PulpComics : public PassThroughEffect<PulpComics>
-{
-public:
-    PulpComics() : PassThroughEffect("Pulp Comics") {}
-};
+// Installs the styles' built-in preset bundles (generated at build time, linked into
+// corvella_effects).
+void installComicsPresetBundles();
 
 // Registers the classes above with the shell's layer-class factories.
 void registerComicsClasses();

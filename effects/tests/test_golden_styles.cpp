@@ -27,6 +27,11 @@ namespace
         "NIR",
         "Infrared",
         "SlatewiseEffect",
+        "Comic",
+        "Halftone",
+        "NoirComics",
+        "PopComics",
+        "PulpComics",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

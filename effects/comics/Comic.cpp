@@ -1,0 +1,379 @@
+#include "Comic.h"
+
+#include <algorithm>
+#include <cmath>
+#include "app/GenericAppComponent.h"
+#include "colour/SxBlendModes.h"
+#include "colour/SxPaletteReduction.h"
+#include "effects/EffectPackEntries.h"
+#include "effects/EffectPresetBundle.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxResourcePack.h"
+#include "foundation/SxSmartPtr.h"
+#include "foundation/SxSystemRandom.h"
+#include "foundation/SxUtilities.h"
+#include "imaging/SxHueSaturation.h"
+#include "imaging/SxLuminanceTint.h"
+#include "imaging/SxNewsprintHalftone.h"
+#include "imaging/SxPaletteMapping.h"
+#include "imaging/SxPhotocopy.h"
+#include "imaging/SxRadiusFilters.h"
+#include "imaging/SxThresholdBand.h"
+#include "imaging/SxUnsharpMask.h"
+
+namespace
+{
+    constexpr PackedColor opaqueBlack = packed::make(255, 0, 0, 0);
+    constexpr PackedColor opaqueWhite = packed::make(255, 255, 255, 255);
+    constexpr int fullSizeMinimumSide = 2000; // plus one pixel: the rule works on W − 1, H − 1
+
+    float randomBetween(float low, float span) { return low + span * systemRandomFloat(); }
+
+    // The inset rectangle of the border line and the paper margin.
+    struct BorderGeometry
+    {
+        SxRectF rect;
+        float corner;
+        float thickness;
+    };
+
+    BorderGeometry borderGeometry(const ComicSettings& look, float scale, int width, int height)
+    {
+        const float inset = (float) (int) (look.borderInset * 60.0f * scale);
+        const float corner = (float) std::min((int) (0.45f * (float) width), (int) (0.45f * (float) height)) * look.borderRadius;
+        return { SxRectF(inset, inset, (float) (width - 2), (float) (height - 2)), corner, look.borderWidth * 35.0f * scale };
+    }
+
+    SxHeldImage<SxImageAlphaByte> greyOf(const SxImageRgbaBytes& image)
+    {
+        return SxHeldImage<SxImageAlphaByte>(new SxImageAlphaByte(image));
+    }
+
+    juce::String paperKey(const ComicSettings& look)
+    {
+        return look.textureFileName + "/" + juce::String::toHexString((int) look.textureColor) + "/"
+               + exactCacheKey(look.textureTintStrength);
+    }
+}
+
+const EffectParameterTable<ComicSettings>& ComicSettings::table()
+{
+    using S = ComicSettings;
+    using namespace effectRanges;
+    // In the stored key order. A missing key loads 0, except the line angle (a quarter radian).
+    static const EffectParameterTable<S> parameters {
+        { "textureFileName", &S::textureFileName },
+        { "numColors", &S::numColors, unit },
+        { "outlineSize", &S::outlineSize, unit },
+        { "blackThreshold", &S::blackThreshold, unit },
+        { "hueShift", &S::hueShift, { -1.0, 1.0 } },
+        { "dotStyle", &S::dotStyle, { 0, 2 } },
+        { "dotSize", &S::dotSize, { 0, 4 } },
+        { "lineAngle", &S::lineAngle, { -6.2832, 6.2832 }, 0.25 },
+        { "borderColor", &S::borderColor },
+        { "borderInset", &S::borderInset, unit },
+        { "borderWidth", &S::borderWidth, unit },
+        { "borderRadius", &S::borderRadius, unit },
+        { "textureColor", &S::textureColor },
+        { "textureTintStrength", &S::textureTintStrength, unit },
+        { "contrast", &S::contrast, unit },
+    };
+    return parameters;
+}
+
+//==============================================================================
+int comic::halftoneCell(int dotStyle, int dotSize, int width, int height, bool fullSize, int cpuCount) noexcept
+{
+    const float s = (float) std::max(width, height) / 1600.0f;
+    int base = dotStyle == lines ? (int) ((float) dotSize * 2.0f + 5.0f) : (int) ((float) dotSize * 1.75f + 5.0f);
+    if (cpuCount < 2 && ! fullSize)
+        ++base;
+    return (int) std::lround((float) base * s);
+}
+
+void comic::fullSizeSourceSize(int width, int height, bool hostMode, int& newWidth, int& newHeight) noexcept
+{
+    newWidth = width;
+    newHeight = height;
+    if (hostMode)
+        return;
+    // In 64 bits: the side × 2000 of a large image does not fit an int.
+    const int64_t w = width - 1, h = height - 1;
+    int64_t scaledW = w, scaledH = h;
+    if (w > 0 && h > 0)
+    {
+        if (h * fullSizeMinimumSide / w <= fullSizeMinimumSide)
+            scaledW = fullSizeMinimumSide, scaledH = h * fullSizeMinimumSide / w;
+        else
+            scaledH = fullSizeMinimumSide, scaledW = w * fullSizeMinimumSide / h;
+    }
+    if (scaledW + 1 > width || scaledH + 1 > height)
+    {
+        newWidth = (int) scaledW + 1;
+        newHeight = (int) scaledH + 1;
+    }
+}
+
+bool comic::isMarginOnlyPaper(const juce::String& textureFileName)
+{
+    return textureFileName.equalsIgnoreCase("00_gray");
+}
+
+void comic::sharpenInPlace(SxImageRgbaBytes& image, float scale, float contrast)
+{
+    const SxHeldImage<SxImageRgbaBytes> original(image.clone());
+    unsharpMaskColor(image, *original, scale * 80.0f, contrast);
+}
+
+//==============================================================================
+Comic::Comic()
+{
+    resetComicSettings();
+    Comic::randomize();
+}
+
+void Comic::markCachesStale() noexcept
+{
+    paperCache.markStale();
+    cleanCache.markStale();
+}
+
+void Comic::resetComicSettings()
+{
+    const juce::ScopedLock lock(settingsLock);
+    ComicSettings::table().reset(settings, ComicSettings());
+}
+
+void Comic::resetToDefaults()
+{
+    paperCache.markStale();
+    resetComicSettings();
+    randomize();
+}
+
+void Comic::pickRandomTexture()
+{
+    static const char* const papers[] = { "01", "02", "03", "04", "05", "06", "07", "14" };
+    paperCache.markStale();
+    const juce::ScopedLock lock(settingsLock);
+    settings.textureFileName = papers[std::min((int) (8.0f * systemRandomFloat()), 7)];
+}
+
+void Comic::randomize()
+{
+    pickRandomTexture();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        ComicSettings& s = settings;
+        s.numColors = randomBetween(0.25f, 0.35f);
+        s.outlineSize = randomBetween(0.25f, 0.35f);
+        const float fineDraw = systemRandomFloat();
+        s.dotSize = (int) randomBetween(1.0f, 2.0f);
+        if (fineDraw < 0.05f)
+            s.dotSize = 0;
+        s.lineAngle = randomBetween(0.0f, 0.45f);
+        s.blackThreshold = randomBetween(0.25f, 0.35f);
+        s.hueShift = randomBetween(-0.075f, 0.15f);
+        s.dotStyle = std::min((int) (3.0f * systemRandomFloat()), 2);
+        s.borderInset = randomBetween(0.15f, 0.15f);
+        s.borderWidth = randomBetween(0.0f, 0.25f);
+        const float squareDraw = systemRandomFloat();
+        const float radius = randomBetween(0.0f, 0.15f);
+        s.borderRadius = squareDraw > 0.75f ? 0.0f : radius;
+        const auto red = (uint8_t) (int) randomBetween(185.0f, 45.0f);
+        const auto green = (uint8_t) (int) randomBetween(185.0f, 45.0f);
+        const auto blue = (uint8_t) (int) randomBetween(185.0f, 45.0f);
+        s.textureColor = packed::make(packed::alpha(s.textureColor), red, green, blue);
+        s.textureTintStrength = randomBetween(0.45f, 0.35f);
+        s.contrast = randomBetween(0.0f, 0.45f);
+    }
+    updateControls();
+}
+
+void Comic::installBuiltInPresets() { installPresetBundle(*this); }
+
+void Comic::saveProperties(SxPropertySet& set, const SaveOptions* options) const
+{
+    Layer::saveProperties(set, options);
+    const juce::ScopedLock lock(settingsLock);
+    ComicSettings::table().save(settings, set);
+}
+
+void Comic::loadProperties(const SxPropertySet& set, const SaveOptions* options)
+{
+    markCachesStale();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        ComicSettings::table().load(settings, set, ComicSettings());
+        settings.textureFileName = packEntries::storedEntryName(settings.textureFileName, comic::texturePack);
+    }
+    updateControls();
+    Layer::loadProperties(set, options);
+}
+
+void Comic::setSourceImage(SxImageRgbaBytes*, bool)
+{
+    // The base keeps no copy for this family; the caches follow the new picture.
+    markCachesStale();
+}
+
+void Comic::releaseImageData() { markCachesStale(); }
+
+SxImageRgbaBytes* Comic::prepareFullSizeSource(SxImageRgbaBytes* image)
+{
+    if (image == nullptr || image->isEmpty())
+        return image;
+    // A host editor's image keeps its size: the host expects its own pixels back.
+    auto* app = dynamic_cast<GenericAppComponent*>(getLayerCallback());
+    const bool host = app != nullptr && app->isHost(1);
+    int width, height;
+    comic::fullSizeSourceSize(image->width, image->height, host, width, height);
+    if (width == image->width && height == image->height)
+        return image;
+    auto* enlarged = new SxImageRgbaBytes(width, height);
+    enlarged->drawImage(*image, SxRectF::ofImage(image->width, image->height), SxRectF::ofImage(width, height), 1);
+    return enlarged;
+}
+
+//==============================================================================
+ComicSettings Comic::takeSnapshot()
+{
+    const juce::ScopedLock lock(settingsLock);
+    copyStyleSettings();
+    return settings;
+}
+
+SxImageRgbaBytes* Comic::paperFor(int width, int height, const ComicSettings& look)
+{
+    if (look.textureFileName.isEmpty())
+        return nullptr;
+    const juce::String key = paperKey(look);
+    if (SxImageRgbaBytes* cached = paperCache.find(width, height, key))
+        return cached;
+    SxImageRgbaBytes* paper = loadResourceImage(comic::texturePack, look.textureFileName);
+    if (paper == nullptr)
+    {
+        const juce::StringArray names = getResourcePackEntryNames(comic::texturePack, false);
+        if (! names.isEmpty())
+            paper = loadResourceImage(comic::texturePack, names[0]);
+    }
+    if (paper == nullptr)
+        return nullptr;
+    // Tinted at the pack's size, a few hundred pixels a side, rather than at the picture's: the
+    // tint follows each pixel's luminance, which the bilinear enlargement keeps.
+    tintColorByLuminance(*paper, look.textureColor, look.textureTintStrength);
+    paper->resize(width, height, 1);
+    return paperCache.store(paper, key);
+}
+
+void Comic::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+{
+    const float scale = renderRequest.scale;
+    unsharpMaskColor(image, *renderRequest.input, scale * 80.0f, look.contrast);
+    blurColor(image, image, scale * 8.0f);
+    std::vector<PackedColor> palette = extractPalette(image, (int) (look.numColors * 30.0f + 10.0f), false, 3);
+    // A picture without colours to find gives no palette: the blurred colours stay.
+    if (! palette.empty())
+        mapToNearestPaletteColor(image, palette, true);
+    adjustSaturationColor(image, image, 0.5f);
+}
+
+void Comic::applyOutline(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+{
+    reduceColors(image, renderRequest, look);
+    const float scale = renderRequest.scale;
+    const SxHeldImage<SxImageAlphaByte> mask = greyOf(*renderRequest.input);
+    photocopyAlpha(*mask, *mask, (look.outlineSize * 10.0f + 2.0f) * scale + 1.0f, 1.0f, 1.0f);
+    {
+        const SxHeldImage<SxImageAlphaByte> unsharpened(mask->clone());
+        unsharpMaskAlpha(*mask, *unsharpened, scale * 80.0f, 1.0);
+    }
+    mask->invert();
+    compositeColorThroughMask(image, opaqueBlack, *mask);
+    compositeColorThroughMask(image, opaqueBlack, *mask);
+}
+
+void Comic::applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+{
+    const float scale = renderRequest.scale;
+    {
+        const SxHeldImage<SxImageAlphaByte> mask = greyOf(*renderRequest.input);
+        thresholdBandAlpha(*mask, 0, (int) (look.blackThreshold * 40.0f), 255);
+        blurAlpha(*mask, *mask, scale * 1.75f);
+        compositeColorThroughMask(image, opaqueBlack, *mask);
+    }
+    const BorderGeometry border = borderGeometry(look, scale, image.width, image.height);
+    image.drawRectangle(border.rect, 0, look.borderColor, border.corner, border.thickness);
+
+    const int cell = comic::halftoneCell(look.dotStyle, look.dotSize, image.width, image.height,
+                                         renderRequest.fullSize != 0, getCpuCount());
+    switch (look.dotStyle)
+    {
+        case comic::lines:
+            newsprintHalftoneColor(image, image, (float) cell, 2, halftonetype::singleAngle, 1,
+                                   (int) (look.lineAngle / (2.0f * juce::MathConstants<float>::pi) * 360.0f));
+            break;
+        case comic::halftone:
+            newsprintHalftoneColor(image, image, (float) cell, 2, halftonetype::perChannel, 0, 0);
+            break;
+        default:
+            newsprintHalftoneColor(image, image, (float) cell, 2, halftonetype::singleAngle, 0, 15);
+            break;
+    }
+}
+
+void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+{
+    const BorderGeometry border = borderGeometry(look, renderRequest.scale, image.width, image.height);
+    const SxHeldImage<SxImageAlphaByte> margin(new SxImageAlphaByte(image.width, image.height));
+    margin->fillRect(SxRectF::ofImage(image.width, image.height), 255);
+    margin->drawRectangle(border.rect, 0, 0, border.corner, border.thickness);
+    compositeColorThroughMask(image, opaqueWhite, *margin);
+
+    const SxImageRgbaBytes* paper = paperFor(image.width, image.height, look);
+    if (paper == nullptr)
+        return;
+    // The grey paper covers the margin only; the cached paper stays whole for the next render.
+    SxHeldImage<SxImageRgbaBytes> marginPaper;
+    if (comic::isMarginOnlyPaper(look.textureFileName))
+    {
+        marginPaper.reset(paper->clone());
+        marginPaper->multiplyAlphaByMask(*margin);
+        paper = marginPaper.get();
+    }
+    blendMultiply(image, image, *paper);
+    blendOverlay(image, image, *paper);
+}
+
+void Comic::renderEffect(RenderRequest& renderRequest)
+{
+    Layer::renderEffect(renderRequest);
+    if (result == nullptr || renderRequest.input == nullptr || renderRequest.input->isEmpty())
+        return;
+
+    // The controls may change the settings while this runs: render one consistent look.
+    const ComicSettings look = takeSnapshot();
+    SxImageRgbaBytes& work = *result;
+    work.copyPixelsFrom(*renderRequest.input);
+    applyOutline(work, renderRequest, look);
+    applyHalftoneDots(work, renderRequest, look);
+    applyPaperAndBorder(work, renderRequest, look);
+
+    SxImageRgbaBytes* clean = work.clone();
+    clean->multiplyAlphaByImage(*renderRequest.input);
+    cleanCache.find(0, 0, {}); // takes a stale mark set before this render, which is rebuilt now
+    cleanCache.store(clean, {});
+}
+
+SxImageRgbaBytes* Comic::getResult(RenderRequest& renderRequest)
+{
+    SxImageRgbaBytes* image = Layer::getResult(renderRequest);
+    if (image == nullptr)
+        return image;
+    SxRectF region = renderRequest.region;
+    region.clipTo(SxRectF::ofImage(image->width, image->height));
+    // The region returns to the undecorated comic image (the placed items draw over it).
+    if (const SxImageRgbaBytes* clean = cleanCache.find(image->width, image->height, {}))
+        image->copyRegion(*clean, region, PathPoint { region.left, region.top });
+    return image;
+}

@@ -1,0 +1,8 @@
+#include "Halftone.h"
+
+#include "imaging/SxUnsharpMask.h"
+
+void Halftone::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+{
+    unsharpMaskColor(image, *renderRequest.input, renderRequest.scale * 80.0f, look.contrast);
+}

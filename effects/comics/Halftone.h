@@ -1,0 +1,15 @@
+#pragma once
+#include "Comic.h"
+
+// "Halftone": the comic chain on the photograph's own colours, sharpened by the contrast only.
+class Halftone : public Comic
+{
+public:
+    Halftone() { Halftone::resetToDefaults(); }
+
+    Layer* createInstance() const override { return new Halftone(); }
+    juce::String getDisplayName() const override { return "Halftone"; }
+
+protected:
+    void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look) override;
+};

@@ -1,0 +1,165 @@
+#include "NoirComics.h"
+
+#include <algorithm>
+#include "colour/SxPaletteReduction.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxRowBands.h"
+#include "foundation/SxSmartPtr.h"
+#include "foundation/SxSystemRandom.h"
+#include "imaging/SxColorConversionsInt.h"
+#include "imaging/SxColorMasks.h"
+#include "imaging/SxHueSaturation.h"
+#include "imaging/SxLuminanceTint.h"
+#include "imaging/SxRadiusFilters.h"
+#include "imaging/SxUnsharpMask.h"
+
+namespace
+{
+    constexpr int sourcePaletteSize = 12;
+
+    uint8_t mixByte(int toned, int own, float h)
+    {
+        return (uint8_t) std::clamp((int) ((float) toned * (1.0f - h) + (float) own * h), 0, 255);
+    }
+
+    void toneRow(uint8_t* pixel, const uint8_t* mask, int width, PackedColor tone, float strength) noexcept
+    {
+        for (int x = 0; x < width; ++x, pixel += 4)
+        {
+            const int a = pixel[0], r = pixel[1], g = pixel[2], b = pixel[3];
+            const auto grey = (uint8_t) std::clamp((int) (0.5f * (float) g + 0.25f * (float) r + 0.25f * (float) b), 0, 255);
+            PackedColor toned = packed::make((uint8_t) a, grey, grey, grey);
+            tintPixelByLuminance(toned, tone, strength);
+            const float h = (float) mask[x] / 255.0f;
+            pixel[0] = mixByte(packed::alpha(toned), a, h);
+            pixel[1] = mixByte(packed::red(toned), r, h);
+            pixel[2] = mixByte(packed::green(toned), g, h);
+            pixel[3] = mixByte(packed::blue(toned), b, h);
+        }
+    }
+}
+
+const EffectParameterTable<NoirSettings>& NoirSettings::table()
+{
+    using S = NoirSettings;
+    using namespace effectRanges;
+    static const EffectParameterTable<S> parameters {
+        { "colorHue", &S::colorHue, unit },
+        { "colorVariance", &S::colorVariance, unit },
+        { "sepiaColor", &S::sepiaColor },
+        { "sepiaStrength", &S::sepiaStrength, unit },
+    };
+    return parameters;
+}
+
+PackedColor comic::noirTone(int index) noexcept
+{
+    static const PackedColor tones[] = {
+        packed::make(255, 225, 175, 55),  packed::make(255, 215, 186, 186), packed::make(255, 200, 215, 186),
+        packed::make(255, 215, 215, 186), packed::make(255, 185, 215, 215), packed::make(255, 215, 125, 186),
+        packed::make(255, 125, 215, 185), packed::make(255, 175, 136, 175), packed::make(255, 215, 155, 86),
+        packed::make(255, 185, 215, 185),
+    };
+    return tones[std::clamp(index, 0, 9)];
+}
+
+void comic::toneOutsideMask(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, PackedColor tone, float strength)
+{
+    if (mask.width != image.width || mask.height != image.height)
+        return;
+    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+            toneRow(image.getLinePointer(y), mask.data + (size_t) y * (size_t) mask.width, image.width, tone, strength);
+    });
+}
+
+NoirComics::NoirComics() { NoirComics::resetToDefaults(); }
+
+void NoirComics::resetToDefaults()
+{
+    Comic::resetToDefaults();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        NoirSettings::table().reset(noir, NoirSettings());
+        settings.contrast = 0.25f;
+    }
+    randomize();
+}
+
+void NoirComics::randomize()
+{
+    Comic::randomize();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        noir.sepiaStrength = 0.75f + 0.25f * systemRandomFloat();
+        settings.contrast = 0.25f + 0.75f * systemRandomFloat();
+    }
+    randomizePalette();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        noir.sepiaColor = comic::noirTone((int) (10.0f * systemRandomFloat()));
+    }
+    updateControls();
+}
+
+void NoirComics::randomizePalette()
+{
+    const juce::ScopedLock lock(settingsLock);
+    noir.colorVariance = 0.25f + 0.4f * systemRandomFloat();
+    const auto index = (size_t) (12.0f * systemRandomFloat());
+    if (sourcePalette.empty())
+        return;
+    const PackedColor colour = sourcePalette[std::min(index, sourcePalette.size() - 1)];
+    int h = packed::red(colour), s = packed::green(colour), v = packed::blue(colour);
+    rgbToHsvInt(h, s, v);
+    noir.colorHue = (float) h / 360.0f;
+}
+
+void NoirComics::setSourceImage(SxImageRgbaBytes* image, bool flag)
+{
+    std::vector<PackedColor> palette;
+    if (image != nullptr && ! image->isEmpty())
+    {
+        palette = extractPalette(*image, sourcePaletteSize, true, 3);
+    }
+    bool pickHue;
+    {
+        const juce::ScopedLock lock(settingsLock);
+        sourcePalette = std::move(palette);
+        pickHue = noir.colorHue == 0.0f;
+    }
+    Comic::setSourceImage(image, flag);
+    if (pickHue)
+        randomizePalette();
+}
+
+void NoirComics::saveProperties(SxPropertySet& set, const SaveOptions* options) const
+{
+    {
+        const juce::ScopedLock lock(settingsLock);
+        NoirSettings::table().save(noir, set);
+    }
+    Comic::saveProperties(set, options);
+}
+
+void NoirComics::loadProperties(const SxPropertySet& set, const SaveOptions* options)
+{
+    {
+        const juce::ScopedLock lock(settingsLock);
+        NoirSettings::table().load(noir, set, NoirSettings());
+    }
+    Comic::loadProperties(set, options);
+}
+
+void NoirComics::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+{
+    const float scale = renderRequest.scale;
+    unsharpMaskColor(image, *renderRequest.input, scale * 80.0f, look.contrast);
+    adjustSaturationColor(image, image, 1.0f);
+    const SxHeldImage<SxImageAlphaByte> mask(new SxImageAlphaByte(image.width, image.height));
+    maskHueRange(*renderRequest.input, *mask, (int) (renderNoir.colorHue * 360.0f),
+                 (int) (renderNoir.colorVariance * 30.0f + 20.0f), 255);
+    blurAlpha(*mask, *mask, scale * 3.0f);
+    comic::toneOutsideMask(image, *mask, renderNoir.sepiaColor, renderNoir.sepiaStrength);
+    comic::sharpenInPlace(image, scale, look.contrast);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+#include "Comic.h"
+
+namespace comic
+{
+    // The most colour-list entries a stored set may give (the program writes six).
+    constexpr int maxStoredColors = 64;
+
+    // The list's neighbours joined by int(numColors × 6) mixes each; inner colours appear twice.
+    // Empty for fewer than two colours.
+    std::vector<PackedColor> rampPalette(const std::vector<PackedColor>& colorList, float numColors);
+}
+
+// "Pop Comics": the picture's tones mapped onto a ramp through six bold colours.
+class PopComics : public Comic
+{
+public:
+    static const std::vector<PackedColor>& defaultColors();
+
+    PopComics();
+
+    Layer* createInstance() const override { return new PopComics(); }
+    juce::String getDisplayName() const override { return "Pop Comics"; }
+    void resetToDefaults() override;
+    void randomize() override;
+    void saveProperties(SxPropertySet& set, const SaveOptions* options) const override;
+    void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
+    void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
+
+    // A new colour list: the default colours shuffled.
+    virtual void randomizePalette();
+
+    // Edited under settingsLock.
+    std::vector<PackedColor> colorList;
+
+protected:
+    void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look) override;
+    void copyStyleSettings() override { renderColors = colorList; }
+
+private:
+    std::vector<PackedColor> renderColors; // render thread only
+};

@@ -1,0 +1,256 @@
+// The pop-art comic family: its stored settings, the sizes its render derives and the render
+// chain's caches and region restore.
+#include "OndelleTestSupport.h"
+
+#include "app/EffectRegistration.h"
+#include "effects/comics/ComicsStyles.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxPropertySet.h"
+#include "foundation/SxSmartPtr.h"
+#include "foundation/SxSystemRandom.h"
+
+namespace
+{
+    SxHeldImage<SxImageRgbaBytes> gradient(int width, int height)
+    {
+        SxHeldImage<SxImageRgbaBytes> image(new SxImageRgbaBytes(width, height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image->setPixel(packed::make(255, (uint8_t) (x * 255 / width), (uint8_t) (y * 255 / height),
+                                             (uint8_t) ((x + y) % 256)), x, y);
+        return image;
+    }
+
+    RenderRequest requestFor(SxImageRgbaBytes& input)
+    {
+        RenderRequest request;
+        request.input = &input;
+        request.base = &input;
+        request.scale = (float) std::max(input.width, input.height) / 1024.0f;
+        return request;
+    }
+
+    juce::String loadedTexture(const char* stored)
+    {
+        SxPropertySet set;
+        if (stored != nullptr)
+            set.setStringValue("textureFileName", stored);
+        Comic style;
+        style.loadProperties(set, nullptr);
+        return style.settings.textureFileName;
+    }
+}
+
+using ComicStyles = OndelleTest;
+
+TEST_F(ComicStyles, StoredTextureNamesLoadAsThePackNamesThem)
+{
+    const juce::String first = getResourcePackEntryNames(comic::texturePack, false)[0];
+    ASSERT_EQ(first, "00_Gray");
+    const struct { const char* stored; juce::String loaded; } cases[] = {
+        { "04.JPG", "04" }, { "07.png", "07" }, { "14.jpg", "14" },
+        { "a-none", first }, { "", first }, { nullptr, first },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(loadedTexture(c.stored), c.loaded) << (c.stored != nullptr ? c.stored : "(missing)");
+}
+
+TEST_F(ComicStyles, MissingKeysLoadZeroExceptTheLineAngle)
+{
+    Comic style;
+    style.loadProperties(SxPropertySet(), nullptr);
+    const ComicSettings& s = style.settings;
+    EXPECT_FLOAT_EQ(s.lineAngle, 0.25f);
+    for (float value : { s.numColors, s.outlineSize, s.blackThreshold, s.hueShift, s.borderInset, s.borderWidth,
+                         s.borderRadius, s.textureTintStrength, s.contrast })
+        EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(s.borderColor, 0u); // a set without the border's alpha draws no border line
+}
+
+TEST_F(ComicStyles, OutOfRangeScreenChoicesAreClampedOnLoad)
+{
+    SxPropertySet set;
+    set.setIntValue("dotStyle", 7);
+    set.setIntValue("dotSize", -3);
+    Comic style;
+    style.loadProperties(set, nullptr);
+    EXPECT_EQ(style.settings.dotStyle, 2);
+    EXPECT_EQ(style.settings.dotSize, 0);
+}
+
+TEST_F(ComicStyles, ResetsKeepOpaqueBlackBorderAndOpaqueTintAndDrawFineToMediumDots)
+{
+    setSystemRandomSeed(58);
+    for (int i = 0; i < 200; ++i)
+    {
+        Comic style;
+        style.resetToDefaults();
+        const ComicSettings& s = style.settings;
+        ASSERT_EQ(s.borderColor, packed::make(255, 0, 0, 0));
+        ASSERT_EQ(packed::alpha(s.textureColor), 255);
+        ASSERT_GE(s.dotSize, 0);
+        ASSERT_LE(s.dotSize, 2);
+        ASSERT_GE(s.dotStyle, 0);
+        ASSERT_LE(s.dotStyle, 2);
+    }
+}
+
+TEST_F(ComicStyles, PopAndPulpHoldSixColoursAfterAReset)
+{
+    PopComics pop;
+    PulpComics pulp;
+    for (PopComics* style : { &pop, static_cast<PopComics*>(&pulp) })
+    {
+        style->resetToDefaults();
+        EXPECT_EQ(style->colorList.size(), 6u) << style->getDisplayName();
+    }
+    // Pop's six are the defaults in some order.
+    auto sorted = pop.colorList, defaults = PopComics::defaultColors();
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(defaults.begin(), defaults.end());
+    EXPECT_EQ(sorted, defaults);
+}
+
+TEST_F(ComicStyles, AStoredColourListIsReadBackAndItsCountBounded)
+{
+    PopComics saved;
+    SxPropertySet set;
+    saved.saveProperties(set, nullptr);
+    PopComics loaded;
+    loaded.loadProperties(set, nullptr);
+    EXPECT_EQ(loaded.colorList, saved.colorList);
+
+    set.setIntValue("ColorListSize", 2000000000);
+    loaded.loadProperties(set, nullptr);
+    EXPECT_EQ(loaded.colorList.size(), (size_t) comic::maxStoredColors);
+}
+
+TEST_F(ComicStyles, TheRampMixesNeighboursAndNeedsTwoColours)
+{
+    const PackedColor black = packed::make(255, 0, 0, 0), white = packed::make(255, 255, 255, 255);
+    EXPECT_TRUE(comic::rampPalette({ black }, 0.5f).empty());
+    const auto ramp = comic::rampPalette({ black, white, black }, 0.34f); // two mixes a pair
+    ASSERT_EQ(ramp.size(), 8u);
+    EXPECT_EQ(ramp[1], packed::make(255, 85, 85, 85));
+    EXPECT_EQ(ramp[3], white);
+    EXPECT_EQ(ramp[4], white); // an inner colour appears twice
+}
+
+TEST_F(ComicStyles, HalftoneCellsFollowStyleSizeAndProcessorCount)
+{
+    const struct { int style, size, side; bool fullSize; int cpus, cell; } cases[] = {
+        { comic::lines, 4, 1600, true, 8, 13 },   { comic::dots, 4, 1600, true, 8, 12 },
+        { comic::lines, 4, 1600, false, 1, 14 },  { comic::dots, 4, 1600, false, 1, 13 },
+        { comic::halftone, 4, 1600, true, 1, 12 }, // a full-size render is never coarsened
+        { comic::dots, 0, 4000, true, 8, 13 },    // 5 × 2.5 rounded up
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(comic::halftoneCell(c.style, c.size, c.side, c.side * 3 / 4, c.fullSize, c.cpus), c.cell)
+            << c.style << " " << c.size << " " << c.side << " " << c.cpus;
+}
+
+TEST_F(ComicStyles, SmallSourcesAreEnlargedForTheFullSizeRenderOutsideHostMode)
+{
+    const struct { int w, h; bool host; int newW, newH; } cases[] = {
+        { 1000, 750, false, 2001, 1500 }, { 750, 1000, false, 1500, 2001 },
+        { 4000, 3000, false, 4000, 3000 }, { 1000, 750, true, 1000, 750 }, { 1, 1, false, 1, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        int w = 0, h = 0;
+        comic::fullSizeSourceSize(c.w, c.h, c.host, w, h);
+        EXPECT_EQ(w, c.newW) << c.w << "×" << c.h;
+        EXPECT_EQ(h, c.newH) << c.w << "×" << c.h;
+    }
+    Comic style;
+    const auto small = gradient(1000, 750);
+    SxHeldImage<SxImageRgbaBytes> enlarged(style.prepareFullSizeSource(small.get()));
+    ASSERT_NE(enlarged.get(), small.get());
+    EXPECT_EQ(enlarged->width, 2001);
+    EXPECT_EQ(enlarged->height, 1500);
+}
+
+TEST_F(ComicStyles, TheGreyPaperLeavesThePictureAreaWithoutGrain)
+{
+    const auto input = gradient(300, 200);
+    const auto renderWith = [&](const char* paper) {
+        Comic style;
+        style.settings.textureFileName = paper;
+        style.settings.textureTintStrength = 0.0f;
+        style.settings.borderInset = 0.5f;
+        RenderRequest request = requestFor(*input);
+        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
+    };
+    setSystemRandomSeed(5);
+    const auto grey = renderWith("00_Gray");
+    setSystemRandomSeed(5);
+    const auto none = renderWith(""); // no paper at all
+    setSystemRandomSeed(5);
+    const auto newsprint = renderWith("03");
+    // The picture area as without paper; another paper changes it; the margin is grey, not white.
+    EXPECT_EQ(grey->getPixel(150, 100), none->getPixel(150, 100));
+    EXPECT_NE(grey->getPixel(150, 100), newsprint->getPixel(150, 100));
+    EXPECT_NE(grey->getPixel(2, 100), packed::make(255, 255, 255, 255));
+}
+
+TEST_F(ComicStyles, ARegionRenderRestoresOnlyTheRegionFromTheCleanImage)
+{
+    const auto input = gradient(120, 90);
+    Comic style;
+    RenderRequest request = requestFor(*input);
+    SxImageRgbaBytes* result = style.getResult(request);
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(style.getCleanResult(), nullptr);
+    EXPECT_TRUE(result->isEqualTo(*style.getCleanResult()));
+
+    // Scribbles stand for placed items drawn over the result.
+    result->fill(packed::make(255, 1, 2, 3));
+    request.region = SxRectF(10, 10, 19, 19);
+    result = style.getResult(request);
+    EXPECT_EQ(result->getPixel(15, 15), style.getCleanResult()->getPixel(15, 15));
+    EXPECT_EQ(result->getPixel(25, 25), packed::make(255, 1, 2, 3));
+    EXPECT_EQ(result->getPixel(9, 15), packed::make(255, 1, 2, 3));
+}
+
+TEST_F(ComicStyles, NoirPicksAHueFromANewSourceOnlyWhenNoneIsSet)
+{
+    SxHeldImage<SxImageRgbaBytes> red(new SxImageRgbaBytes(40, 30));
+    red->fill(packed::make(255, 0, 40, 240)); // blue: hue 230 degrees
+    NoirComics style;
+    style.noir.colorHue = 0.0f;
+    style.setSourceImage(red.get(), false);
+    EXPECT_NEAR(style.noir.colorHue * 360.0f, 230.0f, 3.0f);
+
+    style.noir.colorHue = 0.1f;
+    style.setSourceImage(red.get(), false);
+    EXPECT_FLOAT_EQ(style.noir.colorHue, 0.1f);
+}
+
+TEST_F(ComicStyles, NoirKeepsItsHueInColourAndTonesTheRest)
+{
+    SxHeldImage<SxImageAlphaByte> mask(new SxImageAlphaByte(2, 1));
+    mask->data[1] = 255;
+    SxImageRgbaBytes image(2, 1);
+    image.fill(packed::make(255, 200, 20, 20));
+    comic::toneOutsideMask(image, *mask, comic::noirTone(0), 1.0f);
+    EXPECT_EQ(image.getPixel(1, 0), packed::make(255, 200, 20, 20));
+    const PackedColor toned = image.getPixel(0, 0);
+    EXPECT_NE(toned, packed::make(255, 200, 20, 20));
+    EXPECT_GE(packed::red(toned), packed::blue(toned)); // the warm first tone
+}
+
+TEST_F(ComicStyles, SavedSettingsLoadBackInEveryStyle)
+{
+    for (const char* className : { "Comic", "Halftone", "NoirComics", "PopComics", "PulpComics" })
+    {
+        std::unique_ptr<Layer> saved(EffectRegistration::createLayerOfClass(className));
+        ASSERT_NE(saved, nullptr) << className;
+        SxPropertySet set;
+        saved->saveProperties(set, nullptr);
+        std::unique_ptr<Layer> loaded(EffectRegistration::createLayerOfClass(className));
+        loaded->loadProperties(set, nullptr);
+        SxPropertySet again;
+        loaded->saveProperties(again, nullptr);
+        EXPECT_EQ(again.createPlistXml()->toString(), set.createPlistXml()->toString()) << className;
+    }
+}
