@@ -383,15 +383,17 @@ void StylizedWatercolor::rescaleMask(const SxImageRgbaBytes* from, const SxImage
     maskData.remapCoordinates({ (float) to->width, (float) to->height }, { (float) from->width, (float) from->height });
 }
 
+// Only the effect's own images go around a full-size render: the layer's result must outlive
+// the end, since the caller saves it afterwards.
 void StylizedWatercolor::beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
 {
-    releaseImageData();
+    dropCachedImages();
     rescaleMask(workImage, fullImage);
 }
 
 void StylizedWatercolor::endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
 {
-    releaseImageData();
+    dropCachedImages();
     rescaleMask(fullImage, workImage);
 }
 

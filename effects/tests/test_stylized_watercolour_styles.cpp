@@ -250,3 +250,24 @@ TEST_F(SumivoStyle, RendersKeepTransparencyAndShortPictures)
         EXPECT_EQ(style->getOutlineCache()->width, 300);
     }
 }
+
+TEST_F(SumivoStyle, AFullSizeRenderKeepsItsResultAndRescalesTheMask)
+{
+    skipWithoutGpu();
+    StylizedWatercolor style;
+    SxHeldImage<SxImageRgbaBytes> preview = tones(100, 50), full = tones(400, 200);
+    SxBezierCurve curve;
+    curve.anchors.push_back(BezierAnchor(PathPoint { 10.0f, 20.0f }));
+    style.maskData.curves.push_back(curve);
+    style.beginFullSizeRender(preview.get(), full.get());
+    EXPECT_FLOAT_EQ(style.maskData.curves[0].anchors[0].mAnchor.x, 40.0f);
+    RenderRequest request = requestFor(*full);
+    request.fullSize = 1;
+    style.setNeedsRender(true);
+    const SxImageRgbaBytes* result = style.getResult(request);
+    style.endFullSizeRender(preview.get(), full.get());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->width, 400);
+    EXPECT_NE(packed::alpha(result->getPixel(200, 100)), 0);
+    EXPECT_FLOAT_EQ(style.maskData.curves[0].anchors[0].mAnchor.x, 10.0f);
+}
