@@ -4,6 +4,7 @@
 
 void registerStylizedWatercolourClasses()
 {
+    installStylizedWatercolourPresetBundles();
     EffectRegistration::registerLayerClass<AbstractWaterColor>("AbstractWaterColor");
     EffectRegistration::registerLayerClass<StylizedWatercolor>("StylizedWatercolor");
 }

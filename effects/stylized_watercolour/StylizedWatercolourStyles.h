@@ -1,20 +1,11 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+#include "AbstractWaterColor.h"
+#include "StylizedWatercolor.h"
 
-// The styles of the "Sumivo" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
+// Installs the styles' built-in preset bundles (generated at build time, linked into
+// corvella_effects).
+void installStylizedWatercolourPresetBundles();
 
-class AbstractWaterColor : public PassThroughEffect<AbstractWaterColor>
-{
-public:
-    AbstractWaterColor() : PassThroughEffect("Abstract", "Abstract Watercolor") {}
-};
-
-class StylizedWatercolor : public PassThroughEffect<StylizedWatercolor>
-{
-public:
-    StylizedWatercolor() : PassThroughEffect("Stylized", "Stylized Watercolor") {}
-};
-
-// Registers the classes above with the shell's layer-class factories.
+// Registers the styles of the "Sumivo" effect app with the shell's layer-class factories, in
+// their order: `AbstractWaterColor`, `StylizedWatercolor`.
 void registerStylizedWatercolourClasses();

@@ -20,6 +20,8 @@ namespace
         "GrungeWornPop",
         "RozevPintoraOil",
         "TexturedOil",
+        "AbstractWaterColor",
+        "StylizedWatercolor",
         "Vectorize",
         "Cartoon",
         "RezOruz",

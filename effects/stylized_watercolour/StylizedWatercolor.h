@@ -1,0 +1,159 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <vector>
+#include <juce_core/juce_core.h>
+#include "app/Layer.h"
+#include "effects/EffectImageCache.h"
+#include "effects/EffectParameterTable.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxSmartPtr.h"
+#include "masks/SelectMaskData.h"
+
+class Sprite;
+class SpriteSheet;
+
+// The stored look of a stylized watercolour: what the controls edit and a render reads (as a
+// copy taken when the render starts).
+struct StylizedWatercolorSettings
+{
+    float overallStrength = 1.0f;
+    int backgroundStyleMode = 1; // 0 colour, 1 paper
+    PackedColor backgroundColor = packed::make(255, 255, 255, 255);
+    PackedColor backgroundPaperColor = packed::make(255, 255, 255, 255);
+    float backgroundPaperTintStrength = 0.0f;
+    float edgeCanvasTexture = 0.125f;
+    juce::String edgeFileName = "Pintora-01";  // paper, empty: none
+    juce::String borderFileName = "border-01"; // "0a-none" is the flat, empty border
+    float mInsideColor = 0.0f; // paint area, a whole number 0 … 4: Dark, Mid, Light, Full, Mask
+    float mWetEdge = 0.0f;
+    float mEdge = 0.25f;
+    float paintFill = 0.25f;
+    float paintSize = 0.5f;
+    float mVariation = 0.125f; // also the dab generator's seed
+    float mStrength = 0.75f;
+    float mOutline = 0.45f;
+    float mOutlineDetail = 0.5f;
+    float mOutlineThreshold = 0.5f;
+    float hueShift = 0.5f; // stored + 0.5
+    PackedColor sepiaColor = packed::make(255, 55, 15, 0); // the ink
+    float sepiaStrength = 0.9f;
+    PackedColor canvasColor = packed::make(255, 255, 255, 255);
+    float saturation = 0.25f;
+
+    static const EffectParameterTable<StylizedWatercolorSettings>& table();
+
+    enum PaintArea { dark, mid, light, full, mask };
+    int paintArea() const noexcept { return (int) mInsideColor; }
+};
+
+namespace sumivo
+{
+    constexpr const char* backgroundPack = "Sumivo_Backgrounds";
+    constexpr const char* borderPack = "Sumivo_Borders";
+    constexpr const char* atlasPack = "Sumivo_Brush_Atlas";
+    constexpr const char* generalPack = "RozevPintora_Sumivo_General";
+    constexpr const char* noBorder = "0a-none";
+
+    // The width the outline is traced at for an input of that size: the long side about 3000.
+    int outlineWorkingWidth(int width, int height) noexcept;
+
+    // The dab grid over width × height: at least one dab a row and a column, however short
+    // a side is against the dab extent.
+    struct DabGrid
+    {
+        int columns = 1, rows = 1;
+        float stepX = 0.0f, stepY = 0.0f;
+    };
+    DabGrid dabGrid(int width, int height, float dabExtent, float paintFill) noexcept;
+
+    // The dabs of one paint layer, in drawing order: a jittered grid of atlas cells, sized,
+    // turned and shuffled by a generator of their own seeded from "mVariation", so the same
+    // settings give the same dabs whatever else draws random numbers meanwhile.
+    std::vector<std::unique_ptr<Sprite>> layOutDabs(const SpriteSheet& sheet, int width, int height, float dabSize,
+                                                    float paintFill, float variation);
+    // Dab size f at the render scale.
+    float dabSize(float paintSize, float scale) noexcept;
+
+    // The paint layer (opaque white) with the dabs multiplied onto it in one GPU pass. False
+    // when the atlas is missing or the pass could not run (the layer stays white).
+    bool paintDabs(SxImageRgbaBytes& layer, const StylizedWatercolorSettings& look, float scale);
+}
+
+// The "Stylized" style: a paper or a colour, brush dabs painted on the GPU inside an area
+// picked from the photo's tones (or a hand-made mask), the paint hue-turned, ink outlines and
+// an inked border. `AbstractWaterColor` paints the photo's saturated colours instead.
+class StylizedWatercolor : public Layer, public SelectiveMaskDelegate
+{
+public:
+    StylizedWatercolor();
+    ~StylizedWatercolor() override = default;
+
+    Layer* createInstance() const override { return new StylizedWatercolor(); }
+    juce::String getDisplayName() const override { return "Stylized"; }
+    juce::String getPresetFolderName() const override { return "Stylized Watercolor"; }
+    void resetToDefaults() override;
+    void randomize() override;
+    void installBuiltInPresets() override;
+    void saveProperties(SxPropertySet& set, const SaveOptions* options) const override;
+    void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
+    // The text preset: one value per line (see the cpp for the line order).
+    void invalidate(const juce::StringArray& lines) override;
+    void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
+    void releaseImageData() override;
+    void beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
+    void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
+    void renderEffect(RenderRequest& renderRequest) override;
+
+    // The message thread edits these; use the lock for changes a render must not see half done.
+    StylizedWatercolorSettings settings;
+    SelectMaskData maskData;
+    juce::CriticalSection settingsLock;
+
+    // The look as the 21 lines of a built-in text preset.
+    juce::StringArray presetLines() const;
+
+    // What the last render kept (tests and diagnostics).
+    const SxImageAlphaByte* getOutlineCache() const noexcept { return outlineCache.peek(); }
+    const SxImageRgbaBytes* getPaintLayer() const noexcept { return paintLayer.peek(); }
+
+    // Marks every cached image stale (the render thread drops them).
+    void dropCachedImages() noexcept;
+
+protected:
+    StylizedWatercolorSettings takeSnapshot();
+    // Turns the grey copy of the input into the paint area, in place.
+    void renderAreaMask(SxImageAlphaByte& mask, const StylizedWatercolorSettings& look, const RenderRequest& request);
+    // The ink outline for the input (kept for the next render of that size and ink look).
+    SxImageAlphaByte& renderInkOutline(const SxImageRgbaBytes& input, const StylizedWatercolorSettings& look,
+                                       float scale);
+    // Paper and border, loaded when not held.
+    void loadBackgroundAndBorder(const StylizedWatercolorSettings& look);
+    // The paper (or the colour), its tint, the input's alpha and the canvas tint, into the result.
+    void paintBackground(SxImageRgbaBytes& result, const SxImageRgbaBytes& input, const StylizedWatercolorSettings& look);
+    // The outline inked into the result and the mix with the input by "overallStrength".
+    void inkAndMix(SxImageRgbaBytes& result, const SxImageRgbaBytes& input, const StylizedWatercolorSettings& look,
+                   float scale);
+    // A new paint layer the result's size, with the dabs on it.
+    SxImageRgbaBytes& paintDabLayer(int width, int height, const StylizedWatercolorSettings& look, float scale);
+
+private:
+    // A pack image the effect holds under the name it was loaded for.
+    struct HeldPackImage
+    {
+        SxHeldImage<SxImageRgbaBytes> image;
+        juce::String name;
+        std::atomic<bool> stale { false };
+        // The image for the name (its pack's first entry when the pack lacks it), null for
+        // an empty name or an empty pack.
+        const SxImageRgbaBytes* obtain(const char* pack, const juce::String& wanted);
+    };
+
+    void readLoadedFrom(const SxPropertySet& set);
+    void rescaleMask(const SxImageRgbaBytes* from, const SxImageRgbaBytes* to);
+
+    EffectImageCache<SxImageAlphaByte> outlineCache;
+    EffectImageCache<SxImageRgbaBytes> paintLayer;
+    HeldPackImage paper, border;
+};
