@@ -24,6 +24,11 @@ namespace
         "Cartoon",
         "RezOruz",
         "GreyStepped",
+        "SingleHDR",
+        "ContrastedLight",
+        "HDRBlackWhite",
+        "ShadowsAndHighlights",
+        "ContrastedHDR",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
