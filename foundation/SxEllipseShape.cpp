@@ -3,6 +3,7 @@
 #include "SxGeometry.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
+#include "SxRowBands.h"
 #include "SxSystemRandom.h"
 
 void EllipseShape::update() noexcept
@@ -98,6 +99,22 @@ PathPoint EllipseShape::pointAtAngle(double theta) const noexcept
     return mapFromEllipseSpace({ (float) std::cos(theta), (float) std::sin(theta) });
 }
 
+namespace
+{
+    // A dither value in 0 … 1 from the call's seed and the pixel's place: the mask is the same
+    // whichever band or thread writes a row, and no pixel waits on the process's generator.
+    float ditherAt(uint32_t seed, int x, int y) noexcept
+    {
+        uint32_t h = seed ^ ((uint32_t) x * 0x9e3779b1u) ^ ((uint32_t) y * 0x85ebca77u);
+        h ^= h >> 16;
+        h *= 0x7feb352du;
+        h ^= h >> 15;
+        h *= 0x846ca68bu;
+        h ^= h >> 16;
+        return (float) (h >> 8) * (1.0f / 16777216.0f);
+    }
+}
+
 void renderEllipseMask(EllipseShape& ellipse, SxImageAlphaByte& mask, bool invert, bool boxOnly)
 {
     ellipse.update();
@@ -107,17 +124,24 @@ void renderEllipseMask(EllipseShape& ellipse, SxImageAlphaByte& mask, bool inver
     // A box that misses the mask visits nothing: the pixels outside it stay as they are.
     const PixelSpan span = boxOnly ? spanInImage(ellipse.getBoundingBox(), mask.width, mask.height)
                                    : PixelSpan { 0, 0, mask.width - 1, mask.height - 1 };
+    if (span.bottom < span.top || span.right < span.left)
+        return;
+    // One draw of the process's generator per call seeds the dither of every pixel.
+    const auto seed = (uint32_t) (systemRandomFloat() * 4294967040.0f);
     const float hardness = (float) ellipse.hardness;
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        uint8_t* row = mask.getLinePointer(y);
-        for (int x = span.left; x <= span.right; ++x)
+    const EllipseShape& shape = ellipse;
+    sx::forEachRowBandOf(span.bottom - span.top + 1, span.right - span.left + 1, [&](int first, int end) {
+        for (int y = span.top + first; y < span.top + end; ++y)
         {
-            const double t = ellipseRamp(ellipse.normalizedDistance({ (float) x, (float) y }), (double) hardness);
-            const float ramp = smoothStep((float) t);
-            const float level = invert ? 1.0f - ramp : ramp;
-            const float dithered = (systemRandomFloat() - 0.5f) * 3.0f + level * 255.0f;
-            row[x] = (uint8_t) juce::jlimit(0.0f, 255.0f, dithered);
+            uint8_t* row = mask.getLinePointer(y);
+            for (int x = span.left; x <= span.right; ++x)
+            {
+                const double t = ellipseRamp(shape.normalizedDistance({ (float) x, (float) y }), (double) hardness);
+                const float ramp = smoothStep((float) t);
+                const float level = invert ? 1.0f - ramp : ramp;
+                const float dithered = (ditherAt(seed, x, y) - 0.5f) * 3.0f + level * 255.0f;
+                row[x] = (uint8_t) juce::jlimit(0.0f, 255.0f, dithered);
+            }
         }
-    }
+    });
 }
