@@ -7,6 +7,7 @@
 #include "effects/EffectPresetBundle.h"
 #include "foundation/SxGeometry.h"
 #include "foundation/SxResourcePack.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxGrain.h"
 #include "imaging/SxLocalContrast.h"
@@ -68,16 +69,17 @@ void hdr::normaliseLoadedNames(HdrSettings& look)
     chooseFirstWhenNone(look.colorFileName, look.colorStrength, "0a-none", colorPack);
 }
 
-void hdr::applyColorWash(SxImageRgbaBytes& image, const SxImageRgbaBytes& washPicture, const HdrSettings& look)
+SxHeldImage<SxImageRgbaBytes> hdr::makeWash(int width, int height, const SxImageRgbaBytes& washPicture,
+                                            const HdrSettings& look)
 {
     // The wash is stretched over the picture, turned in hue and faded towards mid grey, which
     // overlay leaves unchanged.
-    SxImageRgbaBytes wash(image.width, image.height);
-    wash.drawImage(washPicture, SxRectF::ofImage(washPicture.width, washPicture.height),
-                   SxRectF::ofImage(image.width, image.height), 1);
-    shiftHue(wash, look.colorShift);
-    wash.mixWithColor(packed::make(255, 127, 127, 127), 1.0f - look.colorStrength);
-    blendOverlay(image, image, wash);
+    SxHeldImage<SxImageRgbaBytes> wash(new SxImageRgbaBytes(width, height));
+    wash->drawImage(washPicture, SxRectF::ofImage(washPicture.width, washPicture.height),
+                    SxRectF::ofImage(width, height), 1);
+    shiftHue(*wash, look.colorShift);
+    wash->mixWithColor(packed::make(255, 127, 127, 127), 1.0f - look.colorStrength);
+    return wash;
 }
 
 void hdr::applyGrain(SxImageRgbaBytes& image, const SxImageAlphaByte& grain, const HdrSettings& look, bool fullSize)
@@ -86,29 +88,35 @@ void hdr::applyGrain(SxImageRgbaBytes& image, const SxImageAlphaByte& grain, con
     addGrainColor(image, &grain, 0.0f, 1.0f, 0, 0.875f * strength);
 }
 
-void hdr::applyVignette(SxImageRgbaBytes& image, const HdrSettings& look)
+SxHeldImage<SxImageAlphaByte> hdr::makeVignetteMask(int w, int h, const HdrSettings& look)
 {
-    if (look.vignetteStrength == 0.0f || image.isEmpty())
-        return;
-    const int w = image.width, h = image.height;
+    if (look.vignetteStrength == 0.0f || w <= 0 || h <= 0)
+        return nullptr;
     EllipseShape ellipse;
     ellipse.centre = { (float) w * 0.5f, (float) h * 0.5f };
     ellipse.radii = { (float) w, (float) h };
     ellipse.hardness = 0.2 + 0.35 * (1.0 - look.vignette);
     ellipse.update();
-    SxImageAlphaByte mask(w, h);
-    renderEllipseMask(ellipse, mask, true, false);
+    SxHeldImage<SxImageAlphaByte> mask(new SxImageAlphaByte(w, h));
+    renderEllipseMask(ellipse, *mask, true, false);
     // Inverted, then with a gain that reaches full darkness before the falloff ends.
-    for (int y = 0; y < h; ++y)
-    {
-        uint8_t* v = mask.getLinePointer(y);
-        for (int x = 0; x < w; ++x)
+    sx::forEachRowBandOf(h, w, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
         {
-            const int inverted = 255 - v[x];
-            v[x] = (uint8_t) (inverted == 0 ? 0 : std::min(255, (int) (1.75f * (float) inverted)));
+            uint8_t* v = mask->getLinePointer(y);
+            for (int x = 0; x < w; ++x)
+            {
+                const int inverted = 255 - v[x];
+                v[x] = (uint8_t) (inverted == 0 ? 0 : std::min(255, (int) (1.75f * (float) inverted)));
+            }
         }
-    }
-    gaussianBlurAlphaInPlace(mask, 2.5f);
+    });
+    gaussianBlurAlphaInPlace(*mask, 2.5f);
+    return mask;
+}
+
+void hdr::applyVignette(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, const HdrSettings& look)
+{
     compositeColorThroughMask(image, packed::make((uint8_t) (int) (255.0f * look.vignetteStrength), 0, 0, 0), mask);
 }
 
@@ -284,9 +292,11 @@ void SingleHDR::finish(const HdrSettings& look, bool fullSize)
     if (look.colorStrength != 0.0f)
         if (auto wash = loadEntry(hdr::colorPack, look.colorFileName))
         {
-            hdr::applyColorWash(processed, *wash, look);
+            // One wash for both products.
+            const auto stretched = hdr::makeWash(processed.width, processed.height, *wash, look);
+            blendOverlay(processed, processed, *stretched);
             if (unbrushed != nullptr)
-                hdr::applyColorWash(*unbrushed, *wash, look);
+                blendOverlay(*unbrushed, *unbrushed, *stretched);
         }
     if (look.textureStrength != 0.0f)
         if (auto picture = loadEntry(hdr::grainPack, look.backGroundFileName))
@@ -299,9 +309,13 @@ void SingleHDR::finish(const HdrSettings& look, bool fullSize)
             if (unbrushed != nullptr)
                 hdr::applyGrain(*unbrushed, grain, look, fullSize);
         }
-    hdr::applyVignette(processed, look);
-    if (unbrushed != nullptr)
-        hdr::applyVignette(*unbrushed, look);
+    // One vignette for both products, so the brush reveals the same border.
+    if (const auto vignette = hdr::makeVignetteMask(processed.width, processed.height, look))
+    {
+        hdr::applyVignette(processed, *vignette, look);
+        if (unbrushed != nullptr)
+            hdr::applyVignette(*unbrushed, *vignette, look);
+    }
 }
 
 SxImageRgbaBytes* SingleHDR::getResult(RenderRequest& renderRequest)

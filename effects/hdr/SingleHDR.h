@@ -36,9 +36,13 @@ namespace hdr
     void normaliseLoadedNames(HdrSettings& look);
 
     // The finishing steps every style shares, on the image the tone step made.
-    void applyColorWash(SxImageRgbaBytes& image, const SxImageRgbaBytes& washPicture, const HdrSettings& look);
+    // The wash picture stretched to the size, hue-shifted and faded, for an overlay blend.
+    SxHeldImage<SxImageRgbaBytes> makeWash(int width, int height, const SxImageRgbaBytes& washPicture,
+                                           const HdrSettings& look);
     void applyGrain(SxImageRgbaBytes& image, const SxImageAlphaByte& grain, const HdrSettings& look, bool fullSize);
-    void applyVignette(SxImageRgbaBytes& image, const HdrSettings& look);
+    // The border darkening of the size; null without a vignette strength.
+    SxHeldImage<SxImageAlphaByte> makeVignetteMask(int width, int height, const HdrSettings& look);
+    void applyVignette(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, const HdrSettings& look);
     // The local histogram step of the plain style: window and series length from radius and strength.
     void applyHdrTone(SxImageRgbaBytes& image, const HdrSettings& look, float termShare);
 }
