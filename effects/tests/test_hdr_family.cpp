@@ -81,6 +81,8 @@ TEST_F(HdrFamily, EveryStyleResetsToRandomValuesAndSavesItsOwnKeys)
         style->resetToDefaults();
         style->saveProperties(first, nullptr);
         style->resetToDefaults();
+        // "0a-none" (a random pick may be it) loads with no wash strength: take a real wash.
+        style->settings.colorFileName = "Sepia";
         style->saveProperties(second, nullptr);
         EXPECT_NE(first.getDoubleValue("radius", -1), second.getDoubleValue("radius", -1));
         if (c.ownKey != nullptr)

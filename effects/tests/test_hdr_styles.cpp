@@ -197,3 +197,21 @@ TEST_F(HdrTest, FullSizeHalvesTheGrain)
         EXPECT_NEAR(packed::red(image.getPixel(1, 1)), expected, 1) << "fullSize " << fullSize;
     }
 }
+
+TEST_F(HdrTest, FullSizeRenderBrushesThroughAScaledCopyAndLeavesTheMask)
+{
+    auto work = makePicture(40, 30);
+    auto layer = layerOn(*work);
+    fillMask(255);
+    auto full = makePicture(80, 60);
+    layer->beginFullSizeRender(work.get(), full.get());
+    auto request = requestFor(*full);
+    request.fullSize = 1;
+    EXPECT_TRUE(samePixels(*layer->getResult(request), *full)) << "brushed away everywhere at the full size too";
+    layer->endFullSizeRender(work.get(), full.get());
+
+    // The document's mask kept its size: the preview is still all brushed away.
+    auto preview = requestFor(*work);
+    layer->setNeedsRender(true);
+    EXPECT_TRUE(samePixels(*layer->getResult(preview), *work));
+}
