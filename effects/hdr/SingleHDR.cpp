@@ -346,5 +346,20 @@ SxImageRgbaBytes* SingleHDR::getResult(RenderRequest& renderRequest)
     }
     else
         family().composite(*this, *result, *unbrushedImage, rect);
+    showHostSelection(renderRequest, rect);
     return result;
+}
+
+void SingleHDR::showHostSelection(const RenderRequest& renderRequest, const SxRectF& rect)
+{
+    const LayerCallback* callback = getLayerCallback();
+    const SxImageAlphaByte* selection = callback != nullptr ? callback->getHostSelectionMask() : nullptr;
+    SxImageRgbaBytes* source = renderRequest.fullSize != 0 ? renderRequest.base : renderRequest.input;
+    if (selection == nullptr || source == nullptr || selection->isEmpty())
+        return;
+    // Outside the host's selection the host's own pixels show, after the brushing.
+    SxHeldImage<SxImageAlphaByte> scaled(selection->clone());
+    scaled->resize(source->width, source->height, 1);
+    if (source->width == result->width && source->height == result->height)
+        compositeImageOverThroughMask(*result, *source, *scaled, &rect);
 }

@@ -104,6 +104,7 @@ private:
     void ensureBrushImages(const SxImageRgbaBytes& input);
     void freeProducts() noexcept;
     void finish(const HdrSettings& look, bool fullSize);
+    void showHostSelection(const RenderRequest& renderRequest, const SxRectF& rect);
 
     SxHeldImage<SxImageRgbaBytes> processedImage, unbrushedImage;
     // The family's mask at the full size while a full-size render runs (the user's stays as it is).

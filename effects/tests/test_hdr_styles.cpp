@@ -2,6 +2,7 @@
 // brushing into the picture.
 #include "OndelleTestSupport.h"
 
+#include "app/LayerCallback.h"
 #include "effects/EffectPackEntries.h"
 #include "effects/hdr/HdrStyles.h"
 #include "foundation/SxPropertySet.h"
@@ -214,4 +215,28 @@ TEST_F(HdrTest, FullSizeRenderBrushesThroughAScaledCopyAndLeavesTheMask)
     auto preview = requestFor(*work);
     layer->setNeedsRender(true);
     EXPECT_TRUE(samePixels(*layer->getResult(preview), *work));
+}
+
+TEST_F(HdrTest, HostSelectionShowsTheSourceAfterTheBrushingButNotInThumbnails)
+{
+    // The host keeps its pixels on the left half (mask 255 there), at half the work size.
+    struct HostCallback : LayerCallback
+    {
+        SxImageAlphaByte selection { 20, 15 };
+        const SxImageAlphaByte* getHostSelectionMask() const override { return &selection; }
+    } host;
+    host.selection.fillRect(SxRectF::ofImage(20, 15), 0);
+    host.selection.fillRect({ 0.0f, 0.0f, 9.0f, 14.0f }, 255);
+
+    auto picture = makePicture(40, 30);
+    auto layer = layerOn(*picture);
+    layer->setLayerCallback(&host);
+    auto request = requestFor(*picture);
+    const SxImageRgbaBytes& shown = *layer->getResult(request);
+    EXPECT_EQ(shown.getPixel(2, 10), picture->getPixel(2, 10)) << "inside the host's kept area";
+    EXPECT_NE(shown.getPixel(35, 10), picture->getPixel(35, 10)) << "toned where the host selected";
+
+    request.arg = 1;
+    EXPECT_NE(layer->getResult(request)->getPixel(2, 10), picture->getPixel(2, 10)) << "a thumbnail shows the style";
+    layer->setLayerCallback(nullptr);
 }
