@@ -244,3 +244,10 @@ bool GenericAppComponent::handBackToHost()
     juce::JUCEApplicationBase::quit();
     return true;
 }
+
+const SxImageAlphaByte* GenericAppComponent::getHostSelectionMask() const
+{
+    if (! isHost(1) || hostExchange == nullptr)
+        return nullptr;
+    return hostExchange->hostSelectionMask.get();
+}

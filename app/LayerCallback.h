@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/SxImageTypes.h"
 
+class SxImageAlphaByte;
 class SxImageRgbaBytes;
 class SxTool;
 
@@ -19,6 +20,9 @@ public:
     virtual SxTool* getBrushTool() { return nullptr; }
     // A synchronous render of a rectangle while a tool paints (refused while a preview runs).
     virtual void renderRegion(const SxRectF& /*rect*/, int /*arg*/) {}
+    // Hosted at launch: the host's selection mask at source size (255 where the host's pixels
+    // are kept); null otherwise. Set before the first render and not changed afterwards.
+    virtual const SxImageAlphaByte* getHostSelectionMask() const { return nullptr; }
 };
 
 // How the layer stack reaches its owner.

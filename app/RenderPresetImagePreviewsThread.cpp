@@ -81,8 +81,9 @@ SxHeldImage<SxImageRgbaBytes> RenderPresetImagePreviewsThread::renderPreset(cons
     RenderRequest thumbnailRequest;
     thumbnailRequest.scale = previewRenderScale;
     thumbnailRequest.presetThumbnail = 1;
+    thumbnailRequest.arg = 1; // the flag byte: a thumbnail shows the style without the user's brushing
     stack.setRenderRequest(thumbnailRequest);
-    const SxImageRgbaBytes* result = stack.render(nullptr, 0, false);
+    const SxImageRgbaBytes* result = stack.render(nullptr, 1, false);
     return SxHeldImage<SxImageRgbaBytes>(result != nullptr ? result->clone() : nullptr);
 }
 

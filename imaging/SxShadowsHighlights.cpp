@@ -9,6 +9,7 @@
 #include "SxRadiusFilters.h"
 #include "SxToneAdjust.h"
 #include "SxUnsharpMask.h"
+#include "foundation/SxRowBands.h"
 
 namespace
 {
@@ -49,13 +50,15 @@ namespace
     SxImageAlphaByte lightnessMask(const SxImageRgbaBytes& image)
     {
         SxImageAlphaByte mask(image.width, image.height);
-        for (int y = 0; y < image.height; ++y)
-        {
-            const auto* pixel = reinterpret_cast<const PackedColor*>(image.getLinePointer(y));
-            uint8_t* out = mask.getLinePointer(y);
-            for (int x = 0; x < image.width; ++x)
-                out[x] = (uint8_t) pixelLightness(pixel[x]);
-        }
+        sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+            {
+                const auto* pixel = reinterpret_cast<const PackedColor*>(image.getLinePointer(y));
+                uint8_t* out = mask.getLinePointer(y);
+                for (int x = 0; x < image.width; ++x)
+                    out[x] = (uint8_t) pixelLightness(pixel[x]);
+            }
+        });
         return mask;
     }
 
@@ -86,17 +89,20 @@ namespace
     };
 
 
-    // Every pixel of the image through step(pixel, index).
+    // Every pixel of the image through step(pixel, index); a pixel's step reads only its own
+    // place, so the rows run in bands on all cores.
     template <typename Step>
     void forEachPixel(SxImageRgbaBytes& image, Step step)
     {
-        for (int y = 0; y < image.height; ++y)
-        {
-            auto* pixel = reinterpret_cast<PackedColor*>(image.getLinePointer(y));
-            const size_t rowStart = (size_t) y * (size_t) image.width;
-            for (int x = 0; x < image.width; ++x)
-                step(pixel[x], rowStart + (size_t) x);
-        }
+        sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+            {
+                auto* pixel = reinterpret_cast<PackedColor*>(image.getLinePointer(y));
+                const size_t rowStart = (size_t) y * (size_t) image.width;
+                for (int x = 0; x < image.width; ++x)
+                    step(pixel[x], rowStart + (size_t) x);
+            }
+        });
     }
 
     void copyUnlessSame(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source) noexcept

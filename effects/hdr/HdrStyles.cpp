@@ -4,6 +4,7 @@
 
 void registerHdrClasses()
 {
+    installHdrPresetBundles();
     EffectRegistration::registerLayerClass<SingleHDR>("SingleHDR");
     EffectRegistration::registerLayerClass<ContrastedLight>("ContrastedLight");
     EffectRegistration::registerLayerClass<HDRBlackWhite>("HDRBlackWhite");

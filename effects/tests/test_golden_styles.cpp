@@ -34,6 +34,11 @@ namespace
         "NoirComics",
         "PopComics",
         "PulpComics",
+        "SingleHDR",
+        "ContrastedLight",
+        "HDRBlackWhite",
+        "ShadowsAndHighlights",
+        "ContrastedHDR",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

@@ -3,6 +3,7 @@
 #include "SxHslPixel.h"
 #include "SxImageRgbaBytes.h"
 #include "SxShadowsHighlights.h"
+#include "foundation/SxRowBands.h"
 
 namespace
 {
@@ -117,5 +118,25 @@ TEST(ShadowsHighlights, ContrastedHdrOfAFullyGreyedImageStaysGrey)
             const PackedColor p = destination.getPixel(x, y);
             ASSERT_EQ(packed::red(p), packed::green(p)) << x << "," << y;
             ASSERT_EQ(packed::green(p), packed::blue(p)) << x << "," << y;
+        }
+}
+
+// The pixel steps run in row bands: one thread and all cores give the same bytes.
+TEST(ShadowsHighlights, BandsGiveTheOneThreadBytes)
+{
+    const SxImageRgbaBytes source = darkAndBrightHalves(301, 203);
+    SxImageRgbaBytes oneThread(source.width, source.height), allCores(source.width, source.height);
+    SxImageRgbaBytes contrastOne(source.width, source.height), contrastAll(source.width, source.height);
+    sx::runWithThreadLimit(1, [&] {
+        shadowsHighlightsColor(oneThread, source, 0.8f, 0.4f, 1.0f);
+        contrastedHdrColor(contrastOne, source, 0.45f, 0.25f, 0.75f, 0.6f);
+    });
+    shadowsHighlightsColor(allCores, source, 0.8f, 0.4f, 1.0f);
+    contrastedHdrColor(contrastAll, source, 0.45f, 0.25f, 0.75f, 0.6f);
+    for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x)
+        {
+            ASSERT_EQ(oneThread.getPixel(x, y), allCores.getPixel(x, y)) << x << ", " << y;
+            ASSERT_EQ(contrastOne.getPixel(x, y), contrastAll.getPixel(x, y)) << x << ", " << y;
         }
 }

@@ -1,0 +1,55 @@
+#include "BrushAwayState.h"
+
+void BrushAwayState::resetBrush() noexcept
+{
+    brushSize = initialBrushSize;
+    brushOpacity = initialBrushOpacity;
+}
+
+void BrushAwayState::newSource(const Layer& layer, int width, int height)
+{
+    if (layer.isPreviewCopy() || width <= 0 || height <= 0)
+        return;
+    SxHeldImage<SxImageAlphaByte> fresh(new SxImageAlphaByte(width, height));
+    fresh->fillRect(SxRectF::ofImage(width, height), 0);
+    const std::lock_guard<std::mutex> held(lock);
+    mask = std::move(fresh);
+}
+
+void BrushAwayState::clear(const Layer& layer)
+{
+    paint(layer, [](SxImageAlphaByte& m) { m.fillRect(SxRectF::ofImage(m.width, m.height), 0); });
+}
+
+bool BrushAwayState::hasMask(const Layer& reader) const
+{
+    if (reader.isPreviewCopy())
+        return false;
+    const std::lock_guard<std::mutex> held(lock);
+    return mask != nullptr;
+}
+
+bool BrushAwayState::composite(const Layer& reader, SxImageRgbaBytes& result, const SxImageRgbaBytes& unbrushed,
+                               const SxRectF& rect) const
+{
+    if (reader.isPreviewCopy())
+        return false;
+    const std::lock_guard<std::mutex> held(lock);
+    if (mask == nullptr || mask->width != result.width || mask->height != result.height)
+        return false;
+    compositeImageOverThroughMask(result, unbrushed, *mask, &rect);
+    return true;
+}
+
+SxHeldImage<SxImageAlphaByte> BrushAwayState::scaledCopy(const Layer& reader, int width, int height) const
+{
+    if (reader.isPreviewCopy())
+        return nullptr;
+    const std::lock_guard<std::mutex> held(lock);
+    if (mask == nullptr)
+        return nullptr;
+    SxHeldImage<SxImageAlphaByte> copy(mask->clone());
+    if (copy->width != width || copy->height != height)
+        copy->resize(width, height, 1);
+    return copy;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The brushing that takes an effect away again on painted parts of the picture, shared by every
+// layer of a family (HDR, rain, snow, soft glow): one mask (0 keeps the effect, 255 removes it),
+// the brush size and opacity, and which of the two brushes was chosen last.
+//
+// It belongs to the document. A preview copy (Layer::isPreviewCopy) neither replaces nor reads
+// it, so the thumbnail renderer's fresh copies never wipe or show the user's brushing. Dabs
+// (GUI thread) and region composites (render threads) both take the state's lock, and a render
+// at another size composites through a scaled copy, never the user's mask resized in place.
+#include <atomic>
+#include <mutex>
+#include "app/Layer.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxSmartPtr.h"
+
+class BrushAwayState
+{
+public:
+    static constexpr float initialBrushSize = 40.0f;
+    static constexpr float initialBrushOpacity = 0.5f;
+
+    // What every construction of a family layer does.
+    void resetBrush() noexcept;
+
+    // A new source image: an empty mask of its size replaces the old one. Not for preview copies.
+    void newSource(const Layer& layer, int width, int height);
+    // Takes all brushing away (the mask stays, all 0).
+    void clear(const Layer& layer);
+    bool hasMask(const Layer& reader) const;
+
+    // Runs dab(mask) under the lock; false when there is no mask or the writer is a preview copy.
+    template <typename Dab>
+    bool paint(const Layer& writer, Dab&& dab)
+    {
+        if (writer.isPreviewCopy())
+            return false;
+        const std::lock_guard<std::mutex> held(lock);
+        if (mask == nullptr)
+            return false;
+        dab(*mask);
+        return true;
+    }
+
+    // Puts unbrushed over result through the mask inside rect. Nothing (false) for a preview
+    // copy, without a mask, or when the mask's size is not the result's.
+    bool composite(const Layer& reader, SxImageRgbaBytes& result, const SxImageRgbaBytes& unbrushed,
+                   const SxRectF& rect) const;
+    // The mask scaled (bilinear) to the size; null for a preview copy or without a mask.
+    SxHeldImage<SxImageAlphaByte> scaledCopy(const Layer& reader, int width, int height) const;
+
+    std::atomic<float> brushSize { initialBrushSize };
+    std::atomic<float> brushOpacity { initialBrushOpacity }; // 0 … 1
+    std::atomic<bool> brushOnWasSelected { true };
+    std::atomic<bool> brushOffWasSelected { false };
+
+private:
+    mutable std::mutex lock;
+    SxHeldImage<SxImageAlphaByte> mask;
+};

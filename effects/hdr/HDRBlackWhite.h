@@ -1,0 +1,26 @@
+#pragma once
+#include "HdrStyleWith.h"
+
+// The grey channel mix of "Black And White"; randomize draws weights that sum to 1.
+struct BlackWhiteMix
+{
+    float red = 0.2f;
+    float green = 0.7f;
+    float blue = 0.1f;
+
+    static const EffectParameterTable<BlackWhiteMix>& table();
+};
+
+// "Black And White": the grey mix, tone-mapped; the brush reveals the grey mix untoned.
+class HDRBlackWhite : public HdrStyleWith<BlackWhiteMix>
+{
+public:
+    HDRBlackWhite() { resetToDefaults(); }
+    Layer* createInstance() const override { return new HDRBlackWhite(); }
+    juce::String getDisplayName() const override { return "Black And White"; }
+
+protected:
+    void drawOwnFields() override;
+    void applyToneStep(const SxImageRgbaBytes& input, SxImageRgbaBytes& processed, SxImageRgbaBytes* unbrushed,
+                       const HdrSettings& look) override;
+};

@@ -1,0 +1,365 @@
+#include "SingleHDR.h"
+
+#include <algorithm>
+#include "colour/SxBlendModes.h"
+#include "colour/SxHslPixel.h"
+#include "effects/EffectPackEntries.h"
+#include "effects/EffectPresetBundle.h"
+#include "foundation/SxGeometry.h"
+#include "foundation/SxResourcePack.h"
+#include "foundation/SxRowBands.h"
+#include "foundation/SxSystemRandom.h"
+#include "imaging/SxGrain.h"
+#include "imaging/SxLocalContrast.h"
+#include "imaging/SxRadiusFilters.h"
+
+namespace
+{
+    float randomBetween(float low, float span) { return low + span * systemRandomFloat(); }
+
+    // "a-none" as a colour name is an entry name like any other; only the grain reads it as none.
+    void chooseFirstWhenNone(juce::String& name, float& strength, const char* noneName, const char* pack)
+    {
+        name = packEntries::bareEntryName(name);
+        if (name.isEmpty() || name == noneName)
+        {
+            strength = 0.0f;
+            name = packEntries::storedEntryName({}, pack);
+        }
+    }
+
+    SxHeldImage<SxImageRgbaBytes> loadEntry(const char* pack, const juce::String& name)
+    {
+        if (name.isEmpty())
+            return nullptr;
+        return SxHeldImage<SxImageRgbaBytes>(loadResourceImage(pack, name));
+    }
+
+    void resizeProduct(SxHeldImage<SxImageRgbaBytes>& image, int width, int height)
+    {
+        if (image == nullptr || image->width != width || image->height != height)
+            image.reset(new SxImageRgbaBytes(width, height));
+    }
+}
+
+//==============================================================================
+const EffectParameterTable<HdrSettings>& HdrSettings::table()
+{
+    using S = HdrSettings;
+    using namespace effectRanges;
+    // In the stored key order.
+    static const EffectParameterTable<S> parameters {
+        { "radius", &S::radius, unit },
+        { "strength", &S::strength, unit },
+        { "smoothing", &S::smoothing, unit },
+        { "vignette", &S::vignette, unit },
+        { "vignetteStrength", &S::vignetteStrength, unit },
+        { "backGroundFileName", &S::backGroundFileName },
+        { "textureStrength", &S::textureStrength, unit },
+        { "colorFileName", &S::colorFileName },
+        { "colorStrength", &S::colorStrength, unit },
+        { "colorShift", &S::colorShift, unit },
+    };
+    return parameters;
+}
+
+void hdr::normaliseLoadedNames(HdrSettings& look)
+{
+    chooseFirstWhenNone(look.backGroundFileName, look.textureStrength, "a-none", grainPack);
+    chooseFirstWhenNone(look.colorFileName, look.colorStrength, "0a-none", colorPack);
+}
+
+SxHeldImage<SxImageRgbaBytes> hdr::makeWash(int width, int height, const SxImageRgbaBytes& washPicture,
+                                            const HdrSettings& look)
+{
+    // The wash is stretched over the picture, turned in hue and faded towards mid grey, which
+    // overlay leaves unchanged.
+    SxHeldImage<SxImageRgbaBytes> wash(new SxImageRgbaBytes(width, height));
+    wash->drawImage(washPicture, SxRectF::ofImage(washPicture.width, washPicture.height),
+                    SxRectF::ofImage(width, height), 1);
+    shiftHue(*wash, look.colorShift);
+    wash->mixWithColor(packed::make(255, 127, 127, 127), 1.0f - look.colorStrength);
+    return wash;
+}
+
+void hdr::applyGrain(SxImageRgbaBytes& image, const SxImageAlphaByte& grain, const HdrSettings& look, bool fullSize)
+{
+    const float strength = fullSize ? look.textureStrength * 0.5f : look.textureStrength;
+    addGrainColor(image, &grain, 0.0f, 1.0f, 0, 0.875f * strength);
+}
+
+SxHeldImage<SxImageAlphaByte> hdr::makeVignetteMask(int w, int h, const HdrSettings& look)
+{
+    if (look.vignetteStrength == 0.0f || w <= 0 || h <= 0)
+        return nullptr;
+    EllipseShape ellipse;
+    ellipse.centre = { (float) w * 0.5f, (float) h * 0.5f };
+    ellipse.radii = { (float) w, (float) h };
+    ellipse.hardness = 0.2 + 0.35 * (1.0 - look.vignette);
+    ellipse.update();
+    SxHeldImage<SxImageAlphaByte> mask(new SxImageAlphaByte(w, h));
+    renderEllipseMask(ellipse, *mask, true, false);
+    // Inverted, then with a gain that reaches full darkness before the falloff ends.
+    sx::forEachRowBandOf(h, w, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+        {
+            uint8_t* v = mask->getLinePointer(y);
+            for (int x = 0; x < w; ++x)
+            {
+                const int inverted = 255 - v[x];
+                v[x] = (uint8_t) (inverted == 0 ? 0 : std::min(255, (int) (1.75f * (float) inverted)));
+            }
+        }
+    });
+    gaussianBlurAlphaInPlace(*mask, 2.5f);
+    return mask;
+}
+
+void hdr::applyVignette(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, const HdrSettings& look)
+{
+    compositeColorThroughMask(image, packed::make((uint8_t) (int) (255.0f * look.vignetteStrength), 0, 0, 0), mask);
+}
+
+void hdr::applyHdrTone(SxImageRgbaBytes& image, const HdrSettings& look, float termShare)
+{
+    equalizeLocalHistogram(image, image, 0.25f + 0.55f * look.radius, 0.2f + 0.8f * look.strength,
+                           0.2f + termShare * look.strength, 0.0f, 0.0f);
+}
+
+//==============================================================================
+BrushAwayState& SingleHDR::family()
+{
+    static BrushAwayState state;
+    return state;
+}
+
+std::mutex& SingleHDR::renderLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+SingleHDR::SingleHDR()
+{
+    family().resetBrush();
+    SingleHDR::resetToDefaults();
+}
+
+void SingleHDR::drawLook(HdrSettings& s)
+{
+    s.backGroundFileName = packEntries::randomEntryName(hdr::grainPack);
+    s.colorFileName = packEntries::randomEntryName(hdr::colorPack);
+    s.vignette = randomBetween(0.0f, 0.65f);
+    s.vignetteStrength = randomBetween(0.0f, 0.5f);
+    s.radius = randomBetween(0.1f, 0.25f);
+    s.strength = randomBetween(0.45f, 0.3f);
+    s.smoothing = randomBetween(0.1f, 0.2f);
+    s.textureStrength = randomBetween(0.0f, 0.5f);
+    s.colorStrength = randomBetween(0.05f, 0.25f);
+    s.colorShift = randomBetween(0.0f, 0.25f);
+}
+
+void SingleHDR::resetToDefaults()
+{
+    {
+        const juce::ScopedLock lock(settingsLock);
+        HdrSettings::table().reset(settings, HdrSettings());
+        settings.backGroundFileName = packEntries::randomEntryName(hdr::grainPack);
+        settings.colorFileName = packEntries::randomEntryName(hdr::colorPack);
+        resetOwnFields();
+    }
+    randomize(); // a reset always ends random
+}
+
+void SingleHDR::randomize()
+{
+    {
+        const juce::ScopedLock lock(settingsLock);
+        drawOwnFields();
+        drawLook(settings);
+    }
+    updateControls();
+    setNeedsRender(true);
+}
+
+void SingleHDR::installBuiltInPresets() { installPresetBundle(*this); }
+
+void SingleHDR::saveProperties(SxPropertySet& set, const SaveOptions* options) const
+{
+    Layer::saveProperties(set, options);
+    const juce::ScopedLock lock(settingsLock);
+    HdrSettings::table().save(settings, set);
+    saveOwnFields(set);
+}
+
+void SingleHDR::loadProperties(const SxPropertySet& set, const SaveOptions* options)
+{
+    freeProducts();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        loadOwnFields(set);
+        HdrSettings::table().load(settings, set);
+        hdr::normaliseLoadedNames(settings);
+    }
+    updateControls();
+    Layer::loadProperties(set, options);
+}
+
+void SingleHDR::setSourceImage(SxImageRgbaBytes* image, bool flag)
+{
+    Layer::setSourceImage(image, flag);
+    freeProducts();
+    if (image != nullptr)
+        family().newSource(*this, image->width, image->height);
+}
+
+void SingleHDR::releaseImageData()
+{
+    Layer::releaseImageData();
+    freeProducts();
+}
+
+void SingleHDR::beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
+{
+    Layer::beginFullSizeRender(workImage, fullImage);
+    fullSizeActive = true;
+    if (fullImage != nullptr)
+        fullSizeMask = family().scaledCopy(*this, fullImage->width, fullImage->height);
+}
+
+void SingleHDR::endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
+{
+    Layer::endFullSizeRender(workImage, fullImage);
+    fullSizeActive = false;
+    fullSizeMask.reset();
+}
+
+void SingleHDR::freeProducts() noexcept
+{
+    processedImage.reset();
+    unbrushedImage.reset();
+}
+
+void SingleHDR::ensureBrushImages(const SxImageRgbaBytes& input)
+{
+    const bool brushed = fullSizeActive ? fullSizeMask != nullptr : family().hasMask(*this);
+    if (! brushed)
+    {
+        freeProducts();
+        return;
+    }
+    resizeProduct(processedImage, input.width, input.height);
+    resizeProduct(unbrushedImage, input.width, input.height);
+}
+
+void SingleHDR::applyToneStep(const SxImageRgbaBytes& input, SxImageRgbaBytes& processed,
+                              SxImageRgbaBytes* unbrushed, const HdrSettings& look)
+{
+    if (unbrushed != nullptr)
+        unbrushed->copyPixelsFrom(input);
+    processed.copyPixelsFrom(input);
+    hdr::applyHdrTone(processed, look, 0.8f);
+}
+
+void SingleHDR::renderEffect(RenderRequest& renderRequest)
+{
+    const std::lock_guard<std::mutex> held(renderLock());
+    allocateResultImage(renderRequest);
+    const SxImageRgbaBytes* input = renderRequest.input;
+    if (result == nullptr || input == nullptr)
+        return;
+    HdrSettings look;
+    {
+        const juce::ScopedLock lock(settingsLock);
+        look = settings;
+    }
+    ensureBrushImages(*input);
+    SxImageRgbaBytes& processed = processedImage != nullptr ? *processedImage : *result;
+    applyToneStep(*input, processed, unbrushedImage.get(), look);
+    finish(look, renderRequest.fullSize != 0);
+    if (unbrushedImage != nullptr)
+    {
+        unbrushedImage->multiplyAlphaByImage(*input);
+        processedImage->multiplyAlphaByImage(*input);
+    }
+}
+
+void SingleHDR::finish(const HdrSettings& look, bool fullSize)
+{
+    SxImageRgbaBytes& processed = processedImage != nullptr ? *processedImage : *result;
+    SxImageRgbaBytes* const unbrushed = unbrushedImage.get();
+    // Decoded for this render and freed after their step: a layer holds no texture between renders.
+    if (look.colorStrength != 0.0f)
+        if (auto wash = loadEntry(hdr::colorPack, look.colorFileName))
+        {
+            // One wash for both products.
+            const auto stretched = hdr::makeWash(processed.width, processed.height, *wash, look);
+            blendOverlay(processed, processed, *stretched);
+            if (unbrushed != nullptr)
+                blendOverlay(*unbrushed, *unbrushed, *stretched);
+        }
+    if (look.textureStrength != 0.0f)
+        if (auto picture = loadEntry(hdr::grainPack, look.backGroundFileName))
+        {
+            // Area-averaged, the grain picture stretched to the image.
+            SxImageAlphaByte grain(processed.width, processed.height);
+            drawImageAsGrey(grain, *picture, SxRectF::ofImage(picture->width, picture->height),
+                            SxRectF::ofImage(grain.width, grain.height), 3);
+            hdr::applyGrain(processed, grain, look, fullSize);
+            if (unbrushed != nullptr)
+                hdr::applyGrain(*unbrushed, grain, look, fullSize);
+        }
+    // One vignette for both products, so the brush reveals the same border.
+    if (const auto vignette = hdr::makeVignetteMask(processed.width, processed.height, look))
+    {
+        hdr::applyVignette(processed, *vignette, look);
+        if (unbrushed != nullptr)
+            hdr::applyVignette(*unbrushed, *vignette, look);
+    }
+}
+
+SxImageRgbaBytes* SingleHDR::getResult(RenderRequest& renderRequest)
+{
+    const SxImageRgbaBytes* input = renderRequest.input;
+    const bool sizeMatches = result != nullptr && input != nullptr && result->width == input->width
+                             && result->height == input->height;
+    if (needsRender() || ! sizeMatches)
+    {
+        // Cleared before rendering: a change made while this render runs marks the layer again.
+        setNeedsRender(false);
+        renderEffect(renderRequest);
+    }
+    if (result == nullptr || processedImage == nullptr)
+        return result;
+
+    SxRectF rect = renderRequest.region;
+    rect.clipTo(SxRectF::ofImage(result->width, result->height)); // an empty region is the whole image
+    result->copyRegion(*processedImage, rect, { rect.left, rect.top });
+    // Preset thumbnails show the style without the user's brushing.
+    const bool thumbnail = renderRequest.arg != 0 || renderRequest.presetThumbnail != 0;
+    if (unbrushedImage == nullptr || thumbnail)
+        return result;
+    if (fullSizeActive)
+    {
+        if (fullSizeMask != nullptr && fullSizeMask->width == result->width && fullSizeMask->height == result->height)
+            compositeImageOverThroughMask(*result, *unbrushedImage, *fullSizeMask, &rect);
+    }
+    else
+        family().composite(*this, *result, *unbrushedImage, rect);
+    showHostSelection(renderRequest, rect);
+    return result;
+}
+
+void SingleHDR::showHostSelection(const RenderRequest& renderRequest, const SxRectF& rect)
+{
+    const LayerCallback* callback = getLayerCallback();
+    const SxImageAlphaByte* selection = callback != nullptr ? callback->getHostSelectionMask() : nullptr;
+    SxImageRgbaBytes* source = renderRequest.fullSize != 0 ? renderRequest.base : renderRequest.input;
+    if (selection == nullptr || source == nullptr || selection->isEmpty())
+        return;
+    // Outside the host's selection the host's own pixels show, after the brushing.
+    SxHeldImage<SxImageAlphaByte> scaled(selection->clone());
+    scaled->resize(source->width, source->height, 1);
+    if (source->width == result->width && source->height == result->height)
+        compositeImageOverThroughMask(*result, *source, *scaled, &rect);
+}

@@ -1,0 +1,113 @@
+#pragma once
+#include <juce_core/juce_core.h>
+#include <mutex>
+#include "app/Layer.h"
+#include "effects/BrushAwayState.h"
+#include "effects/EffectParameterTable.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxSmartPtr.h"
+
+// The stored look every HDR style shares; a render reads a copy taken when it starts.
+struct HdrSettings
+{
+    float radius = 0.25f;
+    float strength = 1.0f;
+    float smoothing = 0.15f; // stored and drawn, read by no render step
+    float vignette = 0.5f;
+    float vignetteStrength = 0.0f;
+    juce::String backGroundFileName; // a "Lumistep_Grains" entry
+    float textureStrength = 0.0f;
+    juce::String colorFileName; // a "Lumistep_Colors" entry
+    float colorStrength = 0.0f;
+    float colorShift = 0.0f;
+
+    static const EffectParameterTable<HdrSettings> &table();
+};
+
+namespace hdr
+{
+    constexpr const char* grainPack = "Lumistep_Grains";
+    constexpr const char* colorPack = "Lumistep_Colors";
+
+    // The loaded names as the packs name them: ".jpg" / ".png" dropped; "a-none" or no grain
+    // name means no grain (strength 0, the first grain chosen), "0a-none" or no colour name
+    // no wash (strength 0, the first wash chosen).
+    void normaliseLoadedNames(HdrSettings& look);
+
+    // The finishing steps every style shares, on the image the tone step made.
+    // The wash picture stretched to the size, hue-shifted and faded, for an overlay blend.
+    SxHeldImage<SxImageRgbaBytes> makeWash(int width, int height, const SxImageRgbaBytes& washPicture,
+                                           const HdrSettings& look);
+    void applyGrain(SxImageRgbaBytes& image, const SxImageAlphaByte& grain, const HdrSettings& look, bool fullSize);
+    // The border darkening of the size; null without a vignette strength.
+    SxHeldImage<SxImageAlphaByte> makeVignetteMask(int width, int height, const HdrSettings& look);
+    void applyVignette(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, const HdrSettings& look);
+    // The local histogram step of the plain style: window and series length from radius and strength.
+    void applyHdrTone(SxImageRgbaBytes& image, const HdrSettings& look, float termShare);
+}
+
+// The "HDR" style and the family base: local tone mapping, then colour wash, grain and
+// vignette. A render keeps two products, with and without the tone step, and getResult lays
+// the second over the first through the family's brush mask, so a dab only recomposes its
+// rectangle. The other Lumistep styles change the tone step.
+class SingleHDR : public Layer
+{
+
+public:
+    SingleHDR();
+    ~SingleHDR() override = default;
+
+    Layer* createInstance() const override { return new SingleHDR(); }
+    juce::String getDisplayName() const override { return "HDR"; }
+    void resetToDefaults() override;
+    void randomize() override;
+    void installBuiltInPresets() override;
+    void saveProperties(SxPropertySet& set, const SaveOptions* options) const override;
+    void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
+    void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
+    void releaseImageData() override;
+    void beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
+    void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
+    void renderEffect(RenderRequest& renderRequest) override;
+    SxImageRgbaBytes* getResult(RenderRequest& renderRequest) override;
+
+    // The brushing every HDR layer of the process shares.
+    static BrushAwayState& family();
+    // Held for the whole of every HDR render: no two run at once, whichever layer or thread.
+    static std::mutex& renderLock();
+
+    // The message thread edits these; use the lock for changes a render must not see half done.
+    HdrSettings settings;
+    juce::CriticalSection settingsLock;
+
+    // The two products of the last render made while the brush mask existed (tests).
+    const SxImageRgbaBytes* getProcessedImage() const noexcept { return processedImage.get(); }
+    const SxImageRgbaBytes* getUnbrushedImage() const noexcept { return unbrushedImage.get(); }
+
+protected:
+    // The style's tone step from the input into processed; unbrushed (when present) gets the
+    // picture the brush reveals.
+    virtual void applyToneStep(const SxImageRgbaBytes& input, SxImageRgbaBytes& processed,
+                               SxImageRgbaBytes* unbrushed, const HdrSettings& look);
+    // The base draws, in order, the grain, the wash and the shared parameters.
+    static void drawLook(HdrSettings& look);
+
+    // A style's own parameters (under settingsLock): reset, drawn before the shared ones, saved
+    // after the shared keys and loaded before them.
+    virtual void resetOwnFields() {}
+    virtual void drawOwnFields() {}
+    virtual void saveOwnFields(SxPropertySet&) const {}
+    virtual void loadOwnFields(const SxPropertySet&) {}
+
+private:
+    void ensureBrushImages(const SxImageRgbaBytes& input);
+    void freeProducts() noexcept;
+    void finish(const HdrSettings& look, bool fullSize);
+    void showHostSelection(const RenderRequest& renderRequest, const SxRectF& rect);
+
+    SxHeldImage<SxImageRgbaBytes> processedImage, unbrushedImage;
+    // The family's mask at the full size while a full-size render runs (the user's stays as it is).
+    SxHeldImage<SxImageAlphaByte> fullSizeMask;
+    bool fullSizeActive = false;
+};
