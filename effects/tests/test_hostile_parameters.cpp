@@ -9,10 +9,14 @@
 #include "foundation/SxPropertySet.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -109,46 +113,84 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 using HostileParameters = OndelleTest;
 
-// One test per hostile value, so the sanitizer builds keep each test well within its time.
-class HostileValueForEveryStyle : public OndelleTest, public ::testing::WithParamInterface<HostileValue>
+// One test per hostile value and style, so the sanitizer builds keep each test well within its
+// time however many styles render.
+constexpr int hostileStyleSlots = 64;
+
+// Every key is tried; only the sanitizer build, where one render of the slowest styles takes
+// seconds, tries every n-th key of such a style so that its test stays within its minute.
+int keyStride(int keyCount, double renderSeconds)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double budgetSeconds = 15.0;
+    return std::max(1, (int) std::ceil((double) keyCount * renderSeconds / budgetSeconds));
+#else
+    juce::ignoreUnused(keyCount, renderSeconds);
+    return 1;
+#endif
+}
+
+// The registered style classes, in table order.
+std::vector<const char*> everyStyleClass()
+{
+    std::vector<const char*> classes;
+    for (const auto& row : EffectRegistration::getCategoryTable())
+        for (const char* className : row.classNames)
+            classes.push_back(className);
+    return classes;
+}
+
+class HostileValueForEveryStyle : public OndelleTest,
+                                  public ::testing::WithParamInterface<std::tuple<HostileValue, int>>
 {
 };
 
 TEST_P(HostileValueForEveryStyle, ClampsTheStoredNumbersAndRendersWithinItsUsualMemory)
 {
-    const HostileValue& hostile = GetParam();
+    const HostileValue& hostile = std::get<0>(GetParam());
+    const auto classes = everyStyleClass();
+    ASSERT_LE(classes.size(), (size_t) hostileStyleSlots) << "every style must have its tests";
+    const auto slot = (size_t) std::get<1>(GetParam());
+    if (slot >= classes.size())
+        GTEST_SKIP() << "no style in slot " << slot;
     auto picture = makePicture(96, 64);
-    for (const auto& row : EffectRegistration::getCategoryTable())
-        for (const char* className : row.classNames)
-        {
-            std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(className));
-            ASSERT_NE(style, nullptr) << className;
-            // The usual size of a render of this style, from its own random look.
-            const size_t usual = renderCountingAllocations(*style, *picture);
+    for (const char* className : { classes[slot] })
+    {
+        std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(className));
+        ASSERT_NE(style, nullptr) << className;
+        // The usual size of a render of this style, from its own random look.
+        const auto started = std::chrono::steady_clock::now();
+        const size_t usual = renderCountingAllocations(*style, *picture);
+        const double renderSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-            for (const auto& key : numericKeys(*style))
-            {
-                SCOPED_TRACE(juce::String(className) + " " + key + " " + hostile.name);
-                SxPropertySet set;
-                style->saveProperties(set, nullptr);
-                set.setValue(key, juce::String(hostile.value, 17));
-                style->loadProperties(set, nullptr);
-                size_t largest = 0;
-                EXPECT_NO_THROW(largest = renderCountingAllocations(*style, *picture));
-                // Within the image's size class: a working copy of the capped size, at most.
-                EXPECT_LE(largest, std::max<size_t>(usual * 2, 4096));
-            }
+        const juce::StringArray keys = numericKeys(*style);
+        const int stride = keyStride(keys.size(), renderSeconds);
+        for (int k = 0; k < keys.size(); k += stride)
+        {
+            const juce::String& key = keys[k];
+            SCOPED_TRACE(juce::String(className) + " " + key + " " + hostile.name);
+            SxPropertySet set;
+            style->saveProperties(set, nullptr);
+            set.setValue(key, juce::String(hostile.value, 17));
+            style->loadProperties(set, nullptr);
+            size_t largest = 0;
+            EXPECT_NO_THROW(largest = renderCountingAllocations(*style, *picture));
+            // Within the image's size class: a working copy of the capped size, at most.
+            EXPECT_LE(largest, std::max<size_t>(usual * 2, 4096));
         }
+    }
 }
 
 // Test names take letters and digits only.
-std::string hostileValueName(const ::testing::TestParamInfo<HostileValue>& info)
+std::string hostileValueName(const ::testing::TestParamInfo<std::tuple<HostileValue, int>>& info)
 {
     static const char* const names[] = { "PlusE308", "MinusE308", "NaN", "PlusTwoPow31Plus1", "MinusTwoPow31Plus1" };
-    return names[info.index];
+    const auto valueIndex = info.index / (size_t) hostileStyleSlots;
+    return std::string(names[valueIndex]) + "Style" + std::to_string(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(HostileParameters, HostileValueForEveryStyle, ::testing::ValuesIn(hostileValues),
+INSTANTIATE_TEST_SUITE_P(HostileParameters, HostileValueForEveryStyle,
+                         ::testing::Combine(::testing::ValuesIn(hostileValues), ::testing::Range(0, hostileStyleSlots)),
                          hostileValueName);
 
 TEST_F(HostileParameters, TheTableClampsToItsRangesAndGivesNonNumbersTheLoadDefault)
