@@ -1,8 +1,12 @@
 // The rain family: which stored rain a look picks, how the streaks, clouds and vignette reach
 // into the picture, its stored keys and names, and how getResult puts the brushing in.
+#include "EmptyHome.h"
 #include "OndelleTestSupport.h"
 
+#include "app/EffectRegistration.h"
+#include "app/PresetFiles.h"
 #include "effects/EffectPackEntries.h"
+#include "foundation/SxAppDataFolder.h"
 #include "effects/rain/RainStyles.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxRowBands.h"
@@ -427,4 +431,50 @@ TEST_F(RainTest, StylesDifferInTheirChain)
     const auto a = render(screen, *picture), b = render(dream, *picture), c = render(vintage, *picture);
     EXPECT_FALSE(samePixels(*a, *b)) << "the glow and the softer vignette";
     EXPECT_FALSE(samePixels(*a, *c)) << "no tint, wider sharpening";
+}
+
+TEST_F(RainTest, PresetsInstallIntoAnEmptyHomeAndLoadBack)
+{
+    struct Case
+    {
+        const char* className;
+        const char* folder;
+        int files;
+        const char* first;
+        const char* last;
+    };
+    const Case cases[] = { { "RainScreen", "Rain Showers", 44, "Light Shower 01", "Rain Shower 13" },
+                           { "DreamRain", "Amorette Rain", 58, "Light Rain 01", "Amorette Rain 13" } };
+    const EmptyHome home;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.className);
+        std::unique_ptr<Layer> prototype(EffectRegistration::createLayerOfClass(c.className));
+        ASSERT_NE(prototype, nullptr);
+        prototype->installBuiltInPresets();
+        const juce::File folder = SxAppDataFolder::getFolder().getChildFile("EffectPresets").getChildFile(c.folder);
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*"), c.files);
+        for (const char* name : { c.first, c.last })
+        {
+            EXPECT_TRUE(folder.getChildFile(juce::String(name) + ".pre").existsAsFile()) << name;
+            EXPECT_GT(folder.getChildFile(juce::String(name) + ".jpg").getSize(), 0) << name;
+        }
+        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*.pre"))
+        {
+            SCOPED_TRACE(file.getFileName());
+            std::unique_ptr<juce::InputStream> in(file.createInputStream());
+            ASSERT_NE(in, nullptr);
+            EXPECT_EQ(in->readInt(), 0x32524556) << "a \"VER2\" stream";
+            const PresetContent content = PresetFiles::readPresetFile(file);
+            ASSERT_TRUE(content.hasSettings());
+            std::unique_ptr<Layer> layer(prototype->createInstance());
+            ASSERT_TRUE(PresetFiles::applyToLayer(content, *layer));
+            const auto& look = dynamic_cast<RainScreen&>(*layer).settings;
+            // Stored as a pack path or a plain name, the cloud loads as an entry of the pack.
+            EXPECT_TRUE(look.grungeFileName.startsWith("cloud-")) << look.grungeFileName;
+            EXPECT_FALSE(look.grungeFileName.containsChar('.'));
+            EXPECT_NEAR(look.rainAngle, content.settings.getDoubleValue("rainAngle", -9.0), 1.0e-6);
+            EXPECT_EQ(packed::alpha(look.rainColor), 255);
+        }
+    }
 }

@@ -19,6 +19,7 @@
 #include <vector>
 #include "ImageEncoding.h"
 #include "PackWriter.h"
+#include "ValueNoise.h"
 
 namespace
 {
@@ -141,39 +142,18 @@ namespace
         }
     }
 
-    // Value noise on a wrapped lattice, bilinear, summed over octaves: billows that tile.
+    // Seeded fractal value noise: billows a few to a side.
     juce::Image cloud(int number)
     {
-        std::mt19937 random(0x436c6f75u + (uint32_t) number);
-        const int baseCells = 2 + number % 4;
-        std::vector<double> value((size_t) cloudSide * cloudSide, 0.0);
-        double weight = 1.0, total = 0.0;
-        for (int octave = 0, cells = baseCells; octave < 6; ++octave, cells *= 2, weight *= 0.55)
-        {
-            std::vector<double> lattice((size_t) cells * cells);
-            for (auto& v : lattice)
-                v = unitDraw(random);
-            const auto at = [&](int a, int b) { return lattice[(size_t) (b % cells) * cells + (size_t) (a % cells)]; };
-            for (int y = 0; y < cloudSide; ++y)
-                for (int x = 0; x < cloudSide; ++x)
-                {
-                    const double fx = (double) x * cells / cloudSide, fy = (double) y * cells / cloudSide;
-                    const int ix = (int) fx, iy = (int) fy;
-                    const double tx = fx - ix, ty = fy - iy;
-                    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-                    const double v = (at(ix, iy) * (1 - sx) + at(ix + 1, iy) * sx) * (1 - sy)
-                                     + (at(ix, iy + 1) * (1 - sx) + at(ix + 1, iy + 1) * sx) * sy;
-                    value[(size_t) y * cloudSide + (size_t) x] += weight * v;
-                }
-            total += weight;
-        }
+        const generatedNoise::ValueNoise noise { 0x436c6f75u + (uint32_t) number };
+        const double cell = (double) cloudSide / (2 + number % 4);
         // Mostly light sky; the densest billows darken to about a third.
         const double darkest = 70.0 + 6.0 * (number % 5);
         juce::Image image(juce::Image::RGB, cloudSide, cloudSide, false);
         for (int y = 0; y < cloudSide; ++y)
             for (int x = 0; x < cloudSide; ++x)
             {
-                const double n = std::clamp(value[(size_t) y * cloudSide + (size_t) x] / total, 0.0, 1.0);
+                const double n = noise.fractal(x, y, cell, 6);
                 const double dense = std::clamp((n - 0.35) / 0.4, 0.0, 1.0);
                 const auto g = (juce::uint8) std::lround(255.0 - (255.0 - darkest) * dense);
                 image.setPixelAt(x, y, juce::Colour(g, g, g));
