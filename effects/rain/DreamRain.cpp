@@ -25,9 +25,9 @@ void DreamRain::startPicture(const SxImageRgbaBytes& input, SxImageRgbaBytes& pi
     picture.mixWith(input, 1.0f - (0.75f * glow + 0.25f));
 }
 
-RainScreen::SpotlightLook DreamRain::spotlightLook(const RainSettings& look) const
+void DreamRain::applySpotlight(SxImageRgbaBytes& picture, const RenderRequest& /*renderRequest*/)
 {
-    return { 0.0, 0.75f * look.spotlightStrength + 0.25f };
+    laySpotlight(picture, 0.0, 0.75f * renderLook.spotlightStrength + 0.25f);
 }
 
 void DreamRain::drawOwnFields() { amoretteStrength = 0.4f + 0.6f * systemRandomFloat(); }

@@ -16,7 +16,8 @@ public:
 protected:
     void startPicture(const SxImageRgbaBytes& input, SxImageRgbaBytes& picture, float scale) override;
     float sharpenRadius() const override { return 120.0f; }
-    SpotlightLook spotlightLook(const RainSettings& look) const override;
+    // The falloff starts at the centre, and the border is never quite clear.
+    void applySpotlight(SxImageRgbaBytes& picture, const RenderRequest& renderRequest) override;
 
     void resetOwnFields() override { amoretteStrength = 0.75f; }
     void drawOwnFields() override;

@@ -368,14 +368,9 @@ void RainScreen::startPicture(const SxImageRgbaBytes& input, SxImageRgbaBytes& p
     picture.copyPixelsFrom(input);
 }
 
-RainScreen::SpotlightLook RainScreen::spotlightLook(const RainSettings& look) const
+void RainScreen::toneInto(const SxImageRgbaBytes& input, SxImageRgbaBytes& picture, float scale)
 {
-    return { 0.45, look.spotlightStrength };
-}
-
-void RainScreen::toneInto(const SxImageRgbaBytes& input, SxImageRgbaBytes& picture, const RainSettings& look,
-                          float scale)
-{
+    const RainSettings& look = renderLook;
     startPicture(input, picture, scale);
     // Even at full saturation an eighth of the grey is mixed in.
     channelMixToGray(picture, picture, 0.33f, 0.34f, 0.33f, (1.0f - look.saturationStrength) * 0.875f + 0.125f);
@@ -387,8 +382,9 @@ void RainScreen::toneInto(const SxImageRgbaBytes& input, SxImageRgbaBytes& pictu
     unsharpMaskColor(picture, picture, sharpenRadius() * scale, 0.65f * c + 0.35f);
 }
 
-const SxImageAlphaByte* RainScreen::loadClouds(const juce::String& name)
+const SxImageAlphaByte* RainScreen::loadClouds()
 {
+    const juce::String& name = renderLook.grungeFileName;
     if (name.isEmpty())
         return nullptr;
     if (const SxImageAlphaByte* held = findByKey(cloudCache, name))
@@ -399,9 +395,9 @@ const SxImageAlphaByte* RainScreen::loadClouds(const juce::String& name)
     return cloudCache.store(cloud, name);
 }
 
-const SxImageRgbaBytes* RainScreen::loadRainLayer(const RainSettings& look)
+const SxImageRgbaBytes* RainScreen::loadRainLayer()
 {
-    const rain::Indices i = rain::indicesOf(look);
+    const rain::Indices i = rain::indicesOf(renderLook);
     const juce::String key = rain::entryName(i.density, i.length, i.angle);
     if (const SxImageRgbaBytes* held = findByKey(storedRainCache, key))
         return held;
@@ -414,16 +410,44 @@ const SxImageRgbaBytes* RainScreen::loadRainLayer(const RainSettings& look)
     return storedRainCache.store(rain::buildRainLayerImage(*light, *dark).release(), key);
 }
 
-void RainScreen::renderRain(SxImageRgbaBytes& target, const RainSettings& look)
+void RainScreen::renderRain(SxImageRgbaBytes& picture, const RenderRequest& /*renderRequest*/)
 {
-    const SxImageRgbaBytes* stored = loadRainLayer(look);
+    const SxImageRgbaBytes* stored = loadRainLayer();
     if (stored == nullptr) // a stored field that cannot be loaded: no rain, the rest as usual
         return;
     // Made for this render only: a full-size one is not held between renders.
-    SxImageRgbaBytes rainLayerCache(target.width, target.height);
-    rainLayerCache.drawImage(*stored, rain::storedCut(stored->width, stored->height, target.width, target.height),
-                             SxRectF::ofImage(target.width, target.height), 1);
-    rain::compositeRainLayer(target, rainLayerCache, look.rainColor, rain::opacityOf(look), rain::reachOf(look));
+    SxImageRgbaBytes rainLayerCache(picture.width, picture.height);
+    rainLayerCache.drawImage(*stored, rain::storedCut(stored->width, stored->height, picture.width, picture.height),
+                             SxRectF::ofImage(picture.width, picture.height), 1);
+    rain::compositeRainLayer(picture, rainLayerCache, renderLook.rainColor, rain::opacityOf(renderLook),
+                             rain::reachOf(renderLook));
+}
+
+void RainScreen::renderClouds(SxImageRgbaBytes& picture, const RenderRequest& /*renderRequest*/)
+{
+    if (cloudMask == nullptr || cloudMask->width != picture.width || cloudMask->height != picture.height)
+    {
+        const SxImageAlphaByte* cloud = loadClouds();
+        if (cloud == nullptr) // no texture loads: no clouds
+            return;
+        cloudMask = rain::makeCloudMask(picture.width, picture.height, *cloud, renderLook.textureStrength);
+    }
+    rain::darkenUnderClouds(picture, *cloudMask, rain::reachOf(renderLook));
+}
+
+void RainScreen::applySpotlight(SxImageRgbaBytes& picture, const RenderRequest& /*renderRequest*/)
+{
+    laySpotlight(picture, 0.45, renderLook.spotlightStrength);
+}
+
+void RainScreen::laySpotlight(SxImageRgbaBytes& picture, double hardness, float opacity)
+{
+    if (spotlightMask == nullptr || spotlightMask->width != picture.width || spotlightMask->height != picture.height)
+        spotlightMask = rain::makeSpotlightMask(picture.width, picture.height, hardness);
+    if (spotlightMask == nullptr)
+        return;
+    const auto alpha = (uint8_t) std::clamp((int) (255.0f * opacity), 0, 255);
+    compositeColorThroughMask(picture, withAlpha(renderLook.vingetteColor, alpha), *spotlightMask);
 }
 
 void RainScreen::ensurePictures(int width, int height)
@@ -443,29 +467,22 @@ void RainScreen::renderEffect(RenderRequest& renderRequest)
     const SxImageRgbaBytes* input = renderRequest.input;
     if (result == nullptr || input == nullptr || input->width <= 0 || input->height <= 0)
         return;
-    const RainSettings look = snapshot();
-    const int width = input->width, height = input->height;
-    ensurePictures(width, height);
-    const SxImageAlphaByte* cloud = loadClouds(look.grungeFileName);
+    renderLook = snapshot();
+    ensurePictures(input->width, input->height);
 
-    toneInto(*input, *rainImage, look, renderRequest.scale);
+    toneInto(*input, *rainImage, renderRequest.scale);
     noRainImage->copyPixelsFrom(*rainImage);
-
-    // One cloud mask and one vignette for both pictures, so the brush reveals the same sky and border.
-    const auto clouds = cloud != nullptr ? rain::makeCloudMask(width, height, *cloud, look.textureStrength) : nullptr;
-    const SpotlightLook spot = spotlightLook(look);
-    const auto vignette = rain::makeSpotlightMask(width, height, spot.hardness);
-    const PackedColor vignetteColour = withAlpha(look.vingetteColor, (uint8_t) (int) (255.0f * spot.opacity));
     const auto finish = [&](SxImageRgbaBytes& picture) {
-        if (clouds != nullptr)
-            rain::darkenUnderClouds(picture, *clouds, rain::reachOf(look));
-        compositeColorThroughMask(picture, vignetteColour, *vignette);
+        renderClouds(picture, renderRequest);
+        applySpotlight(picture, renderRequest);
         finishPicture(picture, renderRequest);
         picture.multiplyAlphaByImage(*input);
     };
     finish(*noRainImage);
-    renderRain(*rainImage, look); // the clouds and the vignette lie over the rain
+    renderRain(*rainImage, renderRequest); // the clouds and the vignette lie over the rain
     finish(*rainImage);
+    cloudMask.reset();
+    spotlightMask.reset();
 }
 
 SxImageRgbaBytes* RainScreen::getResult(RenderRequest& renderRequest)

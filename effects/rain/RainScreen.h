@@ -109,20 +109,28 @@ public:
     const SxImageRgbaBytes* getNoRainImage() const noexcept { return noRainImage.get(); }
 
 protected:
-    struct SpotlightLook
-    {
-        double hardness;
-        float opacity;
-    };
-
     // Steps of the chain the other styles change.
     // The picture the tone steps start from (a copy of the input).
     virtual void startPicture(const SxImageRgbaBytes& input, SxImageRgbaBytes& picture, float scale);
     virtual bool tintsPicture() const { return true; }
     virtual float sharpenRadius() const { return 40.0f; }
-    virtual SpotlightLook spotlightLook(const RainSettings& look) const;
     // After the vignette, on each picture.
     virtual void finishPicture(SxImageRgbaBytes& /*picture*/, const RenderRequest& /*renderRequest*/) {}
+
+    // The family's operations, each on one picture of the render under way (they read the look
+    // it took when it started).
+    // The cloud texture of the look, decoded once and kept under its name; null without one.
+    virtual const SxImageAlphaByte* loadClouds();
+    // The stored streaks of the look laid over the picture; nothing when they cannot be loaded.
+    virtual void renderRain(SxImageRgbaBytes& picture, const RenderRequest& renderRequest);
+    // The top darkened under the clouds, down to the rain's reach.
+    virtual void renderClouds(SxImageRgbaBytes& picture, const RenderRequest& renderRequest);
+    // The coloured vignette.
+    virtual void applySpotlight(SxImageRgbaBytes& picture, const RenderRequest& renderRequest);
+
+    // The vignette colour at the opacity through the border mask of the hardness. Both pictures
+    // of a render share one mask, so the brush reveals the same border.
+    void laySpotlight(SxImageRgbaBytes& picture, double hardness, float opacity);
 
     // A style's own parameters (under settingsLock): reset, drawn after the shared ones, saved
     // and loaded before the shared keys.
@@ -133,14 +141,14 @@ protected:
 
     RainSettings snapshot() const;
 
+    // The look the render under way took when it started.
+    RainSettings renderLook;
+
 private:
-    void toneInto(const SxImageRgbaBytes& input, SxImageRgbaBytes& picture, const RainSettings& look, float scale);
-    // The decoded cloud texture, kept under its name; null without one.
-    const SxImageAlphaByte* loadClouds(const juce::String& name);
+    void toneInto(const SxImageRgbaBytes& input, SxImageRgbaBytes& picture, float scale);
     // The stored rain of the look as a colour layer, kept under its indices; null when a
     // stored field cannot be loaded.
-    const SxImageRgbaBytes* loadRainLayer(const RainSettings& look);
-    void renderRain(SxImageRgbaBytes& target, const RainSettings& look);
+    const SxImageRgbaBytes* loadRainLayer();
     void ensurePictures(int width, int height);
 
     SxHeldImage<SxImageRgbaBytes> noRainImage, rainImage;
@@ -151,4 +159,6 @@ private:
     // The family's mask at the full size while a full-size render runs (the user's stays as it is).
     SxHeldImage<SxImageAlphaByte> fullSizeMask;
     bool fullSizeActive = false;
+    // Made by the render's first picture and reused by its second; dropped when it ends.
+    SxHeldImage<SxImageAlphaByte> cloudMask, spotlightMask;
 };
