@@ -33,17 +33,6 @@ namespace
             });
         }
 
-        static bool samePixels(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-        {
-            if (a.width != b.width || a.height != b.height)
-                return false;
-            for (int y = 0; y < a.height; ++y)
-                for (int x = 0; x < a.width; ++x)
-                    if (a.getPixel(x, y) != b.getPixel(x, y))
-                        return false;
-            return true;
-        }
-
         static SxHeldImage<SxImageRgbaBytes> solid(int width, int height, PackedColor colour)
         {
             SxHeldImage<SxImageRgbaBytes> image(new SxImageRgbaBytes(width, height));
@@ -390,17 +379,24 @@ TEST_F(RainTest, TransparentInputStaysTransparent)
     }
 }
 
-TEST_F(RainTest, MissingStoredRainLeavesTheRestOfTheRender)
+TEST_F(RainTest, AnEmptyPackLeavesNoCloudNameAndTheRenderWithoutRain)
 {
     auto picture = makePicture(40, 30);
     auto layer = layerOn(*picture);
-    layer->settings.grungeFileName = {};
     // An empty pack: neither rain nor clouds load.
     setResourcePackStreamSource([] { return std::unique_ptr<juce::InputStream>(new juce::MemoryInputStream(nullptr, 0, false)); });
+    layer->randomize();
+    const juce::String drawnName = layer->settings.grungeFileName;
+    SxPropertySet stored;
+    stored.setStringValue("grungeFileName", "a-none");
+    RainScreen loaded;
+    loaded.loadProperties(stored, nullptr);
     const auto out = render(*layer, *picture);
     setResourcePackStreamSource([] {
         return std::unique_ptr<juce::InputStream>(juce::File(CORVELLA_RESOURCE_PACK_PATH).createInputStream());
     });
+    EXPECT_EQ(drawnName, "") << "a random cloud of no clouds";
+    EXPECT_EQ(loaded.settings.grungeFileName, "") << "the first cloud of no clouds";
     ASSERT_NE(layer->getRainImage(), nullptr);
     EXPECT_TRUE(samePixels(*layer->getRainImage(), *layer->getNoRainImage())) << "no rain drawn";
     EXPECT_FALSE(samePixels(*out, *picture)) << "tone and vignette still applied";

@@ -8,16 +8,11 @@
 // ("RainBackground/cloud-03.jpg"), which the style's loading takes back to the entry name. Each
 // comes with a JPEG thumbnail of the style rendering a generated landscape. Same bytes on every
 // run.
-#include "app/ProjectFileLayout.h"
 #include "effects/rain/RainStyles.h"
-#include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
 
-#include <cstdio>
-#include <stdexcept>
 #include <vector>
 
 namespace
@@ -48,15 +43,6 @@ namespace
         return preset;
     }
 
-    Bytes version2Bytes(const SxPropertySet& set)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt(ProjectFileLayout::version2Tag);
-        set.writeToStream(out);
-        const auto* data = static_cast<const uint8_t*>(out.getData());
-        return Bytes(data, data + out.getDataSize());
-    }
-
     template <typename Style>
     void writeBundle(const juce::File& folder, const std::vector<juce::String>& names, uint32_t seed,
                      SxImageRgbaBytes& landscape, const juce::StringArray& ownKeys = {})
@@ -71,7 +57,7 @@ namespace
             style.saveProperties(saved, nullptr);
             const SxPropertySet preset = presetKeysOf(saved, index++, ownKeys);
             style.loadProperties(preset, nullptr); // the thumbnail shows what the preset loads
-            out.addPreset(name.toStdString(), presetThumbnails::render(style, landscape), version2Bytes(preset));
+            out.addPreset(name.toStdString(), presetThumbnails::render(style, landscape), presetThumbnails::version2Bytes(preset));
         }
         out.writeTo(folder.getFullPathName().toStdString());
     }
@@ -79,21 +65,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // No message loop or display: the panels are never built.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-        if (getResourcePackEntryCount(rain::rainPack) == 0 || getResourcePackEntryCount(rain::cloudPack) == 0)
-            throw std::runtime_error("the resource pack has no stored rain or clouds");
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_rain_presets", { rain::rainPack, rain::cloudPack },
+                                           [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
         std::vector<juce::String> showers, dreams;
         addNumbered(showers, "Light Shower ", 9);
@@ -102,11 +75,5 @@ int main(int argc, char** argv)
         addNumbered(dreams, "Amorette Rain ", 13);
         writeBundle<RainScreen>(output.getChildFile("RainScreen"), showers, 0x52534330u, *landscape);
         writeBundle<DreamRain>(output.getChildFile("DreamRain"), dreams, 0x44524e30u, *landscape, { "amoretteStrength" });
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_rain_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }
