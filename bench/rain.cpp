@@ -11,7 +11,8 @@ namespace
     void renderStyle(benchmark::State& state)
     {
         const bool fullSize = state.range(0) != 0;
-        bench::renderStyleAt<Style>(state, fullSize ? 4000 : 1024, fullSize ? 3000 : 768, fullSize);
+        bench::renderStyleAt<Style>(state, fullSize ? bench::fullWidth : bench::previewWidth,
+                                    fullSize ? bench::fullHeight : bench::previewHeight, fullSize);
     }
 
     // A fresh look's two stored fields decoded and made into the streak layer: what a change of
@@ -36,12 +37,12 @@ namespace
         const juce::ScopedJuceInitialiser_GUI toolkit;
         bench::useBuildResources();
         const bool fullSize = state.range(0) != 0;
-        const int width = fullSize ? 4000 : 1024, height = fullSize ? 3000 : 768;
+        const int width = fullSize ? bench::fullWidth : bench::previewWidth;
+        const int height = fullSize ? bench::fullHeight : bench::previewHeight;
         const SxHeldImage<SxImageAlphaByte> a(loadResourceAlphaImage(rain::rainPack, rain::entryName(2, 1, 2)));
         const SxHeldImage<SxImageAlphaByte> b(loadResourceAlphaImage(rain::rainPack, rain::entryName(2, 3, 2)));
         const auto stored = rain::buildRainLayerImage(*a, *b);
-        SxHeldImage<SxImageRgbaBytes> picture(new SxImageRgbaBytes(width, height));
-        bench::fillPhotoLike(*picture, 7, true);
+        auto picture = bench::photoLikePicture(width, height);
         const RainSettings look;
         for (auto _ : state)
         {
@@ -59,14 +60,11 @@ namespace
     {
         const juce::ScopedJuceInitialiser_GUI toolkit;
         bench::useBuildResources();
-        SxHeldImage<SxImageRgbaBytes> input(new SxImageRgbaBytes(1024, 768));
-        bench::fillPhotoLike(*input, 7, true);
+        auto input = bench::photoLikePicture(bench::previewWidth, bench::previewHeight);
         setSystemRandomSeed(3);
         RainScreen style;
         style.setSourceImage(input.get(), false);
-        RenderRequest request;
-        request.input = request.base = input.get();
-        request.scale = 1.0f;
+        RenderRequest request = bench::requestFor(*input, false);
         style.getResult(request);
         const auto diameter = (float) state.range(0);
         request.region = { 400.0f, 300.0f, 400.0f + diameter - 1.0f, 300.0f + diameter - 1.0f };
