@@ -4,6 +4,7 @@
 
 void registerRainClasses()
 {
+    installRainPresetBundles();
     EffectRegistration::registerLayerClass<RainScreen>("RainScreen");
     EffectRegistration::registerLayerClass<DreamRain>("DreamRain");
     EffectRegistration::registerLayerClass<VintageRain>("VintageRain");

@@ -1,26 +1,13 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+#include "DreamRain.h"
+#include "RainScreen.h"
+#include "VintageRain.h"
 
-// The styles of the "Drizzmo" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
+// The styles of the "Drizzmo" effect app, registered in this order: RainScreen (the family
+// base), DreamRain, VintageRain.
 
-class RainScreen : public PassThroughEffect<RainScreen>
-{
-public:
-    RainScreen() : PassThroughEffect("Rain Showers") {}
-};
-
-class DreamRain : public PassThroughEffect<DreamRain>
-{
-public:
-    DreamRain() : PassThroughEffect("Amorette Rain") {}
-};
-
-class VintageRain : public PassThroughEffect<VintageRain>
-{
-public:
-    VintageRain() : PassThroughEffect("Vintage Rain") {}
-};
+// Installs the built-in preset bundles of the styles (generated at build time).
+void installRainPresetBundles();
 
 // Registers the classes above with the shell's layer-class factories.
 void registerRainClasses();

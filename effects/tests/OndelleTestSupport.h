@@ -68,5 +68,17 @@ public:
         return request;
     }
 
+    // Same size and every pixel equal.
+    static bool samePixels(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
+    {
+        if (a.width != b.width || a.height != b.height)
+            return false;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (a.getPixel(x, y) != b.getPixel(x, y))
+                    return false;
+        return true;
+    }
+
     static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
 };

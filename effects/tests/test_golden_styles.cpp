@@ -39,6 +39,9 @@ namespace
         "HDRBlackWhite",
         "ShadowsAndHighlights",
         "ContrastedHDR",
+        "RainScreen",
+        "DreamRain",
+        "VintageRain",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

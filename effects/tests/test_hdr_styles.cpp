@@ -39,17 +39,6 @@ namespace
                 mask.fillRect(SxRectF::ofImage(mask.width, mask.height), value);
             });
         }
-
-        static bool samePixels(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-        {
-            if (a.width != b.width || a.height != b.height)
-                return false;
-            for (int y = 0; y < a.height; ++y)
-                for (int x = 0; x < a.width; ++x)
-                    if (a.getPixel(x, y) != b.getPixel(x, y))
-                        return false;
-            return true;
-        }
     };
 }
 

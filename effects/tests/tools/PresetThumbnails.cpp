@@ -1,12 +1,17 @@
 #include "PresetThumbnails.h"
 
 #include "ImageEncoding.h"
+#include "app/ProjectFileLayout.h"
 #include "app/RenderRequest.h"
 #include "foundation/SxImageAdapters.h"
+#include "foundation/SxResourcePack.h"
+#include "resources/EmbeddedResources.h"
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdio>
 #include <random>
+#include <stdexcept>
 
 using namespace presetThumbnails;
 
@@ -82,4 +87,41 @@ Bytes presetThumbnails::plistBytes(const SxPropertySet& set)
 {
     const juce::String text = set.createPlistXml()->toString();
     return Bytes(text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8());
+}
+
+Bytes presetThumbnails::version2Bytes(const SxPropertySet& set)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt(ProjectFileLayout::version2Tag);
+    set.writeToStream(out);
+    const auto* data = static_cast<const uint8_t*>(out.getData());
+    return Bytes(data, data + out.getDataSize());
+}
+
+int presetThumbnails::runPresetTool(int argc, char** argv, const char* toolName,
+                                    std::initializer_list<const char*> neededPacks,
+                                    const std::function<void(const juce::File& output)>& write)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    try
+    {
+        // No message loop or display: the panels are never built.
+        installEmbeddedResources();
+        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
+        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
+        for (const char* needed : neededPacks)
+            if (getResourcePackEntryCount(needed) == 0)
+                throw std::runtime_error(std::string("the resource pack has no entries in ") + needed);
+        write(juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]));
+        return 0;
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "%s: %s\n", toolName, e.what());
+        return 1;
+    }
 }

@@ -8,6 +8,8 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 namespace presetThumbnails
 {
@@ -29,4 +31,12 @@ namespace presetThumbnails
 
     // A preset's plist text as bytes.
     Bytes plistBytes(const SxPropertySet& set);
+    // A preset's "VER2" stream (the tag, then the set in its binary form) as bytes.
+    Bytes version2Bytes(const SxPropertySet& set);
+
+    // The main of a tool run as "TOOL PACK_FILE OUTPUT_FOLDER": installs the embedded bundles
+    // and the pack, checks that each named pack has entries, then write(output folder). Returns
+    // the exit code; a wrong command line or a failure is told on stderr under the tool's name.
+    int runPresetTool(int argc, char** argv, const char* toolName, std::initializer_list<const char*> neededPacks,
+                      const std::function<void(const juce::File& output)>& write);
 }
