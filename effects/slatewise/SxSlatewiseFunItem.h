@@ -89,6 +89,9 @@ public:
 
     // The owning chalk effect: its layer callback, renders and last render request. Not owned.
     Layer* owner = nullptr;
+    // The owner's lock over its items, which its render holds while compositing; edits of the
+    // item's pictures, geometry and chalk take it. Not owned; none outside an effect.
+    juce::CriticalSection* itemsLock = nullptr;
     bool flippedH = false, flippedV = false;
     bool savePlacementImageToPreset = true;
     PackedColor chalkColor = packed::make(255, 255, 255, 255);
