@@ -563,7 +563,7 @@ void SlatewiseEffect::deleteChalkTools()
         if (*tool == nullptr)
             continue;
         // The canvas must not keep sending events to a tool about to go.
-        if ((*tool)->isSelected() && layerCallback != nullptr)
+        if (layerCallback != nullptr)
             layerCallback->setActiveTool(nullptr);
         removeTool(*tool);
         delete *tool;

@@ -113,6 +113,9 @@ protected:
     // then re-added).
     bool beginEditPanel(SxComponent& container);
 
+    // The owner's items lock, or the class's own for an item outside an effect. Never held
+    // across a call to the main component: a region render may wait for the render thread.
+    juce::CriticalSection& editLock() const noexcept;
     void saveUndoState();
     // The main component renders the rectangle again (through the owner's layer callback).
     void renderRegion(const SxRectF& region);
