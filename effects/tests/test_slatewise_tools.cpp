@@ -411,3 +411,35 @@ TEST_F(SlatewiseTools, ItemEditsWaitWhileACompositeHoldsTheItems)
         composite.join();
     }
 }
+
+TEST_F(SlatewiseTools, LibraryObjectsArriveBoxedByShapeNamedAndInsideTheImage)
+{
+    const juce::StringArray names = getResourcePackEntryNames("Slatewise-Thumbnail_Fun Stuff", false);
+    ASSERT_GE(names.size(), 20);
+    effect.createControls();
+    ASSERT_NE(effect.getFunStuffList(), nullptr);
+    EXPECT_EQ(names, getResourcePackEntryNames("Slatewise-Fun Stuff", false)) << "the thumbnails list the same entries";
+    const struct { const char* name; int longerSide; } cases[] = { { "star", 1504 }, { "banner", 2404 }, { "ladder", 2404 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int index = names.indexOf(c.name);
+        ASSERT_GE(index, 0);
+        const size_t before = effect.placedItems.size();
+        // A pick in the list adds the object 50 ms later, by timer 100.
+        effect.imageListItemSelected(effect.getFunStuffList(), index);
+        EXPECT_EQ(effect.getTimerInterval(SlatewiseEffect::addFunStuffTimer), 50);
+        EXPECT_EQ(SlatewiseEffect::funStuffIndex, index);
+        effect.timerCallback(SlatewiseEffect::addFunStuffTimer);
+        EXPECT_FALSE(effect.isTimerRunning(SlatewiseEffect::addFunStuffTimer));
+        ASSERT_EQ(effect.placedItems.size(), before + 1);
+        auto& item = *effect.placedItems.back();
+        EXPECT_EQ(item.getTypeName(), "SlatewiseFunItem");
+        EXPECT_EQ(item.placementImageFileName, c.name);
+        ASSERT_NE(item.getImage(), nullptr);
+        EXPECT_EQ(std::max(item.getImage()->width, item.getImage()->height), c.longerSide);
+        EXPECT_EQ(packed::alpha(item.getImage()->getPixel(0, 0)), 255) << "on opaque black";
+        EXPECT_LE(item.scale.x, 400.0f);
+        EXPECT_LE(item.scale.y, 300.0f);
+    }
+}
