@@ -39,8 +39,9 @@ namespace
             const auto r = [&](int k) { return pick.lattice(i, k); };
             const bool upright = (number + i) % 3 == 0;
             const double across = upright ? smudgeWidth : smudgeHeight;
-            swipes.push_back({ upright, across * (0.1 + 0.8 * r(0)), 20.0 + 90.0 * r(1), 300.0 + 900.0 * r(2),
-                               6.283 * r(3), 40.0 + 90.0 * r(4), 0.35 + 0.5 * r(5) });
+            // A gentle curve: an eraser follows the arm's swing, it does not zig-zag.
+            swipes.push_back({ upright, across * (0.1 + 0.8 * r(0)), 15.0 + 45.0 * r(1), 900.0 + 1500.0 * r(2),
+                               6.283 * r(3), 40.0 + 90.0 * r(4), 0.2 + 0.35 * r(5) });
         }
         return swipes;
     }
@@ -48,7 +49,7 @@ namespace
     // How pale the board is at a pixel: the swipes, streaked along their run, over a faint haze.
     double smudgeValue(const std::vector<Swipe>& swipes, const ValueNoise& noise, int x, int y)
     {
-        double value = 0.06 + 0.08 * noise.fractal(x, y, 160.0, 3);
+        double value = 0.04 + 0.07 * noise.fractal(x, y, 160.0, 3);
         for (const auto& s : swipes)
         {
             const double along = s.upright ? y : x, across = s.upright ? x : y;
