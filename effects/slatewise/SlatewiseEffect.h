@@ -182,6 +182,7 @@ private:
     void deleteChalkTools();
     void buildFunStuffList();
     void showFunStuffList(juce::Component& button);
+    void rebuildFunStuffGrid();
     // The tool bar's own controls; false for any other control.
     bool handleToolControl(juce::Component* control);
     void clearSelectedItemPaint(bool chalkErase);

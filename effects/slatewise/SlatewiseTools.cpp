@@ -585,6 +585,7 @@ void SlatewiseEffect::attachCanvasOverlay(juce::Component* overlay)
         return;
     overlay->addAndMakeVisible(funStuffList.get());
     funStuffList->setSize(overlay->getWidth(), overlay->getHeight());
+    rebuildFunStuffGrid();
 }
 
 void SlatewiseEffect::buildFunStuffList()
@@ -595,6 +596,14 @@ void SlatewiseEffect::buildFunStuffList()
     funStuffList->setSize(440, 200);
     funStuffList->setColumnCount(4);
     funStuffList->setThumbnailSource(funStuffThumbnailPack, {});
+    funStuffList->refreshPanel();   // the thumbnails are in place before the list is first shown
+}
+
+void SlatewiseEffect::rebuildFunStuffGrid()
+{
+    // The grid's columns are measured when the panel is built: once the list has its place.
+    funStuffList->resetPanel();
+    funStuffList->refreshPanel();
 }
 
 void SlatewiseEffect::showFunStuffList(juce::Component& button)
@@ -607,6 +616,7 @@ void SlatewiseEffect::showFunStuffList(juce::Component& button)
     funStuffContainer->setSize(440, std::max(200, main->getHeight() / 3));
     funStuffContainer->addAndMakeVisible(funStuffList.get());
     funStuffList->setBounds(funStuffContainer->getLocalBounds());
+    rebuildFunStuffGrid();
     auto* box = new SxCallOutBox(*funStuffContainer, main->getLocalArea(button.getParentComponent(), button.getBounds()),
                                  main, false);
     box->closeListener = this;
