@@ -7,6 +7,7 @@
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxImageButtons.h"
 #include "widgets/SxLabelSliders.h"
+#include "widgets/SxCallOutBox.h"
 #include "widgets/SxUiImages.h"
 
 namespace
@@ -89,12 +90,17 @@ void SlatewiseEffect::createControls()
     tab->addControl(itemEditContainer, true);
 
     tab->relayout();
+    if (funStuffList == nullptr)
+        buildFunStuffList();
     updateControls();
 }
 
 void SlatewiseEffect::deactivate()
 {
+    if (auto* box = funStuffCallOut.getComponent())
+        box->dismiss();
     Layer::deactivate(); // the panel goes, with its rows
+    deleteChalkTools();
     smudgeRow = nullptr;
     itemEditContainer = nullptr;
 }
@@ -108,6 +114,14 @@ void SlatewiseEffect::updateControls()
 
 void SlatewiseEffect::imageListItemSelected(GenericImageList* list, int index)
 {
+    if (list != nullptr && list == funStuffList.get())
+    {
+        if (auto* box = funStuffCallOut.getComponent())
+            box->dismiss();
+        funStuffIndex = index;
+        startTimer(addFunStuffTimer, 50);
+        return;
+    }
     if (list == nullptr || smudgeRow == nullptr || list != smudgeRow->getList())
         return;
     const auto names = getResourcePackEntryNames(slatewise::smudgePack, false);
@@ -123,7 +137,7 @@ void SlatewiseEffect::imageListItemSelected(GenericImageList* list, int index)
 
 void SlatewiseEffect::controlChanged(juce::Component* control)
 {
-    if (control != nullptr)
+    if (control != nullptr && ! handleToolControl(control))
         changeCommitted();
 }
 

@@ -110,6 +110,9 @@ namespace
     struct ItemChalk
     {
         SxSlatewiseFunItem* item = nullptr;
+        // The geometry as the pass began: the placement tool moves items on the message thread.
+        SxPlacement placement;
+        PathPoint textureOffset;
         const SxImageAlphaByte* alpha = nullptr;
         const SxImageAlphaByte* outline = nullptr;
         const SxImageRgbaBytes* paint = nullptr;
@@ -139,15 +142,15 @@ namespace
     void compositeItemRows(SxImageRgbaBytes& result, const ItemChalk& ic, int firstRow, int endRow, bool bilinear)
     {
         const int top = std::max(firstRow, (int) ic.box.top), bottom = std::min(endRow - 1, (int) ic.box.bottom);
-        const auto& item = *ic.item;
-        const float ox = item.textureOffset.x, oy = item.textureOffset.y;
+        const auto& placement = ic.placement;
+        const float ox = ic.textureOffset.x, oy = ic.textureOffset.y;
         for (int y = top; y <= bottom; ++y)
         {
             uint8_t* row = result.getLinePointer(y);
             for (int x = (int) ic.box.left; x <= (int) ic.box.right; ++x)
             {
                 float u = (float) x, v = (float) y;
-                item.mapToUnitSquare(u, v);
+                placement.mapToUnitSquare(u, v);
                 if (! (u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f))
                     continue;
                 const int e = ic.erase != nullptr ? 255 - maskAt(ic.erase, u, v, bilinear) : 255;
@@ -326,6 +329,7 @@ SlatewiseEffect::SlatewiseEffect()
 
 SlatewiseEffect::~SlatewiseEffect()
 {
+    deleteChalkTools();
     clearItems();
 }
 
@@ -337,8 +341,12 @@ SlatewiseSettings SlatewiseEffect::takeSnapshot()
 
 void SlatewiseEffect::clearItems()
 {
-    const std::lock_guard<std::recursive_mutex> lock(itemsLock);
-    placedItems.clear();
+    {
+        const juce::ScopedLock lock(itemsLock);
+        placedItems.clear();
+    }
+    selectedItem = nullptr;
+    refreshToolView();
 }
 
 void SlatewiseEffect::resetToDefaults()
@@ -378,7 +386,7 @@ void SlatewiseEffect::randomize()
     smudgeImage.reset();
     randomizeSettings();
     {
-        const std::lock_guard<std::recursive_mutex> lock(itemsLock);
+        const juce::ScopedLock lock(itemsLock);
         for (auto& item : placedItems)
         {
             item->randomizeChalk();
@@ -401,7 +409,7 @@ void SlatewiseEffect::saveProperties(SxPropertySet& set, const SaveOptions* opti
             set.removeValue("smudgeFileName");
     }
     auto& self = const_cast<SlatewiseEffect&>(*this);
-    const std::lock_guard<std::recursive_mutex> lock(self.itemsLock);
+    const juce::ScopedLock lock(self.itemsLock);
     set.setIntValue("placementPointsSize", (int) placedItems.size());
     for (size_t i = 0; i < placedItems.size(); ++i)
     {
@@ -417,6 +425,9 @@ void SlatewiseEffect::linkItem(SxSlatewiseFunItem& item, bool pictureItem)
 {
     item.delegate = this;
     item.owner = this;
+    item.itemsLock = &itemsLock;
+    if (item.document == nullptr)
+        item.document = mainDocument();
     item.showsEditHandle = false;
     item.showsLockHandle = false;
     item.showsCloneHandle = true;
@@ -438,7 +449,7 @@ void SlatewiseEffect::loadProperties(const SxPropertySet& set, const SaveOptions
     // A damaged set must not ask for millions of items: the count is bounded by a cap and the
     // entries are read only while present.
     const int count = std::clamp((int) juce::jlimit(-1.0, 1.0e9, set.getDoubleValue("placementPointsSize", 0.0)), 0, maximumStoredItems);
-    const std::lock_guard<std::recursive_mutex> lock(itemsLock);
+    const juce::ScopedLock lock(itemsLock);
     for (int i = 0; i < count; ++i)
     {
         const auto key = juce::String::formatted("FunItemPreset_%d", i);
@@ -468,6 +479,7 @@ void SlatewiseEffect::loadProperties(const SxPropertySet& set, const SaveOptions
         item->createEditPanel();
         placedItems.push_back(std::move(item));
     }
+    refreshToolView();
     if (! controlComponents.empty())
         updateControls();
     Layer::loadProperties(set, options);
@@ -509,7 +521,7 @@ void SlatewiseEffect::addPhotographItem(const SxImageRgbaBytes& image)
     item->randomizeChalk();
     item->createEditPanel();
     item->updateCorners();
-    const std::lock_guard<std::recursive_mutex> lock(itemsLock);
+    const juce::ScopedLock lock(itemsLock);
     placedItems.push_back(std::move(item));
 }
 
@@ -523,13 +535,19 @@ void SlatewiseEffect::setSourceImage(SxImageRgbaBytes* image, bool keepItems)
         return;
     const PathPoint oldFrame = documentFrame;
     documentFrame = PathPoint((float) image->width, (float) image->height);
-    const std::lock_guard<std::recursive_mutex> lock(itemsLock);
     if (! keepItems)
     {
-        placedItems.clear();
+        clearItems();
         addPhotographItem(*image);
+        refreshToolView();
+        if (placementTool != nullptr)
+        {
+            makeToolsCurrentItem(placedItems.front().get());
+            itemSelected(placementTool, placedItems.front().get());
+        }
         return;
     }
+    const juce::ScopedLock lock(itemsLock);
     for (auto& item : placedItems)
     {
         if (item->getTypeName() == "SlatewiseImageItem" && ! item->savePlacementImageToPreset)
@@ -560,7 +578,7 @@ void SlatewiseEffect::rescaleItems(const PathPoint& to, const PathPoint& from)
 {
     smudgeImage.reset();
     {
-        const std::lock_guard<std::recursive_mutex> lock(itemsLock);
+        const juce::ScopedLock lock(itemsLock);
         for (auto& item : placedItems)
         {
             item->needsChalkRender = true;
@@ -616,7 +634,7 @@ void SlatewiseEffect::renderEffect(RenderRequest& renderRequest)
     if (boardImage == nullptr || boardImage->width != input->width || boardImage->height != input->height)
         boardImage.reset(new SxImageRgbaBytes(input->width, input->height));
     {
-        const std::lock_guard<std::recursive_mutex> lock(itemsLock);
+        const juce::ScopedLock lock(itemsLock);
         for (auto& item : placedItems)
         {
             item->updateCorners();
@@ -653,7 +671,7 @@ void SlatewiseEffect::renderPlacedItems(SxImageRgbaBytes& target, const RenderRe
                                         const SxRectF& region)
 {
     // Held for the whole pass: a drag, a stroke or a deletion waits until the items are drawn.
-    const std::lock_guard<std::recursive_mutex> lock(itemsLock);
+    const juce::ScopedLock lock(itemsLock);
     const float scale = renderRequest.scale > 0.0f && std::isfinite(renderRequest.scale) ? renderRequest.scale : 1.0f;
     std::vector<SxHeldImage<SxImageAlphaByte>> textures;
     textures.push_back(slatewise::chalkTexture(slatewise::defaultTextureName(), scale));
@@ -664,6 +682,8 @@ void SlatewiseEffect::renderPlacedItems(SxImageRgbaBytes& target, const RenderRe
         item->updateCorners();
         ItemChalk ic;
         ic.item = item.get();
+        ic.placement = *item;
+        ic.textureOffset = item->textureOffset;
         ic.box = item->getBoundingBox();
         if (! intersectBox(ic.box, region))
             continue;

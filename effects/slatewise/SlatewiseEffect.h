@@ -8,15 +8,22 @@
 #include "pickers/GenericImageList.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "tools/SxBrushLineTool.h"
 #include "tools/SxFunItem.h"
+#include "tools/SxFunStuffPlacementTool.h"
+#include "tools/SxToolLayoutController.h"
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
+class SxCallOutBox;
 class SxComponent;
+class SxImageButton;
+class SxLabelColorPicker;
 class SxLabelImageListSlider;
 class SxSlatewiseFunItem;
+class SxSlider;
+class SxToolLayoutController;
 
 // The stored look of the board.
 struct SlatewiseSettings
@@ -58,7 +65,11 @@ namespace slatewise
     SxImageRgbaBytes* enlargedFullSizeSource(const SxImageRgbaBytes& image);
 }
 
-class SlatewiseEffect : public Layer, public FunStuffDelegate, public GenericImageListCallback
+class SlatewiseEffect : public Layer,
+                        public SxBrushLineToolCallback,
+                        public FunStuffDelegate,
+                        public SxFunStuffPlacementToolCallback,
+                        public GenericImageListCallback
 {
 public:
     SlatewiseEffect();
@@ -67,6 +78,11 @@ public:
     Layer* createInstance() const override { return new SlatewiseEffect(); }
     juce::String getDisplayName() const override { return "Slatewise"; }
     void deactivate() override;
+    juce::Component* createToolPanel() override;
+    void attachCanvasOverlay(juce::Component* parent) override;
+    SxTool* getBrushTool() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void timerCallback(int timerId) override;
     void resetToDefaults() override;
     void randomize() override;
     void createControls() override;
@@ -85,6 +101,31 @@ public:
     SxImageRgbaBytes* getResult(RenderRequest& renderRequest) override;
 
     SxImageRgbaBytes* getWorkingImage() override { return request.input; }
+    void funItemControlChanged(juce::Component* control) override { controlChanged(control); }
+
+    // The placement tool's side.
+    std::vector<SxFunItem*>& getPlacedItems(SxFunStuffPlacementTool* tool) override;
+    void placementChanged(SxFunStuffPlacementTool* tool, SxFunItem* item, SxPlacement previous, SxRectF* dirty,
+                          bool finished) override;
+    void deleteItem(SxFunItem* item) override;
+    void itemSelected(SxFunStuffPlacementTool* tool, SxFunItem* item) override;
+    void resetItemPlacement(SxFunItem* item) override;
+    bool repaintWhileDragging() override { return juce::SystemStats::getNumCpus() > 1; }
+
+    // The paint and erase brushes' side.
+    void strokeMoved(SxBrushLineTool* tool, const PathPoint& to, const PathPoint& from, SxBrush* brush,
+                     bool eraseMode) override;
+    void paintStrokeOverlay(SxBrushLineTool* tool, juce::Graphics& g, GenericAppDocument* view,
+                            const SxRectF& displayedRect) override;
+
+    // Adding items; each is placed at random on the working image, appended, made current,
+    // and the change is rendered and kept for undo. The picture is taken over.
+    void addPictureItem(SxImageRgbaBytes* picture);
+    void addFunStuffItem(int index);
+    void addBubbleItem();
+    // The fun-stuff picture's box side: 2400 for pictures over twice as wide as high (or high
+    // as wide), else 1500.
+    static int funStuffBoxSide(int width, int height) noexcept;
 
     // The message thread edits these; a render takes a copy under the lock.
     SlatewiseSettings settings;
@@ -93,11 +134,27 @@ public:
     // The items of this layer, index 0 drawn first. Every change to the list or to an item
     // takes itemsLock: compositing holds it for the whole pass.
     std::vector<std::unique_ptr<SxSlatewiseFunItem>> placedItems;
-    std::recursive_mutex itemsLock;
+    juce::CriticalSection itemsLock;
     PathPoint documentFrame;
+    SxSlatewiseFunItem* selectedItem = nullptr;   // the item the placement tool last reported
+
+    // The two brushes' colour (the chip's, and the one laid down: 20 % towards white).
+    PackedColor paintChipColor = packed::make(255, 255, 102, 102);
+    PackedColor paintColor = packed::make(255, 255, 102, 102);
+    float paintBrushSize = 100.0f, paintBrushStrength = 0.5f;
+    float eraseBrushSize = 100.0f, eraseBrushStrength = 0.5f;
+    // The thumbnail picked in the fun-stuff list, added by timer 100.
+    static inline int funStuffIndex = 0;
+    static constexpr int addFunStuffTimer = 100, renderTimer = 101;
+    static constexpr double brushSizeMinimum = 15.0, brushSizeMaximum = 320.0;
 
     // Tests and diagnostics.
     const SxImageRgbaBytes* getBoardImage() const noexcept { return boardImage.get(); }
+    SxFunStuffPlacementTool* getPlacementTool() const noexcept { return placementTool; }
+    SxBrushLineTool* getPaintTool() const noexcept { return paintTool; }
+    SxBrushLineTool* getEraseTool() const noexcept { return eraseTool; }
+    SxToolLayoutController* getToolLayout() const noexcept { return toolLayout.getComponent(); }
+    GenericImageList* getFunStuffList() const noexcept { return funStuffList.get(); }
 
 private:
     SlatewiseSettings takeSnapshot();
@@ -114,10 +171,43 @@ private:
     void rescaleItems(const PathPoint& to, const PathPoint& from);
     void renderPlacedItems(SxImageRgbaBytes& result, const RenderRequest& renderRequest, const SxRectF& region);
 
+    // The tool's view of placedItems: same items, same order. The tool reorders the view and
+    // appends its clones to it; adoptToolOrder carries that into the owned list.
+    void adoptToolOrder();
+    void refreshToolView();
+    SxSlatewiseFunItem* findOwned(const SxFunItem* item) const;
+    // Creation flags, random place, chalk and panel of a new item; appended and made current.
+    void placeNewItem(std::unique_ptr<SxSlatewiseFunItem> item, bool pictureItem);
+    void makeToolsCurrentItem(SxSlatewiseFunItem* item);
+    void deleteChalkTools();
+    void buildFunStuffList();
+    void showFunStuffList(juce::Component& button);
+    void rebuildFunStuffGrid();
+    // The tool bar's own controls; false for any other control.
+    bool handleToolControl(juce::Component* control);
+    void clearSelectedItemPaint(bool chalkErase);
+    bool stepBrushSize(SxBrushLineTool* tool, SxSlider* slider, float& size, bool larger);
+    void makePlacementToolCurrent();
+    GenericAppDocument* mainDocument() const;
+    SxRectF workingImageRect() const;
+
     SxHeldImage<SxImageRgbaBytes> boardImage;
     SxHeldImage<SxImageRgbaBytes> smudgeImage;
     SxImageRgbaBytes* lastSourceImage = nullptr; // not owned
     // Owned by the panel.
     SxLabelImageListSlider* smudgeRow = nullptr;
     SxComponent* itemEditContainer = nullptr;
+    // The bar's widgets; the main component deletes the bar with the next style's.
+    juce::Component::SafePointer<SxToolLayoutController> toolLayout;
+    juce::Component::SafePointer<SxLabelColorPicker> colorChip;
+    juce::Component::SafePointer<SxSlider> paintSizeSlider, paintStrengthSlider, eraseSizeSlider, eraseStrengthSlider;
+    // Owned by the effect from createToolPanel to deactivate.
+    SxFunStuffPlacementTool* placementTool = nullptr;
+    SxBrushLineTool* paintTool = nullptr;
+    SxBrushLineTool* eraseTool = nullptr;
+    std::vector<SxFunItem*> toolItems;
+    std::vector<SxFunItem*> handedOutItems;   // the view as last handed out
+    std::unique_ptr<GenericImageList> funStuffList;
+    juce::Component::SafePointer<SxCallOutBox> funStuffCallOut;
+    std::unique_ptr<SxComponent> funStuffContainer;
 };

@@ -281,6 +281,8 @@ void SxSlatewiseBubbleItem::renderWithOwnerScale()
     RenderRequest request;
     if (owner != nullptr)
         request = *owner->getRenderRequest();
+    // The picture and its chalk are replaced: not while a render composites them.
+    const juce::ScopedLock lock(editLock());
     renderChalk(request);
 }
 
@@ -290,19 +292,26 @@ void SxSlatewiseBubbleItem::textChanged(juce::TextEditor& editor)
     const juce::String plain = typed.removeCharacters("\r\n");
     if (plain != typed)
         editor.setText(plain, false);
+    const juce::ScopedLock lock(editLock());
     text = plain;
 }
 
 void SxSlatewiseBubbleItem::textCommitted(juce::TextEditor& editor)
 {
-    text = editor.getText().removeCharacters("\r\n");
+    {
+        const juce::ScopedLock lock(editLock());
+        text = editor.getText().removeCharacters("\r\n");
+    }
     renderWithOwnerScale();
     renderBoundingBox();
 }
 
 void SxSlatewiseBubbleItem::fontChanged(juce::ComboBox* box)
 {
-    fontNumber = box->getSelectedId();
+    {
+        const juce::ScopedLock lock(editLock());
+        fontNumber = box->getSelectedId();
+    }
     applyEditorFont();
     renderWithOwnerScale();
     renderBoundingBox();
@@ -320,15 +329,18 @@ void SxSlatewiseBubbleItem::colorChanged(SxColorPicker*, PackedColor colour)
 void SxSlatewiseBubbleItem::segmentSelected(int index, juce::Component* source)
 {
     SxRectF region = getBoundingBox();
-    if (source == alignmentRow)
-        alignmentMode = index;
-    else if (source == styleRow)
     {
-        region = grownByCanvasMargin(region);
-        editorStyle = index;
-        scale.y = scale.x * (index != multiLine ? 0.25f : 0.5f);
-        updateCorners();
-        region.expandToInclude(grownByCanvasMargin(getBoundingBox()));
+        const juce::ScopedLock lock(editLock());
+        if (source == alignmentRow)
+            alignmentMode = index;
+        else if (source == styleRow)
+        {
+            region = grownByCanvasMargin(region);
+            editorStyle = index;
+            scale.y = scale.x * (index != multiLine ? 0.25f : 0.5f);
+            updateCorners();
+            region.expandToInclude(grownByCanvasMargin(getBoundingBox()));
+        }
     }
     renderWithOwnerScale();
     renderRegion(region);

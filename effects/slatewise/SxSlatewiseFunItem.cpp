@@ -153,6 +153,7 @@ void SxSlatewiseFunItem::copyFrom(const SxFunItem& other)
     if (chalk == nullptr)
         return;
     owner = chalk->owner;
+    itemsLock = chalk->itemsLock;
     replaceImage(chalkAlpha, cloneOrNull(chalk->chalkAlpha));
     replaceImage(outlineImage, cloneOrNull(chalk->outlineImage));
     replaceImage(colorBrushImage, cloneOrNull(chalk->colorBrushImage));
@@ -328,7 +329,10 @@ void SxSlatewiseFunItem::randomizeChalk()
 
 void SxSlatewiseFunItem::textureSelected(GenericImageList*, int index)
 {
-    shadingTextureFileName = textureNameAt(index);
+    {
+        const juce::ScopedLock lock(editLock());
+        shadingTextureFileName = textureNameAt(index);
+    }
     notifyChanged();
     // The grain is laid on while compositing: the chalk images stay.
     renderBoundingBox();
@@ -342,6 +346,12 @@ void SxSlatewiseFunItem::notifyChanged()
 }
 
 //==============================================================================
+juce::CriticalSection& SxSlatewiseFunItem::editLock() const noexcept
+{
+    static juce::CriticalSection unowned;
+    return itemsLock != nullptr ? *itemsLock : unowned;
+}
+
 void SxSlatewiseFunItem::saveUndoState()
 {
     if (owner != nullptr)
@@ -388,7 +398,10 @@ void SxSlatewiseFunItem::controlChanged(juce::Component* control)
     }
     notifyChanged();
     saveUndoState();
-    needsChalkRender = true;
+    {
+        const juce::ScopedLock lock(editLock());
+        needsChalkRender = true;
+    }
     requestOwnerRender();
 }
 
@@ -396,7 +409,10 @@ void SxSlatewiseFunItem::closePanel()
 {
     saveUndoState();
     notifyChanged();
-    needsChalkRender = true;
+    {
+        const juce::ScopedLock lock(editLock());
+        needsChalkRender = true;
+    }
     requestOwnerRender();
     editCallOutClosed();
     auto* main = getGenericAppComponent();
@@ -419,17 +435,21 @@ void SxSlatewiseFunItem::editButtonClicked(juce::Button* button)
 
 void SxSlatewiseFunItem::flip(bool horizontal)
 {
-    (horizontal ? flippedH : flippedV) = ! (horizontal ? flippedH : flippedV);
-    // A shared picture belongs to someone else: the item mirrors its own copy.
-    if (image != nullptr && ! ownsImage)
-        setImage(image->clone(), true);
-    if (image != nullptr)
-        image->flip(horizontal);
-    for (auto* mask : { chalkAlpha, outlineImage, chalkEraseImage })
-        if (mask != nullptr)
-            mask->flip(horizontal);
-    if (colorBrushImage != nullptr)
-        colorBrushImage->flip(horizontal);
+    {
+        // The pictures are mirrored in place: not while a render composites them.
+        const juce::ScopedLock lock(editLock());
+        (horizontal ? flippedH : flippedV) = ! (horizontal ? flippedH : flippedV);
+        // A shared picture belongs to someone else: the item mirrors its own copy.
+        if (image != nullptr && ! ownsImage)
+            setImage(image->clone(), true);
+        if (image != nullptr)
+            image->flip(horizontal);
+        for (auto* mask : { chalkAlpha, outlineImage, chalkEraseImage })
+            if (mask != nullptr)
+                mask->flip(horizontal);
+        if (colorBrushImage != nullptr)
+            colorBrushImage->flip(horizontal);
+    }
     renderBoundingBox();
     saveUndoState();
     notifyChanged();
@@ -438,8 +458,11 @@ void SxSlatewiseFunItem::flip(bool horizontal)
 void SxSlatewiseFunItem::rotateRight()
 {
     SxRectF region = getBoundingBox();
-    orientation -= juce::MathConstants<double>::halfPi;
-    updateCorners();
+    {
+        const juce::ScopedLock lock(editLock());
+        orientation -= juce::MathConstants<double>::halfPi;
+        updateCorners();
+    }
     region.expandToInclude(getBoundingBox());
     renderRegion(grownByCanvasMargin(region));
     saveUndoState();

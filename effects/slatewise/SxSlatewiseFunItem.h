@@ -89,6 +89,9 @@ public:
 
     // The owning chalk effect: its layer callback, renders and last render request. Not owned.
     Layer* owner = nullptr;
+    // The owner's lock over its items, which its render holds while compositing; edits of the
+    // item's pictures, geometry and chalk take it. Not owned; none outside an effect.
+    juce::CriticalSection* itemsLock = nullptr;
     bool flippedH = false, flippedV = false;
     bool savePlacementImageToPreset = true;
     PackedColor chalkColor = packed::make(255, 255, 255, 255);
@@ -110,6 +113,9 @@ protected:
     // then re-added).
     bool beginEditPanel(SxComponent& container);
 
+    // The owner's items lock, or the class's own for an item outside an effect. Never held
+    // across a call to the main component: a region render may wait for the render thread.
+    juce::CriticalSection& editLock() const noexcept;
     void saveUndoState();
     // The main component renders the rectangle again (through the owner's layer callback).
     void renderRegion(const SxRectF& region);

@@ -251,30 +251,60 @@ TEST_F(SlatewiseEffectTest, TextureOffsetsWrapWhateverTheirSign)
     }
 }
 
-TEST_F(SlatewiseEffectTest, BuiltInChalkPresetsHoldOnlyThePhotographAndLoadItBack)
+TEST_F(SlatewiseEffectTest, BuiltInPresetsComeInOrderAndLoadTheirItemsAroundThePhotograph)
 {
     installSlatewisePresetBundles();
     const ResourceBundle* bundle = findResourceBundle("SlatewiseEffect");
     ASSERT_NE(bundle, nullptr);
-    ASSERT_EQ(bundle->count, 20);
-    EXPECT_EQ(juce::String(bundle->names[0]), "Chalk 01.jpg");
-    EXPECT_EQ(juce::String(bundle->names[19]), "Chalk 10.pre");
+    juce::StringArray expected;
+    for (const char* family : { "Chalk %02d", "Flourish %02d", "Template %02d" })
+        for (int i = 1; i <= (juce::String(family).startsWith("Flourish") ? 5 : 10); ++i)
+            expected.add(juce::String::formatted(family, i));
+    expected.add("Template Embed Art");
+    expected.add("Template No Bkgnd");
+    ASSERT_EQ(bundle->count, 54);
+    for (int i = 0; i < bundle->count; i += 2)
+    {
+        EXPECT_EQ(juce::String(bundle->names[i]), expected[i / 2] + ".jpg");
+        EXPECT_EQ(juce::String(bundle->names[i + 1]), expected[i / 2] + ".pre");
+    }
+
     for (int i = 1; i < bundle->count; i += 2)
     {
-        EXPECT_LT(bundle->sizes[i], 1 << 20) << bundle->names[i];
+        const juce::String name = bundle->names[i];
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_LT(bundle->sizes[i], 1 << 20);
         const auto xml = juce::parseXML(juce::String((const char*) bundle->data[i], (size_t) bundle->sizes[i]));
-        ASSERT_NE(xml, nullptr) << bundle->names[i];
+        ASSERT_NE(xml, nullptr);
         SxPropertySet stored;
         stored.restoreFromPlist(*xml);
-        const float border = (float) stored.getDoubleValue("borderColorStrength", -1.0);
-        EXPECT_TRUE(border == 0.0f || border == 0.75f) << bundle->names[i];
+        const bool chalk = name.startsWith("Chalk");
+        if (chalk)
+        {
+            const float border = (float) stored.getDoubleValue("borderColorStrength", -1.0);
+            EXPECT_TRUE(border == 0.0f || border == 0.75f);
+        }
 
         SlatewiseEffect style;
         style.setSourceImage(photo.get(), false);
         style.loadProperties(stored, nullptr);
-        ASSERT_EQ(style.placedItems.size(), 1u) << bundle->names[i];
-        EXPECT_FALSE(style.placedItems[0]->savePlacementImageToPreset);
-        ASSERT_NE(style.placedItems[0]->getImage(), nullptr); // rebuilt from this photograph
+        if (chalk)
+            ASSERT_EQ(style.placedItems.size(), 1u);
+        else
+            ASSERT_GE(style.placedItems.size(), 2u);
+        int photographs = 0;
+        for (const auto& item : style.placedItems)
+        {
+            const bool photograph = item->getTypeName() == "SlatewiseImageItem" && ! item->savePlacementImageToPreset;
+            photographs += photograph ? 1 : 0;
+            // The photograph is rebuilt from this one, the others bring their pictures; text
+            // draws its own when chalked.
+            if (item->getTypeName() != "SlatewiseBubbleItem")
+                EXPECT_NE(item->getImage(), nullptr) << item->getTypeName();
+            // Laid out on a frame of the working image's size, not on a thumbnail.
+            EXPECT_GT(item->center.x, 50.0f);
+        }
+        EXPECT_EQ(photographs, 1);
     }
 }
 
