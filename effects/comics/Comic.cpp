@@ -9,6 +9,7 @@
 #include "effects/EffectPresetBundle.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxResourcePack.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSmartPtr.h"
 #include "foundation/SxSystemRandom.h"
 #include "foundation/SxUtilities.h"
@@ -117,6 +118,18 @@ void comic::fullSizeSourceSize(int width, int height, bool hostMode, int& newWid
 bool comic::isMarginOnlyPaper(const juce::String& textureFileName)
 {
     return textureFileName.equalsIgnoreCase("00_gray");
+}
+
+SxHeldImage<SxImageAlphaByte> comic::outlineMask(const SxImageRgbaBytes& input, float scale, float outlineSize)
+{
+    SxHeldImage<SxImageAlphaByte> mask = greyOf(input);
+    photocopyAlpha(*mask, *mask, (outlineSize * 10.0f + 2.0f) * scale + 1.0f, 1.0f, 1.0f);
+    {
+        const SxHeldImage<SxImageAlphaByte> unsharpened(mask->clone());
+        unsharpMaskAlpha(*mask, *unsharpened, scale * 80.0f, 1.0);
+    }
+    mask->invert(); // 255 where the outline is drawn
+    return mask;
 }
 
 void comic::sharpenInPlace(SxImageRgbaBytes& image, float scale, float contrast)
@@ -280,15 +293,15 @@ void Comic::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderReq
 
 void Comic::applyOutline(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
 {
-    reduceColors(image, renderRequest, look);
-    const float scale = renderRequest.scale;
-    const SxHeldImage<SxImageAlphaByte> mask = greyOf(*renderRequest.input);
-    photocopyAlpha(*mask, *mask, (look.outlineSize * 10.0f + 2.0f) * scale + 1.0f, 1.0f, 1.0f);
-    {
-        const SxHeldImage<SxImageAlphaByte> unsharpened(mask->clone());
-        unsharpMaskAlpha(*mask, *unsharpened, scale * 80.0f, 1.0);
-    }
-    mask->invert();
+    // The outline mask reads only the input, so it is made while the colours are reduced: the
+    // palette search of the reduction runs on one core, and the others build the mask meanwhile.
+    SxHeldImage<SxImageAlphaByte> mask;
+    sx::forEachIndex(2, [&](int task) {
+        if (task == 0)
+            reduceColors(image, renderRequest, look);
+        else
+            mask = comic::outlineMask(*renderRequest.input, renderRequest.scale, look.outlineSize);
+    });
     compositeColorThroughMask(image, opaqueBlack, *mask);
     compositeColorThroughMask(image, opaqueBlack, *mask);
 }

@@ -3,7 +3,9 @@
 #include "app/Layer.h"
 #include "effects/EffectImageCache.h"
 #include "effects/EffectParameterTable.h"
+#include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxSmartPtr.h"
 
 // The stored look of a comic: what the controls edit and a render reads (as a copy taken when
 // the render starts).
@@ -48,6 +50,9 @@ namespace comic
 
     // The contrast step on the image itself (the sharpening reads an untouched copy).
     void sharpenInPlace(SxImageRgbaBytes& image, float scale, float contrast);
+
+    // The black outlines of the input as a mask, 255 where black is drawn.
+    SxHeldImage<SxImageAlphaByte> outlineMask(const SxImageRgbaBytes& input, float scale, float outlineSize);
 }
 
 // "Sunday Comics", and the base of the pop-art comic family: colours reduced, black outlines
