@@ -67,8 +67,8 @@ namespace
     class NearestColourMemo
     {
     public:
-        explicit NearestColourMemo(const std::vector<PackedColor>& p)
-            : palette(p), keys(slots, 0u), answers(slots, p[(size_t) nearestPaletteIndex(p, 0u)]) {}
+        NearestColourMemo(const std::vector<PackedColor>& p, const std::vector<PackedColor>& shown)
+            : palette(p), shownAs(shown), keys(slots, 0u), answers(slots, shown[(size_t) nearestPaletteIndex(p, 0u)]) {}
 
         PackedColor operator()(PackedColor pixel) noexcept
         {
@@ -76,7 +76,7 @@ namespace
             if (keys[slot] != pixel)
             {
                 keys[slot] = pixel;
-                answers[slot] = palette[(size_t) nearestPaletteIndex(palette, pixel)];
+                answers[slot] = shownAs[(size_t) nearestPaletteIndex(palette, pixel)];
             }
             return answers[slot];
         }
@@ -85,16 +85,23 @@ namespace
         static constexpr int slotBits = 12;
         static constexpr size_t slots = (size_t) 1 << slotBits;
         const std::vector<PackedColor>& palette;
+        const std::vector<PackedColor>& shownAs;
         std::vector<PackedColor> keys, answers;
     };
 }
 
 void mapNearestPaletteColors(SxImageRgbaBytes& image, const std::vector<PackedColor>& palette)
 {
-    if (palette.empty() || image.isEmpty())
+    mapNearestPaletteColorsShownAs(image, palette, palette);
+}
+
+void mapNearestPaletteColorsShownAs(SxImageRgbaBytes& image, const std::vector<PackedColor>& palette,
+                                    const std::vector<PackedColor>& shownAs)
+{
+    if (palette.empty() || image.isEmpty() || shownAs.size() != palette.size())
         return;
     sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
-        NearestColourMemo nearest(palette);
+        NearestColourMemo nearest(palette, shownAs);
         for (int y = first; y < end; ++y)
         {
             auto* pixel = reinterpret_cast<PackedColor*>(image.getLinePointer(y));

@@ -45,6 +45,15 @@ namespace
         return { SxRectF(inset, inset, (float) (width - 2), (float) (height - 2)), corner, look.borderWidth * 35.0f * scale };
     }
 
+    // 0 inside the inset rectangle, 255 in the margin outside it.
+    SxHeldImage<SxImageAlphaByte> marginMask(int width, int height, const BorderGeometry& border)
+    {
+        SxHeldImage<SxImageAlphaByte> margin(new SxImageAlphaByte(width, height));
+        margin->fillRect(SxRectF::ofImage(width, height), 255);
+        margin->drawRectangle(border.rect, 0, 0, border.corner, border.thickness);
+        return margin;
+    }
+
     SxHeldImage<SxImageAlphaByte> greyOf(const SxImageRgbaBytes& image)
     {
         return SxHeldImage<SxImageAlphaByte>(new SxImageAlphaByte(image));
@@ -118,6 +127,14 @@ void comic::fullSizeSourceSize(int width, int height, bool hostMode, int& newWid
 bool comic::isMarginOnlyPaper(const juce::String& textureFileName)
 {
     return textureFileName.equalsIgnoreCase("00_gray");
+}
+
+SxHeldImage<SxImageAlphaByte> comic::blackAreaMask(const SxImageRgbaBytes& input, float scale, float blackThreshold)
+{
+    SxHeldImage<SxImageAlphaByte> mask = greyOf(input);
+    thresholdBandAlpha(*mask, 0, (int) (blackThreshold * 40.0f), 255);
+    blurAlpha(*mask, *mask, scale * 1.75f);
+    return mask;
 }
 
 SxHeldImage<SxImageAlphaByte> comic::outlineMask(const SxImageRgbaBytes& input, float scale, float outlineSize)
@@ -286,36 +303,48 @@ void Comic::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderReq
     blurColor(image, image, scale * 8.0f);
     std::vector<PackedColor> palette = extractPalette(image, (int) (look.numColors * 30.0f + 10.0f), false, 3);
     // A picture without colours to find gives no palette: the blurred colours stay.
-    if (! palette.empty())
-        mapToNearestPaletteColor(image, palette, true);
-    adjustSaturationColor(image, image, 0.5f);
-}
-
-void Comic::applyOutline(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
-{
-    // The outline mask reads only the input, so it is made while the colours are reduced: the
-    // palette search of the reduction runs on one core, and the others build the mask meanwhile.
-    SxHeldImage<SxImageAlphaByte> mask;
-    sx::forEachIndex(2, [&](int task) {
-        if (task == 0)
-            reduceColors(image, renderRequest, look);
-        else
-            mask = comic::outlineMask(*renderRequest.input, renderRequest.scale, look.outlineSize);
-    });
-    compositeColorThroughMask(image, opaqueBlack, *mask);
-    compositeColorThroughMask(image, opaqueBlack, *mask);
-}
-
-void Comic::applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
-{
-    const float scale = renderRequest.scale;
+    if (palette.empty())
     {
-        const SxHeldImage<SxImageAlphaByte> mask = greyOf(*renderRequest.input);
-        thresholdBandAlpha(*mask, 0, (int) (look.blackThreshold * 40.0f), 255);
-        blurAlpha(*mask, *mask, scale * 1.75f);
-        compositeColorThroughMask(image, opaqueBlack, *mask);
+        adjustSaturationColor(image, image, 0.5f);
+        return;
     }
-    const BorderGeometry border = borderGeometry(look, scale, image.width, image.height);
+    // The mapped picture holds only palette colours, so the saturation step that follows the
+    // mapping is done on the palette's few entries.
+    sortPaletteByLuma(palette);
+    std::vector<PackedColor> saturated = palette;
+    for (PackedColor& colour : saturated)
+        adjustPixelSaturation(colour, 0.5f);
+    mapNearestPaletteColorsShownAs(image, palette, saturated);
+}
+
+void Comic::reduceColorsAndMakeMasks(SxImageRgbaBytes& image, const RenderRequest& renderRequest,
+                                     const ComicSettings& look, ChainMasks& masks)
+{
+    // The reduction's palette search runs on one core; the other cores make the masks meanwhile.
+    const SxImageRgbaBytes& input = *renderRequest.input;
+    const float scale = renderRequest.scale;
+    sx::forEachIndex(4, [&](int task) {
+        switch (task)
+        {
+            case 0: reduceColors(image, renderRequest, look); break;
+            case 1: masks.outline = comic::outlineMask(input, scale, look.outlineSize); break;
+            case 2: masks.blackAreas = comic::blackAreaMask(input, scale, look.blackThreshold); break;
+            default: masks.margin = marginMask(image.width, image.height, borderGeometry(look, scale, image.width, image.height)); break;
+        }
+    });
+}
+
+void Comic::applyOutline(SxImageRgbaBytes& image, const SxImageAlphaByte& outline)
+{
+    compositeColorThroughMask(image, opaqueBlack, outline);
+    compositeColorThroughMask(image, opaqueBlack, outline);
+}
+
+void Comic::applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
+                              const SxImageAlphaByte& blackAreas)
+{
+    compositeColorThroughMask(image, opaqueBlack, blackAreas);
+    const BorderGeometry border = borderGeometry(look, renderRequest.scale, image.width, image.height);
     image.drawRectangle(border.rect, 0, look.borderColor, border.corner, border.thickness);
 
     const int cell = comic::halftoneCell(look.dotStyle, look.dotSize, image.width, image.height,
@@ -335,13 +364,9 @@ void Comic::applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& rend
     }
 }
 
-void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& look, const SxImageAlphaByte& margin)
 {
-    const BorderGeometry border = borderGeometry(look, renderRequest.scale, image.width, image.height);
-    const SxHeldImage<SxImageAlphaByte> margin(new SxImageAlphaByte(image.width, image.height));
-    margin->fillRect(SxRectF::ofImage(image.width, image.height), 255);
-    margin->drawRectangle(border.rect, 0, 0, border.corner, border.thickness);
-    compositeColorThroughMask(image, opaqueWhite, *margin);
+    compositeColorThroughMask(image, opaqueWhite, margin);
 
     const SxImageRgbaBytes* paper = paperFor(image.width, image.height, look);
     if (paper == nullptr)
@@ -351,7 +376,7 @@ void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const RenderRequest& re
     if (comic::isMarginOnlyPaper(look.textureFileName))
     {
         marginPaper.reset(paper->clone());
-        marginPaper->multiplyAlphaByMask(*margin);
+        marginPaper->multiplyAlphaByMask(margin);
         paper = marginPaper.get();
     }
     blendMultiply(image, image, *paper);
@@ -368,9 +393,11 @@ void Comic::renderEffect(RenderRequest& renderRequest)
     const ComicSettings look = takeSnapshot();
     SxImageRgbaBytes& work = *result;
     work.copyPixelsFrom(*renderRequest.input);
-    applyOutline(work, renderRequest, look);
-    applyHalftoneDots(work, renderRequest, look);
-    applyPaperAndBorder(work, renderRequest, look);
+    ChainMasks masks;
+    reduceColorsAndMakeMasks(work, renderRequest, look, masks);
+    applyOutline(work, *masks.outline);
+    applyHalftoneDots(work, renderRequest, look, *masks.blackAreas);
+    applyPaperAndBorder(work, look, *masks.margin);
 
     SxImageRgbaBytes* clean = work.clone();
     clean->multiplyAlphaByImage(*renderRequest.input);
