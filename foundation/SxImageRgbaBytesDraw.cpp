@@ -40,13 +40,19 @@ void SxImageRgbaBytes::drawRectangle(const SxRectF& rect, PackedColor fillColour
     if (data == nullptr || reach.isEmpty())
         return;
 
+    // The two conversions are per pixel, so they go in row bands: on a whole picture they cost
+    // more than the drawing.
     juce::Image canvas(juce::Image::ARGB, reach.getWidth(), reach.getHeight(), false, juce::SoftwareImageType());
     {
         const juce::Image::BitmapData bitmap(canvas, juce::Image::BitmapData::writeOnly);
-        for (int j = 0; j < reach.getHeight(); ++j)
-            for (int i = 0; i < reach.getWidth(); ++i)
-                toolkitpixels::premultiplyToBgra(getLinePointer(reach.getY() + j) + (size_t) (reach.getX() + i) * pixelBytes,
-                                                 bitmap.getPixelPointer(i, j));
+        sx::forEachRowBandOf(reach.getHeight(), reach.getWidth(), [&](int first, int end) {
+            for (int j = first; j < end; ++j)
+            {
+                const uint8_t* in = getLinePointer(reach.getY() + j) + (size_t) reach.getX() * pixelBytes;
+                for (int i = 0; i < reach.getWidth(); ++i, in += pixelBytes)
+                    toolkitpixels::premultiplyToBgra(in, bitmap.getPixelPointer(i, j));
+            }
+        });
     }
 
     {
@@ -70,12 +76,20 @@ void SxImageRgbaBytes::drawRectangle(const SxRectF& rect, PackedColor fillColour
     }
 
     const juce::Image::BitmapData bitmap(canvas, juce::Image::BitmapData::readOnly);
-    for (int j = 0; j < reach.getHeight(); ++j)
-        for (int i = 0; i < reach.getWidth(); ++i)
+    sx::forEachRowBandOf(reach.getHeight(), reach.getWidth(), [&](int first, int end) {
+        for (int j = first; j < end; ++j)
         {
-            const auto c = bitmap.getPixelColour(i, j); // un-premultiplied
-            setPixel(packed::make(c.getAlpha(), c.getRed(), c.getGreen(), c.getBlue()), reach.getX() + i, reach.getY() + j);
+            uint8_t* out = getLinePointer(reach.getY() + j) + (size_t) reach.getX() * pixelBytes;
+            for (int i = 0; i < reach.getWidth(); ++i, out += pixelBytes)
+            {
+                const auto c = bitmap.getPixelColour(i, j); // un-premultiplied
+                out[0] = c.getAlpha();
+                out[1] = c.getRed();
+                out[2] = c.getGreen();
+                out[3] = c.getBlue();
+            }
         }
+    });
 }
 
 //==============================================================================

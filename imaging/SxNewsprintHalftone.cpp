@@ -5,6 +5,7 @@
 #include <numeric>
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -204,26 +205,30 @@ void newsprintHalftoneColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& de
     const HalftoneScreen screen(cellSize, oversample, spotFunctionIndex);
     const ChannelScreens screens = channelScreens(type, angleDegrees);
 
-    for (int i = 0; i < height; ++i)
-    {
-        const uint8_t* in = source.getLinePointer(i);
-        uint8_t* out = destination.getLinePointer(i);
-        for (int j = 0; j < width; ++j, in += 4, out += 4)
+    // Each pixel reads only its own source pixel and the screen, so the rows may go in bands,
+    // in place too.
+    sx::forEachRowBandOf(height, width, [&](int first, int end) {
+        for (int i = first; i < end; ++i)
         {
-            const uint8_t alpha = in[0];
-            const uint8_t values[3] = { in[1], in[2], in[3] };
-            int sums[3] = { 0, 0, 0 };
-            if (screens.shared)
-                screen.accumulate(j, i, screens.angles[0], values, 3, sums);
-            else
-                for (int c = 0; c < 3; ++c)
-                    screen.accumulate(j, i, screens.angles[(size_t) c], values + c, 1, sums + c);
+            const uint8_t* in = source.getLinePointer(i);
+            uint8_t* out = destination.getLinePointer(i);
+            for (int j = 0; j < width; ++j, in += 4, out += 4)
+            {
+                const uint8_t alpha = in[0];
+                const uint8_t values[3] = { in[1], in[2], in[3] };
+                int sums[3] = { 0, 0, 0 };
+                if (screens.shared)
+                    screen.accumulate(j, i, screens.angles[0], values, 3, sums);
+                else
+                    for (int c = 0; c < 3; ++c)
+                        screen.accumulate(j, i, screens.angles[(size_t) c], values + c, 1, sums + c);
 
-            out[0] = alpha;
-            for (int c = 0; c < 3; ++c)
-                out[c + 1] = screen.share(sums[c]);
+                out[0] = alpha;
+                for (int c = 0; c < 3; ++c)
+                    out[c + 1] = screen.share(sums[c]);
+            }
         }
-    }
+    });
 }
 
 void thresholdByPattern(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination,

@@ -59,13 +59,55 @@ void sortPaletteByLuma(std::vector<PackedColor>& palette) noexcept
                 std::swap(palette[i], palette[j]);
 }
 
+namespace
+{
+    // The last answers of a band for the colours that hash alike: a smoothed picture repeats
+    // its colours, so most pixels skip the search of the whole palette. Each slot starts as
+    // the answer for colour 0, so no slot is ever unset.
+    class NearestColourMemo
+    {
+    public:
+        NearestColourMemo(const std::vector<PackedColor>& p, const std::vector<PackedColor>& shown)
+            : palette(p), shownAs(shown), keys(slots, 0u), answers(slots, shown[(size_t) nearestPaletteIndex(p, 0u)]) {}
+
+        PackedColor operator()(PackedColor pixel) noexcept
+        {
+            const size_t slot = (size_t) ((pixel * 2654435761u) >> (32 - slotBits));
+            if (keys[slot] != pixel)
+            {
+                keys[slot] = pixel;
+                answers[slot] = shownAs[(size_t) nearestPaletteIndex(palette, pixel)];
+            }
+            return answers[slot];
+        }
+
+    private:
+        static constexpr int slotBits = 12;
+        static constexpr size_t slots = (size_t) 1 << slotBits;
+        const std::vector<PackedColor>& palette;
+        const std::vector<PackedColor>& shownAs;
+        std::vector<PackedColor> keys, answers;
+    };
+}
+
 void mapNearestPaletteColors(SxImageRgbaBytes& image, const std::vector<PackedColor>& palette)
 {
-    if (palette.empty() || image.isEmpty())
+    mapNearestPaletteColorsShownAs(image, palette, palette);
+}
+
+void mapNearestPaletteColorsShownAs(SxImageRgbaBytes& image, const std::vector<PackedColor>& palette,
+                                    const std::vector<PackedColor>& shownAs)
+{
+    if (palette.empty() || image.isEmpty() || shownAs.size() != palette.size())
         return;
-    forEachPixelRow(image, [&](PackedColor* pixel, int width) {
-        for (int x = 0; x < width; ++x)
-            pixel[x] = palette[(size_t) nearestPaletteIndex(palette, pixel[x])];
+    sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+        NearestColourMemo nearest(palette, shownAs);
+        for (int y = first; y < end; ++y)
+        {
+            auto* pixel = reinterpret_cast<PackedColor*>(image.getLinePointer(y));
+            for (int x = 0; x < image.width; ++x)
+                pixel[x] = nearest(pixel[x]);
+        }
     });
 }
 

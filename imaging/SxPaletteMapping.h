@@ -19,6 +19,10 @@ void mapToNearestPaletteColor(SxImageRgbaBytes& image, std::vector<PackedColor>&
 void mapToNearestPaletteColorThreaded(SxImageRgbaBytes& image, std::vector<PackedColor>& palette, bool sortFirst);
 // The mapping alone, the palette as it is.
 void mapNearestPaletteColors(SxImageRgbaBytes& image, const std::vector<PackedColor>& palette);
+// The mapping with each palette entry drawn as the entry of shownAs at its index (the same
+// length): a per-pixel step after the mapping can run on the few entries instead.
+void mapNearestPaletteColorsShownAs(SxImageRgbaBytes& image, const std::vector<PackedColor>& palette,
+                                    const std::vector<PackedColor>& shownAs);
 
 class SxImageAlphaByte;
 

@@ -23,32 +23,66 @@ namespace
         return std::sqrt(-(radius * radius) / (2.0 * std::log(1.0 / 255.0)));
     }
 
-    // One line of `count` bytes `step` apart, blurred by the causal and anti-causal recursions
-    // and written back over itself; the missing terms repeat the end pixels.
-    void blurLine(uint8_t* line, int step, int count, const RecursiveGaussianCoefficients& k, double* causal,
-                  double* anticausal) noexcept
+    // The first places of a line, where fewer than four earlier values exist: the missing
+    // terms repeat the end pixels.
+    void blurLineStart(const uint8_t* line, int count, const RecursiveGaussianCoefficients& k, const double* causalEdge,
+                       const double* anticausalEdge, double* causal, double* anticausal) noexcept
     {
-        std::fill(causal, causal + count, 0.0);
-        std::fill(anticausal, anticausal + count, 0.0);
-        const auto at = [&](int i) { return (double) line[(size_t) i * (size_t) step]; };
-        const double first = at(0), last = at(count - 1);
-        for (int n = 0; n < count; ++n)
+        const double first = line[0], last = line[count - 1];
+        for (int n = 0; n < std::min(count, 4); ++n)
         {
             const int m = count - 1 - n;
-            const int terms = std::min(n, 4);
+            double c = 0.0, a = 0.0;
             int i = 0;
-            for (; i <= terms; ++i)
+            for (; i <= n; ++i)
             {
-                causal[n] += k.causalNum[i] * at(n - i) - k.causalDen[i] * causal[n - i];
-                anticausal[m] += k.anticausalNum[i] * at(m + i) - k.anticausalDen[i] * anticausal[m + i];
+                c += k.causalNum[i] * (double) line[n - i] - k.causalDen[i] * (i == 0 ? 0.0 : causal[n - i]);
+                a += k.anticausalNum[i] * (double) line[m + i] - k.anticausalDen[i] * (i == 0 ? 0.0 : anticausal[m + i]);
             }
             for (; i <= 4; ++i)
             {
-                causal[n] += (k.causalNum[i] - k.causalEdge[i]) * first;
-                anticausal[m] += (k.anticausalNum[i] - k.anticausalEdge[i]) * last;
+                c += causalEdge[i] * first;
+                a += anticausalEdge[i] * last;
             }
+            causal[n] = c;
+            anticausal[m] = a;
         }
-        iirTransferPixels(causal, anticausal, line, step, count);
+    }
+
+    // One line of `count` bytes, blurred by the causal and anti-causal recursions and written
+    // back over itself. Each sum adds its terms in the filter's own order, so the result is the
+    // same to the last bit as the loop over the terms; the steady state is written out, as the
+    // line blurs are most of a comic outline's time.
+    void blurLine(uint8_t* line, int count, const RecursiveGaussianCoefficients& k, double* causal,
+                  double* anticausal) noexcept
+    {
+        double causalEdge[5], anticausalEdge[5];
+        for (int i = 0; i <= 4; ++i)
+        {
+            causalEdge[i] = k.causalNum[i] - k.causalEdge[i];
+            anticausalEdge[i] = k.anticausalNum[i] - k.anticausalEdge[i];
+        }
+        blurLineStart(line, count, k, causalEdge, anticausalEdge, causal, anticausal);
+        const double* cn = k.causalNum; const double* cd = k.causalDen;
+        const double* an = k.anticausalNum; const double* ad = k.anticausalDen;
+        for (int n = 4; n < count; ++n)
+        {
+            const int m = count - 1 - n;
+            double c = 0.0, a = 0.0;
+            c += cn[0] * (double) line[n] - cd[0] * 0.0;
+            a += an[0] * (double) line[m] - ad[0] * 0.0;
+            c += cn[1] * (double) line[n - 1] - cd[1] * causal[n - 1];
+            a += an[1] * (double) line[m + 1] - ad[1] * anticausal[m + 1];
+            c += cn[2] * (double) line[n - 2] - cd[2] * causal[n - 2];
+            a += an[2] * (double) line[m + 2] - ad[2] * anticausal[m + 2];
+            c += cn[3] * (double) line[n - 3] - cd[3] * causal[n - 3];
+            a += an[3] * (double) line[m + 3] - ad[3] * anticausal[m + 3];
+            c += cn[4] * (double) line[n - 4] - cd[4] * causal[n - 4];
+            a += an[4] * (double) line[m + 4] - ad[4] * anticausal[m + 4];
+            causal[n] = c;
+            anticausal[m] = a;
+        }
+        iirTransferPixels(causal, anticausal, line, 1, count);
     }
 
     // A line blur with its own scratch, one per band or block of columns.
@@ -56,7 +90,7 @@ namespace
     {
     public:
         LineBlur(const RecursiveGaussianCoefficients& k_, int length) : k(k_), causal((size_t) length), anticausal((size_t) length) {}
-        void operator()(uint8_t* line, int count) noexcept { blurLine(line, 1, count, k, causal.data(), anticausal.data()); }
+        void operator()(uint8_t* line, int count) noexcept { blurLine(line, count, k, causal.data(), anticausal.data()); }
 
     private:
         RecursiveGaussianCoefficients k;
@@ -93,21 +127,51 @@ namespace
         return -1;
     }
 
+    // The counts of the ratios below the threshold and of those from it up to the white ramp's end.
+    struct RatioHistograms
+    {
+        std::vector<int> below = std::vector<int>((size_t) histogramBins, 0), above = below;
+        long long belowCount = 0, aboveCount = 0;
+
+        void add(const RatioHistograms& other)
+        {
+            for (size_t b = 0; b < below.size(); ++b)
+                below[b] += other.below[b], above[b] += other.above[b];
+            belowCount += other.belowCount;
+            aboveCount += other.aboveCount;
+        }
+    };
+
+    // Counted per band and summed: the counts are whole numbers, so the split changes nothing.
+    RatioHistograms countRatios(const SxImageAlphaByte& detail, const SxImageAlphaByte& average)
+    {
+        const int width = detail.width, bandRows = sx::rowBandHeight(width);
+        std::vector<RatioHistograms> bands((size_t) ((detail.height + bandRows - 1) / bandRows));
+        sx::forEachRowBand(detail.height, bandRows, [&](int first, int end) {
+            RatioHistograms& h = bands[(size_t) (first / bandRows)];
+            for (size_t i = (size_t) first * (size_t) width; i < (size_t) end * (size_t) width; ++i)
+            {
+                if (average.data[i] == 0)
+                    continue;
+                const double ratio = (double) detail.data[i] / (double) average.data[i];
+                if (ratio < threshold)
+                    ++h.below[(size_t) (ratio * 1000.0)], ++h.belowCount;
+                else if (ratio < whiteRampEnd)
+                    ++h.above[(size_t) (ratio * 1000.0)], ++h.aboveCount;
+            }
+        });
+        RatioHistograms total;
+        for (const RatioHistograms& band : bands)
+            total.add(band);
+        return total;
+    }
+
     Ramps chooseRamps(const SxImageAlphaByte& detail, const SxImageAlphaByte& average, float whiteFraction)
     {
-        const size_t count = (size_t) detail.width * (size_t) detail.height;
-        std::vector<int> below((size_t) histogramBins, 0), above((size_t) histogramBins, 0);
-        long long belowCount = 0, aboveCount = 0;
-        for (size_t i = 0; i < count; ++i)
-        {
-            if (average.data[i] == 0)
-                continue;
-            const double ratio = (double) detail.data[i] / (double) average.data[i];
-            if (ratio < threshold)
-                ++below[(size_t) (ratio * 1000.0)], ++belowCount;
-            else if (ratio < whiteRampEnd)
-                ++above[(size_t) (ratio * 1000.0)], ++aboveCount;
-        }
+        const RatioHistograms counts = countRatios(detail, average);
+        const std::vector<int>& below = counts.below;
+        const std::vector<int>& above = counts.above;
+        const long long belowCount = counts.belowCount, aboveCount = counts.aboveCount;
 
         Ramps ramps;
         if (belowCount > 0)

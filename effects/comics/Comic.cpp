@@ -9,6 +9,7 @@
 #include "effects/EffectPresetBundle.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxResourcePack.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSmartPtr.h"
 #include "foundation/SxSystemRandom.h"
 #include "foundation/SxUtilities.h"
@@ -42,6 +43,15 @@ namespace
         const float inset = (float) (int) (look.borderInset * 60.0f * scale);
         const float corner = (float) std::min((int) (0.45f * (float) width), (int) (0.45f * (float) height)) * look.borderRadius;
         return { SxRectF(inset, inset, (float) (width - 2), (float) (height - 2)), corner, look.borderWidth * 35.0f * scale };
+    }
+
+    // 0 inside the inset rectangle, 255 in the margin outside it.
+    SxHeldImage<SxImageAlphaByte> marginMask(int width, int height, const BorderGeometry& border)
+    {
+        SxHeldImage<SxImageAlphaByte> margin(new SxImageAlphaByte(width, height));
+        margin->fillRect(SxRectF::ofImage(width, height), 255);
+        margin->drawRectangle(border.rect, 0, 0, border.corner, border.thickness);
+        return margin;
     }
 
     SxHeldImage<SxImageAlphaByte> greyOf(const SxImageRgbaBytes& image)
@@ -117,6 +127,26 @@ void comic::fullSizeSourceSize(int width, int height, bool hostMode, int& newWid
 bool comic::isMarginOnlyPaper(const juce::String& textureFileName)
 {
     return textureFileName.equalsIgnoreCase("00_gray");
+}
+
+SxHeldImage<SxImageAlphaByte> comic::blackAreaMask(const SxImageRgbaBytes& input, float scale, float blackThreshold)
+{
+    SxHeldImage<SxImageAlphaByte> mask = greyOf(input);
+    thresholdBandAlpha(*mask, 0, (int) (blackThreshold * 40.0f), 255);
+    blurAlpha(*mask, *mask, scale * 1.75f);
+    return mask;
+}
+
+SxHeldImage<SxImageAlphaByte> comic::outlineMask(const SxImageRgbaBytes& input, float scale, float outlineSize)
+{
+    SxHeldImage<SxImageAlphaByte> mask = greyOf(input);
+    photocopyAlpha(*mask, *mask, (outlineSize * 10.0f + 2.0f) * scale + 1.0f, 1.0f, 1.0f);
+    {
+        const SxHeldImage<SxImageAlphaByte> unsharpened(mask->clone());
+        unsharpMaskAlpha(*mask, *unsharpened, scale * 80.0f, 1.0);
+    }
+    mask->invert(); // 255 where the outline is drawn
+    return mask;
 }
 
 void comic::sharpenInPlace(SxImageRgbaBytes& image, float scale, float contrast)
@@ -273,36 +303,48 @@ void Comic::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderReq
     blurColor(image, image, scale * 8.0f);
     std::vector<PackedColor> palette = extractPalette(image, (int) (look.numColors * 30.0f + 10.0f), false, 3);
     // A picture without colours to find gives no palette: the blurred colours stay.
-    if (! palette.empty())
-        mapToNearestPaletteColor(image, palette, true);
-    adjustSaturationColor(image, image, 0.5f);
+    if (palette.empty())
+    {
+        adjustSaturationColor(image, image, 0.5f);
+        return;
+    }
+    // The mapped picture holds only palette colours, so the saturation step that follows the
+    // mapping is done on the palette's few entries.
+    sortPaletteByLuma(palette);
+    std::vector<PackedColor> saturated = palette;
+    for (PackedColor& colour : saturated)
+        adjustPixelSaturation(colour, 0.5f);
+    mapNearestPaletteColorsShownAs(image, palette, saturated);
 }
 
-void Comic::applyOutline(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+void Comic::reduceColorsAndMakeMasks(SxImageRgbaBytes& image, const RenderRequest& renderRequest,
+                                     const ComicSettings& look, ChainMasks& masks)
 {
-    reduceColors(image, renderRequest, look);
+    // The reduction's palette search runs on one core; the other cores make the masks meanwhile.
+    const SxImageRgbaBytes& input = *renderRequest.input;
     const float scale = renderRequest.scale;
-    const SxHeldImage<SxImageAlphaByte> mask = greyOf(*renderRequest.input);
-    photocopyAlpha(*mask, *mask, (look.outlineSize * 10.0f + 2.0f) * scale + 1.0f, 1.0f, 1.0f);
-    {
-        const SxHeldImage<SxImageAlphaByte> unsharpened(mask->clone());
-        unsharpMaskAlpha(*mask, *unsharpened, scale * 80.0f, 1.0);
-    }
-    mask->invert();
-    compositeColorThroughMask(image, opaqueBlack, *mask);
-    compositeColorThroughMask(image, opaqueBlack, *mask);
+    sx::forEachIndex(4, [&](int task) {
+        switch (task)
+        {
+            case 0: reduceColors(image, renderRequest, look); break;
+            case 1: masks.outline = comic::outlineMask(input, scale, look.outlineSize); break;
+            case 2: masks.blackAreas = comic::blackAreaMask(input, scale, look.blackThreshold); break;
+            default: masks.margin = marginMask(image.width, image.height, borderGeometry(look, scale, image.width, image.height)); break;
+        }
+    });
 }
 
-void Comic::applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+void Comic::applyOutline(SxImageRgbaBytes& image, const SxImageAlphaByte& outline)
 {
-    const float scale = renderRequest.scale;
-    {
-        const SxHeldImage<SxImageAlphaByte> mask = greyOf(*renderRequest.input);
-        thresholdBandAlpha(*mask, 0, (int) (look.blackThreshold * 40.0f), 255);
-        blurAlpha(*mask, *mask, scale * 1.75f);
-        compositeColorThroughMask(image, opaqueBlack, *mask);
-    }
-    const BorderGeometry border = borderGeometry(look, scale, image.width, image.height);
+    compositeColorThroughMask(image, opaqueBlack, outline);
+    compositeColorThroughMask(image, opaqueBlack, outline);
+}
+
+void Comic::applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
+                              const SxImageAlphaByte& blackAreas)
+{
+    compositeColorThroughMask(image, opaqueBlack, blackAreas);
+    const BorderGeometry border = borderGeometry(look, renderRequest.scale, image.width, image.height);
     image.drawRectangle(border.rect, 0, look.borderColor, border.corner, border.thickness);
 
     const int cell = comic::halftoneCell(look.dotStyle, look.dotSize, image.width, image.height,
@@ -322,13 +364,9 @@ void Comic::applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& rend
     }
 }
 
-void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& look, const SxImageAlphaByte& margin)
 {
-    const BorderGeometry border = borderGeometry(look, renderRequest.scale, image.width, image.height);
-    const SxHeldImage<SxImageAlphaByte> margin(new SxImageAlphaByte(image.width, image.height));
-    margin->fillRect(SxRectF::ofImage(image.width, image.height), 255);
-    margin->drawRectangle(border.rect, 0, 0, border.corner, border.thickness);
-    compositeColorThroughMask(image, opaqueWhite, *margin);
+    compositeColorThroughMask(image, opaqueWhite, margin);
 
     const SxImageRgbaBytes* paper = paperFor(image.width, image.height, look);
     if (paper == nullptr)
@@ -338,7 +376,7 @@ void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const RenderRequest& re
     if (comic::isMarginOnlyPaper(look.textureFileName))
     {
         marginPaper.reset(paper->clone());
-        marginPaper->multiplyAlphaByMask(*margin);
+        marginPaper->multiplyAlphaByMask(margin);
         paper = marginPaper.get();
     }
     blendMultiply(image, image, *paper);
@@ -355,9 +393,11 @@ void Comic::renderEffect(RenderRequest& renderRequest)
     const ComicSettings look = takeSnapshot();
     SxImageRgbaBytes& work = *result;
     work.copyPixelsFrom(*renderRequest.input);
-    applyOutline(work, renderRequest, look);
-    applyHalftoneDots(work, renderRequest, look);
-    applyPaperAndBorder(work, renderRequest, look);
+    ChainMasks masks;
+    reduceColorsAndMakeMasks(work, renderRequest, look, masks);
+    applyOutline(work, *masks.outline);
+    applyHalftoneDots(work, renderRequest, look, *masks.blackAreas);
+    applyPaperAndBorder(work, look, *masks.margin);
 
     SxImageRgbaBytes* clean = work.clone();
     clean->multiplyAlphaByImage(*renderRequest.input);

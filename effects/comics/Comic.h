@@ -3,7 +3,9 @@
 #include "app/Layer.h"
 #include "effects/EffectImageCache.h"
 #include "effects/EffectParameterTable.h"
+#include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxSmartPtr.h"
 
 // The stored look of a comic: what the controls edit and a render reads (as a copy taken when
 // the render starts).
@@ -48,6 +50,11 @@ namespace comic
 
     // The contrast step on the image itself (the sharpening reads an untouched copy).
     void sharpenInPlace(SxImageRgbaBytes& image, float scale, float contrast);
+
+    // The black outlines of the input as a mask, 255 where black is drawn.
+    SxHeldImage<SxImageAlphaByte> outlineMask(const SxImageRgbaBytes& input, float scale, float outlineSize);
+    // The input's darkest greys, softened: 255 where solid black is laid.
+    SxHeldImage<SxImageAlphaByte> blackAreaMask(const SxImageRgbaBytes& input, float scale, float blackThreshold);
 }
 
 // "Sunday Comics", and the base of the pop-art comic family: colours reduced, black outlines
@@ -90,9 +97,19 @@ protected:
     // Copies the subclass's own parameters for the render that starts (under settingsLock).
     virtual void copyStyleSettings() {}
 
-    void applyOutline(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look);
-    void applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look);
-    void applyPaperAndBorder(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look);
+    // The masks the chain lays over the reduced colours. None reads the image being drawn, so
+    // they are made while the colours are reduced.
+    struct ChainMasks
+    {
+        SxHeldImage<SxImageAlphaByte> outline, blackAreas, margin;
+    };
+
+    void reduceColorsAndMakeMasks(SxImageRgbaBytes& image, const RenderRequest& renderRequest,
+                                  const ComicSettings& look, ChainMasks& masks);
+    void applyOutline(SxImageRgbaBytes& image, const SxImageAlphaByte& outline);
+    void applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
+                           const SxImageAlphaByte& blackAreas);
+    void applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& look, const SxImageAlphaByte& margin);
 
     // The two caches go stale; the render thread drops and rebuilds them.
     void markCachesStale() noexcept;

@@ -195,6 +195,7 @@ void SingleHDR::saveProperties(SxPropertySet& set, const SaveOptions* options) c
 void SingleHDR::loadProperties(const SxPropertySet& set, const SaveOptions* options)
 {
     freeProducts();
+    markFinishingStale();
     {
         const juce::ScopedLock lock(settingsLock);
         loadOwnFields(set);
@@ -209,6 +210,7 @@ void SingleHDR::setSourceImage(SxImageRgbaBytes* image, bool flag)
 {
     Layer::setSourceImage(image, flag);
     freeProducts();
+    markFinishingStale();
     if (image != nullptr)
         family().newSource(*this, image->width, image->height);
 }
@@ -217,6 +219,7 @@ void SingleHDR::releaseImageData()
 {
     Layer::releaseImageData();
     freeProducts();
+    markFinishingStale();
 }
 
 void SingleHDR::beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
@@ -284,37 +287,104 @@ void SingleHDR::renderEffect(RenderRequest& renderRequest)
     }
 }
 
+namespace
+{
+    // The cached image for the key, or one made now: kept by the cache for a preview, by `own`
+    // for a full-size render.
+    template <typename Image, typename Make>
+    const Image* cachedOrMade(EffectImageCache<Image>& cache, int width, int height, const juce::String& key,
+                              bool fullSize, SxHeldImage<Image>& own, Make make)
+    {
+        if (! fullSize)
+            if (const Image* cached = cache.find(width, height, key))
+                return cached;
+        SxHeldImage<Image> made = make();
+        if (made == nullptr || fullSize)
+        {
+            own = std::move(made);
+            return own.get();
+        }
+        return cache.store(made.release(), key);
+    }
+}
+
+const SxImageRgbaBytes* SingleHDR::washFor(int width, int height, const HdrSettings& look, bool fullSize,
+                                           SxHeldImage<SxImageRgbaBytes>& own)
+{
+    const juce::String key = look.colorFileName + "/" + exactCacheKey(look.colorShift) + "/"
+                             + exactCacheKey(look.colorStrength);
+    return cachedOrMade(washCache, width, height, key, fullSize, own, [&]() -> SxHeldImage<SxImageRgbaBytes> {
+        const auto picture = loadEntry(hdr::colorPack, look.colorFileName);
+        return picture != nullptr ? hdr::makeWash(width, height, *picture, look) : nullptr;
+    });
+}
+
+const SxImageAlphaByte* SingleHDR::grainFor(int width, int height, const HdrSettings& look, bool fullSize,
+                                            SxHeldImage<SxImageAlphaByte>& own)
+{
+    return cachedOrMade(grainCache, width, height, look.backGroundFileName, fullSize, own,
+                        [&]() -> SxHeldImage<SxImageAlphaByte> {
+                            const auto picture = loadEntry(hdr::grainPack, look.backGroundFileName);
+                            if (picture == nullptr)
+                                return nullptr;
+                            // Area-averaged, the grain picture stretched to the image.
+                            SxHeldImage<SxImageAlphaByte> grain(new SxImageAlphaByte(width, height));
+                            drawImageAsGrey(*grain, *picture, SxRectF::ofImage(picture->width, picture->height),
+                                            SxRectF::ofImage(width, height), 3);
+                            return grain;
+                        });
+}
+
+const SxImageAlphaByte* SingleHDR::vignetteFor(int width, int height, const HdrSettings& look, bool fullSize,
+                                               SxHeldImage<SxImageAlphaByte>& own)
+{
+    // The mask's shape follows the vignette alone; its strength is the colour laid through it.
+    return cachedOrMade(vignetteCache, width, height, exactCacheKey(look.vignette), fullSize, own,
+                        [&] { return hdr::makeVignetteMask(width, height, look); });
+}
+
+void SingleHDR::markFinishingStale() noexcept
+{
+    washCache.markStale();
+    grainCache.markStale();
+    vignetteCache.markStale();
+}
+
 void SingleHDR::finish(const HdrSettings& look, bool fullSize)
 {
     SxImageRgbaBytes& processed = processedImage != nullptr ? *processedImage : *result;
     SxImageRgbaBytes* const unbrushed = unbrushedImage.get();
-    // Decoded for this render and freed after their step: a layer holds no texture between renders.
-    if (look.colorStrength != 0.0f)
-        if (auto wash = loadEntry(hdr::colorPack, look.colorFileName))
-        {
-            // One wash for both products.
-            const auto stretched = hdr::makeWash(processed.width, processed.height, *wash, look);
-            blendOverlay(processed, processed, *stretched);
-            if (unbrushed != nullptr)
-                blendOverlay(*unbrushed, *unbrushed, *stretched);
-        }
-    if (look.textureStrength != 0.0f)
-        if (auto picture = loadEntry(hdr::grainPack, look.backGroundFileName))
-        {
-            // Area-averaged, the grain picture stretched to the image.
-            SxImageAlphaByte grain(processed.width, processed.height);
-            drawImageAsGrey(grain, *picture, SxRectF::ofImage(picture->width, picture->height),
-                            SxRectF::ofImage(grain.width, grain.height), 3);
-            hdr::applyGrain(processed, grain, look, fullSize);
-            if (unbrushed != nullptr)
-                hdr::applyGrain(*unbrushed, grain, look, fullSize);
-        }
-    // One vignette for both products, so the brush reveals the same border.
-    if (const auto vignette = hdr::makeVignetteMask(processed.width, processed.height, look))
+    const int width = processed.width, height = processed.height;
+    // One wash, grain and vignette for both products, so the brush reveals the same finish.
+    if (look.colorStrength != 0.0f && look.colorFileName.isNotEmpty())
     {
-        hdr::applyVignette(processed, *vignette, look);
-        if (unbrushed != nullptr)
-            hdr::applyVignette(*unbrushed, *vignette, look);
+        SxHeldImage<SxImageRgbaBytes> own;
+        if (const SxImageRgbaBytes* wash = washFor(width, height, look, fullSize, own))
+        {
+            blendOverlay(processed, processed, *wash);
+            if (unbrushed != nullptr)
+                blendOverlay(*unbrushed, *unbrushed, *wash);
+        }
+    }
+    if (look.textureStrength != 0.0f && look.backGroundFileName.isNotEmpty())
+    {
+        SxHeldImage<SxImageAlphaByte> own;
+        if (const SxImageAlphaByte* grain = grainFor(width, height, look, fullSize, own))
+        {
+            hdr::applyGrain(processed, *grain, look, fullSize);
+            if (unbrushed != nullptr)
+                hdr::applyGrain(*unbrushed, *grain, look, fullSize);
+        }
+    }
+    if (look.vignetteStrength != 0.0f)
+    {
+        SxHeldImage<SxImageAlphaByte> own;
+        if (const SxImageAlphaByte* vignette = vignetteFor(width, height, look, fullSize, own))
+        {
+            hdr::applyVignette(processed, *vignette, look);
+            if (unbrushed != nullptr)
+                hdr::applyVignette(*unbrushed, *vignette, look);
+        }
     }
 }
 

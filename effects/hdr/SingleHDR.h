@@ -2,6 +2,7 @@
 #include <juce_core/juce_core.h>
 #include <mutex>
 #include "app/Layer.h"
+#include "effects/EffectImageCache.h"
 #include "effects/BrushAwayState.h"
 #include "effects/EffectParameterTable.h"
 #include "foundation/SxImageAlphaByte.h"
@@ -106,7 +107,20 @@ private:
     void finish(const HdrSettings& look, bool fullSize);
     void showHostSelection(const RenderRequest& renderRequest, const SxRectF& rect);
 
+    // The finishing layers of the preview, a function of their settings and the size alone, so a
+    // slider that moves only the tone step does not decode, stretch and blur them again. A
+    // full-size render makes its own and keeps none.
+    const SxImageRgbaBytes* washFor(int width, int height, const HdrSettings& look, bool fullSize,
+                                    SxHeldImage<SxImageRgbaBytes>& own);
+    const SxImageAlphaByte* grainFor(int width, int height, const HdrSettings& look, bool fullSize,
+                                     SxHeldImage<SxImageAlphaByte>& own);
+    const SxImageAlphaByte* vignetteFor(int width, int height, const HdrSettings& look, bool fullSize,
+                                        SxHeldImage<SxImageAlphaByte>& own);
+    void markFinishingStale() noexcept;
+
     SxHeldImage<SxImageRgbaBytes> processedImage, unbrushedImage;
+    EffectImageCache<SxImageRgbaBytes> washCache;
+    EffectImageCache<SxImageAlphaByte> grainCache, vignetteCache;
     // The family's mask at the full size while a full-size render runs (the user's stays as it is).
     SxHeldImage<SxImageAlphaByte> fullSizeMask;
     bool fullSizeActive = false;

@@ -14,6 +14,7 @@
 #include "SxHueSaturation.h"
 #include "SxLevels.h"
 #include "SxMedianFilter.h"
+#include "SxNewsprintHalftone.h"
 #include "SxOilBrush.h"
 #include "SxOilPaint.h"
 #include "SxOilStrokePainting.h"
@@ -180,6 +181,13 @@ TEST(BandSplit, ColourPixelPassesGiveTheOneThreadResult)
         { "palette path", [](SxImageRgbaBytes& image) { snapToPalettePath(image, { 0xff000000u, 0xff2080ffu, 0xffffffffu }); } },
         { "hues to a list", [](SxImageRgbaBytes& image) { snapHuesToList({ 0, 120, 240 }, image); } },
         { "posterize", [](SxImageRgbaBytes& image) { posterizeColor(image, 5); } },
+        // The screen is fixed to the picture's corner, so it is not the same at every position.
+        { "halftone, one screen", [](SxImageRgbaBytes& image) {
+             newsprintHalftoneColor(image, image, 7.0f, 2, halftonetype::singleAngle, spotfunction::line, 33);
+         } },
+        { "halftone, a screen a channel", [](SxImageRgbaBytes& image) {
+             newsprintHalftoneColor(image, image, 5.0f, 2, halftonetype::perChannel, spotfunction::round, 0);
+         } },
         { "stack blur", [](SxImageRgbaBytes& image) { stackBlurColor(image, image, 6.0f); }, true },
         { "fractional unsharp", [](SxImageRgbaBytes& image) { unsharpMaskFractional(image, image, nullptr, 0.7f, 3.4f); }, true },
         { "hue and saturation", [](SxImageRgbaBytes& image) {

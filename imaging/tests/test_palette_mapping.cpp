@@ -56,6 +56,32 @@ TEST(PaletteMapping, ThreadedMapMatchesTheSingleThreadedOneAtEveryHeight)
     }
 }
 
+// Enough random colours that many share a slot of the band's memo of recent answers: each
+// pixel must still get its own nearest entry, drawn as the entry at its index.
+TEST(PaletteMapping, EveryPixelGetsItsNearestEntryShownAsAsked)
+{
+    const std::vector<PackedColor> palette { rgb(0, 0, 0), rgb(250, 10, 10), rgb(10, 250, 10), rgb(40, 60, 220),
+                                             rgb(200, 200, 200, 7), rgb(128, 128, 128) };
+    std::vector<PackedColor> shown;
+    for (PackedColor c : palette)
+        shown.push_back(c ^ 0x5a5a5a00u);
+    SxImageRgbaBytes image(300, 200), original(300, 200);
+    testimages::fillRandom(image, 11);
+    testimages::copyPixels(original, image);
+    mapNearestPaletteColorsShownAs(image, palette, shown);
+    int wrong = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            wrong += image.getPixel(x, y) != shown[(size_t) nearestPaletteIndex(palette, original.getPixel(x, y))];
+    EXPECT_EQ(wrong, 0);
+
+    // A list of another length than the palette cannot say what to draw: the picture stays.
+    shown.pop_back();
+    testimages::copyPixels(image, original);
+    mapNearestPaletteColorsShownAs(image, palette, shown);
+    EXPECT_TRUE(testimages::samePixels(image, original));
+}
+
 TEST(PaletteMapping, NearestHueGoesAroundTheCircle)
 {
     struct Case
