@@ -455,3 +455,72 @@ TEST_F(ZeppikVectorize, TheSmoothOutlineFollowsTheFlowAtMost2499AcrossAndFallsBa
     EXPECT_TRUE(traced[1]->width == cartoon.getOutlineMask()->width
                 && std::memcmp(traced[1]->data, cartoon.getOutlineMask()->data, (size_t) 2600 * 24) == 0);
 }
+
+// The smoothed halves are kept for the next render while what the smoothing read stays; any
+// other change renders as a style made afresh with those settings would.
+TEST_F(ZeppikVectorize, OnlyWhatTheSmoothingReadsSmoothsAgainAndTheKeptHalvesRenderAsAFreshStyle)
+{
+    auto picture = makePicture(96, 64);
+    auto otherPicture = makePicture(96, 64, true);
+    struct Case
+    {
+        const char* name;
+        void (*change)(VectorizeSettings&);
+        bool otherInput, smoothsAgain;
+    };
+    const Case cases[] = {
+        { "outline width", [](VectorizeSettings& s) { s.outlineWidth = 0.7f; }, false, false },
+        { "outline colour and mode", [](VectorizeSettings& s) { s.outlineColor = packed::make(255, 200, 0, 0); s.outlineMode = 1; }, false, false },
+        { "colour smoothing", [](VectorizeSettings& s) { s.colorSmoothing = 0.6f; }, false, true },
+        { "saturation", [](VectorizeSettings& s) { s.saturation = 0.7f; }, false, true },
+        { "another picture below", [](VectorizeSettings&) {}, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        CountingCartoon style;
+        setLook(style, 0);
+        RenderRequest request = requestFor(*picture);
+        style.getResult(request);
+        const int flattened = style.halvesFlattened;
+        {
+            const juce::ScopedLock lock(style.settingsLock);
+            c.change(style.settings);
+        }
+        if (c.otherInput)
+            request = requestFor(*otherPicture);
+        style.setNeedsRender(true);
+        SxHeldImage<SxImageRgbaBytes> kept = copyOf(style.getResult(request));
+        EXPECT_EQ(style.halvesFlattened - flattened, c.smoothsAgain ? 2 : 0) << c.name;
+
+        CountingCartoon fresh;
+        fresh.settings = style.settings;
+        ASSERT_NE(kept, nullptr);
+        EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*kept)) << c.name;
+    }
+}
+
+// Rezoruz recolours the kept smoothing: a new palette needs no smoothing and gives what a fresh
+// render with it gives.
+TEST_F(ZeppikVectorize, ARezoruzPaletteChangeRecoloursTheKeptSmoothing)
+{
+    auto picture = makePicture(96, 64);
+    RezOruz style;
+    setLook(style, 0);
+    RenderRequest request = requestFor(*picture);
+    SxHeldImage<SxImageRgbaBytes> before = copyOf(style.getResult(request));
+    {
+        const juce::ScopedLock lock(style.settingsLock);
+        style.palette.color1 = packed::make(255, 250, 250, 10);
+        style.palette.color5 = packed::make(255, 5, 5, 90);
+        style.palette.brightness = 0.5f;
+    }
+    style.setNeedsRender(true);
+    SxHeldImage<SxImageRgbaBytes> after = copyOf(style.getResult(request));
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->isEqualTo(*before));
+
+    RezOruz fresh;
+    fresh.settings = style.settings;
+    fresh.palette = style.palette;
+    EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*after));
+}
