@@ -499,28 +499,43 @@ TEST_F(ZeppikVectorize, OnlyWhatTheSmoothingReadsSmoothsAgainAndTheKeptHalvesRen
     }
 }
 
-// Rezoruz recolours the kept smoothing: a new palette needs no smoothing and gives what a fresh
-// render with it gives.
-TEST_F(ZeppikVectorize, ARezoruzPaletteChangeRecoloursTheKeptSmoothing)
+// Rezoruz recolours the kept smoothing: each of its own settings gives what a fresh render with
+// it gives, and an outline change keeps its colours.
+TEST_F(ZeppikVectorize, RezoruzRecoloursTheKeptSmoothingForEachOfItsSettings)
 {
     auto picture = makePicture(96, 64);
-    RezOruz style;
-    setLook(style, 0);
-    RenderRequest request = requestFor(*picture);
-    SxHeldImage<SxImageRgbaBytes> before = copyOf(style.getResult(request));
+    struct Case
     {
-        const juce::ScopedLock lock(style.settingsLock);
-        style.palette.color1 = packed::make(255, 250, 250, 10);
-        style.palette.color5 = packed::make(255, 5, 5, 90);
-        style.palette.brightness = 0.5f;
-    }
-    style.setNeedsRender(true);
-    SxHeldImage<SxImageRgbaBytes> after = copyOf(style.getResult(request));
-    ASSERT_NE(after, nullptr);
-    EXPECT_FALSE(after->isEqualTo(*before));
+        const char* name;
+        void (*change)(RezOruz&);
+        bool recolours;
+    };
+    const Case cases[] = {
+        { "a palette colour", [](RezOruz& r) { r.palette.color1 = packed::make(255, 250, 250, 10); }, true },
+        { "enhance image", [](RezOruz& r) { r.palette.brightness = 0.5f; }, true },
+        { "outline width", [](RezOruz& r) { r.settings.outlineWidth = 0.7f; }, false },
+    };
+    for (const auto& c : cases)
+    {
+        RezOruz style;
+        setLook(style, 0);
+        style.palette.brightness = 0.0f;
+        RenderRequest request = requestFor(*picture);
+        style.getResult(request);
+        SxHeldImage<SxImageRgbaBytes> before = copyOf(style.getColorImage());
+        {
+            const juce::ScopedLock lock(style.settingsLock);
+            c.change(style);
+        }
+        style.setNeedsRender(true);
+        SxHeldImage<SxImageRgbaBytes> after = copyOf(style.getResult(request));
+        ASSERT_NE(after, nullptr);
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(! style.getColorImage()->isEqualTo(*before), c.recolours) << c.name;
 
-    RezOruz fresh;
-    fresh.settings = style.settings;
-    fresh.palette = style.palette;
-    EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*after));
+        RezOruz fresh;
+        fresh.settings = style.settings;
+        fresh.palette = style.palette;
+        EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*after)) << c.name;
+    }
 }

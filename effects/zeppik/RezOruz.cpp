@@ -153,6 +153,14 @@ void RezOruz::recolorHalf(const RenderRequest& renderRequest, SxImageRgbaBytes& 
     blurColor(destination, destination, s * 0.375f);
 }
 
+juce::String RezOruz::recolorKey() const
+{
+    juce::String key;
+    for (const PackedColor c : renderPalette.palette())
+        key << juce::String::toHexString((int) c) << "|";
+    return key << exactCacheKey(renderPalette.brightness);
+}
+
 void RezOruz::createControls()
 {
     Vectorize::createControls();

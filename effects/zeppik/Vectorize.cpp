@@ -194,6 +194,7 @@ void Vectorize::dropImages() noexcept
     colorCache.markStale();
     smoothedTop.markStale();
     smoothedBottom.markStale();
+    mergedHalves.markStale();
 }
 
 void Vectorize::releaseImageData()
@@ -310,7 +311,7 @@ void Vectorize::renderEffect(RenderRequest& renderRequest)
 {
     takeSnapshot();
     inputFingerprint = fingerprint(renderRequest.input);
-    DualCoreEffect::renderEffect(renderRequest);
+    renderHalvesOrReuse(renderRequest);
     const SxImageRgbaBytes* input = renderRequest.input;
     if (result == nullptr || input == nullptr || result->isEmpty())
         return;
@@ -330,6 +331,26 @@ void Vectorize::renderEffect(RenderRequest& renderRequest)
     result->multiplyAlphaByImage(*input);
     finishColors(*result, renderRequest);
     colorCache.store(result->clone(), {});
+}
+
+// An outline or outline-colour change leaves the halves as they were: their merged result is
+// kept under what the halves read, the style's recolouring included.
+void Vectorize::renderHalvesOrReuse(RenderRequest& renderRequest)
+{
+    const SxImageRgbaBytes* input = renderRequest.input;
+    const juce::String key = smoothingKey(renderRequest) + "|" + recolorKey();
+    const SxImageRgbaBytes* merged =
+        input != nullptr ? mergedHalves.find(input->width, input->height, key) : nullptr;
+    if (merged == nullptr)
+    {
+        DualCoreEffect::renderEffect(renderRequest);
+        if (result != nullptr && ! result->isEmpty())
+            mergedHalves.store(result->clone(), key);
+        return;
+    }
+    Layer::renderEffect(renderRequest);
+    if (result != nullptr)
+        result->copyPixelsFrom(*merged);
 }
 
 SxHeldImage<SxImageAlphaByte> Vectorize::buildOutlineMask(const RenderRequest& renderRequest,
@@ -393,6 +414,7 @@ void Vectorize::releaseCaches()
     colorCache.release();
     smoothedTop.release();
     smoothedBottom.release();
+    mergedHalves.release();
 }
 
 void Vectorize::composeRegion(const RenderRequest& renderRequest, SxRectF region)

@@ -117,6 +117,9 @@ protected:
     // What a style does to a half after the kept smoothing (each render, on the half's thread).
     virtual void recolorHalf(const RenderRequest& /*renderRequest*/, SxImageRgbaBytes& /*half*/,
                              const VectorizeSettings& /*look*/) {}
+    // Every setting of the render's snapshot that recolorHalf reads besides the saturation, as
+    // cache-key text: the merged halves are reused while it stays.
+    virtual juce::String recolorKey() const { return {}; }
     // The line mask (255 = full outline) at the result's size.
     virtual SxHeldImage<SxImageAlphaByte> buildOutlineMask(const RenderRequest& renderRequest,
                                                            const SxImageRgbaBytes& colors,
@@ -139,6 +142,7 @@ protected:
 
 private:
     void takeSnapshot();
+    void renderHalvesOrReuse(RenderRequest& renderRequest);
     juce::String smoothingKey(const RenderRequest& renderRequest) const;
     void renderHalf(const RenderRequest& renderRequest, SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
                     EffectImageCache<SxImageRgbaBytes>& kept, const SxImageRgbaBytes* reuse);
@@ -158,6 +162,7 @@ private:
     // The smoothed halves of the last render, under the key of what the smoothing read; the
     // halves this render reuses (found before the pre-pass, which they make unneeded).
     EffectImageCache<SxImageRgbaBytes> smoothedTop, smoothedBottom;
+    EffectImageCache<SxImageRgbaBytes> mergedHalves; // both halves' final rows, whole
     juce::String renderSmoothingKey, inputFingerprint;
     const SxImageRgbaBytes* reusedTop = nullptr;
     const SxImageRgbaBytes* reusedBottom = nullptr;
