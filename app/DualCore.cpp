@@ -35,6 +35,11 @@ DualCoreSplit DualCoreSplit::of(int height, int overlapRows) noexcept
     return split;
 }
 
+DualCoreSplit DualCoreEffect::halvesOf(const RenderRequest& renderRequest, int height) const noexcept
+{
+    return DualCoreSplit::of(height, (int) ((float) getHalfOverlap() * renderRequest.scale));
+}
+
 void DualCoreEffect::renderEffect(RenderRequest& renderRequest)
 {
     LayerManager::renderInTwoHalves(*this, renderRequest);
@@ -57,7 +62,7 @@ void LayerManager::renderInTwoHalves(DualCoreEffect& layer, RenderRequest& rende
         return;
 
     const int w = working->width, h = working->height;
-    const DualCoreSplit split = DualCoreSplit::of(h, (int) ((float) layer.getHalfOverlap() * renderRequest.scale));
+    const DualCoreSplit split = layer.halvesOf(renderRequest, h);
     const int bottomRows = h - split.bottomFirst;
 
     // A one-row image has an empty top half: the bottom half alone covers it.

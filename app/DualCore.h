@@ -1,6 +1,18 @@
 #pragma once
 #include "Layer.h"
 
+// The rows each half covers, inclusive, for an image of the given height.
+struct DualCoreSplit
+{
+    int half = 0;
+    int overlap = 0;
+    int topRows = 0;      // rows 0 … topRows − 1
+    int bottomFirst = 0;  // rows bottomFirst … height − 1
+
+    // The overlap is clamped to what each half can hold (never below 0, never past half).
+    static DualCoreSplit of(int height, int overlapRows) noexcept;
+};
+
 // The base of effects that render an image as two overlapping halves on two threads. The
 // overlap lets each half see enough of its neighbour that the seam does not show.
 class DualCoreEffect : public Layer
@@ -19,19 +31,9 @@ public:
     virtual SxImageRgbaBytes* getWorkingImage() { return result; }
     // By default copies the request's input into the working image.
     virtual void prepareHalves(const RenderRequest& renderRequest) { copyRenderInput(renderRequest); }
+    // The rows of each half for a working image of that height, at the request's scale.
+    DualCoreSplit halvesOf(const RenderRequest& renderRequest, int height) const noexcept;
 
 protected:
     void copyRenderInput(const RenderRequest& renderRequest);
-};
-
-// The rows each half covers, inclusive, for an image of the given height.
-struct DualCoreSplit
-{
-    int half = 0;
-    int overlap = 0;
-    int topRows = 0;      // rows 0 … topRows − 1
-    int bottomFirst = 0;  // rows bottomFirst … height − 1
-
-    // The overlap is clamped to what each half can hold (never below 0, never past half).
-    static DualCoreSplit of(int height, int overlapRows) noexcept;
 };

@@ -1,5 +1,6 @@
-// The vector cartoon styles' whole render at the preview size the canvas is capped to and at a
-// 4000 × 3000 full-size save, and a brush stroke's re-composite of its rectangle.
+// The vector cartoon styles' first preview at the size the canvas is capped to, a re-render after
+// a colour or an outline slider, a 4000 × 3000 full-size save after a preview, and a brush
+// stroke's re-composite of its rectangle.
 #include "StyleBench.h"
 
 #include "app/LayerCallback.h"
@@ -16,24 +17,51 @@ namespace
     using bench::requestFor;
 
     template <typename Style>
-    void renderStyle(benchmark::State& state)
+    std::unique_ptr<Style> styleFor(SxImageRgbaBytes& input)
+    {
+        setSystemRandomSeed(3);
+        auto style = std::make_unique<Style>();
+        style->setSourceImage(&input, false);
+        return style;
+    }
+
+    template <typename Style>
+    void BM_FirstPreview(benchmark::State& state)
+    {
+        bench::firstPreview(state, styleFor<Style>);
+    }
+
+    // A move of a slider after the first preview: a colour slider smooths the halves again and
+    // keeps the outline (0), an outline slider keeps the smoothing and traces again (1).
+    template <typename Style>
+    void BM_PreviewChange(benchmark::State& state)
     {
         const juce::ScopedJuceInitialiser_GUI toolkit;
-        const bool fullSize = state.range(0) != 0;
-        const int width = fullSize ? 4000 : 1500, height = fullSize ? 3000 : 1000;
-        SxHeldImage<SxImageRgbaBytes> input(new SxImageRgbaBytes(width, height));
-        bench::fillPhotoLike(*input, 7, true);
-
-        setSystemRandomSeed(3);
-        Style style;
-        RenderRequest request = requestFor(*input, fullSize);
+        bench::useBuildResources();
+        const bool outlineChange = state.range(0) != 0;
+        auto input = bench::photoLikePicture(bench::previewWidth, bench::previewHeight);
+        auto style = styleFor<Style>(*input);
+        RenderRequest request = requestFor(*input, false);
+        style->getResult(request);
+        int change = 0;
         for (auto _ : state)
         {
-            style.setNeedsRender(true); // the caches stay, as between two changes of a slider
-            benchmark::DoNotOptimize(style.getResult(request));
+            {
+                const juce::ScopedLock lock(style->settingsLock);
+                float& slider = outlineChange ? style->settings.outlineWidth : style->settings.colorSmoothing;
+                slider = 0.2f + 0.01f * (float) (++change % 50);
+            }
+            style->setNeedsRender(true);
+            benchmark::DoNotOptimize(style->getResult(request));
         }
         bench::reportMegapixelsPerSecond(state, *input);
         state.counters["peak MB"] = bench::peakResidentMegabytes();
+    }
+
+    template <typename Style>
+    void BM_FullSize(benchmark::State& state)
+    {
+        bench::fullSizeAfterPreview(state, styleFor<Style>);
     }
 
     // One dab of a 50-pixel brush: the stroke re-composites only its rectangle from the cached
@@ -95,15 +123,18 @@ namespace
         bench::reportMegapixelsPerSecond(state, *input);
     }
 
-    void BM_VectorizeRender(benchmark::State& state) { renderStyle<Vectorize>(state); }
-    void BM_CartoonRender(benchmark::State& state) { renderStyle<Cartoon>(state); }
-    void BM_RezOruzRender(benchmark::State& state) { renderStyle<RezOruz>(state); }
-    void BM_GreySteppedRender(benchmark::State& state) { renderStyle<GreyStepped>(state); }
-
-    BENCHMARK(BM_VectorizeRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-    BENCHMARK(BM_CartoonRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-    BENCHMARK(BM_RezOruzRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-    BENCHMARK(BM_GreySteppedRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    BENCHMARK_TEMPLATE(BM_FirstPreview, Vectorize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    BENCHMARK_TEMPLATE(BM_FirstPreview, Cartoon)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    BENCHMARK_TEMPLATE(BM_FirstPreview, GreyStepped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    BENCHMARK_TEMPLATE(BM_FirstPreview, RezOruz)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    BENCHMARK_TEMPLATE(BM_PreviewChange, Vectorize)->ArgName("outlineChange")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    BENCHMARK_TEMPLATE(BM_PreviewChange, Cartoon)->ArgName("outlineChange")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    BENCHMARK_TEMPLATE(BM_PreviewChange, GreyStepped)->ArgName("outlineChange")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    BENCHMARK_TEMPLATE(BM_PreviewChange, RezOruz)->ArgName("outlineChange")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    BENCHMARK_TEMPLATE(BM_FullSize, Vectorize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    BENCHMARK_TEMPLATE(BM_FullSize, Cartoon)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    BENCHMARK_TEMPLATE(BM_FullSize, GreyStepped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    BENCHMARK_TEMPLATE(BM_FullSize, RezOruz)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     BENCHMARK(BM_VectorizeSmoothOutlineOnTheGpu)
         ->ArgNames({ "fullSize", "outlineChange" })
         ->Args({ 0, 0 })

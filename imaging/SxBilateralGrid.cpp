@@ -106,36 +106,59 @@ namespace
         return true;
     }
 
-    // CImg's recursive Gaussian (vanvliet, order 0, Neumann or zero boundary) along many lines
-    // at once: element n of line i is at(i, n). Each line takes the operations of CImg's own
-    // one-line loop in the same order (doubles, stored as floats), so the bytes are CImg's; the
-    // lines side by side just keep the processor busy where one line waits on its last sample.
-    template <typename At>
-    void vanvlietLines(const VanVlietFilter& f, int lines, int length, bool boundary, At&& at)
+    // One recursive step of many lines at once: v0 is the cell (times `gain` on the way back),
+    // plus the three previous outputs weighted; the output replaces the oldest one in `oldest`.
+    // The operations and their order are CImg's own loop's, in doubles, so the bytes are its;
+    // restricted pointers let the compiler run the lines in vector lanes.
+    template <bool backward>
+    void vanvlietStep(float* __restrict cells, const double* __restrict previous, const double* __restrict before,
+                      double* __restrict oldest, size_t count, const VanVlietFilter& f) noexcept
     {
-        const size_t count = (size_t) lines;
-        std::vector<double> v1(count), v2(count), v3(count), iplus(count);
+        const double a1 = f.a1, a2 = f.a2, a3 = f.a3, gain = f.sum;
         for (size_t i = 0; i < count; ++i)
         {
-            iplus[i] = boundary ? (double) at((int) i, length - 1) : 0.0;
-            v1[i] = v2[i] = v3[i] = boundary ? at((int) i, 0) / f.sumsq : 0;
+            double v0 = cells[i];
+            if (backward)
+                v0 *= gain;
+            v0 += previous[i] * a1;
+            v0 += before[i] * a2;
+            v0 += oldest[i] * a3;
+            cells[i] = (float) v0;
+            oldest[i] = v0;
         }
-        const auto step = [&](size_t i, float& cell, double v0) {
-            v0 += v1[i] * f.a1;
-            v0 += v2[i] * f.a2;
-            v0 += v3[i] * f.a3;
-            cell = (float) v0;
-            v3[i] = v2[i];
-            v2[i] = v1[i];
-            v1[i] = v0;
+    }
+
+    // CImg's recursive Gaussian (vanvliet, order 0, Neumann or zero boundary) along many lines
+    // at once: element n of line i is first[n * stride + i]. Each line takes the operations of
+    // CImg's own one-line loop in the same order; the lines side by side keep the processor
+    // busy where one line waits on its last sample.
+    void vanvlietLines(const VanVlietFilter& f, float* first, size_t count, int length, size_t stride, bool boundary)
+    {
+        std::vector<double> state(4 * count);
+        double* v1 = state.data();
+        double* v2 = v1 + count;
+        double* v3 = v2 + count;
+        double* iplus = v3 + count;
+        const float* last = first + (size_t) (length - 1) * stride;
+        for (size_t i = 0; i < count; ++i)
+        {
+            iplus[i] = boundary ? (double) last[i] : 0.0;
+            v1[i] = v2[i] = v3[i] = boundary ? first[i] / f.sumsq : 0;
+        }
+        // Each step's output becomes the newest state in the place of the oldest.
+        const auto rotate = [&] {
+            double* newest = v3;
+            v3 = v2;
+            v2 = v1;
+            v1 = newest;
         };
         for (int n = 0; n < length; ++n)
-            for (size_t i = 0; i < count; ++i)
-            {
-                float& cell = at((int) i, n);
-                step(i, cell, cell);
-            }
+        {
+            vanvlietStep<false>(first + (size_t) n * stride, v1, v2, v3, count, f);
+            rotate();
+        }
         const double k = 1. - f.a1 - f.a2 - f.a3;
+        float* end = first + (size_t) (length - 1) * stride;
         for (size_t i = 0; i < count; ++i)
         {
             const double uplus = iplus[i] / k, vplus = uplus / k, unp = v1[i] - uplus, unp1 = v2[i] - uplus,
@@ -143,19 +166,37 @@ namespace
             const double t0 = (f.M[0] * unp + f.M[1] * unp1 + f.M[2] * unp2 + vplus) * f.sum,
                          t1 = (f.M[3] * unp + f.M[4] * unp1 + f.M[5] * unp2 + vplus) * f.sum,
                          t2 = (f.M[6] * unp + f.M[7] * unp1 + f.M[8] * unp2 + vplus) * f.sum;
-            at((int) i, length - 1) = (float) t0;
+            end[i] = (float) t0;
             v3[i] = t2;
             v2[i] = t1;
             v1[i] = t0;
         }
         for (int n = length - 2; n >= 0; --n)
-            for (size_t i = 0; i < count; ++i)
-            {
-                float& cell = at((int) i, n);
-                double v0 = cell;
-                v0 *= f.sum;
-                step(i, cell, v0);
-            }
+        {
+            vanvlietStep<true>(first + (size_t) n * stride, v1, v2, v3, count, f);
+            rotate();
+        }
+    }
+
+    // The x pass over some rows of a slice: the rows are turned into columns side by side (a
+    // copy, no arithmetic), filtered as lines, and turned back.
+    void vanvlietRows(const VanVlietFilter& f, float* slice, int width, const std::vector<int>& rows)
+    {
+        const size_t count = rows.size();
+        std::vector<float> turned((size_t) width * count);
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float* row = slice + (size_t) rows[i] * (size_t) width;
+            for (int n = 0; n < width; ++n)
+                turned[(size_t) n * count + i] = row[n];
+        }
+        vanvlietLines(f, turned.data(), count, width, count, true);
+        for (size_t i = 0; i < count; ++i)
+        {
+            float* row = slice + (size_t) rows[i] * (size_t) width;
+            for (int n = 0; n < width; ++n)
+                row[n] = turned[(size_t) n * count + i];
+        }
     }
 
     // CImg's deriche (order 0, zero boundary) along many lines at once, element n of line i at
@@ -223,16 +264,12 @@ namespace
             if (rows.empty())
                 return;
             if (ownX)
-                vanvlietLines(alongX, (int) rows.size(), width, true, [&](int line, int n) -> float& {
-                    return data[(size_t) rows[(size_t) line] * (size_t) width + (size_t) n];
-                });
+                vanvlietRows(alongX, data, width, rows);
             else if (grid.width() > 1)
                 for (const int y : rows)
                     grid.get_shared_row((unsigned int) y, z, c).vanvliet(sigmaX, 0, 'x', 1);
             if (ownY)
-                vanvlietLines(alongY, width, height, true, [&](int line, int n) -> float& {
-                    return data[(size_t) n * (size_t) width + (size_t) line];
-                });
+                vanvlietLines(alongY, data, (size_t) width, height, (size_t) width, true);
             else if (grid.height() > 1)
                 grid.get_shared_slice(z, c).vanvliet(sigmaY, 0, 'y', 1);
         });
@@ -248,7 +285,7 @@ namespace
             float* first = grid.data(0, (unsigned int) y, 0, (unsigned int) c);
             const auto at = [&](int line, int n) -> float& { return first[(size_t) line + (size_t) n * slice]; };
             if (ownVanVliet)
-                vanvlietLines(alongRange, grid.width(), grid.depth(), false, at);
+                vanvlietLines(alongRange, first, grid.width(), grid.depth(), slice, false);
             else if (sigmaRange >= 0.5f || ! dericheLines(sigmaRange, grid.width(), grid.depth(), at))
             {
                 CImg<float> lines = grid.get_crop(0, y, 0, c, grid.width() - 1, y, grid.depth() - 1, c);
@@ -273,9 +310,18 @@ namespace
         return { cell, fraction > 0 ? cell + 1 : cell, fraction };
     }
 
-    // CImg's trilinear formula, term for term, so the sums round as they do there.
-    inline float trilinear(const float* plane, size_t rowStride, size_t sliceStride, const Lerp& lx, const Lerp& ly,
-                           const Lerp& lz) noexcept
+    // CImg's trilinear formula, Iccc + P·dx + Q·dy + R·dz, split where only dx is left: the
+    // terms of P, Q·dy and R·dz are its own, computed as it does, so the sum rounds as there.
+    // A pixel at the same cells and level as the one before (flat colours, mostly) reuses them.
+    struct TrilinearTerms
+    {
+        float base, alongX, alongY, alongZ;
+
+        float at(float dx) const noexcept { return base + alongX * dx + alongY + alongZ; }
+    };
+
+    inline TrilinearTerms trilinearTerms(const float* plane, size_t rowStride, size_t sliceStride, const Lerp& lx,
+                                         const Lerp& ly, const Lerp& lz) noexcept
     {
         const auto at = [&](unsigned int x, unsigned int y, unsigned int z) {
             return plane[x + (size_t) y * rowStride + (size_t) z * sliceStride];
@@ -284,11 +330,11 @@ namespace
                     Icnc = at(lx.cell, ly.next, lz.cell), Innc = at(lx.next, ly.next, lz.cell),
                     Iccn = at(lx.cell, ly.cell, lz.next), Incn = at(lx.next, ly.cell, lz.next),
                     Icnn = at(lx.cell, ly.next, lz.next), Innn = at(lx.next, ly.next, lz.next);
-        const float dx = lx.fraction, dy = ly.fraction, dz = lz.fraction;
-        return Iccc +
-               (Incc - Iccc + (Iccc + Innc - Icnc - Incc + (Iccn + Innn + Icnc + Incc - Icnn - Incn - Iccc - Innc) * dz) * dy +
-                (Iccc + Incn - Iccn - Incc) * dz) * dx +
-               (Icnc - Iccc + (Iccc + Icnn - Iccn - Icnc) * dz) * dy + (Iccn - Iccc) * dz;
+        const float dy = ly.fraction, dz = lz.fraction;
+        return { Iccc,
+                 Incc - Iccc + (Iccc + Innc - Icnc - Incc + (Iccn + Innn + Icnc + Incc - Icnn - Incn - Iccc - Innc) * dz) * dy +
+                     (Iccc + Incn - Iccn - Incc) * dz,
+                 (Icnc - Iccc + (Iccc + Icnn - Iccn - Icnc) * dz) * dy, (Iccn - Iccc) * dz };
     }
 
     // Every pixel becomes the blurred sum over the blurred count at its cell.
@@ -310,12 +356,23 @@ namespace
                 const Lerp row = lerpAt(y / g.samplingY + g.paddingY, grid.height());
                 const uint8_t* edges = guide + (size_t) y * (size_t) width;
                 unsigned char* out = plane.data(0, (unsigned) y);
+                TrilinearTerms value {}, weight {};
+                unsigned int lastCell = ~0u, lastNext = ~0u;
+                int lastEdge = -1;
                 for (int x = 0; x < width; ++x)
                 {
-                    const Lerp& level = levels[edges[x]];
-                    const float value = trilinear(sums, rowStride, sliceStride, columns[(size_t) x], row, level);
-                    const float weight = trilinear(counts, rowStride, sliceStride, columns[(size_t) x], row, level);
-                    out[x] = (unsigned char) (value / weight);
+                    const Lerp& column = columns[(size_t) x];
+                    // A cell's first column has no fraction and no next cell: its terms differ.
+                    if (column.cell != lastCell || column.next != lastNext || edges[x] != lastEdge)
+                    {
+                        lastCell = column.cell;
+                        lastNext = column.next;
+                        lastEdge = edges[x];
+                        const Lerp& level = levels[edges[x]];
+                        value = trilinearTerms(sums, rowStride, sliceStride, column, row, level);
+                        weight = trilinearTerms(counts, rowStride, sliceStride, column, row, level);
+                    }
+                    out[x] = (unsigned char) (value.at(column.fraction) / weight.at(column.fraction));
                 }
             }
         });

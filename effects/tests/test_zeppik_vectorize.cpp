@@ -455,3 +455,87 @@ TEST_F(ZeppikVectorize, TheSmoothOutlineFollowsTheFlowAtMost2499AcrossAndFallsBa
     EXPECT_TRUE(traced[1]->width == cartoon.getOutlineMask()->width
                 && std::memcmp(traced[1]->data, cartoon.getOutlineMask()->data, (size_t) 2600 * 24) == 0);
 }
+
+// The smoothed halves are kept for the next render while what the smoothing read stays; any
+// other change renders as a style made afresh with those settings would.
+TEST_F(ZeppikVectorize, OnlyWhatTheSmoothingReadsSmoothsAgainAndTheKeptHalvesRenderAsAFreshStyle)
+{
+    auto picture = makePicture(96, 64);
+    auto otherPicture = makePicture(96, 64, true);
+    struct Case
+    {
+        const char* name;
+        void (*change)(VectorizeSettings&);
+        bool otherInput, smoothsAgain;
+    };
+    const Case cases[] = {
+        { "outline width", [](VectorizeSettings& s) { s.outlineWidth = 0.7f; }, false, false },
+        { "outline colour and mode", [](VectorizeSettings& s) { s.outlineColor = packed::make(255, 200, 0, 0); s.outlineMode = 1; }, false, false },
+        { "colour smoothing", [](VectorizeSettings& s) { s.colorSmoothing = 0.6f; }, false, true },
+        { "saturation", [](VectorizeSettings& s) { s.saturation = 0.7f; }, false, true },
+        { "another picture below", [](VectorizeSettings&) {}, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        CountingCartoon style;
+        setLook(style, 0);
+        RenderRequest request = requestFor(*picture);
+        style.getResult(request);
+        const int flattened = style.halvesFlattened;
+        {
+            const juce::ScopedLock lock(style.settingsLock);
+            c.change(style.settings);
+        }
+        if (c.otherInput)
+            request = requestFor(*otherPicture);
+        style.setNeedsRender(true);
+        SxHeldImage<SxImageRgbaBytes> kept = copyOf(style.getResult(request));
+        EXPECT_EQ(style.halvesFlattened - flattened, c.smoothsAgain ? 2 : 0) << c.name;
+
+        CountingCartoon fresh;
+        fresh.settings = style.settings;
+        ASSERT_NE(kept, nullptr);
+        EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*kept)) << c.name;
+    }
+}
+
+// Rezoruz recolours the kept smoothing: each of its own settings gives what a fresh render with
+// it gives, and an outline change keeps its colours.
+TEST_F(ZeppikVectorize, RezoruzRecoloursTheKeptSmoothingForEachOfItsSettings)
+{
+    auto picture = makePicture(96, 64);
+    struct Case
+    {
+        const char* name;
+        void (*change)(RezOruz&);
+        bool recolours;
+    };
+    const Case cases[] = {
+        { "a palette colour", [](RezOruz& r) { r.palette.color1 = packed::make(255, 250, 250, 10); }, true },
+        { "enhance image", [](RezOruz& r) { r.palette.brightness = 0.5f; }, true },
+        { "outline width", [](RezOruz& r) { r.settings.outlineWidth = 0.7f; }, false },
+    };
+    for (const auto& c : cases)
+    {
+        RezOruz style;
+        setLook(style, 0);
+        style.palette.brightness = 0.0f;
+        RenderRequest request = requestFor(*picture);
+        style.getResult(request);
+        SxHeldImage<SxImageRgbaBytes> before = copyOf(style.getColorImage());
+        {
+            const juce::ScopedLock lock(style.settingsLock);
+            c.change(style);
+        }
+        style.setNeedsRender(true);
+        SxHeldImage<SxImageRgbaBytes> after = copyOf(style.getResult(request));
+        ASSERT_NE(after, nullptr);
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(! style.getColorImage()->isEqualTo(*before), c.recolours) << c.name;
+
+        RezOruz fresh;
+        fresh.settings = style.settings;
+        fresh.palette = style.palette;
+        EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*after)) << c.name;
+    }
+}

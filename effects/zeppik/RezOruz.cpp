@@ -130,12 +130,19 @@ void RezOruz::setSourceImage(SxImageRgbaBytes* image, bool flag)
 void RezOruz::simplifyColors(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
                              const SxImageRgbaBytes& source, const VectorizeSettings& look)
 {
-    const float s = renderRequest.scale;
-    const auto& p = renderPalette;
     destination.copyPixelsFrom(source);
     const float e = (look.colorSmoothing * 0.55f + 0.45f) * 0.75f;
-    bilateralFilterColor(destination, e * 12.0f * s, e * 8.4f,
+    bilateralFilterColor(destination, e * 12.0f * renderRequest.scale, e * 8.4f,
                          (float) zeppik::bilateralGrid(destination.width, destination.height), 6);
+}
+
+// The palette and its enhancement come after the kept smoothing, so their controls do not
+// smooth again.
+void RezOruz::recolorHalf(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
+                          const VectorizeSettings& look)
+{
+    const float s = renderRequest.scale;
+    const auto& p = renderPalette;
     gradientMapColor(destination, p.palette());
     adjustSaturationColor(destination, destination, look.saturation - 0.65f);
     if (p.brightness != 0.0f)
@@ -144,6 +151,14 @@ void RezOruz::simplifyColors(const RenderRequest& renderRequest, SxImageRgbaByte
         unsharpMaskColor(destination, destination, s * 80.0f, p.brightness * 0.6f);
     }
     blurColor(destination, destination, s * 0.375f);
+}
+
+juce::String RezOruz::recolorKey() const
+{
+    juce::String key;
+    for (const PackedColor c : renderPalette.palette())
+        key << juce::String::toHexString((int) c) << "|";
+    return key << exactCacheKey(renderPalette.brightness);
 }
 
 void RezOruz::createControls()

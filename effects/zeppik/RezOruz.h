@@ -50,6 +50,8 @@ public:
 protected:
     void simplifyColors(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
                         const SxImageRgbaBytes& source, const VectorizeSettings& look) override;
+    void recolorHalf(const RenderRequest& renderRequest, SxImageRgbaBytes& half, const VectorizeSettings& look) override;
+    juce::String recolorKey() const override;
     void copyStyleSettings() override { renderPalette = palette; }
 
 private:

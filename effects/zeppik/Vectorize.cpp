@@ -185,15 +185,22 @@ void Vectorize::setSourceImage(SxImageRgbaBytes* image, bool flag)
         if (image != nullptr && ! image->isEmpty())
             state.mask.reset(new SxImageAlphaByte(image->width, image->height), SxImageReleaser());
     });
+    dropImages();
+}
+
+void Vectorize::dropImages() noexcept
+{
     dropOutlineMask();
     colorCache.markStale();
+    smoothedTop.markStale();
+    smoothedBottom.markStale();
+    mergedHalves.markStale();
 }
 
 void Vectorize::releaseImageData()
 {
     Layer::releaseImageData();
-    dropOutlineMask();
-    colorCache.markStale();
+    dropImages();
 }
 
 // The brushing stays at the work image's size: the full-size render scales its own copy.
@@ -222,27 +229,56 @@ void Vectorize::takeSnapshot()
     copyStyleSettings();
 }
 
+juce::String Vectorize::smoothingKey(const RenderRequest& renderRequest) const
+{
+    return inputFingerprint + "|" + exactKey(renderLook.colorSmoothing) + "|" + exactKey(renderLook.saturation) + "|"
+           + exactKey(renderRequest.scale);
+}
+
 void Vectorize::prepareHalves(const RenderRequest& renderRequest)
 {
     copyRenderInput(renderRequest);
     SxImageRgbaBytes* target = getWorkingImage();
+    reusedTop = reusedBottom = nullptr;
+    if (target == nullptr)
+        return;
+    // Found here, on the render thread, so a drop asked for meanwhile cannot leave a half
+    // without its smoothing and without the pre-pass it was made from.
+    renderSmoothingKey = smoothingKey(renderRequest);
+    const DualCoreSplit split = halvesOf(renderRequest, target->height);
+    reusedTop = smoothedTop.find(target->width, split.topRows, renderSmoothingKey);
+    reusedBottom = smoothedBottom.find(target->width, target->height - split.bottomFirst, renderSmoothingKey);
     const float saturation = renderLook.saturation;
-    if (target == nullptr || saturation == 0.0f)
+    if (saturation == 0.0f || ((reusedTop != nullptr || split.topRows == 0) && reusedBottom != nullptr))
         return;
     adjustSaturationColor(*target, *target, saturation);
     adjustSaturationColor(*target, *target, saturation * 0.5f);
 }
 
+void Vectorize::renderHalf(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
+                           const SxImageRgbaBytes& source, EffectImageCache<SxImageRgbaBytes>& kept,
+                           const SxImageRgbaBytes* reuse)
+{
+    if (reuse != nullptr)
+        destination.copyPixelsFrom(*reuse);
+    else
+    {
+        simplifyColors(renderRequest, destination, source, renderLook);
+        kept.store(destination.clone(), renderSmoothingKey);
+    }
+    recolorHalf(renderRequest, destination, renderLook);
+}
+
 void Vectorize::renderTopHalf(const RenderRequest& renderRequest, SxImageRgbaBytes* destination,
                               const SxImageRgbaBytes* source)
 {
-    simplifyColors(renderRequest, *destination, *source, renderLook);
+    renderHalf(renderRequest, *destination, *source, smoothedTop, reusedTop);
 }
 
 void Vectorize::renderBottomHalf(const RenderRequest& renderRequest, SxImageRgbaBytes* destination,
                                  const SxImageRgbaBytes* source)
 {
-    simplifyColors(renderRequest, *destination, *source, renderLook);
+    renderHalf(renderRequest, *destination, *source, smoothedBottom, reusedBottom);
 }
 
 void Vectorize::simplifyColors(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
@@ -261,7 +297,7 @@ juce::String Vectorize::outlineKey(const RenderRequest& renderRequest) const
     const auto& look = renderLook;
     juce::String key = juce::String(look.outlineStyle) + "|" + juce::String(look.outlineMode) + "|"
                        + exactKey(look.outlineWidth) + "|" + exactKey(look.outlineDetail) + "|"
-                       + exactKey(look.outlineStrength) + "|" + fingerprint(renderRequest.input);
+                       + exactKey(look.outlineStrength) + "|" + inputFingerprint;
     // A smooth outline without the full-size source is traced from the flattened colours, a
     // cartoon one from the base picture.
     if (look.outlineStyle == 1)
@@ -274,7 +310,8 @@ juce::String Vectorize::outlineKey(const RenderRequest& renderRequest) const
 void Vectorize::renderEffect(RenderRequest& renderRequest)
 {
     takeSnapshot();
-    DualCoreEffect::renderEffect(renderRequest);
+    inputFingerprint = fingerprint(renderRequest.input);
+    renderHalvesOrReuse(renderRequest);
     const SxImageRgbaBytes* input = renderRequest.input;
     if (result == nullptr || input == nullptr || result->isEmpty())
         return;
@@ -294,6 +331,26 @@ void Vectorize::renderEffect(RenderRequest& renderRequest)
     result->multiplyAlphaByImage(*input);
     finishColors(*result, renderRequest);
     colorCache.store(result->clone(), {});
+}
+
+// An outline or outline-colour change leaves the halves as they were: their merged result is
+// kept under what the halves read, the style's recolouring included.
+void Vectorize::renderHalvesOrReuse(RenderRequest& renderRequest)
+{
+    const SxImageRgbaBytes* input = renderRequest.input;
+    const juce::String key = smoothingKey(renderRequest) + "|" + recolorKey();
+    const SxImageRgbaBytes* merged =
+        input != nullptr ? mergedHalves.find(input->width, input->height, key) : nullptr;
+    if (merged == nullptr)
+    {
+        DualCoreEffect::renderEffect(renderRequest);
+        if (result != nullptr && ! result->isEmpty())
+            mergedHalves.store(result->clone(), key);
+        return;
+    }
+    Layer::renderEffect(renderRequest);
+    if (result != nullptr)
+        result->copyPixelsFrom(*merged);
 }
 
 SxHeldImage<SxImageAlphaByte> Vectorize::buildOutlineMask(const RenderRequest& renderRequest,
@@ -355,6 +412,9 @@ void Vectorize::releaseCaches()
 {
     outlineCache.release();
     colorCache.release();
+    smoothedTop.release();
+    smoothedBottom.release();
+    mergedHalves.release();
 }
 
 void Vectorize::composeRegion(const RenderRequest& renderRequest, SxRectF region)

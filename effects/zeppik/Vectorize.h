@@ -109,9 +109,17 @@ public:
 
 protected:
     // Flattens the colours of one half: reads source (rows of the prepared input), writes
-    // destination. Runs on the half's thread with the render's settings.
+    // destination. Runs on the half's thread with the render's settings. It may read only the
+    // colour smoothing and the render scale of them: its halves are kept for the next render
+    // while those, the saturation and the input stay, so other controls do not smooth again.
     virtual void simplifyColors(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
                                 const SxImageRgbaBytes& source, const VectorizeSettings& look);
+    // What a style does to a half after the kept smoothing (each render, on the half's thread).
+    virtual void recolorHalf(const RenderRequest& /*renderRequest*/, SxImageRgbaBytes& /*half*/,
+                             const VectorizeSettings& /*look*/) {}
+    // Every setting of the render's snapshot that recolorHalf reads besides the saturation, as
+    // cache-key text: the merged halves are reused while it stays.
+    virtual juce::String recolorKey() const { return {}; }
     // The line mask (255 = full outline) at the result's size.
     virtual SxHeldImage<SxImageAlphaByte> buildOutlineMask(const RenderRequest& renderRequest,
                                                            const SxImageRgbaBytes& colors,
@@ -134,9 +142,14 @@ protected:
 
 private:
     void takeSnapshot();
+    void renderHalvesOrReuse(RenderRequest& renderRequest);
+    juce::String smoothingKey(const RenderRequest& renderRequest) const;
+    void renderHalf(const RenderRequest& renderRequest, SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
+                    EffectImageCache<SxImageRgbaBytes>& kept, const SxImageRgbaBytes* reuse);
     void composeRegion(const RenderRequest& renderRequest, SxRectF region);
     juce::String outlineKey(const RenderRequest& renderRequest) const;
     void releaseCaches();
+    void dropImages() noexcept; // any thread: a new picture or none
     bool handleToolBarControl(juce::Component* control);
     void setBrushSize(float size);
     void restoreBrushing();
@@ -146,6 +159,13 @@ private:
     EffectImageCache<SxImageAlphaByte> outlineCache;
     EffectImageCache<SxImageRgbaBytes> colorCache;
     juce::String lastOutlineKey;
+    // The smoothed halves of the last render, under the key of what the smoothing read; the
+    // halves this render reuses (found before the pre-pass, which they make unneeded).
+    EffectImageCache<SxImageRgbaBytes> smoothedTop, smoothedBottom;
+    EffectImageCache<SxImageRgbaBytes> mergedHalves; // both halves' final rows, whole
+    juce::String renderSmoothingKey, inputFingerprint;
+    const SxImageRgbaBytes* reusedTop = nullptr;
+    const SxImageRgbaBytes* reusedBottom = nullptr;
     bool renderedWhole = false;
     VectorizeSettings renderLook;
 
