@@ -1,6 +1,7 @@
 #include "SxCImgBridge.h"
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 #include "SxBilateralGrid.h"
 #include "SxCImgSupport.h"
@@ -223,7 +224,8 @@ AnisotropicStyle anisotropicStyle(int style) noexcept
 void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<float>& G, float amplitude, float dl, float da,
                          float gaussPrecision)
 {
-    if (planes.is_empty() || dl < 0 || da <= 0 || planes.depth() != 1 || G.spectrum() != 3 || ! planes.is_sameXYZ(G))
+    if (planes.is_empty() || dl < 0 || da <= 0 || planes.depth() != 1 || (planes.spectrum() != 1 && planes.spectrum() != 3)
+        || G.spectrum() != 3 || ! planes.is_sameXYZ(G))
     {
         planes.blur_anisotropic(G, amplitude, dl, da, gaussPrecision);
         return;
@@ -252,27 +254,38 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
                 W.data()[i + 2 * wh] = n;
             }
         });
-        sx::forEachRowBandOf(h, w, [&](int first, int end) {
-            std::vector<float> val((size_t) channels);
+        const float *W0 = W.data(), *W1 = W0 + wh;
+        const unsigned char* source = planes.data();
+        float* sums = res.data();
+        // The channel count fixed at compile time keeps the running sums in registers.
+        const auto traceRows = [&](auto channelCount, int first, int end) {
+            constexpr int C = decltype(channelCount)::value;
             for (int y = first; y < end; ++y)
                 for (int x = 0; x < w; ++x)
                 {
-                    std::fill(val.begin(), val.end(), 0.0f);
-                    const float n = W(x, y, 0, 2), fsigma = n * sqrt2amplitude, length = gaussPrecision * fsigma;
+                    float val[C] = {};
+                    const size_t at = (size_t) y * w + (size_t) x;
+                    const float n = W0[at + 2 * wh], fsigma = n * sqrt2amplitude, length = gaussPrecision * fsigma;
                     float S = 0, X = (float) x, Y = (float) y;
                     for (float l = 0; l < length && X >= 0 && X <= dx1 && Y >= 0 && Y <= dy1; l += dl)
                     {
-                        const int cx = (int) (X + 0.5f), cy = (int) (Y + 0.5f);
-                        const float u = W(cx, cy, 0, 0), v = W(cx, cy, 0, 1);
-                        for (int c = 0; c < channels; ++c)
-                            val[(size_t) c] += (float) planes(cx, cy, 0, c);
+                        const size_t c0 = (size_t) (int) (Y + 0.5f) * w + (size_t) (int) (X + 0.5f);
+                        const float u = W0[c0], v = W1[c0];
+                        for (int c = 0; c < C; ++c)
+                            val[c] += (float) source[c0 + (size_t) c * wh];
                         ++S;
                         X += u;
                         Y += v;
                     }
-                    for (int c = 0; c < channels; ++c)
-                        res(x, y, 0, c) += S > 0 ? val[(size_t) c] / S : (float) planes(x, y, 0, c);
+                    for (int c = 0; c < C; ++c)
+                        sums[at + (size_t) c * wh] += S > 0 ? val[c] / S : (float) source[at + (size_t) c * wh];
                 }
+        };
+        sx::forEachRowBandOf(h, w, [&](int first, int end) {
+            if (channels == 1)
+                traceRows(std::integral_constant<int, 1>(), first, end);
+            else
+                traceRows(std::integral_constant<int, 3>(), first, end);
         });
     }
     sx::forEachRowBandOf(h, w, [&](int first, int end) {
