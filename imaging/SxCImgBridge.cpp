@@ -1,6 +1,7 @@
 #include "SxCImgBridge.h"
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 #include "SxBilateralGrid.h"
 #include "SxCImgSupport.h"
@@ -41,6 +42,7 @@ namespace
     }
 
     uint8_t floatToByte(float v) noexcept { return (uint8_t) std::clamp(truncToInt(v * 255.0f), 0, 255); }
+
 
     // The anisotropic blur's tensors of an image's planes: sharpness 0, anisotropy 1, not
     // square-rooted.
@@ -216,6 +218,87 @@ AnisotropicStyle anisotropicStyle(int style) noexcept
     }
 }
 
+// Its rows are shared out by the row-band helper: every pixel's streamline reads only the image and
+// the field, and each pixel sums its angles in the same order, so the result is the serial
+// one to the bit whatever the thread count.
+void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<float>& G, float amplitude, float dl, float da,
+                         float gaussPrecision)
+{
+    if (planes.is_empty() || dl < 0 || da <= 0 || planes.depth() != 1 || (planes.spectrum() != 1 && planes.spectrum() != 3)
+        || G.spectrum() != 3 || ! planes.is_sameXYZ(G))
+    {
+        planes.blur_anisotropic(G, amplitude, dl, da, gaussPrecision);
+        return;
+    }
+    const int w = planes.width(), h = planes.height(), channels = planes.spectrum();
+    const float namplitude = amplitude >= 0 ? amplitude : -amplitude * (float) std::max(w, h) / 100;
+    unsigned char valMin = 0;
+    const unsigned char valMax = planes.max_min(valMin);
+    const size_t wh = (size_t) w * (size_t) h;
+    const float sqrt2amplitude = (float) std::sqrt(2 * namplitude);
+    const int dx1 = w - 1, dy1 = h - 1;
+    CImg<float> res(w, h, 1, channels, 0), W(w, h, 1, 3);
+    int N = 0;
+    for (float theta = cimg_library::cimg::mod(360.f, da) / 2.f; theta < 360; (theta += da), ++N)
+    {
+        const float thetar = (float) (theta * cimg_library::cimg::PI / 180), vx = (float) (std::cos(thetar)),
+                    vy = (float) (std::sin(thetar));
+        sx::forEachRowBandOf(h, w, [&](int first, int end) {
+            for (size_t i = (size_t) first * w; i < (size_t) end * w; ++i)
+            {
+                const float a = G.data()[i], b = G.data()[i + wh], c = G.data()[i + 2 * wh];
+                const float u = (float) (a * vx + b * vy), v = (float) (b * vx + c * vy),
+                            n = std::max(1e-5f, cimg_library::cimg::hypot(u, v)), dln = dl / n;
+                W.data()[i] = u * dln;
+                W.data()[i + wh] = v * dln;
+                W.data()[i + 2 * wh] = n;
+            }
+        });
+        const float *W0 = W.data(), *W1 = W0 + wh;
+        const unsigned char* source = planes.data();
+        float* sums = res.data();
+        // The channel count fixed at compile time keeps the running sums in registers.
+        const auto traceRows = [&](auto channelCount, int first, int end) {
+            constexpr int C = decltype(channelCount)::value;
+            for (int y = first; y < end; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    float val[C] = {};
+                    const size_t at = (size_t) y * w + (size_t) x;
+                    const float n = W0[at + 2 * wh], fsigma = n * sqrt2amplitude, length = gaussPrecision * fsigma;
+                    float S = 0, X = (float) x, Y = (float) y;
+                    for (float l = 0; l < length && X >= 0 && X <= dx1 && Y >= 0 && Y <= dy1; l += dl)
+                    {
+                        const size_t c0 = (size_t) (int) (Y + 0.5f) * w + (size_t) (int) (X + 0.5f);
+                        const float u = W0[c0], v = W1[c0];
+                        for (int c = 0; c < C; ++c)
+                            val[c] += (float) source[c0 + (size_t) c * wh];
+                        ++S;
+                        X += u;
+                        Y += v;
+                    }
+                    for (int c = 0; c < C; ++c)
+                        sums[at + (size_t) c * wh] += S > 0 ? val[c] / S : (float) source[at + (size_t) c * wh];
+                }
+        };
+        sx::forEachRowBandOf(h, w, [&](int first, int end) {
+            if (channels == 1)
+                traceRows(std::integral_constant<int, 1>(), first, end);
+            else
+                traceRows(std::integral_constant<int, 3>(), first, end);
+        });
+    }
+    sx::forEachRowBandOf(h, w, [&](int first, int end) {
+        for (int c = 0; c < channels; ++c)
+            for (size_t i = (size_t) first * w; i < (size_t) end * w; ++i)
+            {
+                const float value = res.data()[i + (size_t) c * wh] / N;
+                planes.data()[i + (size_t) c * wh] =
+                    value < valMin ? valMin : (value > valMax ? valMax : (unsigned char) value);
+            }
+    });
+}
+
 //==============================================================================
 void colorToCImg(const SxImageRgbaBytes& image, CImg<unsigned char>& result)
 {
@@ -305,7 +388,7 @@ bool anisotropicSmoothAlpha(SxImageAlphaByte& mask, float tensorSigma, float pho
         {
             if (pass > 0)
                 field = diffusionTensors(planes, 0.0f, sigma);
-            planes.blur_anisotropic(field, 30.0f, 2.0f, look.angleStep, look.precision, 0, true);
+            blurAnisotropicRows(planes, field, 30.0f, 2.0f, look.angleStep, look.precision);
         }
         cimgToAlpha(planes, mask);
     });
@@ -471,7 +554,7 @@ bool anisotropicSmoothAlphaSharpened(SxImageAlphaByte& mask, float tensorSigma, 
         // The tensors come from the blurred and sharpened mask, which is also what gets smoothed.
         blurSharpen(planes, s);
         const CImg<float> field = workingTensors(planes, 0.0f, tensorSigma + 1.0f, true, false);
-        planes.blur_anisotropic(field, 30.0f, 0.8f, 30.0f, 1.1f);
+        blurAnisotropicRows(planes, field, 30.0f, 0.8f, 30.0f, 1.1f);
         if (equalise)
         {
             unsigned char low = 0;
@@ -491,7 +574,7 @@ bool anisotropicSmoothColorCImg(SxImageRgbaBytes& image, float tensorSigma, floa
         colorToCImg(image, planes);
         const CImg<float> field = workingTensors(planes, tensorAlpha, tensorSigma + 1.0f, true, false);
         for (int pass = 0; pass < passes; ++pass)
-            planes.blur_anisotropic(field, 60.0f, 0.8f, 30.0f, 1.1f);
+            blurAnisotropicRows(planes, field, 60.0f, 0.8f, 30.0f, 1.1f);
         cimgToColor(planes, image);
     });
 }
@@ -504,9 +587,9 @@ bool anisotropicSmoothAlphaTwoStage(SxImageAlphaByte& mask, float tensorSigma, f
         CImg<unsigned char> planes;
         alphaToCImg(mask, planes);
         const CImg<float> field = workingTensors(planes, tensorAlpha, tensorSigma + 1.0f, true, false);
-        planes.blur_anisotropic(field, 30.0f, 1.1f, 75.0f, 1.1f);
+        blurAnisotropicRows(planes, field, 30.0f, 1.1f, 75.0f, 1.1f);
         for (int pass = 1; pass < passes; ++pass)
-            planes.blur_anisotropic(field, 30.0f, 2.0f, 135.0f, 0.65f);
+            blurAnisotropicRows(planes, field, 30.0f, 2.0f, 135.0f, 0.65f);
         cimgToAlpha(planes, mask);
     });
 }

@@ -39,4 +39,9 @@ namespace cimgsupport
     constexpr int nearestNeighbour = 1;
     constexpr int lanczos = 6;
     constexpr unsigned dirichlet = 0, neumann = 1;
+
+    // CImg's blur_anisotropic with its default streamlines (nearest neighbour, plain averages),
+    // the same to the bit, on all cores.
+    void blurAnisotropicRows(cimg_library::CImg<unsigned char>& planes, const cimg_library::CImg<float>& field,
+                             float amplitude, float dl, float da, float gaussPrecision);
 }

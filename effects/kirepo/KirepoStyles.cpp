@@ -4,6 +4,7 @@
 
 void registerKirepoClasses()
 {
+    installKirepoPresetBundles();
     EffectRegistration::registerLayerClass<GraphicNovel>("GraphicNovel");
     EffectRegistration::registerLayerClass<PaletteColors>("PaletteColors");
 }

@@ -18,6 +18,8 @@ namespace
         "PopArtGrunge",
         "GrungeWorn",
         "GrungeWornPop",
+        "GraphicNovel",
+        "PaletteColors",
         "RozevPintoraOil",
         "TexturedOil",
         "AbstractWaterColor",

@@ -4,6 +4,10 @@
 #include "SxCImgSupport.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
+
+#include <algorithm>
+#include <cmath>
 
 using cimg_library::CImg;
 
@@ -268,4 +272,30 @@ TEST(StructureTensors, BuiltAtTheWorkingSize)
     EXPECT_EQ(tensors.width(), 1001);
     EXPECT_EQ(tensors.height(), 501);
     EXPECT_EQ(tensors.spectrum(), 3);
+}
+
+TEST(LineIntegralBlur, TheRowSharedBlurEqualsTheToolkitsOwnToTheBit)
+{
+    // A grey and a colour picture of rings and noise, under the field of their own structure,
+    // at the settings the smoothers use; also with one thread.
+    struct Case { float amplitude, dl, da, precision; int channels; };
+    const Case cases[] = { { 30.0f, 2.0f, 130.0f, 0.65f, 1 }, { 30.0f, 2.0f, 70.0f, 1.1f, 1 },
+                           { 30.0f, 0.8f, 30.0f, 1.1f, 1 }, { 60.0f, 0.8f, 30.0f, 1.1f, 3 } };
+    for (const auto& c : cases)
+    {
+        CImg<unsigned char> picture(157, 93, 1, c.channels);
+        cimg_forXYC(picture, x, y, k)
+        {
+            const double ring = std::sin(std::hypot(x - 70.0, y - 40.0) * 0.4 + k);
+            picture(x, y, 0, k) = (unsigned char) std::clamp(128.0 + 90.0 * ring + ((x * 31 + y * 17) % 23), 0.0, 255.0);
+        }
+        CImg<float> field(picture);
+        field.diffusion_tensors(0.0f, 1.0f, 0.0f, 2.0f, false);
+        CImg<unsigned char> expected(picture), shared(picture), single(picture);
+        expected.blur_anisotropic(field, c.amplitude, c.dl, c.da, c.precision);
+        cimgsupport::blurAnisotropicRows(shared, field, c.amplitude, c.dl, c.da, c.precision);
+        sx::runWithThreadLimit(1, [&] { cimgsupport::blurAnisotropicRows(single, field, c.amplitude, c.dl, c.da, c.precision); });
+        EXPECT_TRUE(shared == expected) << c.da << " " << c.channels;
+        EXPECT_TRUE(single == expected) << c.da << " " << c.channels;
+    }
 }

@@ -1,0 +1,55 @@
+// The woodblock styles' whole render (base preparation, palette, colour layer, paper, edge and
+// the smoothed outline) at the preview size the canvas is capped to, with the paper and edge
+// kept as between two slider moves, and at a 4000 × 3000 full-size save, which decodes them at
+// that size each time. The outline smoothing alone is timed beside them: it is the cost.
+#include "StyleBench.h"
+
+#include "effects/kirepo/KirepoStyles.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxUtilities.h"
+
+namespace
+{
+    void BM_GraphicNovelRender(benchmark::State& state)
+    {
+        const bool fullSize = state.range(0) != 0;
+        bench::renderStyleAt<GraphicNovel>(state, fullSize ? bench::fullWidth : bench::previewWidth,
+                                           fullSize ? bench::fullHeight : bench::previewHeight, fullSize);
+    }
+
+    void BM_PaletteColorsRender(benchmark::State& state)
+    {
+        const bool fullSize = state.range(0) != 0;
+        bench::renderStyleAt<PaletteColors>(state, fullSize ? bench::fullWidth : bench::previewWidth,
+                                            fullSize ? bench::fullHeight : bench::previewHeight, fullSize);
+    }
+
+    // The outline of a 4000 × 3000 picture (or of the preview), pre-pass and two halves.
+    void BM_OutlineSmoothing(benchmark::State& state)
+    {
+        const bool fullSize = state.range(0) != 0;
+        auto picture = bench::photoLikePicture(fullSize ? bench::fullWidth : bench::previewWidth,
+                                               fullSize ? bench::fullHeight : bench::previewHeight);
+        const SxImageAlphaByte grey(*picture);
+        kirepo::OutlineSmoothing how;
+        how.smoothness = 0.5f * 2.25f + 0.25f;
+        how.photocopyRadius = 14.0f * 0.5f + 3.0f;
+        how.scale = (float) std::max(picture->width, picture->height) / 1024.0f;
+        how.fullSize = fullSize;
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            SxImageAlphaByte mask(grey);
+            state.ResumeTiming();
+            kirepo::smoothOutline(mask, how, getCpuCount());
+            benchmark::DoNotOptimize(mask.getLinePointer(0));
+        }
+        bench::reportMegapixelsPerSecond(state, *picture);
+    }
+
+    BENCHMARK(BM_GraphicNovelRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    BENCHMARK(BM_PaletteColorsRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    BENCHMARK(BM_OutlineSmoothing)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
+
+BENCHMARK_MAIN();

@@ -1,0 +1,316 @@
+#include "GraphicNovel.h"
+
+#include "colour/SxBlendModes.h"
+#include "colour/SxPaletteReduction.h"
+#include "colour/SxToneAdjust.h"
+#include "effects/EffectPackEntries.h"
+#include "effects/EffectPresetBundle.h"
+#include "effects/SharedOilStrokes.h"
+#include "foundation/SxPropertySet.h"
+#include "foundation/SxResourcePack.h"
+#include "foundation/SxSystemRandom.h"
+#include "foundation/SxUtilities.h"
+#include "imaging/SxHueSaturation.h"
+#include "imaging/SxLocalContrast.h"
+#include "imaging/SxLuminanceTint.h"
+#include "imaging/SxMedianFilter.h"
+#include "imaging/SxPaletteMapping.h"
+#include "imaging/SxUnsharpMask.h"
+#include "pickers/SxImageListSliders.h"
+#include "pickers/SxLabelImageList.h"
+
+const EffectParameterTable<WoodblockSettings>& WoodblockSettings::table()
+{
+    using S = WoodblockSettings;
+    using namespace effectRanges;
+    static const EffectParameterTable<S> parameters {
+        { "backgroundFileName", &S::backgroundFileName },
+        { "edgeImagePath", &S::edgeImagePath },
+        { "seed", &S::seed },
+        { "saturation", &S::saturation, unit },
+        { "imageStrength", &S::imageStrength, unit },
+        { "numberColors", &S::numberColors, unit },
+        { "outlineSmoothing", &S::outlineSmoothing, unit },
+        { "outlineWidth", &S::outlineWidth, unit },
+        { "outlineStrength", &S::outlineStrength, unit },
+        { "blackStyle", &S::blackStyle, flag },
+        { "paperTintColor", &S::paperTintColor },
+        { "paperTintStrength", &S::paperTintStrength, unit },
+    };
+    return parameters;
+}
+
+namespace
+{
+    // The paper tints randomize chooses from.
+    PackedColor paperTintAt(int k) noexcept
+    {
+        static const PackedColor tints[] = {
+            packed::make(255, 174, 155, 25), packed::make(255, 215, 86, 86),  packed::make(255, 100, 215, 86),
+            packed::make(255, 215, 215, 86), packed::make(255, 85, 215, 215), packed::make(255, 215, 125, 86),
+            packed::make(255, 125, 215, 185), packed::make(255, 175, 36, 175), packed::make(255, 215, 155, 86),
+            packed::make(255, 35, 215, 125),
+        };
+        return tints[juce::jlimit(0, 9, k)];
+    }
+}
+
+//==============================================================================
+GraphicNovel::GraphicNovel() { resetToDefaults(); }
+
+void GraphicNovel::releaseTextures()
+{
+    paperCache.markStale();
+    edgeCache.markStale();
+}
+
+void GraphicNovel::resetToDefaults()
+{
+    releaseTextures();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        WoodblockSettings::table().reset(settings, WoodblockSettings());
+    }
+    randomize();
+}
+
+void GraphicNovel::randomize()
+{
+    releaseTextures();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        auto& s = settings;
+        s.edgeImagePath = kirepo::randomEntry(kirepo::edgePack, s.edgeImagePath);
+        s.backgroundFileName = kirepo::randomEntry(kirepo::backgroundPack, s.backgroundFileName);
+        s.seed = (int) (systemRandomFloat() * 2000.0f);
+        s.numberColors = systemRandomFloat() * 0.5f;
+        s.saturation = systemRandomFloat() * 0.5f + 0.25f;
+        s.imageStrength = systemRandomFloat() * 0.5f + 0.35f;
+        s.outlineSmoothing = systemRandomFloat() * 0.5f + 0.25f;
+        s.outlineWidth = systemRandomFloat() * 0.5f + 0.25f;
+        s.outlineStrength = systemRandomFloat() * 0.5f + 0.5f;
+        s.blackStyle = systemRandomFloat() * 2.0f > 1.0f ? 1 : 0;
+        s.paperTintStrength = systemRandomFloat() * 0.4f;
+        s.paperTintColor = paperTintAt((int) (systemRandomFloat() * 10.0f));
+    }
+    if (! controlComponents.empty())
+        updateControls();
+}
+
+void GraphicNovel::installBuiltInPresets() { installPresetBundle(*this); }
+
+void GraphicNovel::saveProperties(SxPropertySet& set, const SaveOptions* options) const
+{
+    Layer::saveProperties(set, options);
+    const juce::ScopedLock lock(settingsLock);
+    WoodblockSettings::table().save(settings, set);
+}
+
+void GraphicNovel::loadProperties(const SxPropertySet& set, const SaveOptions* options)
+{
+    releaseTextures();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        auto& s = settings;
+        WoodblockSettings::table().load(s, set);
+        // "a-none" or no paper means the pack's first; no edge stays no edge.
+        s.backgroundFileName = packEntries::storedEntryName(s.backgroundFileName, kirepo::backgroundPack);
+        s.edgeImagePath = packEntries::bareEntryName(s.edgeImagePath);
+    }
+    updateControls();
+    Layer::loadProperties(set, options);
+}
+
+void GraphicNovel::setSourceImage(SxImageRgbaBytes* image, bool flag)
+{
+    Layer::setSourceImage(image, flag);
+    releaseImageData();
+    releaseTextures();
+    // A new picture makes the oil paintings' strokes useless; the list's own empty never frees
+    // strokes a running oil render holds. A preview copy leaves that shared list alone.
+    if (! isPreviewCopy())
+        SharedOilStrokes::instance().empty();
+}
+
+void GraphicNovel::releaseImageData()
+{
+    Layer::releaseImageData();
+    releaseTextures();
+}
+
+void GraphicNovel::imageListItemSelected(GenericImageList* list, int index)
+{
+    if (paperList != nullptr && list == &paperList->getList())
+    {
+        paperCache.markStale();
+        const juce::String name = kirepo::entryAt(kirepo::backgroundPack, index);
+        const juce::ScopedLock lock(settingsLock);
+        settings.backgroundFileName = name;
+    }
+    else if (edgeList != nullptr && list == edgeList->list)
+    {
+        edgeCache.markStale();
+        const juce::String name = kirepo::entryAt(kirepo::edgePack, index);
+        const juce::ScopedLock lock(settingsLock);
+        settings.edgeImagePath = name;
+    }
+    if (layerCallback != nullptr)
+        layerCallback->saveUndoState();
+    requestRender(nullptr);
+}
+
+// Every row of the panel: the same answer whatever the control.
+void GraphicNovel::controlChanged(juce::Component*) { changeCommitted(); }
+
+void GraphicNovel::changeCommitted()
+{
+    updateControls();
+    if (layerCallback != nullptr)
+        layerCallback->saveUndoState();
+    requestRender(nullptr);
+}
+
+//==============================================================================
+WoodblockSettings GraphicNovel::takeSnapshot()
+{
+    const juce::ScopedLock lock(settingsLock);
+    copyStyleSettings();
+    return settings;
+}
+
+bool GraphicNovel::beginRender(RenderRequest& renderRequest)
+{
+    Layer::renderEffect(renderRequest);
+    return result != nullptr && renderRequest.input != nullptr && ! renderRequest.input->isEmpty()
+           && result->width == renderRequest.input->width && result->height == renderRequest.input->height;
+}
+
+void GraphicNovel::prepareWoodblockBase(SxImageRgbaBytes& image)
+{
+    const float k = (float) std::max(image.width, image.height) / 1024.0f;
+    adjustBrightnessContrast(image, image, 0.125f, 0.0f);
+    equalizeLocalHistogram(image, image, 1.0f, 0.5f, 1.0f, 0.2f, 0.0f);
+    const SxImageRgbaBytes unsharpSource(image);
+    unsharpMaskColor(image, unsharpSource, 100.0 * k, 1.0);
+}
+
+SxImageAlphaByte* GraphicNovel::outlineSource(const WoodblockSettings& look, const SxImageRgbaBytes& prepared,
+                                              const SxImageRgbaBytes& input)
+{
+    return new SxImageAlphaByte(look.blackStyle == 1 ? prepared : input);
+}
+
+void GraphicNovel::renderEffect(RenderRequest& renderRequest)
+{
+    if (! beginRender(renderRequest))
+        return;
+    const WoodblockSettings look = takeSnapshot();
+    SxImageRgbaBytes& work = *result;
+    work.copyPixelsFrom(*renderRequest.input);
+    prepareWoodblockBase(work);
+    const SxHeldImage<SxImageAlphaByte> outline(outlineSource(look, work, *renderRequest.input));
+    std::vector<PackedColor> palette = extractPalette(work, kirepo::photoPaletteSize(look.numberColors), false, 3);
+    renderHook();
+    printWoodblock(renderRequest, look, palette, *outline, ResampleQuality::automatic);
+}
+
+void GraphicNovel::printWoodblock(const RenderRequest& renderRequest, const WoodblockSettings& look,
+                                  std::vector<PackedColor>& palette, SxImageAlphaByte& outline, int stretchQuality)
+{
+    SxImageRgbaBytes& work = *result;
+    mapToNearestPaletteColorThreaded(work, palette, true);
+
+    SxHeldImage<SxImageRgbaBytes> colourLayer(new SxImageRgbaBytes(work));
+    medianFilterColorThreaded(*colourLayer, (int) (renderRequest.scale * 6.0f));
+    const float saturation = look.saturation * 1.25f - 0.25f;
+    adjustSaturationColor(*colourLayer, *colourLayer, saturation);
+    adjustSaturationColor(*colourLayer, *colourLayer, saturation);
+    fadeImage(*colourLayer, 1.0f - (look.imageStrength * 0.5f + 0.3f));
+
+    layPaper(work, look, stretchQuality);
+    const SxImageAlphaByte* edge = look.edgeImagePath.isEmpty() ? nullptr
+                                                                : edgeAt(look.edgeImagePath, work.width, work.height, stretchQuality);
+    if (edge != nullptr)
+        colourLayer->multiplyAlphaByMask(*edge);
+    blendMultiply(work, work, *colourLayer);
+    colourLayer.reset();
+
+    renderOutline(renderRequest, look, work, outline, edge, getCpuCount());
+    work.multiplyAlphaByImage(*renderRequest.input);
+
+    // A full-size print's paper and edge are the size of the whole picture, and the next
+    // preview needs its own size anyway.
+    if (renderRequest.fullSize != 0)
+    {
+        paperCache.release();
+        edgeCache.release();
+    }
+}
+
+void GraphicNovel::layPaper(SxImageRgbaBytes& image, const WoodblockSettings& look, int quality)
+{
+    const SxImageRgbaBytes* paper = look.backgroundFileName.isEmpty()
+                                        ? nullptr
+                                        : paperAt(look.backgroundFileName, image.width, image.height, quality);
+    if (paper == nullptr)
+    {
+        image.fill(packed::make(255, 255, 255, 255));
+        return;
+    }
+    image.copyPixelsFrom(*paper);
+    tintColorByLuminance(image, look.paperTintColor, look.paperTintStrength);
+}
+
+void GraphicNovel::forgetName(juce::String WoodblockSettings::*field, const juce::String& failed)
+{
+    const juce::ScopedLock lock(settingsLock);
+    if (settings.*field == failed)
+        settings.*field = {};
+}
+
+const SxImageRgbaBytes* GraphicNovel::paperAt(const juce::String& name, int width, int height, int quality)
+{
+    if (const SxImageRgbaBytes* kept = paperCache.find(width, height, name))
+        return kept;
+    const SxHeldImage<SxImageRgbaBytes> decoded(loadResourceImage(kirepo::backgroundPack, name));
+    if (decoded == nullptr || decoded->isEmpty())
+    {
+        forgetName(&WoodblockSettings::backgroundFileName, name);
+        return paperCache.store(nullptr, {});
+    }
+    auto* stretched = new SxImageRgbaBytes(width, height);
+    stretched->drawImage(*decoded, SxRectF::ofImage(decoded->width, decoded->height), SxRectF::ofImage(width, height),
+                         quality);
+    return paperCache.store(stretched, name);
+}
+
+const SxImageAlphaByte* GraphicNovel::edgeAt(const juce::String& name, int width, int height, int quality)
+{
+    if (const SxImageAlphaByte* kept = edgeCache.find(width, height, name))
+        return kept;
+    const SxHeldImage<SxImageAlphaByte> decoded(loadResourceAlphaImage(kirepo::edgePack, name));
+    if (decoded == nullptr || decoded->isEmpty())
+    {
+        forgetName(&WoodblockSettings::edgeImagePath, name);
+        return edgeCache.store(nullptr, {});
+    }
+    auto* stretched = new SxImageAlphaByte(width, height);
+    SxRectF from = SxRectF::ofImage(decoded->width, decoded->height), to = SxRectF::ofImage(width, height);
+    stretched->drawImage(*decoded, from, to, quality);
+    return edgeCache.store(stretched, name);
+}
+
+void GraphicNovel::renderOutline(const RenderRequest& renderRequest, const WoodblockSettings& look,
+                                 SxImageRgbaBytes& image, SxImageAlphaByte& outline, const SxImageAlphaByte* edge,
+                                 int processors)
+{
+    const kirepo::OutlineRadius radius = kirepo::outlineRadius(look.blackStyle);
+    kirepo::OutlineSmoothing how;
+    how.smoothness = look.outlineSmoothing * 2.25f + 0.25f;
+    how.photocopyRadius = radius.c * look.outlineWidth + radius.d;
+    how.scale = renderRequest.scale;
+    how.fullSize = renderRequest.fullSize != 0;
+    kirepo::smoothOutline(outline, how, processors);
+    // Even at strength 0 the outline darkens a little: it is part of the print.
+    kirepo::applyOutline(image, outline, edge, look.outlineStrength * 0.75f + 0.25f);
+}
