@@ -27,8 +27,9 @@ namespace bench
         (void) ready;
     }
 
-    template <typename Style>
-    void renderStyleAt(benchmark::State& state, int width, int height, bool fullSize)
+    // Setup sets the look to time on the style made from the seed.
+    template <typename Style, typename Setup = void (*)(Style&)>
+    void renderStyleAt(benchmark::State& state, int width, int height, bool fullSize, Setup setup = [](Style&) {})
     {
         const juce::ScopedJuceInitialiser_GUI toolkit;
         useBuildResources();
@@ -37,6 +38,7 @@ namespace bench
 
         setSystemRandomSeed(3);
         Style style;
+        setup(style);
         style.setSourceImage(input.get(), false);
         RenderRequest request;
         request.input = input.get();
