@@ -11,7 +11,8 @@ namespace
     void renderStyle(benchmark::State& state)
     {
         const bool fullSize = state.range(0) != 0;
-        bench::renderStyleAt<Style>(state, fullSize ? 4000 : 1500, fullSize ? 3000 : 1000, fullSize,
+        bench::renderStyleAt<Style>(state, fullSize ? bench::fullWidth : bench::previewWidth,
+                                    fullSize ? bench::fullHeight : bench::previewHeight, fullSize,
                                     [](Style& style) {
                                         style.settings.backGroundFileName = "Aged-Paper01";
                                         style.settings.borderFileName = "rozev-border-02";
