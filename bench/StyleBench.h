@@ -48,8 +48,9 @@ namespace bench
         return request;
     }
 
-    template <typename Style>
-    void renderStyleAt(benchmark::State& state, int width, int height, bool fullSize)
+    // Setup sets the look to time on the style made from the seed.
+    template <typename Style, typename Setup = void (*)(Style&)>
+    void renderStyleAt(benchmark::State& state, int width, int height, bool fullSize, Setup setup = [](Style&) {})
     {
         const juce::ScopedJuceInitialiser_GUI toolkit;
         useBuildResources();
@@ -57,6 +58,7 @@ namespace bench
 
         setSystemRandomSeed(3);
         Style style;
+        setup(style);
         style.setSourceImage(input.get(), false);
         RenderRequest request = requestFor(*input, fullSize);
         for (auto _ : state)

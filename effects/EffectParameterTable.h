@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 #include "foundation/SxImageTypes.h"
@@ -62,6 +63,8 @@ class EffectParameterTable
 {
 public:
     EffectParameterTable(std::initializer_list<EffectParameter<Settings>> parameters) : entries(parameters) {}
+    // A table assembled from parts (styles whose key lists differ by a few keys).
+    explicit EffectParameterTable(std::vector<EffectParameter<Settings>> parameters) : entries(std::move(parameters)) {}
 
     // In table order. Flags are stored as the numbers 0 and 1; empty strings are not stored;
     // colour channels are stored as numbers, red, green, blue, alpha.

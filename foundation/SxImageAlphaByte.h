@@ -103,6 +103,8 @@ void screenAlphaImage(SxImageAlphaByte& dst, const SxImageAlphaByte& src, const 
 void multiplyAlphaImage(SxImageAlphaByte& dst, const SxImageAlphaByte& src, const SxRectF* region = nullptr);
 // A rectangle of a colour image drawn scaled into a rectangle of a mask as grey (R + G + B) / 3.
 void drawImageAsGrey(SxImageAlphaByte& dst, const SxImageRgbaBytes& src, const SxRectF& srcRect, const SxRectF& dstRect, int quality);
+// The same with the colour image's alpha (a border's shape) in place of its grey.
+void drawImageAsAlpha(SxImageAlphaByte& dst, const SxImageRgbaBytes& src, const SxRectF& srcRect, const SxRectF& dstRect, int quality);
 // Fills the whole destination with the texture repeated at the scale, shifted by the
 // offset's left and top.
 void tileTextureIntoAlphaImage(SxImageAlphaByte& dst, const SxImageAlphaByte& texture, float scale, const SxRectF& offset);

@@ -1,4 +1,5 @@
-// Scaling, sampling and copying of alpha images, and colour pictures drawn into them as grey.
+// Scaling, sampling and copying of alpha images, and colour pictures drawn into them as grey or
+// as their alpha.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -305,8 +306,13 @@ void SxImageAlphaByte::resize(int newWidth, int newHeight, int quality)
 //==============================================================================
 namespace
 {
-    // Equal extents: an unscaled grey copy; destination pixels outside the mask are skipped.
-    void copyAsGrey(SxImageAlphaByte& dst, const SxImageRgbaBytes& src, const SxRectF& srcRect, const SxRectF& dstRect)
+    inline uint8_t alphaOf(PackedColor c) noexcept { return packed::alpha(c); }
+
+    // Equal extents: an unscaled copy of one byte of each pixel; destination pixels outside the
+    // mask are skipped.
+    template <typename Read>
+    void copyAsByte(SxImageAlphaByte& dst, const SxImageRgbaBytes& src, const SxRectF& srcRect, const SxRectF& dstRect,
+                    Read read)
     {
         const int64_t ox = (int64_t) truncToInt(dstRect.left) - truncToInt(srcRect.left);
         const int64_t oy = (int64_t) truncToInt(dstRect.top) - truncToInt(srcRect.top);
@@ -319,46 +325,61 @@ namespace
         {
             uint8_t* row = dst.getLinePointer((int) (y + oy));
             for (int64_t x = firstX; x <= lastX; ++x)
-                row[x + ox] = greyOf(src.getPixel((int) x, (int) y));
+                row[x + ox] = read(src.getPixel((int) x, (int) y));
+        }
+    }
+
+    // A rectangle of a colour image drawn scaled into a rectangle of a mask, one byte of each
+    // pixel as read from it. The area average's span is at least one pixel (the end-point map),
+    // so a destination side of one pixel divides by one, not zero.
+    template <typename Read>
+    void drawImageAsByte(SxImageAlphaByte& dst, const SxImageRgbaBytes& src, const SxRectF& srcRect,
+                         const SxRectF& dstRect, int quality, Read read)
+    {
+        const float srcSpanX = srcRect.right - srcRect.left, srcSpanY = srcRect.bottom - srcRect.top;
+        const float dstSpanX = dstRect.right - dstRect.left, dstSpanY = dstRect.bottom - dstRect.top;
+
+        if (truncToInt(srcSpanX) == truncToInt(dstSpanX) && truncToInt(srcSpanY) == truncToInt(dstSpanY))
+        {
+            copyAsByte(dst, src, srcRect, dstRect, read);
+            return;
+        }
+
+        const PixelSpan span = truncatedSpanInImage(dstRect, dst.width, dst.height);
+        const EndPointMap mx = mapAxis(srcRect.left, srcRect.right, dstRect.left, dstRect.right);
+        const EndPointMap my = mapAxis(srcRect.top, srcRect.bottom, dstRect.top, dstRect.bottom);
+
+        if (quality == ResampleQuality::automatic)
+            quality = dstSpanX > srcSpanX ? ResampleQuality::bilinear : ResampleQuality::areaAverage;
+
+        switch (quality)
+        {
+            case ResampleQuality::nearest:
+                fillSpan(dst, span, [&](int i, int j) { return read(src.getPixel(truncToInt(mx(i)), truncToInt(my(j)))); });
+                break;
+            case ResampleQuality::bilinear:
+            case ResampleQuality::bicubic:
+                fillSpan(dst, span, [&](int i, int j) { return read(src.getInterpolatedPixel(mx(i), my(j), quality)); });
+                break;
+            case ResampleQuality::areaAverage:
+                fillSpan(dst, span, [&](int i, int j) {
+                    return averageOver(areaOfPixel(mx, i, src.width), areaOfPixel(my, j, src.height),
+                                       [&](int l, int k) { return read(src.getPixel(l, k)); });
+                });
+                break;
+            default: break; // draws nothing
         }
     }
 }
 
 void drawImageAsGrey(SxImageAlphaByte& dst, const SxImageRgbaBytes& src, const SxRectF& srcRect, const SxRectF& dstRect, int quality)
 {
-    const float srcSpanX = srcRect.right - srcRect.left, srcSpanY = srcRect.bottom - srcRect.top;
-    const float dstSpanX = dstRect.right - dstRect.left, dstSpanY = dstRect.bottom - dstRect.top;
+    drawImageAsByte(dst, src, srcRect, dstRect, quality, greyOf);
+}
 
-    if (truncToInt(srcSpanX) == truncToInt(dstSpanX) && truncToInt(srcSpanY) == truncToInt(dstSpanY))
-    {
-        copyAsGrey(dst, src, srcRect, dstRect);
-        return;
-    }
-
-    const PixelSpan span = truncatedSpanInImage(dstRect, dst.width, dst.height);
-    const EndPointMap mx = mapAxis(srcRect.left, srcRect.right, dstRect.left, dstRect.right);
-    const EndPointMap my = mapAxis(srcRect.top, srcRect.bottom, dstRect.top, dstRect.bottom);
-
-    if (quality == ResampleQuality::automatic)
-        quality = dstSpanX > srcSpanX ? ResampleQuality::bilinear : ResampleQuality::areaAverage;
-
-    switch (quality)
-    {
-        case ResampleQuality::nearest:
-            fillSpan(dst, span, [&](int i, int j) { return greyOf(src.getPixel(truncToInt(mx(i)), truncToInt(my(j)))); });
-            break;
-        case ResampleQuality::bilinear:
-        case ResampleQuality::bicubic:
-            fillSpan(dst, span, [&](int i, int j) { return greyOf(src.getInterpolatedPixel(mx(i), my(j), quality)); });
-            break;
-        case ResampleQuality::areaAverage:
-            fillSpan(dst, span, [&](int i, int j) {
-                return averageOver(areaOfPixel(mx, i, src.width), areaOfPixel(my, j, src.height),
-                                   [&](int l, int k) { return greyOf(src.getPixel(l, k)); });
-            });
-            break;
-        default: break; // draws nothing
-    }
+void drawImageAsAlpha(SxImageAlphaByte& dst, const SxImageRgbaBytes& src, const SxRectF& srcRect, const SxRectF& dstRect, int quality)
+{
+    drawImageAsByte(dst, src, srcRect, dstRect, quality, alphaOf);
 }
 
 void tileTextureIntoAlphaImage(SxImageAlphaByte& dst, const SxImageAlphaByte& texture, float scale, const SxRectF& offset)

@@ -69,7 +69,8 @@ class GenericImageList : public SxComponent,
                          public juce::ChangeListener,
                          public juce::AsyncUpdater,
                          public SxControlChangedCallback,
-                         public juce::KeyListener
+                         public juce::KeyListener,
+                         public juce::SettableTooltipClient
 {
 public:
     static constexpr int openedTimer = 100;

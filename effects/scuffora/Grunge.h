@@ -1,7 +1,7 @@
 #pragma once
 #include <juce_core/juce_core.h>
 #include "GrungeSteps.h"
-#include "LegacyPresetLines.h"
+#include "effects/LegacyPresetLines.h"
 #include "app/Layer.h"
 #include "effects/EffectImageCache.h"
 #include "effects/EffectParameterTable.h"

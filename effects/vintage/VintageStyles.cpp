@@ -4,6 +4,7 @@
 
 void registerVintageClasses()
 {
+    installVintagePresetBundles();
     EffectRegistration::registerLayerClass<Vintage>("Vintage");
     EffectRegistration::registerLayerClass<Antique>("Antique");
     EffectRegistration::registerLayerClass<Faded>("Faded");

@@ -428,6 +428,42 @@ TEST(AlphaImageGrey, DrawsColourAsGrey)
     EXPECT_EQ(bytesOf(nothing), std::vector<int>(25, 0));
 }
 
+TEST(AlphaImageFromColourAlpha, DrawsTheAlphaChannelAtEveryQuality)
+{
+    // Alpha rises across, colour falls: a grey read would give another picture.
+    SxImageRgbaBytes shape(8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            shape.setPixel(packed::make((uint8_t) (x * 32), (uint8_t) (255 - x * 32), 10, 10), x, y);
+
+    // Same extents: a pixel-for-pixel copy of the alpha, whatever the quality.
+    SxImageAlphaByte same(8, 4);
+    drawImageAsAlpha(same, shape, { 0, 0, 8, 4 }, { 0, 0, 8, 4 }, ResampleQuality::areaAverage);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(same.getLinePointer(3)[x], x * 32) << x;
+
+    struct Case { const char* name; int quality; int width, height; SxRectF to; int firstByte; };
+    const Case cases[] = {
+        { "nearest halved", ResampleQuality::nearest, 4, 2, { 0, 0, 4, 2 }, 0 },
+        { "bilinear halved", ResampleQuality::bilinear, 4, 2, { 0, 0, 4, 2 }, 0 },
+        { "area halved", ResampleQuality::areaAverage, 4, 2, { 0, 0, 4, 2 }, 16 }, // (0 + 32) / 2
+        { "automatic reduces by area", ResampleQuality::automatic, 4, 2, { 0, 0, 4, 2 }, 16 },
+        { "area into one column", ResampleQuality::areaAverage, 1, 4, { 0, 0, 1, 4 }, 112 }, // mean of 0 … 224
+        // A destination rectangle of no width: the area mapping divides by one pixel, not zero.
+        { "area into a zero-wide rectangle", ResampleQuality::areaAverage, 1, 1, { 0, 0, 0, 0 }, 112 },
+    };
+    for (const Case& c : cases)
+    {
+        SxImageAlphaByte out(c.width, c.height);
+        drawImageAsAlpha(out, shape, { 0, 0, 8, 4 }, c.to, c.quality);
+        EXPECT_EQ(out.getLinePointer(0)[0], c.firstByte) << c.name;
+    }
+
+    SxImageAlphaByte nothing(4, 2);
+    drawImageAsAlpha(nothing, shape, { 0, 0, 8, 4 }, { 0, 0, 4, 2 }, 9);
+    EXPECT_EQ(bytesOf(nothing), std::vector<int>(8, 0));
+}
+
 //==============================================================================
 TEST(AlphaImageTile, RepeatsTheTextureAtTheScale)
 {

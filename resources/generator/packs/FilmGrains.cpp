@@ -1,6 +1,7 @@
 // The film grains of the styles that pick a darkroom grain from a pack of their own, "Grain-01"
 // (finest) … "Grain-09" (coarsest), with the 50 × 50 thumbnails their picker shows: the
-// black-and-white styles' and the near-infrared styles', each pack from its own seeds. Each is grey noise around mid grey (127
+// black-and-white styles' and the near-infrared styles', each pack from its own seeds, and the
+// vintage styles' "VintageGrain". Each is grey noise around mid grey (127
 // changes nothing in the render): fine per-pixel noise over softer clumps that grow with the
 // number, as larger silver grains do. Fixed seeds make every build write the same bytes.
 #include <algorithm>
@@ -115,5 +116,9 @@ namespace
     });
     const PackProducer farglowGrains([](PackWriter& out) {
         writeGrains(out, { "Farglow_Grains", "Farglow_Thumbnail_Grains", 0x46617267u });
+    });
+    // The vintage styles' one grain, a fine one (the picture is enlarged or reduced to it).
+    const PackProducer patinaraGrain([](PackWriter& out) {
+        out.add("PatinaraSupport", "VintageGrain.jpg", encodeJpeg(grain(0x50617467u, 2), 0.92f));
     });
 }

@@ -1,0 +1,209 @@
+// The vintage styles' worn papers and old borders, with the 50 × 50 thumbnails their pickers
+// show under the same names and in the same order. A worn paper is an aged sheet, its family
+// (named by the entry's prefix) setting its tone, stains, fibres, folds or sketch marks and how
+// dark its rim grows. An old border is a cream sheet whose alpha is the border's shape: opaque
+// over the picture, ragged, rounded or scalloped towards a transparent outside; "0a-none" is
+// opaque everywhere, so it cuts nothing. The styles draw random entries by pack position, so
+// the order is fixed. Fixed seeds make every build write the same bytes.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include "ImageEncoding.h"
+#include "PackWriter.h"
+#include "ValueNoise.h"
+
+namespace
+{
+    using generatedNoise::ValueNoise;
+
+    constexpr int textureWidth = 512, textureHeight = 384;
+    constexpr int thumbnailSide = 50;
+
+    const char* const overlayNames[] = {
+        "grunge-02", "grunge-07", "vintage-01", "vignette-00", "vignette-01", "vignette-02b", "vignette-03b",
+        "vignette-04b", "sketch01", "sketch02", "sketch03", "sketch05", "sketch06", "sketch08", "sketch14",
+        "sketch15", "paper-01", "paper-02", "paper-02b", "paper-04a", "paper-09a", "Paper03", "overlay-20a",
+        "overlay-23b", "overlay-25", "Fold-Paper00", "Fold-Paper01", "Fold-Paper02", "Fold-Paper04",
+        "Aged-Paper00", "Aged-Paper01", "Aged-Paper07", "Aged-Paper11", "Aged-Paper13", "Aged-Paper14",
+        "Aged-Paper21", "aged-paper-02", "leather-02", "rough-03", "rozev-border-01b", "rozev-border-01d",
+        "rozev-border-02", "rozev-border-03", "rozev-border-03a", "rozev-border-04", "rozev-border-04b",
+    };
+    const char* const borderNames[] = {
+        "0a-none", "40-border-v3", "47-border-v3", "48-border-v3", "49-border-v3", "50-border-v3",
+        "52c-border-v3", "53-border-v3", "54-border-v3", "58-border-v3", "aged-paper-02", "aged-paper-03",
+        "aged-paper-04", "overlay-20a", "overlay-20b", "overlay-21", "rozev-border-01a", "rozev-border-01d",
+        "rozev-border-02", "rozev-border-03", "rozev-border-03a", "rozev-border-04", "rozev-border-04b",
+    };
+
+    double clamp01(double v) noexcept { return std::clamp(v, 0.0, 1.0); }
+
+    // How a family of worn papers looks: its sheet colour and how much of each mark it carries.
+    struct PaperFamily
+    {
+        const char* prefix;
+        juce::uint8 red, green, blue;
+        double stains, fibres, rim, folds, strokes, band;
+    };
+
+    const PaperFamily families[] = {
+        { "grunge", 170, 158, 138, 0.55, 0.20, 0.35, 0.0, 0.0, 0.0 },
+        { "vintage", 214, 188, 140, 0.35, 0.10, 0.45, 0.0, 0.0, 0.0 },
+        { "vignette", 222, 206, 172, 0.15, 0.06, 0.85, 0.0, 0.0, 0.0 },
+        { "sketch", 236, 232, 224, 0.05, 0.08, 0.10, 0.0, 1.0, 0.0 },
+        { "paper", 226, 216, 196, 0.15, 0.25, 0.20, 0.0, 0.0, 0.0 },
+        { "Paper", 226, 216, 196, 0.15, 0.25, 0.20, 0.0, 0.0, 0.0 },
+        { "overlay", 192, 176, 150, 0.45, 0.15, 0.30, 0.0, 0.5, 0.0 },
+        { "Fold-Paper", 224, 210, 180, 0.20, 0.10, 0.25, 1.0, 0.0, 0.0 },
+        { "Aged-Paper", 210, 182, 132, 0.50, 0.15, 0.50, 0.0, 0.0, 0.0 },
+        { "aged-paper", 206, 178, 128, 0.55, 0.15, 0.55, 0.0, 0.0, 0.0 },
+        { "leather", 138, 96, 62, 0.40, 0.45, 0.30, 0.0, 0.0, 0.0 },
+        { "rough", 198, 188, 168, 0.30, 0.60, 0.20, 0.0, 0.0, 0.0 },
+        { "rozev-border", 220, 204, 170, 0.25, 0.10, 0.20, 0.0, 0.0, 1.0 },
+    };
+
+    const PaperFamily& familyOf(const std::string& name)
+    {
+        for (const auto& family : families)
+            if (name.rfind(family.prefix, 0) == 0)
+                return family;
+        return families[0];
+    }
+
+    // An image whose pixels are colour(x, y).
+    juce::Image drawn(juce::Image::PixelFormat format, const std::function<juce::Colour(int, int)>& colour)
+    {
+        juce::Image image(format, textureWidth, textureHeight, true);
+        juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < textureHeight; ++y)
+            for (int x = 0; x < textureWidth; ++x)
+                pixels.setPixelColour(x, y, colour(x, y));
+        return image;
+    }
+
+    // 0 at the centre, 1 at the corners.
+    double rimDistance(int x, int y) noexcept
+    {
+        const double dx = (x - textureWidth * 0.5) / (textureWidth * 0.5), dy = (y - textureHeight * 0.5) / (textureHeight * 0.5);
+        return std::sqrt(dx * dx + dy * dy) / std::sqrt(2.0);
+    }
+
+    // Distance to the nearest side in pixels, and how far along the frame the point lies.
+    struct FramePosition
+    {
+        double distance, along;
+    };
+
+    FramePosition framePosition(int x, int y) noexcept
+    {
+        const double d[] = { (double) x, (double) (textureWidth - 1 - x), (double) y, (double) (textureHeight - 1 - y) };
+        const int side = (int) (std::min_element(d, d + 4) - d);
+        return { d[side], (side < 2 ? (double) y : (double) x) + side * 1000.0 };
+    }
+
+    // Creases: the signed distance to a few lines across the sheet, light on one side, dark on the other.
+    double foldShade(const ValueNoise& noise, int x, int y) noexcept
+    {
+        double shade = 0.0;
+        for (int i = 0; i < 3; ++i)
+        {
+            const double angle = noise.lattice(i, 40) * 3.14159265, offset = (noise.lattice(i, 41) - 0.5) * textureHeight;
+            const double d = (x - textureWidth * 0.5) * std::sin(angle) - (y - textureHeight * 0.5) * std::cos(angle) - offset;
+            if (std::abs(d) < 6.0)
+                shade += d < 0.0 ? -0.12 * (1.0 - std::abs(d) / 6.0) : 0.08 * (1.0 - d / 6.0);
+        }
+        return shade;
+    }
+
+    // Pencil-like hatching: short diagonal strokes in patches.
+    double strokeShade(const ValueNoise& noise, int x, int y) noexcept
+    {
+        const double patch = clamp01((noise.fractal(x, y, 80.0, 2) - 0.55) * 4.0);
+        const double hatch = 0.5 + 0.5 * std::sin((x + y) * 0.9 + 3.0 * noise.fractal(x, y, 20.0, 2));
+        return -0.25 * patch * hatch * hatch;
+    }
+
+    juce::Image wornPaper(const std::string& name, int number)
+    {
+        const ValueNoise noise { 0x50617400u + (uint32_t) number * 131u };
+        const PaperFamily& f = familyOf(name);
+        const juce::Colour sheet(f.red, f.green, f.blue);
+        return drawn(juce::Image::RGB, [&](int x, int y) {
+            const double rim = clamp01((rimDistance(x, y) - 0.45) * 1.8) * f.rim;
+            const double stain = clamp01((noise.fractal(x, y, 70.0, 3) - 0.55) * 3.0) * f.stains;
+            const double fibre = (noise.fractal(x, y, 3.0, 2) - 0.5) * f.fibres;
+            const double band = f.band > 0.0 ? clamp01(1.0 - framePosition(x, y).distance / 30.0) * 0.35 * f.band : 0.0;
+            double shade = 1.0 - 0.6 * rim - 0.35 * stain + 0.25 * fibre - band;
+            if (f.folds > 0.0)
+                shade += foldShade(noise, x, y) * f.folds;
+            if (f.strokes > 0.0)
+                shade += strokeShade(noise, x, y) * f.strokes;
+            return sheet.withMultipliedBrightness((float) clamp01(shade));
+        });
+    }
+
+    // The border's shape: fully inside (1) away from the ragged, rounded or scalloped rim.
+    double borderCoverage(const ValueNoise& noise, int number, int x, int y) noexcept
+    {
+        const FramePosition p = framePosition(x, y);
+        const double inset = 6.0 + (number % 4) * 5.0;
+        double edge = inset;
+        switch (number % 3)
+        {
+            case 0: edge += 10.0 * noise.fractal(p.along, 0.0, 18.0, 3); break;                     // torn
+            case 1: edge += 4.0 * (1.0 + std::sin(p.along * 0.35)) + 3.0 * noise.at(p.along / 6.0, 1.0); break; // deckled
+            default: edge += 2.0 * noise.fractal(p.along, 0.0, 6.0, 2); break;                       // clean cut
+        }
+        // Rounded corners for every other border: the distance to the corner's circle.
+        const double corner = 18.0 + (number % 5) * 6.0;
+        if (number % 2 == 0)
+        {
+            const double cx = std::clamp((double) x, corner, textureWidth - 1 - corner);
+            const double cy = std::clamp((double) y, corner, textureHeight - 1 - corner);
+            const double fromCorner = corner - std::hypot(x - cx, y - cy);
+            return clamp01((std::min(fromCorner, p.distance) - edge) / 2.5);
+        }
+        return clamp01((p.distance - edge) / 2.5);
+    }
+
+    juce::Image oldBorder(int number)
+    {
+        if (number == 0)
+            return drawn(juce::Image::ARGB, [](int, int) { return juce::Colour(128, 128, 128); });
+        const ValueNoise noise { 0x4f6c6400u + (uint32_t) number * 97u };
+        const double warmth = noise.lattice(number, 3);
+        const juce::Colour sheet((juce::uint8) (200 + 30 * warmth), (juce::uint8) (188 + 20 * warmth),
+                                 (juce::uint8) (160 - 20 * warmth));
+        return drawn(juce::Image::ARGB, [&](int x, int y) {
+            const double coverage = borderCoverage(noise, number, x, y);
+            const double nearRim = clamp01(1.0 - (framePosition(x, y).distance - 20.0) / 30.0);
+            const double shade = 1.0 - 0.3 * nearRim - 0.15 * clamp01((noise.fractal(x, y, 50.0, 2) - 0.5) * 3.0);
+            return sheet.withMultipliedBrightness((float) clamp01(shade)).withAlpha((juce::uint8) std::lround(coverage * 255.0));
+        });
+    }
+
+    juce::Image thumbnailOf(const juce::Image& image)
+    {
+        return image.rescaled(thumbnailSide, thumbnailSide, juce::Graphics::highResamplingQuality);
+    }
+
+    const PackProducer patinaraTextures([](PackWriter& out) {
+        int number = 0;
+        for (const char* name : overlayNames)
+        {
+            const juce::Image paper = wornPaper(name, number++);
+            out.add("Vintage_Overlays", std::string(name) + ".jpg", encodeJpeg(paper, 0.85f));
+            out.add("Vintage_Thumbnail_Overlays", std::string(name) + ".jpg", encodeJpeg(thumbnailOf(paper), 0.85f));
+        }
+        number = 0;
+        for (const char* name : borderNames)
+        {
+            // PNG: the alpha is the border.
+            const juce::Image border = oldBorder(number++);
+            out.add("Vintage_OldBorders", std::string(name) + ".png", encodePng(border));
+            out.add("Vintage_Thumbnail_OldBorders", std::string(name) + ".png", encodePng(thumbnailOf(border)));
+        }
+    });
+}
