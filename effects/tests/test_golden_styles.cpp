@@ -39,6 +39,7 @@ namespace
         "HDRBlackWhite",
         "ShadowsAndHighlights",
         "ContrastedHDR",
+        "Snow",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
