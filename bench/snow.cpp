@@ -1,5 +1,6 @@
 // The snow style's whole render (toning, clouds on both pictures, snowfall) at the preview size
-// and at 4000 × 3000, and the region recompose a brush dab asks for.
+// and at 4000 × 3000, a save after a preview (the snowfall fitted anew from the loaded texture),
+// and the region recompose a brush dab asks for.
 #include "StyleBench.h"
 
 #include "effects/snow/SnowStyles.h"
@@ -9,33 +10,26 @@ namespace
     void BM_SnowRender(benchmark::State& state)
     {
         const bool fullSize = state.range(0) != 0;
-        bench::renderStyleAt<Snow>(state, fullSize ? 4000 : 1024, fullSize ? 3000 : 768, fullSize);
+        bench::renderStyleAt<Snow>(state, fullSize ? bench::fullWidth : bench::previewWidth,
+                                   fullSize ? bench::fullHeight : bench::previewHeight, fullSize);
     }
 
-    // A dab of the diameter: only its rectangle is recomposed from the two stored pictures.
-    void BM_SnowDabRecompose(benchmark::State& state)
+    std::unique_ptr<Layer> makeSnow(SxImageRgbaBytes& input)
     {
-        const juce::ScopedJuceInitialiser_GUI toolkit;
-        bench::useBuildResources();
-        SxHeldImage<SxImageRgbaBytes> input(new SxImageRgbaBytes(1024, 768));
-        bench::fillPhotoLike(*input, 7, true);
         setSystemRandomSeed(3);
-        Snow style;
-        style.setSourceImage(input.get(), false);
-        RenderRequest request;
-        request.input = request.base = input.get();
-        style.getResult(request);
-        const auto diameter = (float) state.range(0);
-        request.region = { 400.0f, 300.0f, 400.0f + diameter - 1.0f, 300.0f + diameter - 1.0f };
-        for (auto _ : state)
-        {
-            Snow::family().paint(style, [&](SxImageAlphaByte& mask) { mask.fillRect(request.region, 200); });
-            benchmark::DoNotOptimize(style.getResult(request));
-        }
+        auto style = std::make_unique<Snow>();
+        style->setSourceImage(&input, false);
+        return style;
     }
+
+    void BM_SnowFirstPreview(benchmark::State& state) { bench::firstPreview(state, makeSnow); }
+    void BM_SnowFullSizeAfterPreview(benchmark::State& state) { bench::fullSizeAfterPreview(state, makeSnow); }
+    void BM_SnowDabRecompose(benchmark::State& state) { bench::dabRecompose<Snow>(state, Snow::family()); }
 }
 
 BENCHMARK(BM_SnowRender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SnowFirstPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SnowFullSizeAfterPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SnowDabRecompose)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();
