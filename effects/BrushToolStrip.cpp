@@ -52,7 +52,7 @@ SxBrushTool* BrushToolStrip::makeTool(const char* name, const juce::String& icon
     auto* tool = new SxBrushTool(name, getUiJuceImage(icon), getUiJuceImage(icon + "-hover"),
                                  getUiJuceImage(icon + "-active"), erase);
     tool->brushCallback = &painter;
-    tool->hideMaskOverlay = true; // the canvas shows the effect itself going, not a tint
+    tool->hideMaskOverlay = ! look.maskOverlay;
     tool->setBrushOpacity(values.brushOpacity);
     tool->setBrushSize(values.brushSize);
     tool->setTooltip(tooltip);
@@ -191,7 +191,7 @@ void BrushToolStrip::setBrushSize(float size)
 
 bool BrushToolStrip::keyPressed(const juce::KeyPress& key)
 {
-    if (! exists())
+    if (! exists() && ! look.keysWithoutStrip)
         return false;
     const float size = values.brushSize;
     const float step = (float) (int) (maximumSize * 0.1f);

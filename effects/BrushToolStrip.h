@@ -51,6 +51,11 @@ public:
     {
         const char* sizeSliderName = "testStrengthSlider";
         const char* sizeTooltip = "Changes the diameter of the brush curser.";
+        // The tools' red tint of the mask while painting; off where the canvas shows the
+        // effect itself going.
+        bool maskOverlay = false;
+        // "[" and "]" step the size even while no strip exists.
+        bool keysWithoutStrip = false;
     };
 
     // The callback answers the tools' mask (usually the owner itself); all three outlive the strip.
@@ -69,7 +74,7 @@ public:
     Control handle(juce::Component* control);
 
     // "[" smaller, "]" larger by int(0.1 × maximum) within the range, with an undo step; false
-    // for any other key, at the end of the range, or without a strip.
+    // for any other key, at the end of the range, or without a strip (unless the look says).
     bool keyPressed(const juce::KeyPress& key);
 
     // Records which tool was selected (unless told not to), then takes the tools off the
