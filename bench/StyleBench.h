@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 
 #include "app/RenderRequest.h"
+#include "effects/BrushAwayState.h"
 #include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
 #include "resources/EmbeddedResources.h"
@@ -112,5 +113,27 @@ namespace bench
         }
         reportMegapixelsPerSecond(state, *full);
         state.counters["peak MB"] = peakResidentMegabytes();
+    }
+
+    // A brush dab of state.range(0) pixels in a brush-away family: only its rectangle is
+    // recomposed from the two stored pictures, at the preview size.
+    template <typename Style>
+    void dabRecompose(benchmark::State& state, BrushAwayState& family)
+    {
+        const juce::ScopedJuceInitialiser_GUI toolkit;
+        useBuildResources();
+        auto input = photoLikePicture(previewWidth, previewHeight);
+        setSystemRandomSeed(3);
+        Style style;
+        style.setSourceImage(input.get(), false);
+        RenderRequest request = requestFor(*input, false);
+        style.getResult(request);
+        const auto diameter = (float) state.range(0);
+        request.region = { 400.0f, 300.0f, 400.0f + diameter - 1.0f, 300.0f + diameter - 1.0f };
+        for (auto _ : state)
+        {
+            family.paint(style, [&](SxImageAlphaByte& mask) { mask.fillRect(request.region, 200); });
+            benchmark::DoNotOptimize(style.getResult(request));
+        }
     }
 }

@@ -13,27 +13,7 @@ namespace
         bench::renderStyleAt<Style>(state, fullSize ? 4000 : 1024, fullSize ? 3000 : 768, fullSize);
     }
 
-    // A dab of the diameter: only its rectangle is recomposed from the two stored products.
-    void BM_HdrDabRecompose(benchmark::State& state)
-    {
-        const juce::ScopedJuceInitialiser_GUI toolkit;
-        bench::useBuildResources();
-        SxHeldImage<SxImageRgbaBytes> input(new SxImageRgbaBytes(1024, 768));
-        bench::fillPhotoLike(*input, 7, true);
-        setSystemRandomSeed(3);
-        SingleHDR style;
-        style.setSourceImage(input.get(), false);
-        RenderRequest request;
-        request.input = request.base = input.get();
-        style.getResult(request);
-        const auto diameter = (float) state.range(0);
-        request.region = { 400.0f, 300.0f, 400.0f + diameter - 1.0f, 300.0f + diameter - 1.0f };
-        for (auto _ : state)
-        {
-            SingleHDR::family().paint(style, [&](SxImageAlphaByte& mask) { mask.fillRect(request.region, 200); });
-            benchmark::DoNotOptimize(style.getResult(request));
-        }
-    }
+    void BM_HdrDabRecompose(benchmark::State& state) { bench::dabRecompose<SingleHDR>(state, SingleHDR::family()); }
 }
 
 BENCHMARK_TEMPLATE(renderStyle, SingleHDR)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -53,3 +53,11 @@ SxHeldImage<SxImageAlphaByte> BrushAwayState::scaledCopy(const Layer& reader, in
         copy->resize(width, height, 1);
     return copy;
 }
+
+SxImageAlphaByte* BrushAwayState::maskForTools(const Layer& writer) const
+{
+    if (writer.isPreviewCopy())
+        return nullptr;
+    const std::lock_guard<std::mutex> held(lock);
+    return mask.get();
+}

@@ -10,15 +10,19 @@
 #include <atomic>
 #include <mutex>
 #include "app/Layer.h"
+#include "effects/BrushToolStrip.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxSmartPtr.h"
 
-class BrushAwayState
+// The brush values (size, opacity, the tool chosen last) are the base's, for the family's tool strip.
+class BrushAwayState : public BrushToolValues
 {
 public:
     static constexpr float initialBrushSize = 40.0f;
     static constexpr float initialBrushOpacity = 0.5f;
+
+    BrushAwayState() noexcept : BrushToolValues(initialBrushSize, initialBrushOpacity) {}
 
     // What every construction of a family layer does.
     void resetBrush() noexcept;
@@ -42,17 +46,17 @@ public:
         return true;
     }
 
+    // The mask the brush tools stamp into, on the GUI thread, which alone replaces it. They write
+    // its bytes without the lock: a render reading them meanwhile shows part of a dab at worst,
+    // and the dab's own region render follows. Null for a preview copy or without a mask.
+    SxImageAlphaByte* maskForTools(const Layer& writer) const;
+
     // Puts unbrushed over result through the mask inside rect. Nothing (false) for a preview
     // copy, without a mask, or when the mask's size is not the result's.
     bool composite(const Layer& reader, SxImageRgbaBytes& result, const SxImageRgbaBytes& unbrushed,
                    const SxRectF& rect) const;
     // The mask scaled (bilinear) to the size; null for a preview copy or without a mask.
     SxHeldImage<SxImageAlphaByte> scaledCopy(const Layer& reader, int width, int height) const;
-
-    std::atomic<float> brushSize { initialBrushSize };
-    std::atomic<float> brushOpacity { initialBrushOpacity }; // 0 … 1
-    std::atomic<bool> brushOnWasSelected { true };
-    std::atomic<bool> brushOffWasSelected { false };
 
 private:
     mutable std::mutex lock;

@@ -27,6 +27,16 @@ public:
         return image.get();
     }
 
+    // Render thread: as find, for an image kept at its own size (a texture as loaded).
+    Image* findByKey(const juce::String& key)
+    {
+        if (stale.exchange(false))
+            image.reset();
+        if (image != nullptr && imageKey != key)
+            image.reset();
+        return image.get();
+    }
+
     // Render thread: takes the image over (null keeps nothing).
     Image* store(Image* newImage, const juce::String& key)
     {

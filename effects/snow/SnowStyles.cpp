@@ -4,5 +4,6 @@
 
 void registerSnowClasses()
 {
+    installSnowPresetBundles();
     EffectRegistration::registerLayerClass<Snow>("Snow");
 }

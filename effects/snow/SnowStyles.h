@@ -1,14 +1,10 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+#include "Snow.h"
 
-// The styles of the "Flurrow" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
+// The styles of the "Flurrow" effect app, in registration order.
 
-class Snow : public PassThroughEffect<Snow>
-{
-public:
-    Snow() : PassThroughEffect("Flurrow") {}
-};
+// Installs the built-in preset bundle of the style (generated at build time).
+void installSnowPresetBundles();
 
 // Registers the classes above with the shell's layer-class factories.
 void registerSnowClasses();

@@ -44,6 +44,7 @@ namespace
         "RainScreen",
         "DreamRain",
         "VintageRain",
+        "Snow",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

@@ -125,7 +125,7 @@ namespace
         // Every test starts from a picture without brushing and the family's first brush settings.
         void SetUp() override
         {
-            zeppik::brushSettings() = zeppik::BrushSettings();
+            zeppik::brushSettings().restart();
             Vectorize().setSourceImage(nullptr, false);
         }
     };
@@ -374,10 +374,10 @@ TEST_F(ZeppikVectorize, BracketKeysStepTheSharedBrushSizeWithinItsRange)
     Vectorize style;
     for (const auto& c : cases)
     {
-        zeppik::brushSettings().size = c.size;
+        zeppik::brushSettings().brushSize = c.size;
         EXPECT_EQ(style.keyPressed(juce::KeyPress(c.key, 0, (juce::juce_wchar) c.key)), c.handled)
             << c.key << " at " << c.size;
-        EXPECT_FLOAT_EQ(zeppik::brushSettings().size, c.after) << c.key << " at " << c.size;
+        EXPECT_FLOAT_EQ(zeppik::brushSettings().brushSize, c.after) << c.key << " at " << c.size;
     }
 }
 
@@ -398,9 +398,9 @@ TEST_F(ZeppikVectorize, TheToolBarSelectsThePaintingToolFirstAndSharesSizeAndOpa
     ASSERT_NE(size, nullptr);
     opacity->getSlider().setValue(25.0, juce::sendNotificationSync);
     size->getSlider().setValue(80.0, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ(zeppik::brushSettings().opacity, 0.25f);
+    EXPECT_FLOAT_EQ(zeppik::brushSettings().brushOpacity, 0.25f);
     EXPECT_FLOAT_EQ(style.getBrushOffTool()->getBrushOpacity(), 0.25f);
-    EXPECT_FLOAT_EQ(zeppik::brushSettings().size, 80.0f);
+    EXPECT_FLOAT_EQ(zeppik::brushSettings().brushSize, 80.0f);
     EXPECT_FLOAT_EQ(style.getBrushOnTool()->getBrushSize(), 80.0f);
 
     // The next tool bar, of any style of the family, starts from the same settings.

@@ -108,9 +108,9 @@ EffectUserState<zeppik::BrushMaskState>& zeppik::brushMaskState()
     return state;
 }
 
-zeppik::BrushSettings& zeppik::brushSettings()
+BrushToolValues& zeppik::brushSettings()
 {
-    static BrushSettings shared;
+    static BrushToolValues shared(50.0f, 1.0f);
     return shared;
 }
 
@@ -121,7 +121,19 @@ int zeppik::bilateralGrid(int width, int height) noexcept
 }
 
 //==============================================================================
-Vectorize::Vectorize() { resetToDefaults(); }
+namespace
+{
+    // The outline brushes show their mask as a tint, and the keys size them without a bar too.
+    BrushToolStrip::Look vectorBrushLook()
+    {
+        BrushToolStrip::Look look;
+        look.maskOverlay = true;
+        look.keysWithoutStrip = true;
+        return look;
+    }
+}
+
+Vectorize::Vectorize() : toolStrip(*this, *this, zeppik::brushSettings(), vectorBrushLook()) { resetToDefaults(); }
 
 Vectorize::~Vectorize() = default;
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <juce_core/juce_core.h>
 #include "app/DualCore.h"
+#include "effects/BrushToolStrip.h"
 #include "effects/EffectImageCache.h"
 #include "effects/EffectParameterTable.h"
 #include "effects/EffectUserState.h"
@@ -39,15 +40,8 @@ namespace zeppik
     };
     EffectUserState<BrushMaskState>& brushMaskState();
 
-    // The brush settings the family's tool bars share.
-    struct BrushSettings
-    {
-        float size = 50.0f;
-        float opacity = 1.0f; // 0.25 … 1
-        bool brushOnSelected = true;
-        bool brushOffSelected = false;
-    };
-    BrushSettings& brushSettings();
+    // The brush settings the family's tool bars share: size 50, opacity 1 at the start.
+    BrushToolValues& brushSettings();
 
     // The colour-smoothing filter's grid: coarser cells on larger halves.
     int bilateralGrid(int width, int height) noexcept;
@@ -104,8 +98,8 @@ public:
     // What the last render left (tests and diagnostics).
     const SxImageAlphaByte* getOutlineMask() const noexcept { return outlineCache.peek(); }
     const SxImageRgbaBytes* getColorImage() const noexcept { return colorCache.peek(); }
-    SxBrushTool* getBrushOnTool() const noexcept { return brushOnTool; }
-    SxBrushTool* getBrushOffTool() const noexcept { return brushOffTool; }
+    SxBrushTool* getBrushOnTool() const noexcept { return toolStrip.getBrushOnTool(); }
+    SxBrushTool* getBrushOffTool() const noexcept { return toolStrip.getBrushOffTool(); }
 
 protected:
     // Flattens the colours of one half: reads source (rows of the prepared input), writes
@@ -151,7 +145,6 @@ private:
     void releaseCaches();
     void dropImages() noexcept; // any thread: a new picture or none
     bool handleToolBarControl(juce::Component* control);
-    void setBrushSize(float size);
     void restoreBrushing();
 
     // The outline mask and the flattened colours of the last render (render thread; the message
@@ -170,9 +163,5 @@ private:
     VectorizeSettings renderLook;
 
     // The tool bar: sliders and button owned by it, the tools by the layer's tool list.
-    SxSlider* sizeSlider = nullptr;
-    SxSlider* opacitySlider = nullptr;
-    SxBrushTool* brushOnTool = nullptr;
-    SxBrushTool* brushOffTool = nullptr;
-    SxImageButton* restoreButton = nullptr;
+    BrushToolStrip toolStrip;
 };

@@ -1,0 +1,150 @@
+// The snow style's "Adjust" page, its two texture rows, the brush tool strip and the keys.
+#include "Snow.h"
+
+#include "foundation/SxResourcePack.h"
+#include "pickers/SxImageListSliders.h"
+#include "widgets/SxControlTabs.h"
+#include "widgets/SxLabelSliders.h"
+#include "widgets/SxUiImages.h"
+
+namespace
+{
+    SxLabelSlider* makeSlider(Snow& owner, const char* name, const char* caption, float& value, const char* tooltip)
+    {
+        auto* row = new SxLabelSlider(name, nullptr, caption);
+        row->setValuePointer(&value);
+        row->addSliderListener(&owner);
+        row->getSlider().setTooltip(tooltip);
+        return row;
+    }
+
+    SxLabelImageListSlider* makeTextureRow(Snow& owner, const char* name, const char* caption, float& value,
+                                           const char* thumbnails, const char* listName, const char* tooltip)
+    {
+        auto* row = new SxLabelImageListSlider(name, nullptr, caption, SxImageListThumbnails::fromPack(thumbnails),
+                                               listName, false, false, "0, 0, left + parent.width, top + parent.height",
+                                               true, true);
+        row->setValuePointer(&value);
+        row->addLayerListener(&owner);
+        row->getSlider().setTooltip(tooltip);
+        if (auto* list = row->getList())
+            list->listener = &owner;
+        return row;
+    }
+}
+
+void Snow::createControls()
+{
+    Layer::createControls();
+    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
+    tab->resetContent(5, 3);
+    tab->setBoundValueLock(&settingsLock); // the rows write the settings a render copies
+    tab->setName("Adjust");
+    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
+    tab->setTabImages(adjust, adjustActive, adjustActive);
+
+    auto& s = settings;
+    tab->addFullWidthControl(makeSlider(*this, "saturationSlider", "Image Color", s.saturationStrength,
+                                        "Move this slider right to add more of the original color back into the image."),
+                             false);
+    tab->addFullWidthControl(makeSlider(*this, "brightnessSlider", "Whiten Scene", s.brightnessStrength,
+                                        "Adjust how frosty the picture appears by moving this slider right."),
+                             false);
+    tab->addFullWidthControl(makeSlider(*this, "contrastSlider", "Contrast", s.contrastStrength,
+                                        "Deepens the dark areas in the image."),
+                             false);
+    snowListRow = makeTextureRow(*this, "snowStrengthImageListSlider", "Snow Strength", s.strength,
+                                 snow::snowThumbnailPack, "Snow", "Adjusts the opacity of the snow.");
+    tab->addFullWidthControl(snowListRow, false);
+    tab->addFullWidthControl(makeSlider(*this, "fadeStrengthSlider", "Snow Fade", s.rainFade,
+                                        "Choose how much of your image is covered by snow. Move the slider right to "
+                                        "bring falling snow closer to the ground."),
+                             false);
+    cloudListRow = makeTextureRow(*this, "cloudStrengthImageListSlider", "Cloud Strength", s.textureStrength,
+                                  snow::cloudThumbnailPack, "Cloud", "Adjusts the opacity of the clouds.");
+    tab->addFullWidthControl(cloudListRow, false);
+
+    tab->relayout();
+    updateControls();
+}
+
+void Snow::updateControls()
+{
+    Layer::updateControls();
+    juce::String snowName, cloudName;
+    {
+        const juce::ScopedLock lock(settingsLock);
+        snowName = settings.snowFileName;
+        cloudName = settings.grungeFileName;
+    }
+    if (snowListRow != nullptr)
+        snowListRow->selectItemByName(snowName);
+    if (cloudListRow != nullptr)
+        cloudListRow->selectItemByName(cloudName);
+}
+
+void Snow::imageListItemSelected(GenericImageList* list, int index)
+{
+    const bool isSnow = snowListRow != nullptr && list == snowListRow->getList();
+    const bool isCloud = cloudListRow != nullptr && list == cloudListRow->getList();
+    if (isSnow || isCloud)
+    {
+        const juce::StringArray names = getResourcePackEntryNames(isSnow ? snow::snowPack : snow::cloudPack, false);
+        // A thumbnail beyond the pack's entries changes nothing.
+        if (index >= 0 && index < names.size())
+        {
+            (isSnow ? snowFlakeImage : cloudImage).markStale();
+            const juce::ScopedLock lock(settingsLock);
+            (isSnow ? settings.snowFileName : settings.grungeFileName) = names[index];
+        }
+    }
+    if (layerCallback != nullptr)
+        layerCallback->saveUndoState();
+    requestRender(nullptr);
+}
+
+void Snow::controlChanged(juce::Component* control)
+{
+    if (control == nullptr)
+        return;
+    switch (toolStrip.handle(control))
+    {
+        case BrushToolStrip::Control::size:
+        case BrushToolStrip::Control::opacity:
+            return; // no undo step, no render: only the tools change
+        case BrushToolStrip::Control::restore:
+            restoreBrushing();
+            return;
+        case BrushToolStrip::Control::other:
+            break;
+    }
+    updateControls();
+    if (layerCallback != nullptr)
+        layerCallback->saveUndoState();
+    requestRender(nullptr);
+}
+
+// Clears the brushing of every snow layer (the mask is shared) and recomposes the whole picture
+// from the two rendered ones.
+void Snow::restoreBrushing()
+{
+    family().clear(*this);
+    const SxImageAlphaByte* mask = family().maskForTools(*this);
+    if (mask != nullptr && layerCallback != nullptr)
+        layerCallback->renderRegion(SxRectF(0.0f, 0.0f, (float) mask->width, (float) mask->height), 0);
+}
+
+juce::Component* Snow::createToolPanel()
+{
+    Layer::createToolPanel();
+    return toolStrip.create();
+}
+
+bool Snow::keyPressed(const juce::KeyPress& key) { return toolStrip.keyPressed(key); }
+
+void Snow::deactivate()
+{
+    Layer::deactivate();
+    toolStrip.deactivate();
+    snowListRow = cloudListRow = nullptr;
+}
