@@ -157,6 +157,8 @@ TEST(WatercolorInApp, GlobalStrengthChangesTheCanvasAndTheFullSizeSave)
     ASSERT_NE(canvas, nullptr);
     const SxHeldImage<SxImageRgbaBytes> before(canvas->clone());
     // The slider's own setter with a notification: the road a drag takes.
+    // Randomised settings may already sit where the slider goes, which would change nothing.
+    strength->getSlider().setValue(0.0, juce::dontSendNotification);
     strength->getSlider().setValue(0.2, juce::sendNotificationSync);
     ASSERT_TRUE(waitForPreview(*component));
     auto* layer = dynamic_cast<Watercolor*>(component->getLayerManager()->getEffectLayer());

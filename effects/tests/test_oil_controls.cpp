@@ -88,6 +88,8 @@ TEST_F(OilControls, BrushSizeRepaintsTheStrokesAndToneReusesThem)
     auto* tone = dynamic_cast<SxSlider*>(findByName(page, "toneStrengthColorSlider"));
     ASSERT_NE(tone, nullptr);
     style.setNeedsRender(false);
+    // Randomised settings may already sit where the slider goes, which would change nothing.
+    tone->getSlider().setValue(0.0, juce::dontSendNotification);
     tone->getSlider().setValue(0.9, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ(style.settings.sepiaStrength, 0.9f);
     EXPECT_TRUE(style.needsRender());
@@ -98,6 +100,8 @@ TEST_F(OilControls, BrushSizeRepaintsTheStrokesAndToneReusesThem)
     auto* brushSize = dynamic_cast<SxSlider*>(findByName(page, "brushSizeSlider"));
     ASSERT_NE(brushSize, nullptr);
     style.setNeedsRender(false);
+    // Randomised settings may already sit where the slider goes, which would change nothing.
+    brushSize->getSlider().setValue(0.0, juce::dontSendNotification);
     brushSize->getSlider().setValue(0.95, juce::sendNotificationSync);
     EXPECT_TRUE(style.needsRender());
     EXPECT_TRUE(style.texturesAreStale());

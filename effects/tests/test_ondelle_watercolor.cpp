@@ -391,6 +391,8 @@ TEST_F(WatercolorStyle, GlobalStrengthSliderEditsTheLayerAndAsksForARender)
     ASSERT_NE(row, nullptr);
     style.setNeedsRender(false);
     // The slider tells the layer itself, as a drag does.
+    // Randomised settings may already sit where the slider goes, which would change nothing.
+    row->getSlider().setValue(0.0, juce::dontSendNotification);
     row->getSlider().setValue(0.3, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ(style.settings.overallStrength, 0.3f);
     EXPECT_TRUE(style.needsRender());

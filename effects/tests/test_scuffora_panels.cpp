@@ -102,6 +102,8 @@ TEST_F(ScufforaPanels, ASliderWritesItsStyleAndAsksForARender)
     auto* grit = dynamic_cast<SxSlider*>(findByName(*style.getControlComponents().front(), "softSharpenSlider"));
     ASSERT_NE(grit, nullptr);
     style.setNeedsRender(false);
+    // Randomised settings may already sit where the slider goes, which would change nothing.
+    grit->getSlider().setValue(0.0, juce::dontSendNotification);
     grit->getSlider().setValue(0.3, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ(style.grittySettings.softenSharpen, 0.3f);
     EXPECT_TRUE(style.needsRender());

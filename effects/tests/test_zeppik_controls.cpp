@@ -83,6 +83,8 @@ TEST_F(ZeppikControls, AnOutlineSliderAsksForAnUndoStepAndARender)
     auto* row = dynamic_cast<SxSlider*>(findByName(*style.getControlComponents().front(), "outlineWidthSlider"));
     ASSERT_NE(row, nullptr);
     style.setNeedsRender(false);
+    // Randomised settings may already sit where the slider goes, which would change nothing.
+    row->getSlider().setValue(0.0, juce::dontSendNotification);
     row->getSlider().setValue(0.7, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ(style.settings.outlineWidth, 0.7f);
     EXPECT_TRUE(style.needsRender());

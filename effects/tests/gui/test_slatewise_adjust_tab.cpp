@@ -72,6 +72,8 @@ TEST(SlatewiseAdjustTab, HoldsItsRowsAndASliderChangeIsAnUndoStepAndARender)
     ASSERT_NE(border, nullptr);
     auto* slider = firstSliderIn(*border);
     ASSERT_NE(slider, nullptr);
+    // Randomised settings may already sit where the slider goes, which would change nothing.
+    slider->setValue(0.0, juce::dontSendNotification);
     slider->setValue(0.6, juce::sendNotificationSync);
     EXPECT_NEAR(effect.settings.borderColorStrength, 0.6f, 0.011f);
     EXPECT_GE(callback.undoStates, 1);
