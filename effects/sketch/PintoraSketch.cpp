@@ -433,6 +433,7 @@ SxHeldImage<SxImageAlphaByte> PintoraSketch::outlineFor(const SxImageRgbaBytes& 
     const juce::String key = juce::String(look.brushStyle) + "|" + exactCacheKey(look.mOutline) + "|"
                              + exactCacheKey(look.mOutlineDetail);
     return keptOrMade(outlineCache, width, height, key, keep, [&] {
+        ++outlineBuilds;
         SxHeldImage<SxImageAlphaByte> grey(new SxImageAlphaByte(source));
         const sketch::OutlineSize traced = sketch::outlineWorkSize(width, height);
         grey->resize(traced.width, traced.height, ResampleQuality::bilinear);

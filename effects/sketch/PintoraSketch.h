@@ -118,8 +118,12 @@ public:
     const SxImageRgbaBytes* getRealismCache() const noexcept { return realismCache.peek(); }
     const SxImageRgbaBytes* getPaperCache() const noexcept { return paperCache.peek(); }
     const SxImageAlphaByte* getEdgeCache() const noexcept { return edgeCache.peek(); }
-    // How many times this layer built its "Loose" picture.
+    // How many times this layer built its "Loose" picture and traced its outline.
     int getRealismBuildCount() const noexcept { return realismBuilds; }
+    int getOutlineBuildCount() const noexcept { return outlineBuilds; }
+    // Whether the next render decodes its paper or edge anew.
+    bool paperIsStale() const noexcept { return paperCache.isStale(); }
+    bool edgeIsStale() const noexcept { return edgeCache.isStale(); }
 
 private:
     SketchSettings takeSnapshot();
@@ -149,7 +153,7 @@ private:
 
     EffectImageCache<SxImageRgbaBytes> paperCache, realismCache;
     EffectImageCache<SxImageAlphaByte> edgeCache, outlineCache, patternCache, hatchCache, broadCache, grainCache;
-    int realismBuilds = 0;
+    int realismBuilds = 0, outlineBuilds = 0;
 
     // Owned by the panel.
     SxColorChipImageListSlider* paperRow = nullptr;

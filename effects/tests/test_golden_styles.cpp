@@ -34,6 +34,7 @@ namespace
         "NoirComics",
         "PopComics",
         "PulpComics",
+        "PintoraSketch",
         "SingleHDR",
         "ContrastedLight",
         "HDRBlackWhite",
