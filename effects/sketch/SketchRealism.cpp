@@ -109,8 +109,11 @@ void sketch::paintRealismBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& so
 {
     if (band.isEmpty())
         return;
+    // A band smaller than the tensors' working size gets its field at its own size, as the
+    // kernel's own smoothing does: an enlarged copy would cost a working-size field for a
+    // thumbnail and bring out no structure the band lacks.
     if (field.is_empty())
-        diffusionTensorsFromColor(field, band, 1.75f, 1.0f, false, false);
+        diffusionTensorsFromColor(field, band, 1.75f, 1.0f, false, anisotropicSmoothAlphaAtFullSize(band.width, band.height));
     const float s = scale;
     bilateralFilterColor(band, s * 5.5f, 18.0f, 15.0f, 1);
     band.mixWith(source, firstSourceMix);

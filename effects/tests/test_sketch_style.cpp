@@ -189,14 +189,19 @@ TEST_F(SketchStyle, RealismBandsOverlapByTheScaledRows)
 
 TEST_F(SketchStyle, AWidePictureDrawsLooseInOneBand)
 {
-    // Half of 800 rows is less than the overlap at this scale: two bands would start above row 0.
-    auto picture = makePicture(4000, 800);
+    // The bands of a 4000 × 800 picture: half of 800 rows is less than the overlap at its scale,
+    // so two bands would start above row 0. A quarter of its size at the same scale keeps that
+    // geometry and the test quick under the sanitizers.
+    auto picture = makePicture(1000, 200);
     PintoraSketch style;
     setVisibleLook(style, sketch::looseStyle);
     style.setSourceImage(picture.get(), false);
-    render(style, *picture);
+    RenderRequest request = requestFor(*picture);
+    request.scale = 4000.0f / 1024.0f;
+    style.setNeedsRender(true);
+    ASSERT_NE(style.getResult(request), nullptr);
     ASSERT_NE(style.getRealismCache(), nullptr);
-    EXPECT_EQ(style.getRealismCache()->height, 800);
+    EXPECT_EQ(style.getRealismCache()->height, 200);
 }
 
 TEST_F(SketchStyle, SavesItsKeysInOrderAndLoadsThemBack)
