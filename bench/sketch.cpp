@@ -1,6 +1,6 @@
 // The pencil sketch at the preview size the canvas is capped to and at a 4000 × 3000 save: the
-// first render of each style (outline traced, "Loose" picture painted) and a tone change, which
-// reuses both as between two moves of a slider.
+// first render of each style (outline traced, "Loose" picture painted), a tone change and a paper
+// pick, which reuse both as between two moves of a slider.
 #include "StyleBench.h"
 
 #include "effects/sketch/SketchRealism.h"
@@ -79,6 +79,29 @@ namespace
         state.counters["peak MB"] = bench::peakResidentMegabytes();
     }
 
+    // A paper pick: decoded and tinted anew, the bands and the outline reused.
+    void BM_SketchPaperChange(benchmark::State& state)
+    {
+        const juce::ScopedJuceInitialiser_GUI toolkit;
+        bench::useBuildResources();
+        int width = 0, height = 0;
+        sizeOf(state, width, height);
+        Sketch sketch(width, height, (int) state.range(1), false);
+        sketch.render();
+        bool second = false;
+        for (auto _ : state)
+        {
+            second = ! second;
+            {
+                const juce::ScopedLock lock(sketch.style->settingsLock);
+                sketch.style->settings.paperFileName = second ? "sketch12" : "sketch01";
+            }
+            sketch.render();
+        }
+        bench::reportMegapixelsPerSecond(state, *sketch.input);
+        state.counters["peak MB"] = bench::peakResidentMegabytes();
+    }
+
     void sizesAndStyles(benchmark::internal::Benchmark* b)
     {
         b->ArgNames({ "fullSize", "loose" });
@@ -90,6 +113,7 @@ namespace
 
     BENCHMARK(BM_SketchFirstRender)->Apply(sizesAndStyles);
     BENCHMARK(BM_SketchToneChange)->Apply(sizesAndStyles);
+    BENCHMARK(BM_SketchPaperChange)->Apply(sizesAndStyles);
 }
 
 BENCHMARK_MAIN();

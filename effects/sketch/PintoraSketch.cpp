@@ -242,6 +242,8 @@ void PintoraSketch::setSourceImage(SxImageRgbaBytes* image, bool flag)
     Layer::setSourceImage(image, flag);
     outlineCache.markStale();
     realismCache.markStale();
+    shadeBandCache.markStale();
+    darkBandCache.markStale();
     if (! isPreviewCopy())
         sketch::releaseRealismTensors();
 }
@@ -352,10 +354,7 @@ void PintoraSketch::renderEffect(RenderRequest& renderRequest)
         pattern = packMaskFor(patternCache, sketch::strokePack, look.strokeFileName, width, height, keep);
     const SxHeldImage<SxImageAlphaByte> hatch = packMaskFor(hatchCache, sketch::generalPack, "cross-hatch", width, height, keep);
 
-    {
-        const SxImageAlphaByte grey(source);
-        shadeBands(work, grey, look, scale, edge.get(), pattern.get(), hatch.get());
-    }
+    shadeBands(work, source, look, scale, edge.get(), pattern.get(), hatch.get(), keep);
     if (const SxHeldImage<SxImageAlphaByte> outline = outlineFor(source, width, height, look, keep))
         drawOutline(work, *outline, look, scale, edge.get(), keep);
 
@@ -447,24 +446,42 @@ SxHeldImage<SxImageAlphaByte> PintoraSketch::outlineFor(const SxImageRgbaBytes& 
     });
 }
 
-void PintoraSketch::shadeBands(SxImageRgbaBytes& drawing, const SxImageAlphaByte& grey, const SketchSettings& look,
-                               float scale, const SxImageAlphaByte* edge, const SxImageAlphaByte* pattern,
-                               const SxImageAlphaByte* hatch)
+SxHeldImage<SxImageAlphaByte> PintoraSketch::toneBandFor(EffectImageCache<SxImageAlphaByte>& cache,
+                                                         const SxImageRgbaBytes& source, const sketch::ToneTable& table,
+                                                         const juce::String& key, float scale, bool keep)
 {
-    const auto band = [&](const sketch::ToneTable& table, const SxImageAlphaByte* texture, float strength) {
-        SxImageAlphaByte mask(grey);
-        sketch::applyToneTable(mask, table);
-        gaussianBlurAlphaInPlace(mask, scale * 20.0f);
+    return keptOrMade(cache, source.width, source.height, key, keep, [&] {
+        SxHeldImage<SxImageAlphaByte> band(new SxImageAlphaByte(source));
+        sketch::applyToneTable(*band, table);
+        gaussianBlurAlphaInPlace(*band, scale * 20.0f);
+        return band;
+    });
+}
+
+void PintoraSketch::shadeBands(SxImageRgbaBytes& drawing, const SxImageRgbaBytes& source, const SketchSettings& look,
+                               float scale, const SxImageAlphaByte* edge, const SxImageAlphaByte* pattern,
+                               const SxImageAlphaByte* hatch, bool keep)
+{
+    // The blurred bands are kept under their slider's value: a colour, paper, pattern or edge
+    // change, or a move of the other band's slider, blurs nothing again.
+    const juce::String keyed = juce::String(look.brushStyle) + "|" + exactCacheKey(scale) + "|";
+    const auto band = [&](const SxHeldImage<SxImageAlphaByte>& blurred, const SxImageAlphaByte* texture,
+                          float strength) {
+        SxImageAlphaByte mask(*blurred);
         for (const SxImageAlphaByte* by : { texture, edge, pattern })
             if (by != nullptr)
                 multiplyAlphaImage(mask, *by);
         tintMultiplyThroughMask(drawing, mask, withAlpha(look.sepiaColor, strength));
     };
-    band(sketch::shadeBandTable(look.mShadeVariation), nullptr, look.sepiaStrength * 0.85f);
+    band(toneBandFor(shadeBandCache, source, sketch::shadeBandTable(look.mShadeVariation),
+                     keyed + exactCacheKey(look.mShadeVariation), scale, keep),
+         nullptr, look.sepiaStrength * 0.85f);
     // Without the cross-hatch texture the dark band is not drawn at all rather than as a flat
     // blot (the texture is what makes it hatching).
     if (hatch != nullptr)
-        band(sketch::darkBandTable(look.mShadows), hatch, look.sepiaStrength);
+        band(toneBandFor(darkBandCache, source, sketch::darkBandTable(look.mShadows),
+                         keyed + exactCacheKey(look.mShadows), scale, keep),
+             hatch, look.sepiaStrength);
 }
 
 void PintoraSketch::drawOutline(SxImageRgbaBytes& drawing, const SxImageAlphaByte& outline, const SketchSettings& look,

@@ -146,13 +146,19 @@ private:
                                                      const juce::String& entry, int width, int height, bool keep);
     SxHeldImage<SxImageAlphaByte> paperGrainFor(int width, int height, float scale, bool keep);
 
-    void shadeBands(SxImageRgbaBytes& drawing, const SxImageAlphaByte& grey, const SketchSettings& look, float scale,
-                    const SxImageAlphaByte* edge, const SxImageAlphaByte* pattern, const SxImageAlphaByte* hatch);
+    // One tone band of the source's grey, blurred (kept for previews under its key).
+    static SxHeldImage<SxImageAlphaByte> toneBandFor(EffectImageCache<SxImageAlphaByte>& cache,
+                                                     const SxImageRgbaBytes& source, const sketch::ToneTable& table,
+                                                     const juce::String& key, float scale, bool keep);
+    void shadeBands(SxImageRgbaBytes& drawing, const SxImageRgbaBytes& source, const SketchSettings& look, float scale,
+                    const SxImageAlphaByte* edge, const SxImageAlphaByte* pattern, const SxImageAlphaByte* hatch,
+                    bool keep);
     void drawOutline(SxImageRgbaBytes& drawing, const SxImageAlphaByte& outline, const SketchSettings& look,
                      float scale, const SxImageAlphaByte* edge, bool keep);
 
     EffectImageCache<SxImageRgbaBytes> paperCache, realismCache;
     EffectImageCache<SxImageAlphaByte> edgeCache, outlineCache, patternCache, hatchCache, broadCache, grainCache;
+    EffectImageCache<SxImageAlphaByte> shadeBandCache, darkBandCache;
     int realismBuilds = 0, outlineBuilds = 0;
 
     // Owned by the panel.
