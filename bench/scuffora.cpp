@@ -1,30 +1,16 @@
 // The grunge styles' whole render (sharpening, shadows, tone, textures, paper, edge) at the
 // preview size the canvas is capped to, with the textures kept as between two slider moves, and
 // at a 4000 × 3000 full-size save, which decodes its textures at that size each time.
-#include "BenchSupport.h"
+#include "StyleBench.h"
 
 #include "effects/scuffora/ScufforaStyles.h"
-#include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 
 #include <memory>
 #include <type_traits>
 
 namespace
 {
-    // The styles read their textures from the build's resource pack, beside the bench folder.
-    void setUp()
-    {
-        static const bool ready = [] {
-            installEmbeddedResources();
-            const juce::File pack = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                        .getParentDirectory().getSiblingFile("resources/generated/Fullkit.bin");
-            setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-            return true;
-        }();
-        (void) ready;
-    }
 
     // Every step on: an edge, and textures and paper at work.
     // With moveColours, every render follows a move of "Total Colors", so the pop styles
@@ -33,7 +19,7 @@ namespace
     void renderStyle(benchmark::State& state, bool moveColours = false)
     {
         const juce::ScopedJuceInitialiser_GUI toolkit;
-        setUp();
+        bench::useBuildResources();
         const bool fullSize = state.range(0) != 0;
         const int width = fullSize ? 4000 : 1500, height = fullSize ? 3000 : 1000;
         SxHeldImage<SxImageRgbaBytes> input(new SxImageRgbaBytes(width, height));

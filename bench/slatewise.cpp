@@ -20,7 +20,7 @@ namespace
             {
                 auto item = std::make_unique<SxSlatewiseFunItem>();
                 auto* picture = new SxImageRgbaBytes(400, 300);
-                bench::fillPhotoLike(*picture, 11 + i, true);
+                bench::fillPhotoLike(*picture, (unsigned) (11 + i), true);
                 item->setImage(picture, true);
                 item->center = { (float) width * (0.25f + 0.25f * (float) i), (float) height * 0.4f };
                 item->scale = { (float) width * 0.2f, (float) width * 0.15f };

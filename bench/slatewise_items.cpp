@@ -2,16 +2,14 @@
 // composites it: the photograph item on a 1501 px picture (the size the effect gives it), and
 // a decoration and a text item at the preview scale (1024 px working image) and at a
 // 4000 × 3000 full-size scale. The photograph is the real one when installed.
-#include "BenchSupport.h"
+#include "StyleBench.h"
 #include "BenchToolkitMain.h"
 
 #include "effects/slatewise/SxSlatewiseBubbleItem.h"
 
 #include "app/RenderRequest.h"
 #include "foundation/SxImageAlphaByte.h"
-#include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,17 +17,6 @@ namespace
 {
     constexpr float fullSizeScale = 4000.0f / 1024.0f;
 
-    void setUp()
-    {
-        static const bool ready = [] {
-            installEmbeddedResources();
-            const juce::File pack = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-                                        .getParentDirectory().getSiblingFile("resources/generated/Fullkit.bin");
-            setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-            return true;
-        }();
-        (void) ready;
-    }
 
     SxImageRgbaBytes* photograph(int longSide)
     {
@@ -64,7 +51,7 @@ namespace
 
     void BM_PhotographItemChalk(benchmark::State& state)
     {
-        setUp();
+        bench::useBuildResources();
         setSystemRandomSeed(4);
         SxSlatewiseImageItem item;
         item.setImage(photograph(1501), true);
@@ -80,7 +67,7 @@ namespace
     // A 300 × 300 decoration on the preview (the item's size follows the image at full size).
     void BM_DecorationChalk(benchmark::State& state)
     {
-        setUp();
+        bench::useBuildResources();
         setSystemRandomSeed(4);
         const bool fullSize = state.range(0) != 0;
         const float scale = fullSize ? fullSizeScale : 1.0f;
@@ -97,7 +84,7 @@ namespace
     // A text item's one change (a font, a committed text): the picture drawn, then chalked.
     void BM_TextItemChalk(benchmark::State& state)
     {
-        setUp();
+        bench::useBuildResources();
         setSystemRandomSeed(4);
         const bool fullSize = state.range(0) != 0;
         const float scale = fullSize ? fullSizeScale : 1.0f;

@@ -1,6 +1,6 @@
 // The vector cartoon styles' whole render at the preview size the canvas is capped to and at a
 // 4000 × 3000 full-size save, and a brush stroke's re-composite of its rectangle.
-#include "BenchSupport.h"
+#include "StyleBench.h"
 
 #include "app/LayerCallback.h"
 #include "effects/zeppik/ZeppikStyles.h"
@@ -13,15 +13,7 @@
 
 namespace
 {
-    RenderRequest requestFor(SxImageRgbaBytes& input, bool fullSize)
-    {
-        RenderRequest request;
-        request.input = &input;
-        request.base = &input;
-        request.fullSize = fullSize ? 1 : 0;
-        request.scale = (float) std::max(input.width, input.height) / 1024.0f;
-        return request;
-    }
+    using bench::requestFor;
 
     template <typename Style>
     void renderStyle(benchmark::State& state)

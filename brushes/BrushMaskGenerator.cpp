@@ -6,7 +6,7 @@
 #include "Sprite.h"
 #include "SpriteRenderer.h"
 #include "SpriteSheet.h"
-#include "StoredBlockText.h"
+#include "SxStoredBlockText.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxPropertySet.h"

@@ -1,7 +1,7 @@
 #include "SpriteBatch.h"
 #include <memory>
 #include "Sprite3Color.h"
-#include "StoredBlockText.h"
+#include "SxStoredBlockText.h"
 #include "SxPropertySet.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include "GPUTiles.h"
 #include "RendererTestSupport.h"
 #include "SpriteRenderer.h"
-#include "StoredBlockText.h"
+#include "SxStoredBlockText.h"
 #include "SxImageAlphaByte.h"
 #include "SxPropertySet.h"
 #include <gtest/gtest.h>

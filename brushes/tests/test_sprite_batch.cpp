@@ -1,6 +1,6 @@
 #include "Sprite3Color.h"
 #include "SpriteBatch.h"
-#include "StoredBlockText.h"
+#include "SxStoredBlockText.h"
 #include "SxPropertySet.h"
 #include <gtest/gtest.h>
 #include <memory>

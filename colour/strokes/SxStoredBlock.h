@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <juce_core/juce_core.h>
+#include "SxStoredBlockText.h"
 
 // The binary blocks that strokes and curves store as base-64 text in a property set: little-
 // endian int32 and float32 fields behind the marker 258. The counts inside them come from
@@ -55,13 +57,14 @@ namespace sxblock
     }
 
     // The block under the key; false when the key holds no text. Damaged text still yields
-    // the bytes the decoder managed, which the reader bounds.
+    // the bytes the decoder managed, which the reader bounds; the stored byte count is trusted
+    // only as far as the text can hold it.
     inline bool decode(const juce::PropertySet& set, const juce::String& key, juce::MemoryBlock& block)
     {
         const juce::String text = set.getValue(key);
         if (text.isEmpty())
             return false;
-        block.fromBase64Encoding(text);
+        decodeBlockText(text, block, std::numeric_limits<size_t>::max());
         return true;
     }
 }

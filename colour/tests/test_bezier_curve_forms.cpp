@@ -4,6 +4,7 @@
 #include <random>
 #include "SxBezierCurve.h"
 #include "SxPropertySet.h"
+#include "SxStoredBlock.h"
 
 namespace
 {
@@ -195,4 +196,21 @@ TEST(BezierCurveForms, TruncatedAndBitFlippedBlocksLoadWithinTheirBytes)
     SxPropertySet set;
     set.setStringValue("c", "12.#$%^&*");
     EXPECT_LE(loaded(set).anchors.size(), 1u);
+}
+
+TEST(BezierCurveForms, AByteCountBeyondItsTextIsNotAllocated)
+{
+    SxPropertySet saved;
+    sampleCurve().saveToPropertySet(saved, "c");
+    const juce::String honest = saved.getValue("c");
+    juce::MemoryBlock expected;
+    ASSERT_TRUE(expected.fromBase64Encoding(honest));
+
+    // A file may claim gigabytes before the dot; the bytes after it are all there is.
+    SxPropertySet hostile;
+    hostile.setStringValue("c", "2000000000" + honest.fromFirstOccurrenceOf(".", true, false));
+    juce::MemoryBlock block;
+    ASSERT_TRUE(sxblock::decode(hostile, "c", block));
+    EXPECT_LE(block.getSize(), expected.getSize() + 2);
+    expectSameAnchors(loaded(hostile), sampleCurve());
 }

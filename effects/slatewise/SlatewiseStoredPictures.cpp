@@ -2,9 +2,11 @@
 
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxStoredBlockText.h"
 #include "foundation/SxResourceBundle.h"
 
 #include <juce_graphics/juce_graphics.h>
+#include <limits>
 
 namespace slatewise
 {
@@ -96,7 +98,7 @@ namespace slatewise
 
         bool decodableBlock(const juce::String& text, int maximumSide, juce::MemoryBlock& block)
         {
-            if (text.isEmpty() || ! block.fromBase64Encoding(text) || block.getSize() <= 4)
+            if (text.isEmpty() || ! decodeBlockText(text, block, std::numeric_limits<size_t>::max()) || block.getSize() <= 4)
                 return false;
             int width = 0, height = 0;
             return readDeclaredImageSize(block.getData(), block.getSize(), width, height) && width > 0 && height > 0

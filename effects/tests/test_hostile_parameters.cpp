@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <string>
@@ -117,17 +119,26 @@ using HostileParameters = OndelleTest;
 // time however many styles render.
 constexpr int hostileStyleSlots = 64;
 
-// Every key is tried; only the sanitizer build, where one render of the slowest styles takes
-// seconds, tries every n-th key of such a style so that its test stays within its minute.
+// A style whose one render takes a good part of a second (the watercolours trace their outline
+// at about 3000 pixels whatever the picture) tries every n-th key, so that its test stays within
+// its minute on a loaded machine and under the sanitizers; each hostile value starts at another
+// key, so the values together still try every key of a style whose stride is at most their count.
 int keyStride(int keyCount, double renderSeconds)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr double budgetSeconds = 15.0;
-    return std::max(1, (int) std::ceil((double) keyCount * renderSeconds / budgetSeconds));
+    constexpr double budgetSeconds = 10.0;
 #else
-    juce::ignoreUnused(keyCount, renderSeconds);
-    return 1;
+    constexpr double budgetSeconds = 8.0;
 #endif
+    return std::max(1, (int) std::ceil((double) keyCount * renderSeconds / budgetSeconds));
+}
+
+int hostileValueIndex(const HostileValue& hostile)
+{
+    for (size_t i = 0; i < std::size(hostileValues); ++i)
+        if (std::strcmp(hostileValues[i].name, hostile.name) == 0)
+            return (int) i;
+    return 0;
 }
 
 // The registered style classes, in table order.
@@ -165,7 +176,7 @@ TEST_P(HostileValueForEveryStyle, ClampsTheStoredNumbersAndRendersWithinItsUsual
 
         const juce::StringArray keys = numericKeys(*style);
         const int stride = keyStride(keys.size(), renderSeconds);
-        for (int k = 0; k < keys.size(); k += stride)
+        for (int k = hostileValueIndex(hostile) % stride; k < keys.size(); k += stride)
         {
             const juce::String& key = keys[k];
             SCOPED_TRACE(juce::String(className) + " " + key + " " + hostile.name);

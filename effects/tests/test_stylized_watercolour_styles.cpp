@@ -208,24 +208,26 @@ TEST_F(SumivoStyle, DabsPaintTheChosenAreaOnly)
 {
     skipWithoutGpu();
     SxHeldImage<SxImageRgbaBytes> input = tones(160, 120);
-    // Two dab sizes: where the area lets paint in, the pictures differ.
-    const auto renderWith = [&](int area, float paintSize) {
-        StylizedWatercolor style;
-        style.settings = StylizedWatercolorSettings(); // not the random look of a new layer
-        style.settings.mInsideColor = (float) area;
-        style.settings.paintSize = paintSize;
-        style.settings.borderFileName = sumivo::noBorder;
-        SxHeldImage<SxImageRgbaBytes> copy(render(style, *input).clone());
+    // Two dab sizes: where the area lets paint in, the pictures differ. One style renders them
+    // all, as a slider does, so the outline (its slow step) is traced once.
+    StylizedWatercolor style;
+    const auto renderWith = [&](StylizedWatercolor& target, int area, float paintSize) {
+        target.settings = StylizedWatercolorSettings(); // not the random look of a new layer
+        target.settings.mInsideColor = (float) area;
+        target.settings.paintSize = paintSize;
+        target.settings.borderFileName = sumivo::noBorder;
+        SxHeldImage<SxImageRgbaBytes> copy(render(target, *input).clone());
         return copy;
     };
-    const auto maskSmall = renderWith(StylizedWatercolorSettings::mask, 0.1f);
-    const auto maskLarge = renderWith(StylizedWatercolorSettings::mask, 0.9f);
+    const auto maskSmall = renderWith(style, StylizedWatercolorSettings::mask, 0.1f);
+    const auto maskLarge = renderWith(style, StylizedWatercolorSettings::mask, 0.9f);
     EXPECT_TRUE(maskSmall->isEqualTo(*maskLarge));
-    const auto fullSmall = renderWith(StylizedWatercolorSettings::full, 0.1f);
-    const auto fullLarge = renderWith(StylizedWatercolorSettings::full, 0.9f);
+    const auto fullSmall = renderWith(style, StylizedWatercolorSettings::full, 0.1f);
+    const auto fullLarge = renderWith(style, StylizedWatercolorSettings::full, 0.9f);
     EXPECT_FALSE(fullSmall->isEqualTo(*fullLarge));
-    // The same settings twice give the same picture.
-    EXPECT_TRUE(fullSmall->isEqualTo(*renderWith(StylizedWatercolorSettings::full, 0.1f)));
+    // The same settings give the same picture in a new style, which traces its own outline.
+    StylizedWatercolor fresh;
+    EXPECT_TRUE(fullSmall->isEqualTo(*renderWith(fresh, StylizedWatercolorSettings::full, 0.1f)));
 }
 
 TEST_F(SumivoStyle, RendersKeepTransparencyAndShortPictures)

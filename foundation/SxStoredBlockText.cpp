@@ -1,4 +1,4 @@
-#include "StoredBlockText.h"
+#include "SxStoredBlockText.h"
 #include <algorithm>
 #include <cstdint>
 
