@@ -89,10 +89,18 @@ namespace
     {
     public:
         StreamlineSmoother(const CImg<unsigned char>& planes, const CImg<float>& tensors)
-            : source(planes), field(tensors), w(planes.width()), h(planes.height()), fw(tensors.width()),
+            : field(tensors), w(planes.width()), h(planes.height()), fw(tensors.width()),
               fieldSize((size_t) tensors.width() * (size_t) tensors.height()), planeSize((size_t) w * (size_t) h),
-              stepX(fieldSize), stepY(fieldSize), column((size_t) w), rowOffset((size_t) h)
+              pixels(planeSize), steps(fieldSize), column((size_t) w), rowOffset((size_t) h)
         {
+            // A walk visits its samples in no order the cache can follow: the three planes side by
+            // side in one word, and both step components together, cost one miss a sample
+            // instead of five.
+            const unsigned char* p = planes.data();
+            sx::forEachRowBandOf(h, w, [&](int first, int end) {
+                for (size_t i = (size_t) first * (size_t) w; i < (size_t) end * (size_t) w; ++i)
+                    pixels[i] = { p[i], p[planeSize + i], p[2 * planeSize + i], 0 };
+            });
             const float mx = (float) fw / (float) w, my = (float) field.height() / (float) h;
             for (int x = 0; x < w; ++x)
                 column[(size_t) x] = std::min((int) ((float) x * mx), fw - 1);
@@ -113,8 +121,8 @@ namespace
                 {
                     const double u = b[i] * n + a[i] * c, v = cc[i] * n + b[i] * c;
                     const double k = 1.1 / std::sqrt(u * u + 1.0e-5 + v * v);
-                    stepX[i] = ((float) quantised(k * u) - 128.0f) / 64.0f;
-                    stepY[i] = ((float) quantised(k * v) - 128.0f) / 64.0f;
+                    steps[i] = { ((float) quantised(k * u) - 128.0f) / 64.0f,
+                                 ((float) quantised(k * v) - 128.0f) / 64.0f };
                 }
             });
         }
@@ -122,53 +130,95 @@ namespace
         // The direction's own length at (x, y), which the streamline length scales.
         float directionLength(int x, int y) const noexcept
         {
-            const size_t i = fieldIndex(x, y);
-            return std::sqrt(stepX[i] * stepX[i] + 1.0e-5f + stepY[i] * stepY[i]);
+            const Step& d = steps[fieldIndex(x, y)];
+            return std::sqrt(d.x * d.x + 1.0e-5f + d.y * d.y);
         }
 
-        // Walks from (x, y) for `length` in steps of `step` and adds the mean of the samples,
-        // divided by the angle count and truncated, to the accumulator.
-        void accumulate(CImg<unsigned char>& result, int x, int y, float length, float step, float angleCount) const
+        // One streamline from a pixel: where it is, how far it went and what it gathered.
+        struct Walk
         {
-            const unsigned char* p = source.data();
+            int x = 0;
+            float length = 0.0f, X = 0.0f, Y = 0.0f, walked = 0.0f;
             float sum[3] = { 0.0f, 0.0f, 0.0f };
             int count = 0;
-            float X = (float) x, Y = (float) y, walked = 0.0f;
-            const float right = (float) (w - 1), bottom = (float) (h - 1);
-            while (X >= 0.0f && X <= right && Y >= 0.0f && Y <= bottom)
+        };
+
+        // Walks from each start pixel for its length in steps of `step` and adds the mean of the
+        // samples, divided by the angle count and truncated, to the accumulator. The walks are
+        // independent; taking their steps in turn lets the processor overlap their reads, which
+        // one walk alone cannot (each step needs the one before).
+        template <int lanes>
+        void accumulate(CImg<unsigned char>& result, int y, Walk (&walks)[lanes], int used, float step,
+                        float angleCount) const
+        {
+            bool going[lanes] = {};
+            for (int l = 0; l < used; ++l)
             {
-                const int px = (int) (X + 0.5f), py = (int) (Y + 0.5f);
-                const size_t at = (size_t) py * (size_t) w + (size_t) px;
-                sum[0] += p[at], sum[1] += p[planeSize + at], sum[2] += p[2 * planeSize + at];
-                ++count;
-                walked += step;
-                const size_t i = fieldIndex(px, py);
-                X += stepX[i];
-                Y += stepY[i];
-                if (!(length > walked))
-                    break;
+                walks[l].X = (float) walks[l].x;
+                walks[l].Y = (float) y;
+                going[l] = true;
             }
-            if (count == 0)
-                return;
-            unsigned char* out = result.data();
-            const size_t here = (size_t) y * (size_t) w + (size_t) x;
-            for (int c = 0; c < 3; ++c)
+            for (int active = used; active > 0;)
             {
-                unsigned char& v = out[(size_t) c * planeSize + here];
-                v = (unsigned char) std::clamp(truncToInt((float) v + sum[c] / (float) count / angleCount), 0, 255);
+                active = 0;
+                for (int l = 0; l < used; ++l)
+                    if (going[l])
+                    {
+                        going[l] = advance(walks[l], step);
+                        active += going[l] ? 1 : 0;
+                    }
+            }
+            unsigned char* out = result.data();
+            for (int l = 0; l < used; ++l)
+            {
+                const Walk& k = walks[l];
+                if (k.count == 0)
+                    continue;
+                const size_t here = (size_t) y * (size_t) w + (size_t) k.x;
+                for (int c = 0; c < 3; ++c)
+                {
+                    unsigned char& v = out[(size_t) c * planeSize + here];
+                    v = (unsigned char) std::clamp(truncToInt((float) v + k.sum[c] / (float) k.count / angleCount), 0,
+                                                   255);
+                }
             }
         }
 
     private:
-        const CImg<unsigned char>& source;
+        struct Pixel
+        {
+            unsigned char c[4];
+        };
+        struct Step
+        {
+            float x, y;
+        };
+
         const CImg<float>& field;
         const int w, h, fw;
         const size_t fieldSize, planeSize;
-        std::vector<float> stepX, stepY;
+        std::vector<Pixel> pixels;
+        std::vector<Step> steps;
         std::vector<int> column;
         std::vector<size_t> rowOffset;
 
         size_t fieldIndex(int x, int y) const noexcept { return rowOffset[(size_t) y] + (size_t) column[(size_t) x]; }
+
+        // One step of a walk: inside the image it samples and moves on; false once it is done.
+        bool advance(Walk& k, float step) const noexcept
+        {
+            if (!(k.X >= 0.0f && k.X <= (float) (w - 1) && k.Y >= 0.0f && k.Y <= (float) (h - 1)))
+                return false;
+            const int px = (int) (k.X + 0.5f), py = (int) (k.Y + 0.5f);
+            const Pixel& sample = pixels[(size_t) py * (size_t) w + (size_t) px];
+            k.sum[0] += sample.c[0], k.sum[1] += sample.c[1], k.sum[2] += sample.c[2];
+            ++k.count;
+            k.walked += step;
+            const Step& d = steps[fieldIndex(px, py)];
+            k.X += d.x;
+            k.Y += d.y;
+            return k.length > k.walked;
+        }
         static int quantised(double component) noexcept { return std::clamp((int) (component * 64.0 + 128.0), 0, 255); }
     };
 
@@ -464,6 +514,9 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
                 for (int y = first; y < end; ++y)
                 {
                     const uint8_t* maskRow = mask != nullptr ? mask->getLinePointer(y) : nullptr;
+                    constexpr int lanes = 8;
+                    StreamlineSmoother::Walk walks[lanes];
+                    int used = 0;
                     for (int x = 0; x < w; ++x)
                     {
                         float length = smoother.directionLength(x, y) * baseLength;
@@ -471,8 +524,19 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
                             length *= (float) maskRow[x] / 255.0f;
                         // No length, no sample: the pixel stays 0.
                         if (length > 0.0f)
-                            smoother.accumulate(result, x, y, length, step, angleCount);
+                        {
+                            walks[used] = StreamlineSmoother::Walk();
+                            walks[used].x = x;
+                            walks[used].length = length;
+                            if (++used == lanes)
+                            {
+                                smoother.accumulate(result, y, walks, used, step, angleCount);
+                                used = 0;
+                            }
+                        }
                     }
+                    if (used > 0)
+                        smoother.accumulate(result, y, walks, used, step, angleCount);
                 }
             });
         }

@@ -4,5 +4,6 @@
 
 void registerSketchClasses()
 {
+    installSketchPresetBundles();
     EffectRegistration::registerLayerClass<PintoraSketch>("PintoraSketch");
 }

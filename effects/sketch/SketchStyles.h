@@ -1,14 +1,11 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+#include "PintoraSketch.h"
 
-// The styles of the "Sketch" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
+// The styles of the "Sketch" effect app, in registration order: one, `PintoraSketch`.
 
-class PintoraSketch : public PassThroughEffect<PintoraSketch>
-{
-public:
-    PintoraSketch() : PassThroughEffect("Sketch") {}
-};
+// Installs the style's built-in preset bundle (generated at build time, linked into
+// corvella_effects).
+void installSketchPresetBundles();
 
 // Registers the classes above with the shell's layer-class factories.
 void registerSketchClasses();

@@ -36,6 +36,7 @@ namespace
         "NoirComics",
         "PopComics",
         "PulpComics",
+        "PintoraSketch",
         "SingleHDR",
         "ContrastedLight",
         "HDRBlackWhite",

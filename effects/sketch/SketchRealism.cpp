@@ -1,0 +1,164 @@
+#include "SketchRealism.h"
+
+#include <atomic>
+#include <mutex>
+#include "imaging/SxCImgBridge.h"
+#include "imaging/SxCImgSupport.h"
+#include "imaging/SxHueSaturation.h"
+#include "imaging/SxLocalContrast.h"
+#include "imaging/SxUnsharpMask.h"
+
+using cimg_library::CImg;
+
+namespace
+{
+    // The pre-pass's tuning: the five values it was made with, and what the chain derives from them.
+    constexpr float tuneA = 0.1f, tuneB = 0.25f, tuneC = 0.8f, tuneD = 0.75f, tuneE = 0.5f;
+    constexpr float firstSourceMix = 1.0f - (tuneD * 0.45f + 0.25f);   // 0.4125
+    constexpr float secondSourceMix = (1.0f - tuneB) * 0.4f;          // 0.3
+    constexpr float smoothedMix = 1.0f - (tuneD * 0.65f + 0.35f);     // 0.1625
+    constexpr float sharpenAmount = tuneB * 0.75f + 0.25f;            // 0.4375
+    constexpr float smoothAmplitude = (tuneA * 0.7f + 0.2f) * 100.0f * (tuneC * 1.15f + 0.2f); // 30.24
+    constexpr int overlapRowsAtScaleOne = 120;
+
+    // The two fields the layers of the class share, with the lock that lets one pre-pass at a
+    // time read and fill them. A release asked for from another thread is carried out by the
+    // next pre-pass, which holds the lock.
+    struct SharedTensors
+    {
+        std::mutex lock;
+        CImg<float> fields[2];
+        std::atomic<bool> releaseAsked { false };
+
+        static SharedTensors& instance()
+        {
+            static SharedTensors shared;
+            return shared;
+        }
+
+        void releaseIfAsked()
+        {
+            if (releaseAsked.exchange(false))
+                for (auto& field : fields)
+                    field.assign();
+        }
+    };
+
+    SxImageRgbaBytes* bandOf(const SxImageRgbaBytes& image, int firstRow, int rows)
+    {
+        auto* band = new SxImageRgbaBytes(image.width, rows);
+        band->copyRegion(image, SxRectF(0.0f, (float) firstRow, (float) image.width - 1.0f, (float) (firstRow + rows - 1)),
+                         PathPoint { 0.0f, 0.0f });
+        return band;
+    }
+
+    void copyRowsInto(SxImageRgbaBytes& destination, int destinationRow, const SxImageRgbaBytes& band, int firstRow)
+    {
+        destination.copyRegion(band, SxRectF(0.0f, (float) firstRow, (float) band.width - 1.0f, (float) band.height - 1.0f),
+                               PathPoint { 0.0f, (float) destinationRow });
+    }
+
+    void paintTwoBands(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const DualCoreSplit& split, float scale,
+                       CImg<float> (&fields)[2])
+    {
+        const int bottomRows = image.height - split.bottomFirst;
+        SxHeldImage<SxImageRgbaBytes> upperWork(bandOf(image, 0, split.topRows));
+        SxHeldImage<SxImageRgbaBytes> upperSource(bandOf(input, 0, split.topRows));
+        SxHeldImage<SxImageRgbaBytes> lowerWork(bandOf(image, split.bottomFirst, bottomRows));
+        SxHeldImage<SxImageRgbaBytes> lowerSource(bandOf(input, split.bottomFirst, bottomRows));
+        {
+            SketchRealismThread upper(*upperWork, *upperSource, fields[0], scale);
+            SketchRealismThread lower(*lowerWork, *lowerSource, fields[1], scale);
+            upper.startThread();
+            lower.startThread();
+            upper.waitForThreadToExit(-1);
+            lower.waitForThreadToExit(-1);
+        }
+        // Rows above the middle come from the upper band, the rest from the lower one; each
+        // band's overlap rows only fed its neighbourhood filters.
+        copyRowsInto(image, 0, *upperWork, 0);
+        copyRowsInto(image, split.half, *lowerWork, split.overlap);
+    }
+
+    SxImageRgbaBytes* buildWith(const SxImageRgbaBytes& input, float scale, CImg<float> (&fields)[2])
+    {
+        auto* image = input.clone();
+        const sketch::RealismBands bands = sketch::realismBands(image->height, scale);
+        if (bands.single)
+            sketch::paintRealismBand(*image, input, fields[0], scale);
+        else
+            paintTwoBands(*image, input, bands.split, scale, fields);
+        return image;
+    }
+}
+
+sketch::RealismBands sketch::realismBands(int height, float scale) noexcept
+{
+    RealismBands bands;
+    const int overlap = (int) (scale * (float) overlapRowsAtScaleOne);
+    bands.split = DualCoreSplit::of(height, overlap);
+    // A picture wider than about 4.3 : 1 has fewer rows in a half than the overlap: the lower
+    // band would start above the first row.
+    bands.single = bands.split.half <= overlap;
+    if (bands.single)
+        bands.split = DualCoreSplit { bands.split.half, 0, 0, 0 };
+    return bands;
+}
+
+void sketch::paintRealismBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, CImg<float>& field, float scale)
+{
+    if (band.isEmpty())
+        return;
+    // A band smaller than the tensors' working size gets its field at its own size, as the
+    // kernel's own smoothing does: an enlarged copy would cost a working-size field for a
+    // thumbnail and bring out no structure the band lacks.
+    if (field.is_empty())
+        diffusionTensorsFromColor(field, band, 1.75f, 1.0f, false, anisotropicSmoothAlphaAtFullSize(band.width, band.height));
+    const float s = scale;
+    bilateralFilterColor(band, s * 5.5f, 18.0f, 15.0f, 1);
+    band.mixWith(source, firstSourceMix);
+    equalizeLocalHistogram(band, band, 0.45f, 1.0f, 3.0f, 0.3f, 0.45f);
+    band.mixWith(source, secondSourceMix);
+
+    const SxHeldImage<SxImageRgbaBytes> kept(band.clone());
+    bilateralFilterColor(band, s * 5.5f, 18.0f, 15.0f, 1);
+    band.mixWith(*kept, smoothedMix);
+
+    adjustSaturationColor(band, band, tuneE);
+    const SxHeldImage<SxImageRgbaBytes> unsharpened(band.clone());
+    unsharpMaskColor(band, *unsharpened, s * 100.0f, sharpenAmount);
+    anisotropicSmoothColor(band, smoothAmplitude, 1.1f, 60.0f, s, field.is_empty() ? nullptr : &field, nullptr);
+}
+
+SxImageRgbaBytes* sketch::buildRealismImage(const SxImageRgbaBytes& input, float scale, bool sharedFields)
+{
+    if (! sharedFields)
+    {
+        CImg<float> own[2];
+        return buildWith(input, scale, own);
+    }
+    SharedTensors& shared = SharedTensors::instance();
+    const std::lock_guard<std::mutex> held(shared.lock);
+    shared.releaseIfAsked();
+    return buildWith(input, scale, shared.fields);
+}
+
+void sketch::releaseRealismTensors() noexcept { SharedTensors::instance().releaseAsked.store(true); }
+
+bool sketch::realismTensorsHeld()
+{
+    SharedTensors& shared = SharedTensors::instance();
+    const std::lock_guard<std::mutex> held(shared.lock);
+    if (shared.releaseAsked.load())
+        return false;
+    return ! shared.fields[0].is_empty() || ! shared.fields[1].is_empty();
+}
+
+//==============================================================================
+SketchRealismThread::SketchRealismThread(SxImageRgbaBytes& workBand, const SxImageRgbaBytes& sourceBand,
+                                         CImg<float>& tensorField, float scale)
+    : juce::Thread("SketchRealismThread"), work(workBand), source(sourceBand), field(tensorField), renderScale(scale)
+{
+}
+
+void SketchRealismThread::run() { sketch::paintRealismBand(work, source, field, renderScale); }
