@@ -106,6 +106,9 @@ TEST_F(SlatewiseTools, ToolBarHoldsThreeToolsAndTheImageToolsButtonsInARow)
     ASSERT_NE(effect.getEraseTool(), nullptr);
     EXPECT_EQ(tools.active, effect.getPlacementTool()) << "the placement tool starts active";
     EXPECT_EQ(effect.getBrushTool(), effect.getPlacementTool());
+    ASSERT_NE(effect.getToolLayout(), nullptr);
+    ASSERT_NE(effect.getToolLayout()->getCurrentEntry(), nullptr);
+    EXPECT_EQ(effect.getToolLayout()->getCurrentEntry()->entryTool, effect.getPlacementTool());
 
     bar->setBounds(0, 0, 768, 27);
     const struct { const char* name; int x; } buttons[] = {
