@@ -179,6 +179,22 @@ private:
     // Creation flags, random place, chalk and panel of a new item; appended and made current.
     void placeNewItem(std::unique_ptr<SxSlatewiseFunItem> item, bool pictureItem);
     void makeToolsCurrentItem(SxSlatewiseFunItem* item);
+    // Where a brush's size and strength sliders sit in its options, with their labels.
+    struct BrushSliders
+    {
+        const char* sizeName;
+        int sizeLabelX, sizeLabelWidth, sizeX;
+        const char* strengthName;
+        int strengthLabelX, strengthLabelWidth, strengthX;
+        double strengthMinimum;
+        const char* strengthTooltip;
+    };
+    juce::Component* buildImageToolOptions();
+    juce::Component* buildPaintToolOptions();
+    juce::Component* buildEraseToolOptions();
+    void addBrushSliders(juce::Component& options, const BrushSliders& at, float size, float strength,
+                         juce::Component::SafePointer<SxSlider>& sizeSlider,
+                         juce::Component::SafePointer<SxSlider>& strengthSlider);
     void deleteChalkTools();
     void buildFunStuffList();
     void showFunStuffList(juce::Component& button);

@@ -45,7 +45,7 @@ namespace
     }
 
     SxImageButton* addButton(juce::Component& panel, juce::Button::Listener& listener, const char* name,
-                             const juce::String& icon, const char* tooltip, const char* bounds)
+                             const juce::String& icon, const char* tooltip, const juce::String& bounds)
     {
         auto* button = new SxImageButton(name);
         setImages(*button, icon, icon + "-hover", icon + "-active");
@@ -56,7 +56,7 @@ namespace
         return button;
     }
 
-    void addLabel(juce::Component& panel, const char* name, const char* text, const char* bounds, int width)
+    void addLabel(juce::Component& panel, const char* name, const char* text, const juce::String& bounds, int width)
     {
         auto* label = new SxLabel(name, text);
         label->setFont(juce::Font(12.0f));
@@ -479,7 +479,6 @@ juce::Component* SlatewiseEffect::createToolPanel()
 {
     Layer::createToolPanel();
     deleteChalkTools();
-    auto* main = dynamic_cast<GenericAppComponent*>(layerCallback);
     auto* toolComponent = new SxComponent("toolComponent");
     toolComponent->setSize(768, 27);
     auto* layout = new SxToolLayoutController();
@@ -487,7 +486,23 @@ juce::Component* SlatewiseEffect::createToolPanel()
     setBoundsExpression(*layout, "0, 0, left + parent.width, top + parent.height");
     toolLayout = layout;
 
-    auto* imageOptions = optionsPanel("imageToolOptions", 245);
+    // Each builder makes its tool: built before the tool is handed over.
+    auto* imageOptions = buildImageToolOptions();
+    layout->addTool("Image Tool", imageOptions, placementTool);
+    auto* paintOptions = buildPaintToolOptions();
+    layout->addTool("Brush Tool", paintOptions, paintTool);
+    auto* eraseOptions = buildEraseToolOptions();
+    layout->addTool("Erase Tool", eraseOptions, eraseTool);
+    if (layerCallback != nullptr)
+        layerCallback->setActiveTool(placementTool);
+    activeTool = placementTool;
+    layout->buildLayout();
+    return toolComponent;
+}
+
+juce::Component* SlatewiseEffect::buildImageToolOptions()
+{
+    auto* options = optionsPanel("imageToolOptions", 245);
     placementTool = new SxFunStuffPlacementTool("placementTool", getUiJuceImage("tool_placement"),
                                                 getUiJuceImage("tool_placement-hover"),
                                                 getUiJuceImage("tool_placement-active"));
@@ -496,24 +511,31 @@ juce::Component* SlatewiseEffect::createToolPanel()
     placementTool->funStuffCallback = this;
     placementTool->setTooltip("Move, resize, and rotate selected images or objects.");
     // A host of kind 7 brings its own picture: no "add image" button, the others move left.
+    auto* main = dynamic_cast<GenericAppComponent*>(layerCallback);
     const bool host7 = main != nullptr && main->isHost(7);
+    int x = 0;
+    const auto next = [&x] {
+        const auto bounds = juce::String::formatted("%d, 0, left + 50, top + 27", x);
+        x += 65;
+        return bounds;
+    };
     if (! host7)
-        addButton(*imageOptions, *this, "addImageItemButton", "tool_image-add", "Add an image from your computer.",
-                  "0, 0, left + 50, top + 27");
-    addButton(*imageOptions, *this, "addFunStuffButton", "tool_object-add", "Add an object from the library.",
-              host7 ? "0, 0, left + 50, top + 27" : "65, 0, left + 50, top + 27");
-    addButton(*imageOptions, *this, "addFunBubbleButton", "tool_text-add", "Add text.",
-              host7 ? "65, 0, left + 50, top + 27" : "130, 0, left + 50, top + 27");
-    addButton(*imageOptions, *this, "resetPlacementsButton", "tool_reset-all",
-              "Clear all objects and reset the main photo back to it's original size.",
-              host7 ? "130, 0, left + 50, top + 27" : "195, 0, left + 50, top + 27");
+        addButton(*options, *this, "addImageItemButton", "tool_image-add", "Add an image from your computer.", next());
+    addButton(*options, *this, "addFunStuffButton", "tool_object-add", "Add an object from the library.", next());
+    addButton(*options, *this, "addFunBubbleButton", "tool_text-add", "Add text.", next());
+    addButton(*options, *this, "resetPlacementsButton", "tool_reset-all",
+              "Clear all objects and reset the main photo back to it's original size.", next());
+    return options;
+}
 
-    auto* brushOptions = optionsPanel("brushToolOptions", 438);
+juce::Component* SlatewiseEffect::buildPaintToolOptions()
+{
+    auto* options = optionsPanel("brushToolOptions", 438);
     paintTool = makeBrush(*this, "brushOnTool", "tool_brush-on", false, "Brush color onto the image.",
                           paintBrushStrength * 0.35f, paintBrushSize);
     auto* chip = new SxLabelColorPicker("mainColorChip", {}, &paintChipColor, false, false);
     chip->listener = this;
-    brushOptions->addAndMakeVisible(chip);
+    options->addAndMakeVisible(chip);
     setBoundsExpression(*chip, "3, 2, left + 30, top + 35");
     setBoundsExpression(chip->getPicker(), "(parent.width / 2) - (width / 2), 3, left + 17, top + 17");
     colorChip = chip;
@@ -522,38 +544,42 @@ juce::Component* SlatewiseEffect::createToolPanel()
     setImages(*transparency, "tool_eraser3", "tool_eraser3", "tool_eraser3-hover", 0.9f);
     transparency->setBounds(43, 0, 31, 27);
     transparency->addListener(this);
-    brushOptions->addAndMakeVisible(transparency);
-    auto* resetPaint = addButton(*brushOptions, *this, "resetPaintButton", "tool_reset",
-                                 "Clear all color painted on the image.", "82, 0, left + 50, top + 27");
-    setImages(*resetPaint, "tool_reset", "tool_reset", "tool_reset-hover");
-    addLabel(*brushOptions, "brushSize", "Brush Size:", "138, 3, left + 60, top + 23", 60);
-    paintSizeSlider = addSlider(*brushOptions, *this, "brushOnSizeSlider", brushSizeMinimum, paintBrushSize, 193,
-                                "Changes the diameter of the brush.");
-    addLabel(*brushOptions, "brushOpacityLabel", "Strength:", "288, 3, left + 55, top + 23", 55);
-    paintStrengthSlider = addSlider(*brushOptions, *this, "brushOnOpacitySlider", 10.0, paintBrushStrength * 100.0f,
-                                    340, "Changes the strength of the brush.");
+    options->addAndMakeVisible(transparency);
+    auto* reset = addButton(*options, *this, "resetPaintButton", "tool_reset", "Clear all color painted on the image.",
+                            "82, 0, left + 50, top + 27");
+    setImages(*reset, "tool_reset", "tool_reset", "tool_reset-hover");
+    const BrushSliders sliders { "brushOnSizeSlider", 138, 60, 193, "brushOnOpacitySlider", 288, 55, 340, 10.0,
+                                 "Changes the strength of the brush." };
+    addBrushSliders(*options, sliders, paintBrushSize, paintBrushStrength, paintSizeSlider, paintStrengthSlider);
+    return options;
+}
 
-    auto* eraseOptions = optionsPanel("eraseToolOptions", 367);
-    eraseTool = makeBrush(*this, "brushOffTool", "tool_brush-off", true,
-                          "Use this brush to remove chalk on the image.", eraseBrushStrength * 0.5f, eraseBrushSize);
-    auto* resetErase = addButton(*eraseOptions, *this, "resetChalkErasePaintButton", "tool_reset",
-                                 "Resets the erased chalk.", "0, 0, left + 50, top + 27");
-    setImages(*resetErase, "tool_reset", "tool_reset", "tool_reset-hover");
-    addLabel(*eraseOptions, "brushSize", "Brush Size:", "55, 3, left + 60, top + 23", 190);
-    eraseSizeSlider = addSlider(*eraseOptions, *this, "brushOffSizeSlider", brushSizeMinimum, eraseBrushSize, 110,
-                                "Changes the diameter of the brush.");
-    addLabel(*eraseOptions, "brushOpacityLabel", "Strength:", "205, 3, left + 55, top + 23", 200);
-    eraseStrengthSlider = addSlider(*eraseOptions, *this, "brushOffOpacitySlider", 25.0, eraseBrushStrength * 100.0f,
-                                    255, "Changes the strength of the erase chalk brush.");
+juce::Component* SlatewiseEffect::buildEraseToolOptions()
+{
+    auto* options = optionsPanel("eraseToolOptions", 367);
+    eraseTool = makeBrush(*this, "brushOffTool", "tool_brush-off", true, "Use this brush to remove chalk on the image.",
+                          eraseBrushStrength * 0.5f, eraseBrushSize);
+    auto* reset = addButton(*options, *this, "resetChalkErasePaintButton", "tool_reset", "Resets the erased chalk.",
+                            "0, 0, left + 50, top + 27");
+    setImages(*reset, "tool_reset", "tool_reset", "tool_reset-hover");
+    const BrushSliders sliders { "brushOffSizeSlider", 55, 190, 110, "brushOffOpacitySlider", 205, 200, 255, 25.0,
+                                 "Changes the strength of the erase chalk brush." };
+    addBrushSliders(*options, sliders, eraseBrushSize, eraseBrushStrength, eraseSizeSlider, eraseStrengthSlider);
+    return options;
+}
 
-    layout->addTool("Image Tool", imageOptions, placementTool);
-    layout->addTool("Brush Tool", brushOptions, paintTool);
-    layout->addTool("Erase Tool", eraseOptions, eraseTool);
-    if (layerCallback != nullptr)
-        layerCallback->setActiveTool(placementTool);
-    activeTool = placementTool;
-    layout->buildLayout();
-    return toolComponent;
+void SlatewiseEffect::addBrushSliders(juce::Component& options, const BrushSliders& at, float size, float strength,
+                                      juce::Component::SafePointer<SxSlider>& sizeSlider,
+                                      juce::Component::SafePointer<SxSlider>& strengthSlider)
+{
+    addLabel(options, "brushSize", "Brush Size:", juce::String::formatted("%d, 3, left + 60, top + 23", at.sizeLabelX),
+             at.sizeLabelWidth);
+    sizeSlider = addSlider(options, *this, at.sizeName, brushSizeMinimum, size, at.sizeX,
+                           "Changes the diameter of the brush.");
+    addLabel(options, "brushOpacityLabel", "Strength:",
+             juce::String::formatted("%d, 3, left + 55, top + 23", at.strengthLabelX), at.strengthLabelWidth);
+    strengthSlider = addSlider(options, *this, at.strengthName, at.strengthMinimum, strength * 100.0f, at.strengthX,
+                               at.strengthTooltip);
 }
 
 void SlatewiseEffect::deleteChalkTools()

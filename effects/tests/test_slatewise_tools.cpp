@@ -2,7 +2,11 @@
 // deleted through the placement tool's callbacks, the paint and erase strokes, '[' and ']'.
 #include "SlatewiseItemTestSupport.h"
 
+#include "app/GenericAppComponent.h"
+#include "app/RenderPresetImagePreviewsThread.h"
 #include "app/SxTool.h"
+#include "effects/slatewise/SlatewiseStyles.h"
+#include "foundation/SxResourceBundle.h"
 #include "effects/slatewise/SlatewiseEffect.h"
 #include "effects/slatewise/SxSlatewiseBubbleItem.h"
 #include "effects/slatewise/SxSlatewiseImageItem.h"
@@ -106,6 +110,9 @@ TEST_F(SlatewiseTools, ToolBarHoldsThreeToolsAndTheImageToolsButtonsInARow)
     ASSERT_NE(effect.getEraseTool(), nullptr);
     EXPECT_EQ(tools.active, effect.getPlacementTool()) << "the placement tool starts active";
     EXPECT_EQ(effect.getBrushTool(), effect.getPlacementTool());
+    ASSERT_NE(effect.getToolLayout(), nullptr);
+    ASSERT_NE(effect.getToolLayout()->getCurrentEntry(), nullptr);
+    EXPECT_EQ(effect.getToolLayout()->getCurrentEntry()->entryTool, effect.getPlacementTool());
 
     bar->setBounds(0, 0, 768, 27);
     const struct { const char* name; int x; } buttons[] = {
@@ -442,4 +449,55 @@ TEST_F(SlatewiseTools, LibraryObjectsArriveBoxedByShapeNamedAndInsideTheImage)
         EXPECT_LE(item.scale.x, 400.0f);
         EXPECT_LE(item.scale.y, 300.0f);
     }
+}
+
+TEST_F(SlatewiseTools, PresetThumbnailsOnThePreviewThreadLeaveTheDocumentsItemsAlone)
+{
+    effect.addBubbleItem();
+    effect.addPictureItem(makePicture(80, 60));
+    struct Snapshot
+    {
+        SxSlatewiseFunItem* item;
+        PathPoint center, scale;
+    };
+    std::vector<Snapshot> before;
+    for (const auto& item : effect.placedItems)
+        before.push_back({ item.get(), item->center, item->scale });
+
+    // Built-in presets with items of their own, as the preset folder holds them.
+    installSlatewisePresetBundles();
+    const ResourceBundle* bundle = findResourceBundle("SlatewiseEffect");
+    ASSERT_NE(bundle, nullptr);
+    const juce::File folder = juce::File::createTempFile("slatewise-previews");
+    ASSERT_TRUE(folder.createDirectory());
+    juce::Array<juce::File> files;
+    for (int i = 1; i < bundle->count; i += 2)
+    {
+        const juce::String name = bundle->names[i];
+        if (name != "Flourish 01.pre" && name != "Template Embed Art.pre" && name != "Chalk 01.pre")
+            continue;
+        files.add(folder.getChildFile(name));
+        ASSERT_TRUE(files.getLast().replaceWithData(bundle->data[i], (size_t) bundle->sizes[i]));
+    }
+    ASSERT_EQ(files.size(), 3);
+
+    {
+        GenericAppComponent owner;
+        RenderPresetImagePreviewsThread previews(owner, *photo, effect, files, {});
+        previews.startThread();
+        ASSERT_TRUE(previews.waitForThreadToExit(50000));
+        const auto finished = previews.takeFinishedPreviews();
+        EXPECT_EQ(finished.size(), 3u);
+        for (const auto& preview : finished)
+            EXPECT_NE(preview.image.get(), nullptr) << preview.file.getFileName();
+    }
+    ASSERT_EQ(effect.placedItems.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_EQ(effect.placedItems[i].get(), before[i].item) << i;
+        EXPECT_FLOAT_EQ(effect.placedItems[i]->center.x, before[i].center.x) << i;
+        EXPECT_FLOAT_EQ(effect.placedItems[i]->scale.y, before[i].scale.y) << i;
+        EXPECT_EQ(effect.placedItems[i]->owner, &effect) << i;
+    }
+    folder.deleteRecursively();
 }

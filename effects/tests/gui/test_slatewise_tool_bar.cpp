@@ -109,6 +109,8 @@ TEST_F(SlatewiseToolBar, EachToolShowsItsOptions)
         if (layout->getCurrentEntry() == nullptr || layout->getCurrentEntry()->entryTool != inOrder[i])
             layout->buttonClicked(layout->getEntryButtons()[i]);
         pump(100);
+        ASSERT_NE(layout->getCurrentEntry(), nullptr);
+        EXPECT_EQ(layout->getCurrentEntry()->entryTool, inOrder[i]) << "each button drives its own tool";
         auto* option = findByName(bar, tools[i].option);
         ASSERT_NE(option, nullptr);
         EXPECT_TRUE(option->isShowing());
