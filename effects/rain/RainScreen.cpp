@@ -34,6 +34,12 @@ namespace
         return cache.find(held != nullptr ? held->width : 0, held != nullptr ? held->height : 0, key);
     }
 
+    // What an image kept between renders was made from, with the picture's size.
+    juce::String sizedKey(const juce::String& what, const SxImageRgbaBytes& picture)
+    {
+        return what + " " + juce::String(picture.width) + "x" + juce::String(picture.height);
+    }
+
     void resizePicture(SxHeldImage<SxImageRgbaBytes>& image, int width, int height)
     {
         if (image == nullptr || image->width != width || image->height != height)
@@ -412,25 +418,34 @@ const SxImageRgbaBytes* RainScreen::loadRainLayer()
 
 void RainScreen::renderRain(SxImageRgbaBytes& picture, const RenderRequest& /*renderRequest*/)
 {
-    const SxImageRgbaBytes* stored = loadRainLayer();
-    if (stored == nullptr) // a stored field that cannot be loaded: no rain, the rest as usual
-        return;
-    // Made for this render only: a full-size one is not held between renders.
-    SxImageRgbaBytes rainLayerCache(picture.width, picture.height);
-    rainLayerCache.drawImage(*stored, rain::storedCut(stored->width, stored->height, picture.width, picture.height),
-                             SxRectF::ofImage(picture.width, picture.height), 1);
-    rain::compositeRainLayer(picture, rainLayerCache, renderLook.rainColor, rain::opacityOf(renderLook),
+    const rain::Indices i = rain::indicesOf(renderLook);
+    const juce::String key = sizedKey(rain::entryName(i.density, i.length, i.angle), picture);
+    if (rainLayerCache == nullptr || rainLayerKey != key)
+    {
+        rainLayerCache.reset();
+        const SxImageRgbaBytes* stored = loadRainLayer();
+        if (stored == nullptr) // a stored field that cannot be loaded: no rain, the rest as usual
+            return;
+        rainLayerCache.reset(new SxImageRgbaBytes(picture.width, picture.height));
+        rainLayerCache->drawImage(*stored, rain::storedCut(stored->width, stored->height, picture.width, picture.height),
+                                  SxRectF::ofImage(picture.width, picture.height), 1);
+        rainLayerKey = key;
+    }
+    rain::compositeRainLayer(picture, *rainLayerCache, renderLook.rainColor, rain::opacityOf(renderLook),
                              rain::reachOf(renderLook));
 }
 
 void RainScreen::renderClouds(SxImageRgbaBytes& picture, const RenderRequest& /*renderRequest*/)
 {
-    if (cloudMask == nullptr || cloudMask->width != picture.width || cloudMask->height != picture.height)
+    const juce::String key = sizedKey(renderLook.grungeFileName + " " + juce::String(renderLook.textureStrength, 6), picture);
+    if (cloudMask == nullptr || cloudMaskKey != key)
     {
+        cloudMask.reset();
         const SxImageAlphaByte* cloud = loadClouds();
         if (cloud == nullptr) // no texture loads: no clouds
             return;
         cloudMask = rain::makeCloudMask(picture.width, picture.height, *cloud, renderLook.textureStrength);
+        cloudMaskKey = key;
     }
     rain::darkenUnderClouds(picture, *cloudMask, rain::reachOf(renderLook));
 }
@@ -442,12 +457,23 @@ void RainScreen::applySpotlight(SxImageRgbaBytes& picture, const RenderRequest& 
 
 void RainScreen::laySpotlight(SxImageRgbaBytes& picture, double hardness, float opacity)
 {
-    if (spotlightMask == nullptr || spotlightMask->width != picture.width || spotlightMask->height != picture.height)
+    const juce::String key = sizedKey(juce::String(hardness, 6), picture);
+    if (spotlightMask == nullptr || spotlightMaskKey != key)
+    {
         spotlightMask = rain::makeSpotlightMask(picture.width, picture.height, hardness);
+        spotlightMaskKey = key;
+    }
     if (spotlightMask == nullptr)
         return;
     const auto alpha = (uint8_t) std::clamp((int) (255.0f * opacity), 0, 255);
     compositeColorThroughMask(picture, withAlpha(renderLook.vingetteColor, alpha), *spotlightMask);
+}
+
+void RainScreen::dropRenderImages()
+{
+    cloudMask.reset();
+    spotlightMask.reset();
+    rainLayerCache.reset();
 }
 
 void RainScreen::ensurePictures(int width, int height)
@@ -456,6 +482,7 @@ void RainScreen::ensurePictures(int width, int height)
     {
         noRainImage.reset();
         rainImage.reset();
+        dropRenderImages();
     }
     resizePicture(noRainImage, width, height);
     resizePicture(rainImage, width, height);
@@ -481,8 +508,8 @@ void RainScreen::renderEffect(RenderRequest& renderRequest)
     finish(*noRainImage);
     renderRain(*rainImage, renderRequest); // the clouds and the vignette lie over the rain
     finish(*rainImage);
-    cloudMask.reset();
-    spotlightMask.reset();
+    if (renderRequest.fullSize != 0)
+        dropRenderImages();
 }
 
 SxImageRgbaBytes* RainScreen::getResult(RenderRequest& renderRequest)

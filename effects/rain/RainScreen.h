@@ -150,6 +150,7 @@ private:
     // stored field cannot be loaded.
     const SxImageRgbaBytes* loadRainLayer();
     void ensurePictures(int width, int height);
+    void dropRenderImages();
 
     SxHeldImage<SxImageRgbaBytes> noRainImage, rainImage;
     // Set by the message thread: the render thread drops the pictures before its next render.
@@ -159,6 +160,10 @@ private:
     // The family's mask at the full size while a full-size render runs (the user's stays as it is).
     SxHeldImage<SxImageAlphaByte> fullSizeMask;
     bool fullSizeActive = false;
-    // Made by the render's first picture and reused by its second; dropped when it ends.
+    // Made by a render's first picture and reused by its second. A preview keeps them for the
+    // next render while their key holds (a slider move rarely changes it); a full-size render
+    // drops them when it ends, so no picture of that size is held between renders.
     SxHeldImage<SxImageAlphaByte> cloudMask, spotlightMask;
+    SxHeldImage<SxImageRgbaBytes> rainLayerCache; // the stored streaks at the picture's size
+    juce::String cloudMaskKey, spotlightMaskKey, rainLayerKey;
 };

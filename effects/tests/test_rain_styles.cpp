@@ -474,3 +474,35 @@ TEST_F(RainTest, PresetsInstallIntoAnEmptyHomeAndLoadBack)
         }
     }
 }
+
+TEST_F(RainTest, AChangedLookRendersAsAFreshLayerDoes)
+{
+    // What a preview keeps between renders must follow every setting it was made from.
+    struct Case
+    {
+        const char* what;
+        void (*change)(RainSettings&);
+    };
+    const Case cases[] = {
+        { "density", [](RainSettings& s) { s.rainThickness = s.rainThickness > 0.5f ? 0.1f : 0.9f; } },
+        { "angle", [](RainSettings& s) { s.rainAngle = s.rainAngle > 0.0f ? -0.45f : 0.45f; } },
+        { "cloud", [](RainSettings& s) { s.grungeFileName = s.grungeFileName == "cloud-02" ? "cloud-05" : "cloud-02"; } },
+        { "cloud strength", [](RainSettings& s) { s.textureStrength = s.textureStrength > 0.5f ? 0.1f : 0.9f; } },
+    };
+    auto picture = makePicture(72, 54);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        setSystemRandomSeed(11);
+        DreamRain kept;
+        kept.setSourceImage(picture.get(), false);
+        render(kept, *picture);
+        c.change(kept.settings);
+        const auto changed = render(kept, *picture);
+
+        DreamRain fresh;
+        fresh.settings = kept.settings;
+        fresh.amoretteStrength = kept.amoretteStrength;
+        EXPECT_TRUE(samePixels(*changed, *render(fresh, *picture)));
+    }
+}
