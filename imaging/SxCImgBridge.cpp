@@ -233,6 +233,30 @@ namespace
 
     constexpr int bilateralRangeCells = 32;
 
+    // The highest byte of the planes, the lowest in `low`, as CImg's max_min gives them. Its
+    // loop goes one byte at a time with a branch each; this one runs in vector lanes (blocks of
+    // a fixed length, which -O2 vectorizes), which matters where it runs between the parallel
+    // parts of every filter pass.
+    unsigned char byteRange(const CImg<unsigned char>& planes, unsigned char& low) noexcept
+    {
+        constexpr size_t block = 64;
+        const unsigned char* bytes = planes.data();
+        const size_t count = planes.size();
+        unsigned char lowest = 255, highest = 0;
+        const auto take = [&](unsigned char v) {
+            lowest = std::min(lowest, v);
+            highest = std::max(highest, v);
+        };
+        size_t i = 0;
+        for (; i + block <= count; i += block)
+            for (size_t k = 0; k < block; ++k)
+                take(bytes[i + k]);
+        for (; i < count; ++i)
+            take(bytes[i]);
+        low = lowest;
+        return highest;
+    }
+
     void blurSharpen(CImg<unsigned char>& planes, float s)
     {
         planes.blur(0.3f * s);
@@ -587,7 +611,7 @@ bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float ran
         {
             const CImg<unsigned char> guide(planes);
             unsigned char low = 0;
-            const unsigned char high = guide.max_min(low);
+            const unsigned char high = byteRange(guide, low);
             const float samplingRange = (float) (high - low) / (float) bilateralRangeCells;
             // The filter treats the channels one by one, each against its own guide channel,
             // so they run side by side; each keeps the whole guide's value range.
@@ -622,7 +646,7 @@ bool anisotropicSmoothAlphaSharpened(SxImageAlphaByte& mask, float tensorSigma, 
         if (equalise)
         {
             unsigned char low = 0;
-            const unsigned char high = planes.max_min(low);
+            const unsigned char high = byteRange(planes, low);
             planes.equalize(256, low, high).normalize(0, 255);
         }
         cimgToAlpha(planes, mask);

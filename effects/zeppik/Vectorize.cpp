@@ -276,7 +276,8 @@ void Vectorize::renderHalf(const RenderRequest& renderRequest, SxImageRgbaBytes&
     else
     {
         simplifyColors(renderRequest, destination, source, renderLook);
-        kept.store(destination.clone(), renderSmoothingKey);
+        if (renderRequest.fullSize == 0) // a save's images are dropped right after it
+            kept.store(destination.clone(), renderSmoothingKey);
     }
     recolorHalf(renderRequest, destination, renderLook);
 }
@@ -356,7 +357,7 @@ void Vectorize::renderHalvesOrReuse(RenderRequest& renderRequest)
     if (merged == nullptr)
     {
         DualCoreEffect::renderEffect(renderRequest);
-        if (result != nullptr && ! result->isEmpty())
+        if (result != nullptr && ! result->isEmpty() && renderRequest.fullSize == 0)
             mergedHalves.store(result->clone(), key);
         return;
     }
