@@ -127,9 +127,8 @@ void GraphicNovel::setSourceImage(SxImageRgbaBytes* image, bool flag)
     releaseImageData();
     releaseTextures();
     // A new picture makes the oil paintings' strokes useless; the list's own empty never frees
-    // strokes a running oil render holds. A preview copy leaves that shared list alone.
-    if (! isPreviewCopy())
-        SharedOilStrokes::instance().empty();
+    // strokes a running oil render holds, so any thread (a preview copy's too) may call it.
+    SharedOilStrokes::instance().empty();
 }
 
 void GraphicNovel::releaseImageData()
