@@ -56,6 +56,18 @@ namespace
 }
 
 //==============================================================================
+void WoodblockSettings::randomizeLook(WoodblockSettings& s)
+{
+    s.seed = (int) (systemRandomFloat() * 2000.0f);
+    s.numberColors = systemRandomFloat() * 0.5f;
+    s.saturation = systemRandomFloat() * 0.5f + 0.25f;
+    s.imageStrength = systemRandomFloat() * 0.5f + 0.35f;
+    s.outlineSmoothing = systemRandomFloat() * 0.5f + 0.25f;
+    s.outlineWidth = systemRandomFloat() * 0.5f + 0.25f;
+    s.outlineStrength = systemRandomFloat() * 0.5f + 0.5f;
+    s.blackStyle = systemRandomFloat() * 2.0f > 1.0f ? 1 : 0;
+}
+
 GraphicNovel::GraphicNovel() { resetToDefaults(); }
 
 void GraphicNovel::releaseTextures()
@@ -82,14 +94,7 @@ void GraphicNovel::randomize()
         auto& s = settings;
         s.edgeImagePath = kirepo::randomEntry(kirepo::edgePack, s.edgeImagePath);
         s.backgroundFileName = kirepo::randomEntry(kirepo::backgroundPack, s.backgroundFileName);
-        s.seed = (int) (systemRandomFloat() * 2000.0f);
-        s.numberColors = systemRandomFloat() * 0.5f;
-        s.saturation = systemRandomFloat() * 0.5f + 0.25f;
-        s.imageStrength = systemRandomFloat() * 0.5f + 0.35f;
-        s.outlineSmoothing = systemRandomFloat() * 0.5f + 0.25f;
-        s.outlineWidth = systemRandomFloat() * 0.5f + 0.25f;
-        s.outlineStrength = systemRandomFloat() * 0.5f + 0.5f;
-        s.blackStyle = systemRandomFloat() * 2.0f > 1.0f ? 1 : 0;
+        WoodblockSettings::randomizeLook(s);
         s.paperTintStrength = systemRandomFloat() * 0.4f;
         s.paperTintColor = paperTintAt((int) (systemRandomFloat() * 10.0f));
     }
@@ -127,9 +132,8 @@ void GraphicNovel::setSourceImage(SxImageRgbaBytes* image, bool flag)
     releaseImageData();
     releaseTextures();
     // A new picture makes the oil paintings' strokes useless; the list's own empty never frees
-    // strokes a running oil render holds. A preview copy leaves that shared list alone.
-    if (! isPreviewCopy())
-        SharedOilStrokes::instance().empty();
+    // strokes a running oil render holds, so any thread (a preview copy's too) may call it.
+    SharedOilStrokes::instance().empty();
 }
 
 void GraphicNovel::releaseImageData()
@@ -209,9 +213,14 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
     work.copyPixelsFrom(*renderRequest.input);
     prepareWoodblockBase(work);
     const SxHeldImage<SxImageAlphaByte> outline(outlineSource(look, work, *renderRequest.input));
-    std::vector<PackedColor> palette = extractPalette(work, kirepo::photoPaletteSize(look.numberColors), false, 3);
+    std::vector<PackedColor> palette = choosePalette(look, work);
     renderHook();
-    printWoodblock(renderRequest, look, palette, *outline, ResampleQuality::automatic);
+    printWoodblock(renderRequest, look, palette, *outline, paperStretchQuality());
+}
+
+std::vector<PackedColor> GraphicNovel::choosePalette(const WoodblockSettings& look, const SxImageRgbaBytes& prepared)
+{
+    return extractPalette(prepared, kirepo::photoPaletteSize(look.numberColors), false, 3);
 }
 
 void GraphicNovel::printWoodblock(const RenderRequest& renderRequest, const WoodblockSettings& look,

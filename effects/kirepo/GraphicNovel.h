@@ -32,6 +32,8 @@ struct WoodblockSettings
 
     // In stored key order.
     static const EffectParameterTable<WoodblockSettings>& table();
+    // The eight draws from seed to blackStyle, in the order both styles take them.
+    static void randomizeLook(WoodblockSettings& s);
 };
 
 // "Multi-Color": the photograph brightened, locally equalised and sharpened, reduced to a
@@ -94,6 +96,10 @@ protected:
     // Called under settingsLock as a render takes its snapshot (styles with settings of their own).
     virtual void copyStyleSettings() {}
     WoodblockSettings takeSnapshot();
+    // The colours the prepared image is mapped to: the photograph's own here.
+    virtual std::vector<PackedColor> choosePalette(const WoodblockSettings& look, const SxImageRgbaBytes& prepared);
+    // How the paper and edge are stretched to the print.
+    virtual int paperStretchQuality() const { return ResampleQuality::automatic; }
     // Everything after the palette is chosen: the image mapped to it, the colour layer, the
     // paper and edge (stretched with stretchQuality), the edge, the multiply, the outline and the input's
     // alpha; the paper and edge of a full-size render are let go after.

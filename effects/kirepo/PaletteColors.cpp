@@ -46,15 +46,7 @@ void PaletteColors::randomize()
     GraphicNovel::randomize();
     {
         const juce::ScopedLock lock(settingsLock);
-        auto& s = settings;
-        s.seed = (int) (systemRandomFloat() * 2000.0f);
-        s.numberColors = systemRandomFloat() * 0.5f;
-        s.saturation = systemRandomFloat() * 0.5f + 0.25f;
-        s.imageStrength = systemRandomFloat() * 0.5f + 0.35f;
-        s.outlineSmoothing = systemRandomFloat() * 0.5f + 0.25f;
-        s.outlineWidth = systemRandomFloat() * 0.5f + 0.25f;
-        s.outlineStrength = systemRandomFloat() * 0.5f + 0.5f;
-        s.blackStyle = systemRandomFloat() * 2.0f > 1.0f ? 1 : 0;
+        WoodblockSettings::randomizeLook(settings);
     }
     pickRandomPalette();
     if (! controlComponents.empty())
@@ -107,20 +99,11 @@ void PaletteColors::controlChanged(juce::Component* control)
     GraphicNovel::controlChanged(control);
 }
 
-void PaletteColors::renderEffect(RenderRequest& renderRequest)
+std::vector<PackedColor> PaletteColors::choosePalette(const WoodblockSettings& look, const SxImageRgbaBytes&)
 {
-    if (! beginRender(renderRequest))
-        return;
-    const WoodblockSettings look = takeSnapshot();
-    SxImageRgbaBytes& work = *result;
-    work.copyPixelsFrom(*renderRequest.input);
-    prepareWoodblockBase(work);
-    const SxHeldImage<SxImageAlphaByte> outline(outlineSource(look, work, *renderRequest.input));
     const auto& p = renderPalette;
     const PackedColor colours[5] = { p.color1, p.color2, p.color3, p.color4, p.color5 };
-    std::vector<PackedColor> graded = kirepo::gradedPalette(colours, look.numberColors);
-    renderHook();
-    printWoodblock(renderRequest, look, graded, *outline, ResampleQuality::bilinear);
+    return kirepo::gradedPalette(colours, look.numberColors);
 }
 
 //==============================================================================

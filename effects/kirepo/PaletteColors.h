@@ -34,7 +34,6 @@ public:
     void installBuiltInPresets() override;
     void saveProperties(SxPropertySet& set, const SaveOptions* options) const override;
     void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
-    void renderEffect(RenderRequest& renderRequest) override;
     void controlChanged(juce::Component* control) override;
     void renderHook() override {}
 
@@ -47,6 +46,10 @@ public:
 
 protected:
     void copyStyleSettings() override { renderPalette = palette; }
+    // The five colours graded into one another.
+    std::vector<PackedColor> choosePalette(const WoodblockSettings& look, const SxImageRgbaBytes& prepared) override;
+    // The paper is kept at the preview's size, so a plain bilinear stretch serves.
+    int paperStretchQuality() const override { return ResampleQuality::bilinear; }
 
 private:
     void writeOwnDefaults();

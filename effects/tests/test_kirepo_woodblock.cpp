@@ -2,6 +2,7 @@
 // render's paper, edge and alpha.
 #include "OndelleTestSupport.h"
 
+#include "effects/SharedOilStrokes.h"
 #include "effects/kirepo/KirepoStyles.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxRowBands.h"
@@ -337,4 +338,25 @@ TEST_F(KirepoWoodblock, PreviewsKeepThePaperAPaperChangeDropsItAndAFullSizeRende
         render(*style, *input);
         EXPECT_NE(style->heldPaper(), nullptr);
     }
+}
+
+TEST_F(KirepoWoodblock, ANewPictureEmptiesTheOilStrokesButNotTheListARenderHolds)
+{
+    const auto held = SharedOilStrokes::instance().obtain([](OilStrokeList& list) {
+        list.strokes.resize(3);
+        list.width = 40;
+        list.height = 30;
+    });
+    ASSERT_NE(held, nullptr);
+    auto picture = makePicture(40, 30);
+    for (const bool previewCopy : { false, true })
+    {
+        std::unique_ptr<GraphicNovel> style(new PaletteColors());
+        if (previewCopy)
+            style->markAsPreviewCopy();
+        SharedOilStrokes::instance().obtain([](OilStrokeList& list) { list.strokes.resize(1); });
+        style->setSourceImage(picture.get(), false);
+        EXPECT_EQ(SharedOilStrokes::instance().peek(), nullptr) << previewCopy;
+    }
+    EXPECT_EQ(held->strokes.size(), 3u); // what a running oil render holds stays whole
 }
