@@ -230,28 +230,37 @@ TEST_F(SumivoStyle, DabsPaintTheChosenAreaOnly)
     EXPECT_TRUE(fullSmall->isEqualTo(*renderWith(fresh, StylizedWatercolorSettings::full, 0.1f)));
 }
 
-TEST_F(SumivoStyle, RendersKeepTransparencyAndShortPictures)
+// Each style in a test of its own: four outline traces would crowd one test's minute under the
+// sanitizers.
+class SumivoStyleRenders : public SumivoStyle, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SumivoStyleRenders, KeepTransparencyAndShortPictures)
 {
     skipWithoutGpu();
-    for (const bool abstract : { false, true })
-    {
-        std::unique_ptr<StylizedWatercolor> style(abstract ? new AbstractWaterColor() : new StylizedWatercolor());
-        style->settings.overallStrength = 1.0f;
-        style->settings.mInsideColor = (float) StylizedWatercolorSettings::full;
-        SxHeldImage<SxImageRgbaBytes> input = tones(64, 48);
-        input->setPixel(packed::make(0, 0, 0, 0), 10, 10);
-        const SxImageRgbaBytes& result = render(*style, *input);
-        EXPECT_EQ(packed::alpha(result.getPixel(10, 10)), 0) << abstract;
-        EXPECT_EQ(packed::alpha(result.getPixel(30, 30)), 255) << abstract;
+    const bool abstract = GetParam();
+    std::unique_ptr<StylizedWatercolor> style(abstract ? new AbstractWaterColor() : new StylizedWatercolor());
+    style->settings.overallStrength = 1.0f;
+    style->settings.mInsideColor = (float) StylizedWatercolorSettings::full;
+    SxHeldImage<SxImageRgbaBytes> input = tones(64, 48);
+    input->setPixel(packed::make(0, 0, 0, 0), 10, 10);
+    const SxImageRgbaBytes& result = render(*style, *input);
+    EXPECT_EQ(packed::alpha(result.getPixel(10, 10)), 0);
+    EXPECT_EQ(packed::alpha(result.getPixel(30, 30)), 255);
 
-        SxHeldImage<SxImageRgbaBytes> strip = tones(300, 20);
-        const SxImageRgbaBytes& thin = render(*style, *strip);
-        EXPECT_EQ(thin.height, 20);
-        // The outline is held with its size: a picture of another size gets its own.
-        ASSERT_NE(style->getOutlineCache(), nullptr);
-        EXPECT_EQ(style->getOutlineCache()->width, 300);
-    }
+    SxHeldImage<SxImageRgbaBytes> strip = tones(300, 20);
+    const SxImageRgbaBytes& thin = render(*style, *strip);
+    EXPECT_EQ(thin.height, 20);
+    // The outline is held with its size: a picture of another size gets its own.
+    ASSERT_NE(style->getOutlineCache(), nullptr);
+    EXPECT_EQ(style->getOutlineCache()->width, 300);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothStyles, SumivoStyleRenders, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "Abstract" : "Stylized");
+                         });
 
 TEST_F(SumivoStyle, AFullSizeRenderKeepsItsResultAndRescalesTheMask)
 {
