@@ -11,20 +11,16 @@ namespace
     struct Sketch
     {
         SxHeldImage<SxImageRgbaBytes> input;
-        std::unique_ptr<PintoraSketch> style;
         RenderRequest request;
+        std::unique_ptr<PintoraSketch> style;
 
-        Sketch(int width, int height, int brushStyle, bool fullSize) : input(new SxImageRgbaBytes(width, height))
+        Sketch(int width, int height, int brushStyle, bool fullSize)
+            : input(bench::photoLikePicture(width, height)), request(bench::requestFor(*input, fullSize))
         {
-            bench::fillPhotoLike(*input, 7, true);
             setSystemRandomSeed(3);
             style = std::make_unique<PintoraSketch>();
             style->settings.brushStyle = brushStyle;
             style->setSourceImage(input.get(), false);
-            request.input = input.get();
-            request.base = input.get();
-            request.fullSize = fullSize ? 1 : 0;
-            request.scale = (float) std::max(width, height) / 1024.0f;
         }
 
         void render()
@@ -34,72 +30,53 @@ namespace
         }
     };
 
-    // Arguments: full size (0, 1), style (0 "Accurate", 1 "Loose").
-    void sizeOf(const benchmark::State& state, int& width, int& height)
+    // Arguments: full size (0, 1), style (0 "Accurate", 1 "Loose"). With a warm start the first
+    // preview runs before the timing, and each run is a preview of the picture's size (a save
+    // keeps nothing to reuse); change(sketch) is what happens before each timed render.
+    template <typename Change>
+    void timeSketch(benchmark::State& state, bool warmStart, Change&& change)
     {
-        width = state.range(0) != 0 ? 4000 : 1500;
-        height = state.range(0) != 0 ? 3000 : 1000;
+        const juce::ScopedJuceInitialiser_GUI toolkit;
+        bench::useBuildResources();
+        const bool full = state.range(0) != 0;
+        Sketch sketch(full ? bench::fullWidth : bench::previewWidth, full ? bench::fullHeight : bench::previewHeight,
+                      (int) state.range(1), full && ! warmStart);
+        if (warmStart)
+            sketch.render();
+        for (auto _ : state)
+        {
+            change(sketch);
+            sketch.render();
+        }
+        bench::reportMegapixelsPerSecond(state, *sketch.input);
+        state.counters["peak MB"] = bench::peakResidentMegabytes();
     }
 
     void BM_SketchFirstRender(benchmark::State& state)
     {
-        const juce::ScopedJuceInitialiser_GUI toolkit;
-        bench::useBuildResources();
-        int width = 0, height = 0;
-        sizeOf(state, width, height);
-        Sketch sketch(width, height, (int) state.range(1), state.range(0) != 0);
-        for (auto _ : state)
-        {
-            // A new source: the outline and the "Loose" picture are made again.
-            sketch.style->setSourceImage(sketch.input.get(), false);
-            sketch.render();
-        }
-        bench::reportMegapixelsPerSecond(state, *sketch.input);
-        state.counters["peak MB"] = bench::peakResidentMegabytes();
+        // A new source: the outline and the "Loose" picture are made again.
+        timeSketch(state, false, [](Sketch& sketch) { sketch.style->setSourceImage(sketch.input.get(), false); });
     }
 
     void BM_SketchToneChange(benchmark::State& state)
     {
-        const juce::ScopedJuceInitialiser_GUI toolkit;
-        bench::useBuildResources();
-        int width = 0, height = 0;
-        sizeOf(state, width, height);
-        // A preview keeps its outline and picture; at full size the change is timed as a preview
-        // of that size would be.
-        Sketch sketch(width, height, (int) state.range(1), false);
-        sketch.render();
         float shadows = 0.3f;
-        for (auto _ : state)
-        {
+        timeSketch(state, true, [&shadows](Sketch& sketch) {
             shadows = shadows > 0.6f ? 0.3f : shadows + 0.05f;
+            const juce::ScopedLock lock(sketch.style->settingsLock);
             sketch.style->settings.mShadows = shadows;
-            sketch.render();
-        }
-        bench::reportMegapixelsPerSecond(state, *sketch.input);
-        state.counters["peak MB"] = bench::peakResidentMegabytes();
+        });
     }
 
     // A paper pick: decoded and tinted anew, the bands and the outline reused.
     void BM_SketchPaperChange(benchmark::State& state)
     {
-        const juce::ScopedJuceInitialiser_GUI toolkit;
-        bench::useBuildResources();
-        int width = 0, height = 0;
-        sizeOf(state, width, height);
-        Sketch sketch(width, height, (int) state.range(1), false);
-        sketch.render();
         bool second = false;
-        for (auto _ : state)
-        {
+        timeSketch(state, true, [&second](Sketch& sketch) {
             second = ! second;
-            {
-                const juce::ScopedLock lock(sketch.style->settingsLock);
-                sketch.style->settings.paperFileName = second ? "sketch12" : "sketch01";
-            }
-            sketch.render();
-        }
-        bench::reportMegapixelsPerSecond(state, *sketch.input);
-        state.counters["peak MB"] = bench::peakResidentMegabytes();
+            const juce::ScopedLock lock(sketch.style->settingsLock);
+            sketch.style->settings.paperFileName = second ? "sketch12" : "sketch01";
+        });
     }
 
     void sizesAndStyles(benchmark::internal::Benchmark* b)

@@ -72,3 +72,24 @@ inline juce::String exactCacheKey(float value)
     std::memcpy(&bits, &value, sizeof bits);
     return juce::String::toHexString((int) bits);
 }
+
+// The cache's image for the key when a preview kept one, else make() (kept when asked); the
+// caller holds its own reference either way.
+template <typename Image, typename Make>
+SxHeldImage<Image> keptOrMade(EffectImageCache<Image>& cache, int width, int height, const juce::String& key, bool keep,
+                              Make&& make)
+{
+    if (keep)
+        if (Image* cached = cache.find(width, height, key))
+        {
+            cached->retain();
+            return SxHeldImage<Image>(cached);
+        }
+    SxHeldImage<Image> made = make();
+    if (keep && made != nullptr)
+    {
+        made->retain();
+        cache.store(made.get(), key);
+    }
+    return made;
+}

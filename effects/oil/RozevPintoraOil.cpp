@@ -27,27 +27,6 @@ namespace
     // the work image it is given is the full-size picture itself.
     constexpr int batchTraceSide = 1500;
 
-    // The cache's image for the key when a preview kept one, else make() (kept when asked);
-    // the caller holds its own reference either way.
-    template <typename Image, typename Make>
-    SxHeldImage<Image> keptOrMade(EffectImageCache<Image>& cache, int width, int height, const juce::String& key,
-                                  bool keep, Make&& make)
-    {
-        if (keep)
-            if (Image* cached = cache.find(width, height, key))
-            {
-                cached->retain();
-                return SxHeldImage<Image>(cached);
-            }
-        SxHeldImage<Image> made = make();
-        if (keep && made != nullptr)
-        {
-            made->retain();
-            cache.store(made.get(), key);
-        }
-        return made;
-    }
-
     // The shortest text that reads back as the same float.
     juce::String presetNumber(float value)
     {

@@ -50,27 +50,6 @@ namespace
         return (uint8_t) std::clamp((int) ((float) channel * (1.0f - t) + (float) target * t), 0, 255);
     }
 
-    // The cache's image for the key when a preview kept one, else make() (kept when asked); the
-    // caller holds its own reference either way.
-    template <typename Image, typename Make>
-    SxHeldImage<Image> keptOrMade(EffectImageCache<Image>& cache, int width, int height, const juce::String& key,
-                                  bool keep, Make&& make)
-    {
-        if (keep)
-            if (Image* cached = cache.find(width, height, key))
-            {
-                cached->retain();
-                return SxHeldImage<Image>(cached);
-            }
-        SxHeldImage<Image> made = make();
-        if (keep && made != nullptr)
-        {
-            made->retain();
-            cache.store(made.get(), key);
-        }
-        return made;
-    }
-
     template <typename Image>
     SxHeldImage<Image> sizedTo(Image* image, int width, int height)
     {
@@ -192,9 +171,8 @@ void PintoraSketch::dropOutlineWhenChanged(const SketchSettings& before)
         outlineCache.markStale();
 }
 
-void PintoraSketch::loadProperties(const SxPropertySet& set, const SaveOptions* options)
+void PintoraSketch::applyLoadedSet(const SxPropertySet& set, const SketchSettings& before)
 {
-    const SketchSettings before = takeSnapshot();
     markImageCachesStale();
     {
         const juce::ScopedLock lock(settingsLock);
@@ -205,6 +183,11 @@ void PintoraSketch::loadProperties(const SxPropertySet& set, const SaveOptions* 
     selectEntriesInLists();
     dropOutlineWhenChanged(before);
     updateControls();
+}
+
+void PintoraSketch::loadProperties(const SxPropertySet& set, const SaveOptions* options)
+{
+    applyLoadedSet(set, takeSnapshot());
     Layer::loadProperties(set, options);
 }
 
@@ -224,16 +207,7 @@ void PintoraSketch::invalidate(const juce::StringArray& lines)
     for (int i = 0; i < (int) std::size(lineKeys) && i < lines.size(); ++i)
         if (lineKeys[i] != nullptr)
             set.setValue(lineKeys[i], lines[i].trim());
-
-    markImageCachesStale();
-    {
-        const juce::ScopedLock lock(settingsLock);
-        SketchSettings::table().load(settings, set, SketchSettings());
-        normaliseFileNames();
-    }
-    selectEntriesInLists();
-    dropOutlineWhenChanged(before);
-    updateControls();
+    applyLoadedSet(set, before);
     setNeedsRender(true);
 }
 

@@ -132,6 +132,8 @@ private:
     void dropOutlineWhenChanged(const SketchSettings& before);
     // Normalises the three names after a load.
     void normaliseFileNames();
+    // Takes a loaded set (or a text preset's lines as keys) over the settings.
+    void applyLoadedSet(const SxPropertySet& set, const SketchSettings& before);
     void selectEntriesInLists();
     void changeCommitted();
 
