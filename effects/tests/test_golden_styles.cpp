@@ -39,6 +39,9 @@ namespace
         "HDRBlackWhite",
         "ShadowsAndHighlights",
         "ContrastedHDR",
+        "Vintage",
+        "Antique",
+        "Faded",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
