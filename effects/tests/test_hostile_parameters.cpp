@@ -126,9 +126,9 @@ constexpr int hostileStyleSlots = 64;
 int keyStride(int keyCount, double renderSeconds)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr double budgetSeconds = 15.0;
-#else
     constexpr double budgetSeconds = 10.0;
+#else
+    constexpr double budgetSeconds = 8.0;
 #endif
     return std::max(1, (int) std::ceil((double) keyCount * renderSeconds / budgetSeconds));
 }

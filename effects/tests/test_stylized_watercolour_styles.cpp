@@ -208,48 +208,59 @@ TEST_F(SumivoStyle, DabsPaintTheChosenAreaOnly)
 {
     skipWithoutGpu();
     SxHeldImage<SxImageRgbaBytes> input = tones(160, 120);
-    // Two dab sizes: where the area lets paint in, the pictures differ.
-    const auto renderWith = [&](int area, float paintSize) {
-        StylizedWatercolor style;
-        style.settings = StylizedWatercolorSettings(); // not the random look of a new layer
-        style.settings.mInsideColor = (float) area;
-        style.settings.paintSize = paintSize;
-        style.settings.borderFileName = sumivo::noBorder;
-        SxHeldImage<SxImageRgbaBytes> copy(render(style, *input).clone());
+    // Two dab sizes: where the area lets paint in, the pictures differ. One style renders them
+    // all, as a slider does, so the outline (its slow step) is traced once.
+    StylizedWatercolor style;
+    const auto renderWith = [&](StylizedWatercolor& target, int area, float paintSize) {
+        target.settings = StylizedWatercolorSettings(); // not the random look of a new layer
+        target.settings.mInsideColor = (float) area;
+        target.settings.paintSize = paintSize;
+        target.settings.borderFileName = sumivo::noBorder;
+        SxHeldImage<SxImageRgbaBytes> copy(render(target, *input).clone());
         return copy;
     };
-    const auto maskSmall = renderWith(StylizedWatercolorSettings::mask, 0.1f);
-    const auto maskLarge = renderWith(StylizedWatercolorSettings::mask, 0.9f);
+    const auto maskSmall = renderWith(style, StylizedWatercolorSettings::mask, 0.1f);
+    const auto maskLarge = renderWith(style, StylizedWatercolorSettings::mask, 0.9f);
     EXPECT_TRUE(maskSmall->isEqualTo(*maskLarge));
-    const auto fullSmall = renderWith(StylizedWatercolorSettings::full, 0.1f);
-    const auto fullLarge = renderWith(StylizedWatercolorSettings::full, 0.9f);
+    const auto fullSmall = renderWith(style, StylizedWatercolorSettings::full, 0.1f);
+    const auto fullLarge = renderWith(style, StylizedWatercolorSettings::full, 0.9f);
     EXPECT_FALSE(fullSmall->isEqualTo(*fullLarge));
-    // The same settings twice give the same picture.
-    EXPECT_TRUE(fullSmall->isEqualTo(*renderWith(StylizedWatercolorSettings::full, 0.1f)));
+    // The same settings give the same picture in a new style, which traces its own outline.
+    StylizedWatercolor fresh;
+    EXPECT_TRUE(fullSmall->isEqualTo(*renderWith(fresh, StylizedWatercolorSettings::full, 0.1f)));
 }
 
-TEST_F(SumivoStyle, RendersKeepTransparencyAndShortPictures)
+// Each style in a test of its own: four outline traces would crowd one test's minute under the
+// sanitizers.
+class SumivoStyleRenders : public SumivoStyle, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SumivoStyleRenders, KeepTransparencyAndShortPictures)
 {
     skipWithoutGpu();
-    for (const bool abstract : { false, true })
-    {
-        std::unique_ptr<StylizedWatercolor> style(abstract ? new AbstractWaterColor() : new StylizedWatercolor());
-        style->settings.overallStrength = 1.0f;
-        style->settings.mInsideColor = (float) StylizedWatercolorSettings::full;
-        SxHeldImage<SxImageRgbaBytes> input = tones(64, 48);
-        input->setPixel(packed::make(0, 0, 0, 0), 10, 10);
-        const SxImageRgbaBytes& result = render(*style, *input);
-        EXPECT_EQ(packed::alpha(result.getPixel(10, 10)), 0) << abstract;
-        EXPECT_EQ(packed::alpha(result.getPixel(30, 30)), 255) << abstract;
+    const bool abstract = GetParam();
+    std::unique_ptr<StylizedWatercolor> style(abstract ? new AbstractWaterColor() : new StylizedWatercolor());
+    style->settings.overallStrength = 1.0f;
+    style->settings.mInsideColor = (float) StylizedWatercolorSettings::full;
+    SxHeldImage<SxImageRgbaBytes> input = tones(64, 48);
+    input->setPixel(packed::make(0, 0, 0, 0), 10, 10);
+    const SxImageRgbaBytes& result = render(*style, *input);
+    EXPECT_EQ(packed::alpha(result.getPixel(10, 10)), 0);
+    EXPECT_EQ(packed::alpha(result.getPixel(30, 30)), 255);
 
-        SxHeldImage<SxImageRgbaBytes> strip = tones(300, 20);
-        const SxImageRgbaBytes& thin = render(*style, *strip);
-        EXPECT_EQ(thin.height, 20);
-        // The outline is held with its size: a picture of another size gets its own.
-        ASSERT_NE(style->getOutlineCache(), nullptr);
-        EXPECT_EQ(style->getOutlineCache()->width, 300);
-    }
+    SxHeldImage<SxImageRgbaBytes> strip = tones(300, 20);
+    const SxImageRgbaBytes& thin = render(*style, *strip);
+    EXPECT_EQ(thin.height, 20);
+    // The outline is held with its size: a picture of another size gets its own.
+    ASSERT_NE(style->getOutlineCache(), nullptr);
+    EXPECT_EQ(style->getOutlineCache()->width, 300);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothStyles, SumivoStyleRenders, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "Abstract" : "Stylized");
+                         });
 
 TEST_F(SumivoStyle, AFullSizeRenderKeepsItsResultAndRescalesTheMask)
 {
