@@ -27,6 +27,18 @@ namespace
     // Number of indices of [i − r, i + r] inside 0 … size − 1.
     inline int countInside(int i, int r, int size) noexcept { return std::min(i + r, size - 1) - std::max(i - r, 0) + 1; }
 
+    // sum / count truncated, exactly: the product with the reciprocal is off by at most one,
+    // which one comparison each way puts right.
+    inline int64_t exactQuotient(int64_t sum, int64_t count, double reciprocal) noexcept
+    {
+        int64_t q = (int64_t) ((double) sum * reciprocal);
+        if (q * count > sum)
+            --q;
+        else if ((q + 1) * count <= sum)
+            ++q;
+        return q;
+    }
+
     // Moving-average blur over the square window of half-size r, clipped to the w × h
     // extent, written only for the pixels of `out`. Column sums follow the vertical window
     // from row to row; a running sum of them follows the horizontal window along a row. The
@@ -55,25 +67,39 @@ namespace
                 accumulateRow(y - r - 1, false);
 
             const int rowsInside = countInside(y, r, h);
-            std::array<double, (size_t) Channels> sums {};
-            const auto accumulateColumn = [&](int x, double sign) {
+            // Integer sums: adding and taking away a column is exact and cheaper than in doubles.
+            std::array<int64_t, (size_t) Channels> sums {};
+            const auto addColumn = [&](int x) {
                 const uint32_t* column = columnSums.data() + (size_t) (x - firstColumn) * Channels;
                 for (int c = 0; c < Channels; ++c)
-                    sums[(size_t) c] += sign * column[c];
+                    sums[(size_t) c] += column[c];
+            };
+            const auto removeColumn = [&](int x) {
+                const uint32_t* column = columnSums.data() + (size_t) (x - firstColumn) * Channels;
+                for (int c = 0; c < Channels; ++c)
+                    sums[(size_t) c] -= column[c];
             };
             for (int x = std::max(out.left - r, 0); x <= std::min(out.left + r - 1, w - 1); ++x)
-                accumulateColumn(x, 1.0);
+                addColumn(x);
 
             uint8_t* target = destination.row(y) + (size_t) out.left * Channels;
+            // The window's pixel count changes only near the edges: one division per change.
+            int64_t lastCount = 0;
+            double reciprocal = 0.0;
             for (int x = out.left; x <= out.right; ++x)
             {
                 if (x + r < w)
-                    accumulateColumn(x + r, 1.0);
+                    addColumn(x + r);
                 if (x > out.left && x - r - 1 >= 0)
-                    accumulateColumn(x - r - 1, -1.0);
-                const double count = (double) rowsInside * (double) countInside(x, r, w);
+                    removeColumn(x - r - 1);
+                const int64_t count = (int64_t) rowsInside * countInside(x, r, w);
+                if (count != lastCount)
+                {
+                    lastCount = count;
+                    reciprocal = 1.0 / (double) count;
+                }
                 for (int c = 0; c < Channels; ++c)
-                    *target++ = (uint8_t) (int) (sums[(size_t) c] / count);
+                    *target++ = (uint8_t) exactQuotient(sums[(size_t) c], count, reciprocal);
             }
         }
     }

@@ -7,29 +7,18 @@
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxLabelSliders.h"
 #include "widgets/SxUiImages.h"
+#include "effects/EffectPageRows.h"
 
 SxMainTabComponent& Grunge::beginAdjustTab()
 {
     Layer::createControls();
-    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
-    tab->resetContent(5, 3);
-    tab->setBoundValueLock(&settingsLock); // the rows write the settings a render copies
-    tab->setName("Adjust");
-    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
-    tab->setTabImages(adjust, adjustActive, adjustActive);
-    return *tab;
+    return effectPage::prepareAdjustTab(*controlComponents.front(), settingsLock);
 }
 
 void Grunge::addColourChipRow(SxMainTabComponent& tab, const char* name, const char* caption, float& value,
                               PackedColor& colour, const char* sliderTooltip, const char* chipTooltip)
 {
-    auto* row = new SxColorChipSelectionSlider(name, nullptr, caption, &colour, false);
-    row->setValuePointer(&value);
-    row->addSliderListener(this);
-    row->listener = this;
-    row->getSlider().setTooltip(sliderTooltip);
-    row->getChip().setTooltip(chipTooltip);
-    tab.addFullWidthControl(row, false);
+    effectPage::addColourChipRow(tab, *this, name, caption, colour, value, sliderTooltip, chipTooltip);
 }
 
 void Grunge::addToneRow(SxMainTabComponent& tab, const char* sliderTooltip, const char* chipTooltip)

@@ -46,6 +46,9 @@ namespace
         "DreamRain",
         "VintageRain",
         "Snow",
+        "Vintage",
+        "Antique",
+        "Faded",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

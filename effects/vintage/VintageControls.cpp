@@ -3,6 +3,7 @@
 #include "PatinaraStyle.h"
 
 #include "app/LayerCallback.h"
+#include "effects/EffectPageRows.h"
 #include "foundation/SxResourcePack.h"
 #include "pickers/SxLabelImageList.h"
 #include "pickers/SxLabelSegmentController.h"
@@ -20,35 +21,19 @@ namespace
 SxMainTabComponent& PatinaraStyle::beginAdjustTab()
 {
     Layer::createControls();
-    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
-    tab->resetContent(5, 3);
-    tab->setBoundValueLock(&settingsLock); // the rows write the settings a render copies
-    tab->setName("Adjust");
-    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
-    tab->setTabImages(adjust, adjustActive, adjustActive);
-    return *tab;
+    return effectPage::prepareAdjustTab(*controlComponents.front(), settingsLock);
 }
 
 void PatinaraStyle::addSliderRow(SxMainTabComponent& tab, const char* name, const char* caption, float& value,
                                  const char* tooltip)
 {
-    auto* row = new SxLabelSlider(name, nullptr, caption);
-    row->setValuePointer(&value);
-    row->addSliderListener(this);
-    row->getSlider().setTooltip(tooltip);
-    tab.addFullWidthControl(row, false);
+    effectPage::addSliderRow(tab, *this, name, caption, value, tooltip);
 }
 
 void PatinaraStyle::addColourChipRow(SxMainTabComponent& tab, const char* name, const char* caption, PackedColor& colour,
                                      float& value, const char* sliderTooltip, const char* chipTooltip)
 {
-    auto* row = new SxColorChipSelectionSlider(name, nullptr, caption, &colour, false);
-    row->setValuePointer(&value);
-    row->addSliderListener(this);
-    row->listener = this;
-    row->getSlider().setTooltip(sliderTooltip);
-    row->getChip().setTooltip(chipTooltip);
-    tab.addFullWidthControl(row, false);
+    effectPage::addColourChipRow(tab, *this, name, caption, colour, value, sliderTooltip, chipTooltip);
 }
 
 void PatinaraStyle::addMergeStyleRow(SxMainTabComponent& tab)

@@ -191,7 +191,7 @@ TEST_F(EmbeddedResources, TheRegistryHoldsTheCategoryIconsOnceInstalled)
 TEST_F(EmbeddedResources, PresetBundlesAreInstalledAndEmptyUntilEffectsFillThem)
 {
     const char* const somePresetBundles[] = { "GraphicNovel", "Blokkan", "Tesserin_Plane", "Uninstalled_Tone",
-                                              "CM_UM_BLUR_OVERLAY", "Vintage" };
+                                              "CM_UM_BLUR_OVERLAY", "Snow" };
     for (const char* id : somePresetBundles)
     {
         const ResourceBundle* bundle = findResourceBundle(id);

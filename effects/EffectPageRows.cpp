@@ -1,0 +1,40 @@
+#include "EffectPageRows.h"
+
+#include "app/Layer.h"
+#include "widgets/SxColorChipSliders.h"
+#include "widgets/SxControlTabs.h"
+#include "widgets/SxLabelSliders.h"
+#include "widgets/SxUiImages.h"
+
+SxMainTabComponent& effectPage::prepareAdjustTab(juce::Component& page, juce::CriticalSection& settingsLock)
+{
+    auto& tab = static_cast<SxMainTabComponent&>(page);
+    tab.resetContent(5, 3);
+    tab.setBoundValueLock(&settingsLock);
+    tab.setName("Adjust");
+    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
+    tab.setTabImages(adjust, adjustActive, adjustActive);
+    return tab;
+}
+
+void effectPage::addSliderRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption, float& value,
+                              const char* tooltip)
+{
+    auto* row = new SxLabelSlider(name, nullptr, caption);
+    row->setValuePointer(&value);
+    row->addSliderListener(&style);
+    row->getSlider().setTooltip(tooltip);
+    tab.addFullWidthControl(row, false);
+}
+
+void effectPage::addColourChipRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption,
+                                  PackedColor& colour, float& value, const char* sliderTooltip, const char* chipTooltip)
+{
+    auto* row = new SxColorChipSelectionSlider(name, nullptr, caption, &colour, false);
+    row->setValuePointer(&value);
+    row->addSliderListener(&style);
+    row->listener = &style;
+    row->getSlider().setTooltip(sliderTooltip);
+    row->getChip().setTooltip(chipTooltip);
+    tab.addFullWidthControl(row, false);
+}

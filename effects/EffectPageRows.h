@@ -1,0 +1,22 @@
+#pragma once
+// The rows most styles' "Adjust" pages are made of, built one way for every app.
+#include <juce_gui_basics/juce_gui_basics.h>
+#include "foundation/SxImageTypes.h"
+
+class Layer;
+class SxMainTabComponent;
+
+namespace effectPage
+{
+    // The single tab page Layer::createControls made, as an "Adjust" page whose rows write
+    // the settings under the lock a render copies them with.
+    SxMainTabComponent& prepareAdjustTab(juce::Component& page, juce::CriticalSection& settingsLock);
+
+    // A captioned slider bound to the value; the style hears each move.
+    void addSliderRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption, float& value,
+                      const char* tooltip);
+
+    // A captioned slider bound to the value beside a chip bound to the colour; the style hears both.
+    void addColourChipRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption,
+                          PackedColor& colour, float& value, const char* sliderTooltip, const char* chipTooltip);
+}
