@@ -237,7 +237,7 @@ SxHeldImage<SxImageAlphaByte> rain::makeSpotlightMask(int width, int height, dou
         return nullptr;
     EllipseShape ellipse;
     ellipse.centre = { (float) width * 0.5f, (float) height * 0.5f };
-    ellipse.radii = { 0.675 * width, 0.675 * height };
+    ellipse.radii = { (float) (0.675 * width), (float) (0.675 * height) };
     ellipse.angle = 0.0;
     ellipse.hardness = hardness;
     ellipse.update();
@@ -455,7 +455,7 @@ void RainScreen::applySpotlight(SxImageRgbaBytes& picture, const RenderRequest& 
     laySpotlight(picture, 0.45, renderLook.spotlightStrength);
 }
 
-void RainScreen::laySpotlight(SxImageRgbaBytes& picture, double hardness, float opacity)
+void RainScreen::laySpotlight(SxImageRgbaBytes& picture, double hardness, float strength)
 {
     const juce::String key = sizedKey(juce::String(hardness, 6), picture);
     if (spotlightMask == nullptr || spotlightMaskKey != key)
@@ -465,7 +465,7 @@ void RainScreen::laySpotlight(SxImageRgbaBytes& picture, double hardness, float 
     }
     if (spotlightMask == nullptr)
         return;
-    const auto alpha = (uint8_t) std::clamp((int) (255.0f * opacity), 0, 255);
+    const auto alpha = (uint8_t) std::clamp((int) (255.0f * strength), 0, 255);
     compositeColorThroughMask(picture, withAlpha(renderLook.vingetteColor, alpha), *spotlightMask);
 }
 

@@ -130,7 +130,7 @@ protected:
 
     // The vignette colour at the opacity through the border mask of the hardness. Both pictures
     // of a render share one mask, so the brush reveals the same border.
-    void laySpotlight(SxImageRgbaBytes& picture, double hardness, float opacity);
+    void laySpotlight(SxImageRgbaBytes& picture, double hardness, float strength);
 
     // A style's own parameters (under settingsLock): reset, drawn after the shared ones, saved
     // and loaded before the shared keys.

@@ -49,9 +49,13 @@ TEST_F(ComicPresets, InstallIntoAnEmptyHomeAndLoadBack)
             EXPECT_NEAR(style->settings.numColors, content.settings.getDoubleValue("numColors"), 1.0e-6);
             EXPECT_EQ(style->settings.dotSize, content.settings.getIntValue("dotSize"));
             if (auto* noir = dynamic_cast<NoirComics*>(style))
+            {
                 EXPECT_NEAR(noir->noir.sepiaStrength, content.settings.getDoubleValue("sepiaStrength"), 1.0e-6);
+            }
             if (auto* pop = dynamic_cast<PopComics*>(style))
+            {
                 EXPECT_EQ(pop->colorList.size(), 6u);
+            }
             distinct.addIfNotAlreadyThere(file.loadFileAsString());
         }
         EXPECT_EQ(distinct.size(), c.files / 2) << "every preset differs";

@@ -21,15 +21,6 @@ namespace
         return image;
     }
 
-    RenderRequest requestFor(SxImageRgbaBytes& input)
-    {
-        RenderRequest request;
-        request.input = &input;
-        request.base = &input;
-        request.scale = (float) std::max(input.width, input.height) / 1024.0f;
-        return request;
-    }
-
     juce::String loadedTexture(const char* stored)
     {
         SxPropertySet set;

@@ -30,12 +30,6 @@ namespace
         return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
     }
 
-    bool samePixels(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-    {
-        return a.width == b.width && a.height == b.height
-               && std::memcmp(a.data, b.data, (size_t) a.width * (size_t) a.height * 4) == 0;
-    }
-
     // The finishing steps alone.
     template <typename Style>
     struct Finishing : Style

@@ -64,4 +64,4 @@ TEST_P(GoldenStyles, RenderTheirGoldenPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStyle, GoldenStyles, ::testing::ValuesIn(goldenStyles),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& param) { return std::string(param.param); });

@@ -226,7 +226,9 @@ TEST_F(OilStyle, TransparentInputStaysTransparent)
         for (int y = 0; y < picture->height; ++y)
             for (int x = 0; x < picture->width; ++x)
                 if (packed::alpha(picture->getPixel(x, y)) == 0)
+                {
                     ASSERT_EQ(packed::alpha(result->getPixel(x, y)), 0) << x << ", " << y;
+                }
     }
 }
 

@@ -476,7 +476,9 @@ TEST_F(SketchStyle, DrawsPencilOnPaperAndKeepsTransparency)
                 const uint8_t* in = picture->getLinePointer(y) + 4 * x;
                 const uint8_t* out = result->getLinePointer(y) + 4 * x;
                 if (in[0] == 0)
+                {
                     ASSERT_EQ(out[0], 0) << x << ", " << y;
+                }
                 EXPECT_LE(out[0], in[0]);
                 changed += std::memcmp(in + 1, out + 1, 3) != 0 ? 1 : 0;
             }

@@ -110,7 +110,9 @@ TEST_F(DrawDialog, DragsAddPointsEverySpacing)
         const Path& stroke = surface.getStrokes().back();
         ASSERT_EQ(stroke.size(), 1 + c.added);
         if (c.added > 0)
+        {
             EXPECT_NEAR(stroke.getLast().x, 100.0f + spacing * (float) c.added, 1.0e-3f);
+        }
         surface.mouseUp(at(surface, end, start));
     }
     EXPECT_LT(minimum(mask), 255) << "the dabs erased ink into the mask";

@@ -74,7 +74,9 @@ TEST_F(ChalkText, OneLineShrinksUntilItFits)
         EXPECT_EQ(height < 550.0f, c.shrinks);
         EXPECT_TRUE(fitsOneLine(font, c.text, height, 625));
         if (c.shrinks) // the step before did not fit and was at least 1 / 0.95 larger
+        {
             EXPECT_FALSE(fitsOneLine(font, c.text, height / 0.95f + 1.0f, 625));
+        }
     }
 
     item.fontNumber = 0; // the default font

@@ -54,7 +54,9 @@ TEST_F(VintagePresets, InstallIntoAnEmptyHomeAndLoadBackToTheirLines)
             EXPECT_FLOAT_EQ(look.strength, (float) content.lines[0].getDoubleValue()) << file.getFileName();
             EXPECT_FLOAT_EQ(look.imageFade, (float) content.lines[5].getDoubleValue()) << file.getFileName();
             if (noBorderLine)
+            {
                 EXPECT_EQ(look.borderFileName, "50-border-v3") << file.getFileName();
+            }
             distinct.addIfNotAlreadyThere(file.loadFileAsString());
         }
         EXPECT_EQ(distinct.size(), c.files / 2) << "every preset differs";

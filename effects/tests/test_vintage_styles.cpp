@@ -328,8 +328,10 @@ TEST_F(VintageStyles, RenderEveryLookAndKeepTheInputsTransparency)
                 for (int y = 0; y < 64; ++y)
                     for (int x = 0; x < 96; ++x)
                         if (packed::alpha(picture->getPixel(x, y)) == 0)
+                        {
                             ASSERT_EQ(packed::alpha(result->getPixel(x, y)), 0)
                                 << className << " " << border << " " << overlay << " " << x << "," << y;
+                        }
             }
 }
 

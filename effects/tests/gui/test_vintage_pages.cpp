@@ -192,4 +192,4 @@ INSTANTIATE_TEST_SUITE_P(EveryStyle, VintagePages,
                          ::testing::Values(PageCase { "Antique", true, true, "Texture Strength" },
                                            PageCase { "Faded", false, true, "Texture Strength" },
                                            PageCase { "Vintage", false, false, "Paper Strength" }),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });

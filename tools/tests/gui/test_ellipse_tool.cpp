@@ -232,7 +232,7 @@ TEST(EllipseTool, OutlinesForEveryEllipseAndHandleDiscsForTheSelected)
 
     const juce::Colour photo(60, 90, 120);
     // The selected one's handles and centre are white discs with a grey rim.
-    for (const auto [x, y] : { std::pair { 120, 50 }, std::pair { 200, 100 }, std::pair { 120, 150 }, std::pair { 40, 100 },
+    for (const auto& [x, y] : { std::pair { 120, 50 }, std::pair { 200, 100 }, std::pair { 120, 150 }, std::pair { 40, 100 },
                                std::pair { 120, 100 } })
     {
         EXPECT_EQ(picture.getPixelAt(x, y), juce::Colours::white) << x << "," << y;
