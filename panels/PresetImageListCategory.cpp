@@ -53,8 +53,8 @@ juce::Array<juce::File> filesMatching(const juce::File& folder, const juce::Stri
 }
 } // namespace
 
-PresetImageListCategory::PresetImageListCategory(const juce::String& folderName, bool verticalLayout)
-    : PresetImageList(folderName, verticalLayout)
+PresetImageListCategory::PresetImageListCategory(const juce::String& presetFolderName, bool vertical)
+    : PresetImageList(presetFolderName, vertical)
 {
 }
 

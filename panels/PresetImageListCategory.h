@@ -20,7 +20,7 @@ juce::String relativePath(const juce::File& root, const juce::File& folder);
 class PresetImageListCategory : public PresetImageList
 {
 public:
-    PresetImageListCategory(const juce::String& folderName, bool verticalLayout);
+    PresetImageListCategory(const juce::String& presetFolderName, bool vertical);
 
     juce::String getEffectPresetFolder(const juce::String& subFolder) override;
     juce::Array<juce::File> listEffectPresetFiles(const juce::String& subFolder) override;

@@ -57,7 +57,7 @@ namespace
     PackedColor opaque(uint8_t r, uint8_t g, uint8_t b) { return packed::make(255, r, g, b); }
 }
 
-EllipseAddon::EllipseAddon(Layer& layer) : AddonCallback(layer) {}
+EllipseAddon::EllipseAddon(Layer& owner) : AddonCallback(owner) {}
 
 EllipseAddon::~EllipseAddon() = default;
 
@@ -118,25 +118,25 @@ std::optional<EllipseShape> EllipseAddon::makeDefaultEllipse() const
 }
 
 //==============================================================================
-void EllipseAddon::addTools(Layer* layer)
+void EllipseAddon::addTools(Layer* target)
 {
-    if (toolsSuppressed || layer == nullptr || ! canBuildTools())
+    if (toolsSuppressed || target == nullptr || ! canBuildTools())
         return;
     createTools();
     auto* tool = new SxEllipseTool("ellipseTool", getUiJuceImage("Ellipse_New_Toolbar"), getUiJuceImage("Ellipse_New_Toolbar"),
                                    getUiJuceImage("Ellipse_New_Toolbar_Active"));
-    layer->addTool(tool, true);
+    target->addTool(tool, true);
     tool->setBounds(115, 0, 50, 27);
     tool->ellipseCallback = this;
     tool->setTooltip("Show or hide the detail tool ellipse. Move and resize the ellipse to an area where fine detail or "
                      "focus is needed.");
     ellipseTool = tool;
     if (auto* panel = tool->getToolUIComponent())
-        buildOptionPanel(*panel, *layer);
+        buildOptionPanel(*panel, *target);
     updateButtons();
 }
 
-void EllipseAddon::buildOptionPanel(juce::Component& panel, Layer& layer)
+void EllipseAddon::buildOptionPanel(juce::Component& panel, Layer& listener)
 {
     panel.addAndMakeVisible(makeLabel("Add Detail", "Add Detail:", { 0, 2, 90, 23 }));
     auto* add = makeImageButton("addEllipseTool", "tool_ellipseadd",
@@ -158,7 +158,7 @@ void EllipseAddon::buildOptionPanel(juce::Component& panel, Layer& layer)
     apply->setBounds(412, 6, 75, 18);
     for (juce::Button* button : { (juce::Button*) add, (juce::Button*) remove, (juce::Button*) invert, (juce::Button*) apply })
     {
-        button->addListener(&layer);
+        button->addListener(&listener);
         panel.addAndMakeVisible(button);
     }
     addButton = add;

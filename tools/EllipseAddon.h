@@ -29,7 +29,7 @@ public:
     // The mask reaches this much beyond each ellipse's radii.
     static constexpr float maskRadiusScale = 1.2f;
 
-    explicit EllipseAddon(Layer& layer);
+    explicit EllipseAddon(Layer& owner);
     ~EllipseAddon() override;
 
     void ellipsesChanged() override;
@@ -43,7 +43,7 @@ public:
     virtual void renderEllipsesInto(SxImageAlphaByte& mask);
 
     bool controlChanged(juce::Component* control) override;
-    void addTools(Layer* layer) override;
+    void addTools(Layer* target) override;
     void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
     void saveProperties(SxPropertySet& set, const SaveOptions* options) override;
     void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
@@ -72,7 +72,7 @@ public:
     std::atomic<bool> maskEnabled { true };
 
 private:
-    void buildOptionPanel(juce::Component& panel, Layer& layer);
+    void buildOptionPanel(juce::Component& panel, Layer& listener);
     void updateButtons();
     void showToolAfterListChange();
     // Hands the ellipses over to the renders.

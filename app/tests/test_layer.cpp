@@ -546,7 +546,7 @@ namespace
             return true;
         }
         void createTools() override { calls.add("createTools"); }
-        void addTools(Layer* layer) override { calls.add(layer == &getLayer() ? "addTools" : "addTools of another layer"); }
+        void addTools(Layer* target) override { calls.add(target == &getLayer() ? "addTools" : "addTools of another layer"); }
         void loadProperties(const SxPropertySet&, const SaveOptions*) override
         {
             // Before the layer reads its own keys: its name is still the one it had.

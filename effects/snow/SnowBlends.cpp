@@ -116,7 +116,7 @@ void snow::blendCloudTexture(SxImageRgbaBytes& picture, const SxImageAlphaByte& 
             for (int c = 0; c < 3; ++c)
             {
                 const int channel = pixel[c + 1];
-                colour[c] = std::clamp((int) ((float) lift[channel] * m + (float) channel * keep), 0, 255);
+                colour[c] = std::clamp((int) ((float) lift[(size_t) channel] * m + (float) channel * keep), 0, 255);
             }
             layOver(pixel, colour, pixel[0]);
         }

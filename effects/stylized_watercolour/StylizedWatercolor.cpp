@@ -411,7 +411,7 @@ void StylizedWatercolor::loadBackgroundAndBorder(const StylizedWatercolorSetting
 }
 
 void StylizedWatercolor::renderAreaMask(SxImageAlphaByte& mask, const StylizedWatercolorSettings& look,
-                                        const RenderRequest& request)
+                                        const RenderRequest& renderRequest)
 {
     using S = StylizedWatercolorSettings;
     switch (look.paintArea())
@@ -429,7 +429,7 @@ void StylizedWatercolor::renderAreaMask(SxImageAlphaByte& mask, const StylizedWa
             fillCurvesIntoMask(maskData.curves, mask);
         }
     }
-    const float radius = look.mWetEdge * 14.0f * request.scale;
+    const float radius = look.mWetEdge * 14.0f * renderRequest.scale;
     if (radius > 0.0f)
     {
         const SxHeldImage<SxImageAlphaByte> source(mask.clone());
@@ -472,20 +472,20 @@ SxImageAlphaByte& StylizedWatercolor::renderInkOutline(const SxImageRgbaBytes& i
     return *outlineCache.store(outline, key);
 }
 
-void StylizedWatercolor::paintBackground(SxImageRgbaBytes& result, const SxImageRgbaBytes& input,
+void StylizedWatercolor::paintBackground(SxImageRgbaBytes& picture, const SxImageRgbaBytes& input,
                                          const StylizedWatercolorSettings& look)
 {
     const SxImageRgbaBytes* sheet = look.backgroundStyleMode == 0 ? nullptr : paper.image.get();
     if (sheet == nullptr)
-        result.fill(look.backgroundColor); // also paper mode without a paper
+        picture.fill(look.backgroundColor); // also paper mode without a paper
     else
     {
-        result.drawImage(*sheet, wholeOf(sheet->width, sheet->height), wholeOf(result.width, result.height),
+        picture.drawImage(*sheet, wholeOf(sheet->width, sheet->height), wholeOf(picture.width, picture.height),
                          ResampleQuality::automatic);
-        tintColorByLuminance(result, look.backgroundPaperColor, look.backgroundPaperTintStrength * 0.75f);
+        tintColorByLuminance(picture, look.backgroundPaperColor, look.backgroundPaperTintStrength * 0.75f);
     }
-    result.multiplyAlphaByImage(input);
-    tintColorByLuminance(result, look.canvasColor, look.edgeCanvasTexture);
+    picture.multiplyAlphaByImage(input);
+    tintColorByLuminance(picture, look.canvasColor, look.edgeCanvasTexture);
 }
 
 SxImageRgbaBytes& StylizedWatercolor::paintDabLayer(int width, int height, const StylizedWatercolorSettings& look,
@@ -496,14 +496,14 @@ SxImageRgbaBytes& StylizedWatercolor::paintDabLayer(int width, int height, const
     return *layer;
 }
 
-void StylizedWatercolor::inkAndMix(SxImageRgbaBytes& result, const SxImageRgbaBytes& input,
+void StylizedWatercolor::inkAndMix(SxImageRgbaBytes& picture, const SxImageRgbaBytes& input,
                                    const StylizedWatercolorSettings& look, float scale)
 {
     const SxImageAlphaByte& outline = renderInkOutline(input, look, scale);
     const PackedColor ink = packed::make((uint8_t) (int) (look.sepiaStrength * 255.0f), packed::red(look.sepiaColor),
                                          packed::green(look.sepiaColor), packed::blue(look.sepiaColor));
-    tintMultiplyThroughMask(result, outline, ink);
-    result.mixWith(input, 1.0f - look.overallStrength);
+    tintMultiplyThroughMask(picture, outline, ink);
+    picture.mixWith(input, 1.0f - look.overallStrength);
 }
 
 void StylizedWatercolor::renderEffect(RenderRequest& renderRequest)

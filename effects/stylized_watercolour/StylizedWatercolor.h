@@ -124,16 +124,16 @@ public:
 protected:
     StylizedWatercolorSettings takeSnapshot();
     // Turns the grey copy of the input into the paint area, in place.
-    void renderAreaMask(SxImageAlphaByte& mask, const StylizedWatercolorSettings& look, const RenderRequest& request);
+    void renderAreaMask(SxImageAlphaByte& mask, const StylizedWatercolorSettings& look, const RenderRequest& renderRequest);
     // The ink outline for the input (kept for the next render of that size and ink look).
     SxImageAlphaByte& renderInkOutline(const SxImageRgbaBytes& input, const StylizedWatercolorSettings& look,
                                        float scale);
     // Paper and border, loaded when not held.
     void loadBackgroundAndBorder(const StylizedWatercolorSettings& look);
     // The paper (or the colour), its tint, the input's alpha and the canvas tint, into the result.
-    void paintBackground(SxImageRgbaBytes& result, const SxImageRgbaBytes& input, const StylizedWatercolorSettings& look);
+    void paintBackground(SxImageRgbaBytes& picture, const SxImageRgbaBytes& input, const StylizedWatercolorSettings& look);
     // The outline inked into the result and the mix with the input by "overallStrength".
-    void inkAndMix(SxImageRgbaBytes& result, const SxImageRgbaBytes& input, const StylizedWatercolorSettings& look,
+    void inkAndMix(SxImageRgbaBytes& picture, const SxImageRgbaBytes& input, const StylizedWatercolorSettings& look,
                    float scale);
     // A new paint layer the result's size, with the dabs on it.
     SxImageRgbaBytes& paintDabLayer(int width, int height, const StylizedWatercolorSettings& look, float scale);

@@ -300,7 +300,9 @@ TEST_F(SlatewiseEffectTest, BuiltInPresetsComeInOrderAndLoadTheirItemsAroundTheP
             // The photograph is rebuilt from this one, the others bring their pictures; text
             // draws its own when chalked.
             if (item->getTypeName() != "SlatewiseBubbleItem")
+            {
                 EXPECT_NE(item->getImage(), nullptr) << item->getTypeName();
+            }
             // Laid out on a frame of the working image's size, not on a thumbnail.
             EXPECT_GT(item->center.x, 50.0f);
         }

@@ -482,8 +482,8 @@ TEST_F(SlatewiseTools, PresetThumbnailsOnThePreviewThreadLeaveTheDocumentsItemsA
     ASSERT_EQ(files.size(), 3);
 
     {
-        GenericAppComponent owner;
-        RenderPresetImagePreviewsThread previews(owner, *photo, effect, files, {});
+        GenericAppComponent app;
+        RenderPresetImagePreviewsThread previews(app, *photo, effect, files, {});
         previews.startThread();
         ASSERT_TRUE(previews.waitForThreadToExit(50000));
         const auto finished = previews.takeFinishedPreviews();

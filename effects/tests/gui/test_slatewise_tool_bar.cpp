@@ -116,7 +116,9 @@ TEST_F(SlatewiseToolBar, EachToolShowsItsOptions)
         EXPECT_TRUE(option->isShowing());
         saveArtefact(window, tools[i].shot);
         if (i == 0)
+        {
             EXPECT_NE(findByName(bar, "addImageItemButton"), nullptr) << "without a host the image tool adds pictures";
+        }
     }
 }
 
