@@ -78,11 +78,13 @@ void GraphicNovel::addPaperAndEdgeRows(SxMainTabComponent& tab)
     paperList->getList().listener = this;
     paperList->getSlider().setTooltip("Tint paper by choosing a color. Use slider to increase tint strength.");
     paperList->getChip().setTooltip("Change the tint color.");
+    paperList->getList().setTooltip("Change the paper.");
     tab.addFullWidthControl(paperList, false);
 
     edgeList = new SxLabelImageList("edgeImageList", "Edge", SxImageListThumbnails::fromPack(kirepo::edgeThumbnailPack),
                                     "Edge", false, false, "0, 0, left + parent.width, top + parent.height", true, true);
     edgeList->list->listener = this;
+    edgeList->list->setTooltip("Change edge.");
     tab.addFullWidthControl(edgeList, false);
 }
 

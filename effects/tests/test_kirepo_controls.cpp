@@ -114,6 +114,7 @@ TEST_F(KirepoControls, ARowAListChoiceAndRandomizeColorsEachSaveAnUndoStepAndRen
     // The third paper of the list: the name follows, the held paper is let go.
     auto* paperRow = rowNamed<SxColorChipImageListSlider>(page, "paperTintColorImageSlider");
     ASSERT_NE(paperRow, nullptr);
+    EXPECT_EQ(paperRow->getList().getTooltip(), "Change the paper.");
     style.setNeedsRender(false);
     style.imageListItemSelected(&paperRow->getList(), 2);
     EXPECT_EQ(style.settings.backgroundFileName, kirepo::entryAt(kirepo::backgroundPack, 2));
@@ -123,6 +124,7 @@ TEST_F(KirepoControls, ARowAListChoiceAndRandomizeColorsEachSaveAnUndoStepAndRen
 
     auto* edgeList = rowNamed<GenericImageList>(page, "edgeImageList");
     ASSERT_NE(edgeList, nullptr);
+    EXPECT_EQ(edgeList->getTooltip(), "Change edge.");
     style.imageListItemSelected(edgeList, 4);
     EXPECT_EQ(style.settings.edgeImagePath, kirepo::entryAt(kirepo::edgePack, 4));
 
