@@ -76,7 +76,11 @@ const EffectParameterTable<VintageSettings>& VintageSettings::tableWithoutPaperA
 //==============================================================================
 PackedColor vintage::tintAt(TintTable table, int row) noexcept
 {
-    const Rgb& c = (table == TintTable::imageAge ? imageAgeTints : paperAgeTints)[std::clamp(row, 0, 10)];
+    // The clamped row is held as a value: the sanitizer build read a stray index when the
+    // subscript took std::clamp's reference to its literal bounds directly.
+    const int index = std::clamp(row, 0, 10);
+    const Rgb* tints = table == TintTable::imageAge ? imageAgeTints : paperAgeTints;
+    const Rgb& c = tints[index];
     return packed::make(255, c.red, c.green, c.blue);
 }
 
