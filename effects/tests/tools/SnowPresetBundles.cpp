@@ -14,7 +14,6 @@
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
 
-
 namespace
 {
     struct SnowPreset
