@@ -61,3 +61,30 @@ SxImageAlphaByte* BrushAwayState::maskForTools(const Layer& writer) const
     const std::lock_guard<std::mutex> held(lock);
     return mask.get();
 }
+
+void BrushAwayFullSize::begin(const BrushAwayState& family, const Layer& reader, const SxImageRgbaBytes* fullImage)
+{
+    active = true;
+    if (fullImage != nullptr)
+        mask = family.scaledCopy(reader, fullImage->width, fullImage->height);
+}
+
+void BrushAwayFullSize::end() noexcept
+{
+    active = false;
+    mask.reset();
+}
+
+bool BrushAwayFullSize::hasMask(const BrushAwayState& family, const Layer& reader) const
+{
+    return active ? mask != nullptr : family.hasMask(reader);
+}
+
+void BrushAwayFullSize::composite(const BrushAwayState& family, const Layer& reader, SxImageRgbaBytes& result,
+                                  const SxImageRgbaBytes& unbrushed, const SxRectF& rect) const
+{
+    if (! active)
+        family.composite(reader, result, unbrushed, rect); // nothing when the mask's size differs
+    else if (mask != nullptr && mask->width == result.width && mask->height == result.height)
+        compositeImageOverThroughMask(result, unbrushed, *mask, &rect);
+}

@@ -62,3 +62,24 @@ private:
     mutable std::mutex lock;
     SxHeldImage<SxImageAlphaByte> mask;
 };
+
+// One layer's side of the family's brushing during a full-size render: a copy of the mask
+// scaled to the full size, taken when the render begins and dropped when it ends, so the
+// user's mask is never resized. Outside a full-size render it answers from the family's mask.
+class BrushAwayFullSize
+{
+public:
+    void begin(const BrushAwayState& family, const Layer& reader, const SxImageRgbaBytes* fullImage);
+    void end() noexcept;
+
+    // Whether a render now composites through a mask.
+    bool hasMask(const BrushAwayState& family, const Layer& reader) const;
+    // Puts unbrushed over result through the mask of the render under way inside rect; nothing
+    // when that mask is missing or its size is not the result's.
+    void composite(const BrushAwayState& family, const Layer& reader, SxImageRgbaBytes& result,
+                   const SxImageRgbaBytes& unbrushed, const SxRectF& rect) const;
+
+private:
+    SxHeldImage<SxImageAlphaByte> mask;
+    bool active = false;
+};

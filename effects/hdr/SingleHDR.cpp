@@ -222,21 +222,6 @@ void SingleHDR::releaseImageData()
     markFinishingStale();
 }
 
-void SingleHDR::beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
-{
-    Layer::beginFullSizeRender(workImage, fullImage);
-    fullSizeActive = true;
-    if (fullImage != nullptr)
-        fullSizeMask = family().scaledCopy(*this, fullImage->width, fullImage->height);
-}
-
-void SingleHDR::endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
-{
-    Layer::endFullSizeRender(workImage, fullImage);
-    fullSizeActive = false;
-    fullSizeMask.reset();
-}
-
 void SingleHDR::freeProducts() noexcept
 {
     processedImage.reset();
@@ -245,7 +230,7 @@ void SingleHDR::freeProducts() noexcept
 
 void SingleHDR::ensureBrushImages(const SxImageRgbaBytes& input)
 {
-    const bool brushed = fullSizeActive ? fullSizeMask != nullptr : family().hasMask(*this);
+    const bool brushed = fullSizeBrushing.hasMask(family(), *this);
     if (! brushed)
     {
         freeProducts();
@@ -409,13 +394,7 @@ SxImageRgbaBytes* SingleHDR::getResult(RenderRequest& renderRequest)
     const bool thumbnail = renderRequest.arg != 0 || renderRequest.presetThumbnail != 0;
     if (unbrushedImage == nullptr || thumbnail)
         return result;
-    if (fullSizeActive)
-    {
-        if (fullSizeMask != nullptr && fullSizeMask->width == result->width && fullSizeMask->height == result->height)
-            compositeImageOverThroughMask(*result, *unbrushedImage, *fullSizeMask, &rect);
-    }
-    else
-        family().composite(*this, *result, *unbrushedImage, rect);
+    fullSizeBrushing.composite(family(), *this, *result, *unbrushedImage, rect);
     showHostSelection(renderRequest, rect);
     return result;
 }

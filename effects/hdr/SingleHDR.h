@@ -68,8 +68,16 @@ public:
     void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
     void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
     void releaseImageData() override;
-    void beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
-    void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
+    void beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override
+    {
+        Layer::beginFullSizeRender(workImage, fullImage);
+        fullSizeBrushing.begin(family(), *this, fullImage);
+    }
+    void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override
+    {
+        Layer::endFullSizeRender(workImage, fullImage);
+        fullSizeBrushing.end();
+    }
     void renderEffect(RenderRequest& renderRequest) override;
     SxImageRgbaBytes* getResult(RenderRequest& renderRequest) override;
 
@@ -121,7 +129,6 @@ private:
     SxHeldImage<SxImageRgbaBytes> processedImage, unbrushedImage;
     EffectImageCache<SxImageRgbaBytes> washCache;
     EffectImageCache<SxImageAlphaByte> grainCache, vignetteCache;
-    // The family's mask at the full size while a full-size render runs (the user's stays as it is).
-    SxHeldImage<SxImageAlphaByte> fullSizeMask;
-    bool fullSizeActive = false;
+    // The family's mask at the full size while a full-size render runs.
+    BrushAwayFullSize fullSizeBrushing;
 };

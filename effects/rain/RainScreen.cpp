@@ -353,21 +353,6 @@ void RainScreen::releaseImageData()
     setNeedsRender(true);
 }
 
-void RainScreen::beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
-{
-    Layer::beginFullSizeRender(workImage, fullImage);
-    fullSizeActive = true;
-    if (fullImage != nullptr)
-        fullSizeMask = family().scaledCopy(*this, fullImage->width, fullImage->height);
-}
-
-void RainScreen::endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
-{
-    Layer::endFullSizeRender(workImage, fullImage);
-    fullSizeActive = false;
-    fullSizeMask.reset();
-}
-
 //==============================================================================
 void RainScreen::startPicture(const SxImageRgbaBytes& input, SxImageRgbaBytes& picture, float /*scale*/)
 {
@@ -535,12 +520,6 @@ SxImageRgbaBytes* RainScreen::getResult(RenderRequest& renderRequest)
     // Preset thumbnails show the style without the user's brushing.
     if (renderRequest.arg != 0 || renderRequest.presetThumbnail != 0)
         return result;
-    if (fullSizeActive)
-    {
-        if (fullSizeMask != nullptr && fullSizeMask->width == result->width && fullSizeMask->height == result->height)
-            compositeImageOverThroughMask(*result, *noRainImage, *fullSizeMask, &rect);
-    }
-    else
-        family().composite(*this, *result, *noRainImage, rect); // nothing when the mask's size differs
+    fullSizeBrushing.composite(family(), *this, *result, *noRainImage, rect);
     return result;
 }

@@ -92,8 +92,16 @@ public:
     void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
     void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
     void releaseImageData() override;
-    void beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
-    void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
+    void beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override
+    {
+        Layer::beginFullSizeRender(workImage, fullImage);
+        fullSizeBrushing.begin(family(), *this, fullImage);
+    }
+    void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override
+    {
+        Layer::endFullSizeRender(workImage, fullImage);
+        fullSizeBrushing.end();
+    }
     void renderEffect(RenderRequest& renderRequest) override;
     SxImageRgbaBytes* getResult(RenderRequest& renderRequest) override;
 
@@ -157,9 +165,8 @@ private:
     std::atomic<bool> picturesStale { false };
     EffectImageCache<SxImageAlphaByte> cloudCache;
     EffectImageCache<SxImageRgbaBytes> storedRainCache;
-    // The family's mask at the full size while a full-size render runs (the user's stays as it is).
-    SxHeldImage<SxImageAlphaByte> fullSizeMask;
-    bool fullSizeActive = false;
+    // The family's mask at the full size while a full-size render runs.
+    BrushAwayFullSize fullSizeBrushing;
     // Made by a render's first picture and reused by its second. A preview keeps them for the
     // next render while their key holds (a slider move rarely changes it); a full-size render
     // drops them when it ends, so no picture of that size is held between renders.

@@ -165,21 +165,6 @@ void Snow::releaseImageData()
     setNeedsRender(true);
 }
 
-void Snow::beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
-{
-    Layer::beginFullSizeRender(workImage, fullImage);
-    fullSizeActive = true;
-    if (fullImage != nullptr)
-        fullSizeMask = family().scaledCopy(*this, fullImage->width, fullImage->height);
-}
-
-void Snow::endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
-{
-    Layer::endFullSizeRender(workImage, fullImage);
-    fullSizeActive = false;
-    fullSizeMask.reset();
-}
-
 SxImageAlphaByte* Snow::getBrushMask() { return family().maskForTools(*this); }
 
 //==============================================================================
@@ -303,11 +288,5 @@ void Snow::composeThroughMask(const RenderRequest& renderRequest, const SxRectF&
     const bool thumbnail = renderRequest.arg != 0 || renderRequest.presetThumbnail != 0;
     if (noSnowImage == nullptr || thumbnail)
         return;
-    if (! fullSizeActive)
-    {
-        family().composite(*this, *result, *noSnowImage, rect);
-        return;
-    }
-    if (fullSizeMask != nullptr && fullSizeMask->width == result->width && fullSizeMask->height == result->height)
-        compositeImageOverThroughMask(*result, *noSnowImage, *fullSizeMask, &rect);
+    fullSizeBrushing.composite(family(), *this, *result, *noSnowImage, rect);
 }

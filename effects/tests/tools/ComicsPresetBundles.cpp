@@ -12,11 +12,9 @@
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace
@@ -107,20 +105,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // Without the toolkit's message loop and display: the pictures are drawn by the
-        // software renderer, so the build needs no X server.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_comics_presets", {},
+                                           [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
         juce::StringArray comicNames = numberedNames("Comic ", 11);
         comicNames.add("Crop Rozev Square");
@@ -129,11 +115,5 @@ int main(int argc, char** argv)
         writeBundle<NoirComics>(output.getChildFile("NoirComics"), numberedNames("Noir ", 12), 0x4e6f6930u, true, *landscape);
         writeBundle<PopComics>(output.getChildFile("PopComics"), numberedNames("Pop ", 12), 0x506f7030u, false, *landscape);
         writeBundle<PulpComics>(output.getChildFile("PulpComics"), numberedNames("Pulp ", 12), 0x50756c30u, false, *landscape);
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_comics_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }

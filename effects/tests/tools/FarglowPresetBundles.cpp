@@ -14,13 +14,11 @@
 #include "foundation/SxImageAdapters.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
-#include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
+#include "PresetThumbnails.h"
 #include "ImageEncoding.h"
 
-#include <cstdio>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -173,21 +171,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // Without the toolkit's message loop and display: no panel is built.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-        if (getResourcePackEntryCount(farglow::grainPack) == 0)
-            throw std::runtime_error("the resource pack has no grains");
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_farglow_presets", { farglow::grainPack },
+                                           [](const juce::File& output) {
         auto picture = makeLandscape();
         writeBundle<NIR>(output, "NIR", 0x4e495230u,
                          { "Cyan Orange", "Green Red", "Orange Pink", "Orange Turquoise", "Pink Green", "Pink Orange",
@@ -199,11 +184,5 @@ int main(int argc, char** argv)
                                 "Orange", "Pink Blue", "Purple Green", "Purple Yellow Dreamy", "Red Green", "Silver Buff",
                                 "Yellow Purple" },
                               *picture);
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_farglow_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }

@@ -8,15 +8,10 @@
 // built-in presets have them, some keys left out; each with a JPEG thumbnail of the style
 // rendering a generated landscape. Same bytes on every run.
 #include "effects/hdr/HdrStyles.h"
-#include "foundation/SxResourcePack.h"
-#include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
 
-#include <cstdio>
 #include <iterator>
-#include <stdexcept>
 #include <vector>
 
 namespace
@@ -64,39 +59,17 @@ namespace
     void writeBundle(const juce::File& folder, const std::vector<juce::String>& names, uint32_t seed,
                      SxImageRgbaBytes& landscape, const juce::StringArray& ownKeys = {})
     {
-        setSystemRandomSeed(seed);
-        BundleWriter out;
-        int index = 0;
-        for (const juce::String& name : names)
-        {
-            Style style;
-            SxPropertySet saved;
-            style.saveProperties(saved, nullptr);
-            const SxPropertySet preset = presetKeysOf(saved, index++, ownKeys);
-            style.loadProperties(preset, nullptr); // the thumbnail shows what the preset loads
-            out.addPreset(name.toStdString(), presetThumbnails::render(style, landscape), presetThumbnails::plistBytes(preset));
-        }
-        out.writeTo(folder.getFullPathName().toStdString());
+        const auto keysOf = [&ownKeys](const SxPropertySet& saved, int index) {
+            return presetKeysOf(saved, index, ownKeys);
+        };
+        presetThumbnails::writeDrawnBundle<Style>(folder, names, seed, landscape, keysOf, presetThumbnails::plistBytes);
     }
 }
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // No message loop or display: the panels are never built.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-        if (getResourcePackEntryCount(hdr::grainPack) == 0 || getResourcePackEntryCount(hdr::colorPack) == 0)
-            throw std::runtime_error("the resource pack has no HDR grains or washes");
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_hdr_presets", { hdr::grainPack, hdr::colorPack },
+                                           [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
         writeBundle<SingleHDR>(output.getChildFile("SingleHDR"), { std::begin(hdrPresets), std::end(hdrPresets) },
                                0x48445230u, *landscape);
@@ -109,11 +82,5 @@ int main(int argc, char** argv)
                                           { "shadowStrength", "highlightStrength" });
         writeBundle<ContrastedLight>(output.getChildFile("ContrastedLight"), numberedNames("Contrasted Light_", 19),
                                      0x434c4730u, *landscape, { "shadowStrength", "contrastStrength", "saturation" });
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_hdr_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }

@@ -12,13 +12,9 @@
 #include "effects/kirepo/KirepoStyles.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
-#include "foundation/SxResourcePack.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
 
-#include <cstdio>
-#include <stdexcept>
 #include <vector>
 
 namespace
@@ -157,29 +153,10 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // Without the toolkit's message loop and display: no panel is built.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-        if (getResourcePackEntryCount(kirepo::backgroundPack) == 0 || getResourcePackEntryCount(kirepo::edgePack) == 0)
-            throw std::runtime_error("the resource pack has no woodblock papers or edges");
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_kirepo_presets", { kirepo::backgroundPack, kirepo::edgePack },
+                                           [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
         writeBundle<GraphicNovel>(output.getChildFile("GraphicNovel"), colourPresets, false, *landscape);
         writeBundle<PaletteColors>(output.getChildFile("PaletteColors"), blockPresets, true, *landscape);
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_kirepo_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }

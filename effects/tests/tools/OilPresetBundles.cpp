@@ -8,13 +8,9 @@
 // others the style's randomize from a fixed seed; each with a JPEG thumbnail of the style
 // rendering a generated landscape with it. Same bytes on every run.
 #include "effects/oil/OilStyles.h"
-#include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
-
-#include <cstdio>
 
 namespace
 {
@@ -61,30 +57,10 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // No message loop or display: the panels are never built, the pictures are drawn by
-        // the software renderer.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-        if (getResourcePackEntryCount(oil::edgePack) == 0)
-            throw std::runtime_error("the resource pack has no oil edges");
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_oil_presets", { oil::edgePack },
+                                           [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
         writeBundle<RozevPintoraOil>(output.getChildFile("RozevPintoraOil"), paintingPresets, 0x4f696c30u, *landscape);
         writeBundle<TexturedOil>(output.getChildFile("TexturedOil"), impressionistPresets, 0x496d7030u, *landscape);
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_oil_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }

@@ -14,12 +14,9 @@
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "ImageEncoding.h"
 #include "PresetThumbnails.h"
-
-#include <cstdio>
 
 namespace
 {
@@ -72,28 +69,10 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // Without the toolkit's message loop and display: the styles' panels are never built and
-        // the pictures are drawn by the software renderer, so the build needs no X server.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_ondelle_presets", {},
+                                           [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
         writeBundle<Watercolor>(output.getChildFile("Watercolor"), 32, 0x4f6e6430u, false, *landscape);
         writeBundle<TwoTone>(output.getChildFile("TwoTone"), 28, 0x54776f54u, true, *landscape);
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_ondelle_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }

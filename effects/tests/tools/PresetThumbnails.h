@@ -4,12 +4,14 @@
 #include "app/Layer.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxSystemRandom.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace presetThumbnails
 {
@@ -33,6 +35,28 @@ namespace presetThumbnails
     Bytes plistBytes(const SxPropertySet& set);
     // A preset's "VER2" stream (the tag, then the set in its binary form) as bytes.
     Bytes version2Bytes(const SxPropertySet& set);
+
+    // One bundle of a style's presets as its randomize draws them from the seed: each name gets
+    // keysOf(the saved look, its index), which the style loads back for the thumbnail, stored as
+    // bytesOf gives it.
+    template <typename Style, typename KeysOf>
+    void writeDrawnBundle(const juce::File& folder, const std::vector<juce::String>& names, uint32_t seed,
+                          SxImageRgbaBytes& landscape, const KeysOf& keysOf, Bytes (*bytesOf)(const SxPropertySet&))
+    {
+        setSystemRandomSeed(seed);
+        BundleWriter out;
+        int index = 0;
+        for (const juce::String& name : names)
+        {
+            Style style;
+            SxPropertySet saved;
+            style.saveProperties(saved, nullptr);
+            const SxPropertySet preset = keysOf(saved, index++);
+            style.loadProperties(preset, nullptr); // the thumbnail shows what the preset loads
+            out.addPreset(name.toStdString(), render(style, landscape), bytesOf(preset));
+        }
+        out.writeTo(folder.getFullPathName().toStdString());
+    }
 
     // The main of a tool run as "TOOL PACK_FILE OUTPUT_FOLDER": installs the embedded bundles
     // and the pack, checks that each named pack has entries, then write(output folder). Returns

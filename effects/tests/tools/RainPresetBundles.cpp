@@ -9,7 +9,6 @@
 // comes with a JPEG thumbnail of the style rendering a generated landscape. Same bytes on every
 // run.
 #include "effects/rain/RainStyles.h"
-#include "foundation/SxSystemRandom.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
 
@@ -47,19 +46,10 @@ namespace
     void writeBundle(const juce::File& folder, const std::vector<juce::String>& names, uint32_t seed,
                      SxImageRgbaBytes& landscape, const juce::StringArray& ownKeys = {})
     {
-        setSystemRandomSeed(seed);
-        BundleWriter out;
-        int index = 0;
-        for (const juce::String& name : names)
-        {
-            Style style;
-            SxPropertySet saved;
-            style.saveProperties(saved, nullptr);
-            const SxPropertySet preset = presetKeysOf(saved, index++, ownKeys);
-            style.loadProperties(preset, nullptr); // the thumbnail shows what the preset loads
-            out.addPreset(name.toStdString(), presetThumbnails::render(style, landscape), presetThumbnails::version2Bytes(preset));
-        }
-        out.writeTo(folder.getFullPathName().toStdString());
+        const auto keysOf = [&ownKeys](const SxPropertySet& saved, int index) {
+            return presetKeysOf(saved, index, ownKeys);
+        };
+        presetThumbnails::writeDrawnBundle<Style>(folder, names, seed, landscape, keysOf, presetThumbnails::version2Bytes);
     }
 }
 

@@ -13,14 +13,11 @@
 #include "foundation/SxImageAdapters.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
-#include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "ImageEncoding.h"
 #include "PresetThumbnails.h"
 
-#include <cstdio>
 #include <functional>
 #include <random>
 
@@ -275,22 +272,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // Without the toolkit's message loop and display: no panel is built and the pictures
-        // are drawn by the software renderer, so the build needs no X server.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-        if (getResourcePackEntryCount(scuffora::overlayPack) == 0 || getResourcePackEntryCount(scuffora::backgroundPack) == 0)
-            throw std::runtime_error("the resource pack has no grunge textures or papers");
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_scuffora_presets", { scuffora::overlayPack, scuffora::backgroundPack },
+                                           [](const juce::File& output) {
         auto street = makeStreet();
         writeBundle<Grunge>(output, "Grunge", "Grunge", 0x47726e31u, *street);
         writeBundle<Bleach>(output, "Bleach", "Bleached", 0x426c6331u, *street);
@@ -299,11 +282,5 @@ int main(int argc, char** argv)
         writeBundle<PopArtGrunge>(output, "PopArtGrunge", "Pop Grunge", 0x506f7031u, *street);
         writeBundle<GrungeWorn>(output, "GrungeWorn", "Worn", 0x576f7231u, *street);
         writeBundle<GrungeWornPop>(output, "GrungeWornPop", "Worn Pop", 0x57507031u, *street);
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_scuffora_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }

@@ -8,14 +8,9 @@
 // style drawing a generated landscape with it. Same bytes on every run.
 #include "effects/sketch/SketchStyles.h"
 #include "foundation/SxPropertySet.h"
-#include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
-
-#include <cstdio>
-#include <stdexcept>
 
 namespace
 {
@@ -48,29 +43,9 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // No message loop or display: the panel is never built, the pictures are drawn by the
-        // software renderer.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-        if (getResourcePackEntryCount(sketch::paperPack) == 0)
-            throw std::runtime_error("the resource pack has no sketch papers");
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_sketch_presets", { sketch::paperPack },
+                                           [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
         writeBundle(output.getChildFile("PintoraSketch"), 0x536b6530u, *landscape);
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_sketch_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }

@@ -10,14 +10,9 @@
 // "Snow/12.jpg"); each with a JPEG thumbnail of the style rendering a generated landscape. Same
 // bytes on every run.
 #include "effects/snow/SnowStyles.h"
-#include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
-
-#include <cstdio>
-#include <stdexcept>
 
 namespace
 {
@@ -97,28 +92,9 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // No message loop or display: the panels are never built.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-        if (getResourcePackEntryCount(snow::snowPack) == 0 || getResourcePackEntryCount(snow::cloudPack) == 0)
-            throw std::runtime_error("the resource pack has no snowfall or cloud textures");
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_snow_presets", { snow::snowPack, snow::cloudPack },
+                                           [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
         writeBundle(output.getChildFile("Snow"), *landscape);
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_snow_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }

@@ -13,17 +13,13 @@
 #include "foundation/SxImageAdapters.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
-#include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "ImageEncoding.h"
 #include "PresetThumbnails.h"
 
-#include <cstdio>
 #include <functional>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 namespace
@@ -182,21 +178,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // Without the toolkit's message loop and display: no panel is built.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-        if (getResourcePackEntryCount(starkmono::grainPack) == 0)
-            throw std::runtime_error("the resource pack has no grains");
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_starkmono_presets", { starkmono::grainPack },
+                                           [](const juce::File& output) {
         auto picture = makeFlowerPicture();
         const std::vector<const char*> laterGrains = { "Grain-01", "Grain-03", "Grain-04", "Grain-05",
                                                        "Grain-06", "Grain-07", "Grain-08", "Grain-09" };
@@ -212,11 +195,5 @@ int main(int argc, char** argv)
         writeBundle<StarkmonoInfrared>(output,
                                        { "StarkmonoInfrared", "Infrared ", 0x496e6630u, laterGrains, oneSpot, false },
                                        *picture);
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_starkmono_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }

@@ -8,13 +8,9 @@
 // lines with a JPEG thumbnail of the style rendering a generated landscape with it. Same bytes
 // on every run.
 #include "effects/stylized_watercolour/StylizedWatercolourStyles.h"
-#include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
-
-#include <cstdio>
 
 namespace
 {
@@ -90,30 +86,12 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-        if (getResourcePackEntryCount(sumivo::backgroundPack) == 0)
-            throw std::runtime_error("the resource pack has no watercolour papers");
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_stylized_watercolour_presets", { sumivo::backgroundPack },
+                                           [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
         writeBundle<StylizedWatercolor>(output.getChildFile("StylizedWatercolor"), "Stylized ", stylizedPresets,
                                         0x53747930u, *landscape);
         writeBundle<AbstractWaterColor>(output.getChildFile("AbstractWaterColor"), "Abstract ", abstractPresets,
                                         0x41627330u, *landscape);
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_stylized_watercolour_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }

@@ -8,14 +8,9 @@
 // style's randomize from a fixed seed with names drawn from the packs; each with a JPEG
 // thumbnail of the style rendering a generated landscape with it. Same bytes on every run.
 #include "effects/vintage/VintageStyles.h"
-#include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
-
-#include <cstdio>
-#include <stdexcept>
 
 namespace
 {
@@ -119,33 +114,13 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // No message loop or display: the panels are never built, the pictures are drawn by
-        // the software renderer.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-        if (getResourcePackEntryCount(vintage::overlayPack) == 0)
-            throw std::runtime_error("the resource pack has no worn papers");
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_vintage_presets", { vintage::overlayPack },
+                                           [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
         writeBundle<Antique>(output.getChildFile("Antique"), antiqueNames(), 0x416e7431u, *landscape);
         writeBundle<Faded>(output.getChildFile("Faded"), numberedNames("Faded Time ", 15, Layout::faded), 0x46616431u,
                            *landscape);
         writeBundle<Vintage>(output.getChildFile("Vintage"), numberedNames("Vintage ", 29, Layout::plain), 0x56696e31u,
                              *landscape);
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_vintage_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }

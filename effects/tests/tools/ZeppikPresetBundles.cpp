@@ -11,12 +11,8 @@
 // every run; unchanged files are left alone.
 #include "app/LayerCallback.h"
 #include "effects/zeppik/ZeppikStyles.h"
-#include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
-#include "resources/EmbeddedResources.h"
 #include "PresetThumbnails.h"
-
-#include <cstdio>
 
 namespace
 {
@@ -94,31 +90,13 @@ namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-    {
-        std::fprintf(stderr, "usage: %s PACK_FILE OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
-    try
-    {
-        // Without the toolkit's message loop and display: the styles' panels are never built and
-        // the pictures are drawn by the software renderer, so the build needs no X server.
-        installEmbeddedResources();
-        const juce::File pack = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-        setResourcePackStreamSource([pack] { return std::unique_ptr<juce::InputStream>(pack.createInputStream()); });
-
-        const juce::File output = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_zeppik_presets", {},
+                                           [](const juce::File& output) {
         auto landscape = makeLandscape();
         writeBundle<Vectorize>(output.getChildFile("Vectorize"), numberedNames("Zavediz ", 20), 0x5a617631u, *landscape);
         writeBundle<Cartoon>(output.getChildFile("Cartoon"), numberedNames("Cartoon ", 20), 0x43617231u, *landscape);
         writeBundle<GreyStepped>(output.getChildFile("GreyStepped"), numberedNames("Davedude ", 20, "__davedude"),
                                  0x44617631u, *landscape);
         writeBundle<RezOruz>(output.getChildFile("RezOruz"), numberedNames("Rezoruz ", 20), 0x52657a31u, *landscape);
-        return 0;
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "corvella_zeppik_presets: %s\n", e.what());
-        return 1;
-    }
+    });
 }
