@@ -17,14 +17,20 @@ SxMainTabComponent& effectPage::prepareAdjustTab(juce::Component& page, juce::Cr
     return tab;
 }
 
-void effectPage::addSliderRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption, float& value,
-                              const char* tooltip)
+SxLabelSlider* effectPage::makeSliderRow(Layer& style, const char* name, const char* caption, float& value,
+                                         const char* tooltip)
 {
     auto* row = new SxLabelSlider(name, nullptr, caption);
     row->setValuePointer(&value);
     row->addSliderListener(&style);
     row->getSlider().setTooltip(tooltip);
-    tab.addFullWidthControl(row, false);
+    return row;
+}
+
+void effectPage::addSliderRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption, float& value,
+                              const char* tooltip)
+{
+    tab.addFullWidthControl(makeSliderRow(style, name, caption, value, tooltip), false);
 }
 
 void effectPage::addColourChipRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption,

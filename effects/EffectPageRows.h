@@ -4,6 +4,7 @@
 #include "foundation/SxImageTypes.h"
 
 class Layer;
+class SxLabelSlider;
 class SxMainTabComponent;
 
 namespace effectPage
@@ -12,7 +13,11 @@ namespace effectPage
     // the settings under the lock a render copies them with.
     SxMainTabComponent& prepareAdjustTab(juce::Component& page, juce::CriticalSection& settingsLock);
 
-    // A captioned slider bound to the value; the style hears each move.
+    // A captioned slider bound to the value; the style hears each move. Not yet on a tab, for
+    // pages that place it themselves (beside another, say).
+    SxLabelSlider* makeSliderRow(Layer& style, const char* name, const char* caption, float& value, const char* tooltip);
+
+    // The same slider as a full-width row of the tab.
     void addSliderRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption, float& value,
                       const char* tooltip);
 
