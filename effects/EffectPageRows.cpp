@@ -6,10 +6,11 @@
 #include "widgets/SxLabelSliders.h"
 #include "widgets/SxUiImages.h"
 
-SxMainTabComponent& effectPage::prepareAdjustTab(juce::Component& page, juce::CriticalSection& settingsLock)
+SxMainTabComponent& effectPage::prepareAdjustTab(juce::Component& page, juce::CriticalSection& settingsLock,
+                                                 int topMargin)
 {
     auto& tab = static_cast<SxMainTabComponent&>(page);
-    tab.resetContent(5, 3);
+    tab.resetContent(5, topMargin);
     tab.setBoundValueLock(&settingsLock);
     tab.setName("Adjust");
     const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
@@ -18,7 +19,7 @@ SxMainTabComponent& effectPage::prepareAdjustTab(juce::Component& page, juce::Cr
 }
 
 SxLabelSlider* effectPage::makeSliderRow(Layer& style, const char* name, const char* caption, float& value,
-                                         const char* tooltip)
+                                         const juce::String& tooltip)
 {
     auto* row = new SxLabelSlider(name, nullptr, caption);
     row->setValuePointer(&value);
@@ -28,7 +29,7 @@ SxLabelSlider* effectPage::makeSliderRow(Layer& style, const char* name, const c
 }
 
 void effectPage::addSliderRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption, float& value,
-                              const char* tooltip)
+                              const juce::String& tooltip)
 {
     tab.addFullWidthControl(makeSliderRow(style, name, caption, value, tooltip), false);
 }
