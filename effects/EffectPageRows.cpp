@@ -6,10 +6,11 @@
 #include "widgets/SxLabelSliders.h"
 #include "widgets/SxUiImages.h"
 
-SxMainTabComponent& effectPage::prepareAdjustTab(juce::Component& page, juce::CriticalSection& settingsLock)
+SxMainTabComponent& effectPage::prepareAdjustTab(juce::Component& page, juce::CriticalSection& settingsLock,
+                                                 int topMargin)
 {
     auto& tab = static_cast<SxMainTabComponent&>(page);
-    tab.resetContent(5, 3);
+    tab.resetContent(5, topMargin);
     tab.setBoundValueLock(&settingsLock);
     tab.setName("Adjust");
     const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
@@ -17,14 +18,20 @@ SxMainTabComponent& effectPage::prepareAdjustTab(juce::Component& page, juce::Cr
     return tab;
 }
 
-void effectPage::addSliderRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption, float& value,
-                              const char* tooltip)
+SxLabelSlider* effectPage::makeSliderRow(Layer& style, const char* name, const char* caption, float& value,
+                                         const juce::String& tooltip)
 {
     auto* row = new SxLabelSlider(name, nullptr, caption);
     row->setValuePointer(&value);
     row->addSliderListener(&style);
     row->getSlider().setTooltip(tooltip);
-    tab.addFullWidthControl(row, false);
+    return row;
+}
+
+void effectPage::addSliderRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption, float& value,
+                              const juce::String& tooltip)
+{
+    tab.addFullWidthControl(makeSliderRow(style, name, caption, value, tooltip), false);
 }
 
 void effectPage::addColourChipRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption,

@@ -4,17 +4,22 @@
 #include "foundation/SxImageTypes.h"
 
 class Layer;
+class SxLabelSlider;
 class SxMainTabComponent;
 
 namespace effectPage
 {
     // The single tab page Layer::createControls made, as an "Adjust" page whose rows write
-    // the settings under the lock a render copies them with.
-    SxMainTabComponent& prepareAdjustTab(juce::Component& page, juce::CriticalSection& settingsLock);
+    // the settings under the lock a render copies them with. Most pages keep a top margin of 3.
+    SxMainTabComponent& prepareAdjustTab(juce::Component& page, juce::CriticalSection& settingsLock, int topMargin = 3);
 
-    // A captioned slider bound to the value; the style hears each move.
+    // A captioned slider bound to the value; the style hears each move. Not yet on a tab, for
+    // pages that place it themselves (beside another, say).
+    SxLabelSlider* makeSliderRow(Layer& style, const char* name, const char* caption, float& value, const juce::String& tooltip);
+
+    // The same slider as a full-width row of the tab.
     void addSliderRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption, float& value,
-                      const char* tooltip);
+                      const juce::String& tooltip);
 
     // A captioned slider bound to the value beside a chip bound to the colour; the style hears both.
     void addColourChipRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption,

@@ -1,22 +1,18 @@
 // The near-infrared styles' control tab.
 #include "NIR.h"
 
+#include "EffectPageRows.h"
 #include "pickers/SxImageListSliders.h"
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxImageButtons.h"
 #include "widgets/SxLabelSliders.h"
-#include "widgets/SxUiImages.h"
 
 namespace
 {
     SxLabelSlider* makeSlider(NIR& owner, const char* name, const char* caption, float& value, const char* tooltip)
     {
-        auto* row = new SxLabelSlider(name, nullptr, caption);
-        row->setValuePointer(&value);
-        row->addSliderListener(&owner);
-        row->getSlider().setTooltip(tooltip);
-        return row;
+        return effectPage::makeSliderRow(owner, name, caption, value, tooltip);
     }
 
     SxColorChipSelectionSlider* makeToneRow(NIR& owner, const char* name, const char* caption, PackedColor& colour,
@@ -45,12 +41,7 @@ namespace
 void NIR::createControls()
 {
     Layer::createControls();
-    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
-    tab->resetContent(5, 5);
-    tab->setBoundValueLock(&settingsLock); // the rows write the settings a render copies
-    tab->setName("Adjust");
-    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
-    tab->setTabImages(adjust, adjustActive, adjustActive);
+    auto* tab = &effectPage::prepareAdjustTab(*controlComponents.front(), settingsLock, 5);
     auto& s = settings;
 
     filterButton = makeRandomButton(*this, *tab, "Randomize Filter",

@@ -1,52 +1,33 @@
 // The woodblock styles' control tab: the rows both styles share and the colour style's tab.
 #include "GraphicNovel.h"
 
+#include "EffectPageRows.h"
 #include "pickers/SxImageListSliders.h"
 #include "pickers/SxLabelImageList.h"
 #include "pickers/SxLabelSegmentController.h"
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxLabelSliders.h"
-#include "widgets/SxUiImages.h"
 
 SxMainTabComponent& GraphicNovel::beginAdjustTab()
 {
     Layer::createControls();
-    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
-    tab->resetContent(5, 3);
-    tab->setBoundValueLock(&settingsLock); // the rows write the settings a render copies
-    tab->setName("Adjust");
-    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
-    tab->setTabImages(adjust, adjustActive, adjustActive);
-    return *tab;
-}
-
-namespace
-{
-    SxLabelSlider* makeSlider(GraphicNovel& owner, const char* name, const char* caption, float& value,
-                              const char* tooltip)
-    {
-        auto* row = new SxLabelSlider(name, nullptr, caption);
-        row->setValuePointer(&value);
-        row->addSliderListener(&owner);
-        row->getSlider().setTooltip(tooltip);
-        return row;
-    }
+    return effectPage::prepareAdjustTab(*controlComponents.front(), settingsLock);
 }
 
 void GraphicNovel::addSlider(SxMainTabComponent& tab, const char* name, const char* caption, float& value,
                              const char* tooltip)
 {
-    tab.addFullWidthControl(makeSlider(*this, name, caption, value, tooltip), false);
+    effectPage::addSliderRow(tab, *this, name, caption, value, tooltip);
 }
 
 void GraphicNovel::addOutlineRows(SxMainTabComponent& tab)
 {
     auto& s = settings;
-    tab.addControlPair(makeSlider(*this, "smoothOutlineSlider", "Outline Smoothing", s.outlineSmoothing,
-                                  "Makes the outline more fluid and loose. Move the slider left to make the outline "
-                                  "more ragged and rough."),
-                       makeSlider(*this, "outlineWidthSlider", "Outline Width", s.outlineWidth,
-                                  "Change the thickness of the outline."),
+    tab.addControlPair(effectPage::makeSliderRow(*this, "smoothOutlineSlider", "Outline Smoothing", s.outlineSmoothing,
+                                                 "Makes the outline more fluid and loose. Move the slider left to "
+                                                 "make the outline more ragged and rough."),
+                       effectPage::makeSliderRow(*this, "outlineWidthSlider", "Outline Width", s.outlineWidth,
+                                                 "Change the thickness of the outline."),
                        false);
     addSlider(tab, "outlineStrengthSlider", "Outline Strength", s.outlineStrength, "Changes the opacity of the outline.");
 }

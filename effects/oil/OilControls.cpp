@@ -2,25 +2,15 @@
 #include "RozevPintoraOil.h"
 #include "TexturedOil.h"
 
+#include "EffectPageRows.h"
 #include "pickers/SxImageListSliders.h"
 #include "pickers/SxLabelSegmentController.h"
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxLabelSliders.h"
-#include "widgets/SxUiImages.h"
 
 namespace
 {
-    SxLabelSlider* makeSlider(RozevPintoraOil& owner, const char* name, const char* caption, float& value,
-                              const char* tooltip)
-    {
-        auto* row = new SxLabelSlider(name, nullptr, caption);
-        row->setValuePointer(&value);
-        row->addSliderListener(&owner);
-        row->getSlider().setTooltip(tooltip);
-        return row;
-    }
-
     SxLabelSegmentController* makeBrushStyleRow(RozevPintoraOil& owner, int width, int& value)
     {
         auto* row = new SxLabelSegmentController("brushStyleSegmentControl", "Brush Style", &value, false, false);
@@ -30,17 +20,6 @@ namespace
         for (const char* text : { "Straight", "Soft Curve", "Circular" })
             row->addSegments(text, 1);
         row->buildButtons();
-        row->listener = &owner;
-        return row;
-    }
-
-    SxColorChipSelectionSlider* makeToneRow(RozevPintoraOil& owner, OilSettings& s)
-    {
-        auto* row = new SxColorChipSelectionSlider("toneStrengthColorSlider", nullptr, "Tone", &s.sepiaColor, false);
-        row->setValuePointer(&s.sepiaStrength);
-        row->getSlider().addListener(&owner);
-        row->getSlider().setTooltip("Create mood or add depth with tone.");
-        row->getChip().setTooltip("Select a tone color.");
         row->listener = &owner;
         return row;
     }
@@ -69,44 +48,33 @@ void TexturedOil::createControls() { buildControls(false); }
 void RozevPintoraOil::buildControls(bool withBrushStyleAndCanvas)
 {
     Layer::createControls();
-    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
-    tab->resetContent(5, 3);
-    tab->setBoundValueLock(&settingsLock); // the rows write the settings a render copies
-    tab->setName("Adjust");
-    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
-    tab->setTabImages(adjust, adjustActive, adjustActive);
+    auto& tab = effectPage::prepareAdjustTab(*controlComponents.front(), settingsLock);
 
     auto& s = settings;
     if (withBrushStyleAndCanvas)
-        tab->addControl(makeBrushStyleRow(*this, tab->getController().getWidth(), s.brushStyle), false);
-    tab->addFullWidthControl(makeSlider(*this, "brushSizeSlider", "Brush Size", s.mBrushSize,
-                                        "Move slider left for small brush details or right for larger ones."),
-                             false);
-    tab->addFullWidthControl(makeSlider(*this, "depthSlider", "Bristle Depth", s.mDepth,
-                                        "Control the amount of bristle pattern seen in the painting."),
-                             false);
+        tab.addControl(makeBrushStyleRow(*this, tab.getController().getWidth(), s.brushStyle), false);
+    effectPage::addSliderRow(tab, *this, "brushSizeSlider", "Brush Size", s.mBrushSize,
+                             "Move slider left for small brush details or right for larger ones.");
+    effectPage::addSliderRow(tab, *this, "depthSlider", "Bristle Depth", s.mDepth,
+                             "Control the amount of bristle pattern seen in the painting.");
     if (withBrushStyleAndCanvas)
-        tab->addFullWidthControl(makeSlider(*this, "canvasSlider", "Canvas", s.mCanvas,
-                                            "Move slider right to control how much canvas is seen through the paint."),
-                                 false);
-    tab->addFullWidthControl(makeSlider(*this, "variationSlider", "Stroke Variation", s.mVariation,
-                                        "Change where the brush strokes are applied to your painting."),
-                             false);
-    tab->addFullWidthControl(makeToneRow(*this, s), false);
-    tab->addFullWidthControl(makeSlider(*this, "contrastSlider", "Color Enhance", s.contrast,
-                                        "Enriches color in the image making them more vibrant."),
-                             false);
+        effectPage::addSliderRow(tab, *this, "canvasSlider", "Canvas", s.mCanvas,
+                                 "Move slider right to control how much canvas is seen through the paint.");
+    effectPage::addSliderRow(tab, *this, "variationSlider", "Stroke Variation", s.mVariation,
+                             "Change where the brush strokes are applied to your painting.");
+    effectPage::addColourChipRow(tab, *this, "toneStrengthColorSlider", "Tone", s.sepiaColor, s.sepiaStrength,
+                                 "Create mood or add depth with tone.", "Select a tone color.");
+    effectPage::addSliderRow(tab, *this, "contrastSlider", "Color Enhance", s.contrast,
+                             "Enriches color in the image making them more vibrant.");
     // The slider spans 0 … 1 and writes the shift itself: a negative shift shows at the left end.
-    tab->addFullWidthControl(makeSlider(*this, "hueShiftSlider", "Paint Color Shift", s.hueShift,
-                                        "Change the color of the oil paint."),
-                             false);
-    tab->addFullWidthControl(makeSlider(*this, "edgeZoomSlider", "Edge Zoom", s.mEdgeZoom,
-                                        "Adjust the edge to be farther out on the image or in close."),
-                             false);
+    effectPage::addSliderRow(tab, *this, "hueShiftSlider", "Paint Color Shift", s.hueShift,
+                             "Change the color of the oil paint.");
+    effectPage::addSliderRow(tab, *this, "edgeZoomSlider", "Edge Zoom", s.mEdgeZoom,
+                             "Adjust the edge to be farther out on the image or in close.");
     edgeRow = makeEdgeRow(*this, s);
-    tab->addFullWidthControl(edgeRow, false);
+    tab.addFullWidthControl(edgeRow, false);
 
-    tab->relayout();
+    tab.relayout();
     updateControls();
 }
 

@@ -1,6 +1,7 @@
 // The watercolour's control tab.
 #include "Watercolor.h"
 
+#include "EffectPageRows.h"
 #include "pickers/SxImageListSliders.h"
 #include "pickers/SxLabelSegmentController.h"
 #include "widgets/SxControlTabs.h"
@@ -13,11 +14,7 @@ namespace
     SxLabelSlider* makeSlider(Watercolor& owner, const char* name, const char* caption, float& value,
                               const juce::String& tooltip = {})
     {
-        auto* row = new SxLabelSlider(name, nullptr, caption);
-        row->setValuePointer(&value);
-        row->addSliderListener(&owner);
-        row->getSlider().setTooltip(tooltip);
-        return row;
+        return effectPage::makeSliderRow(owner, name, caption, value, tooltip);
     }
 
     // The segments are laid out for the row's width, so it is the width of the tab's rows from the start.
@@ -78,12 +75,7 @@ void Watercolor::addFlipBar(const juce::String& title, const juce::String& horiz
 void Watercolor::createControls()
 {
     Layer::createControls();
-    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
-    tab->resetContent(5, 3);
-    tab->setBoundValueLock(&settingsLock); // the rows write the settings a render copies
-    tab->setName("Adjust");
-    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
-    tab->setTabImages(adjust, adjustActive, adjustActive);
+    auto* tab = &effectPage::prepareAdjustTab(*controlComponents.front(), settingsLock);
 
     auto& s = settings;
     tab->addFullWidthControl(makeSlider(*this, "overallStrengthSlider", "Global Strength", s.overallStrength,

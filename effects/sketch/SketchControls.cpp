@@ -2,26 +2,16 @@
 // paper list, and the shading pattern and edge lists side by side.
 #include "PintoraSketch.h"
 
+#include "EffectPageRows.h"
 #include "pickers/SxImageListSliders.h"
 #include "pickers/SxLabelImageList.h"
 #include "pickers/SxLabelSegmentController.h"
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxLabelSliders.h"
-#include "widgets/SxUiImages.h"
 
 namespace
 {
-    SxLabelSlider* makeSlider(PintoraSketch& owner, const char* name, const char* caption, float& value,
-                              const char* tooltip)
-    {
-        auto* row = new SxLabelSlider(name, nullptr, caption);
-        row->setValuePointer(&value);
-        row->addSliderListener(&owner);
-        row->getSlider().setTooltip(tooltip);
-        return row;
-    }
-
     SxLabelSegmentController* makeStyleRow(PintoraSketch& owner, int width, int& value)
     {
         auto* row = new SxLabelSegmentController("brushStyleSegmentControl", "Sketch Style", &value, false, false);
@@ -32,17 +22,6 @@ namespace
         row->addSegments("Loose", 1);
         row->addTooltip("Looser outlines with more shaded areas.");
         row->buildButtons();
-        row->listener = &owner;
-        return row;
-    }
-
-    SxColorChipSelectionSlider* makePencilRow(PintoraSketch& owner, SketchSettings& s)
-    {
-        auto* row = new SxColorChipSelectionSlider("sepiaStrengthSlider", nullptr, "Pencil Color", &s.sepiaColor, false);
-        row->setValuePointer(&s.sepiaStrength);
-        row->getSlider().addListener(&owner);
-        row->getSlider().setTooltip("Move right to increase shadow strength color.");
-        row->getChip().setTooltip("Change the color of the pencil outline and shadow strength.");
         row->listener = &owner;
         return row;
     }
@@ -81,37 +60,29 @@ namespace
 void PintoraSketch::createControls()
 {
     Layer::createControls();
-    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
-    tab->resetContent(5, 3);
-    tab->setBoundValueLock(&settingsLock); // the rows write the settings a render copies
-    tab->setName("Adjust");
-    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
-    tab->setTabImages(adjust, adjustActive, adjustActive);
+    auto& tab = effectPage::prepareAdjustTab(*controlComponents.front(), settingsLock);
 
     auto& s = settings;
-    tab->addControl(makeStyleRow(*this, tab->getController().getWidth(), s.brushStyle), false);
-    tab->addFullWidthControl(makeSlider(*this, "brushSizeSlider", "Pencil Outline", s.mOutline,
-                                        "Use this to outline more edges in the photo."),
-                             false);
-    tab->addFullWidthControl(makeSlider(*this, "depthSlider", "Outline Accuracy", s.mOutlineDetail,
-                                        "Move right to pencil in more detail in the image."),
-                             false);
-    tab->addFullWidthControl(makeSlider(*this, "outlineStrengthSlider", "Outline Strength", s.mOutlineStrength,
-                                        "Move right to darken outline. Move left for a light and delicate one."),
-                             false);
-    tab->addFullWidthControl(makeSlider(*this, "shadeVariationSlider", "Shade Variation", s.mShadeVariation,
-                                        "Move slider to shift shading to other shadow areas."),
-                             false);
-    tab->addFullWidthControl(makeSlider(*this, "hueShiftSlider", "Shadow Strength", s.mShadows,
-                                        "Move slider to lighten or darken shadow areas."),
-                             false);
-    tab->addFullWidthControl(makePencilRow(*this, s), false);
+    tab.addControl(makeStyleRow(*this, tab.getController().getWidth(), s.brushStyle), false);
+    effectPage::addSliderRow(tab, *this, "brushSizeSlider", "Pencil Outline", s.mOutline,
+                             "Use this to outline more edges in the photo.");
+    effectPage::addSliderRow(tab, *this, "depthSlider", "Outline Accuracy", s.mOutlineDetail,
+                             "Move right to pencil in more detail in the image.");
+    effectPage::addSliderRow(tab, *this, "outlineStrengthSlider", "Outline Strength", s.mOutlineStrength,
+                             "Move right to darken outline. Move left for a light and delicate one.");
+    effectPage::addSliderRow(tab, *this, "shadeVariationSlider", "Shade Variation", s.mShadeVariation,
+                             "Move slider to shift shading to other shadow areas.");
+    effectPage::addSliderRow(tab, *this, "hueShiftSlider", "Shadow Strength", s.mShadows,
+                             "Move slider to lighten or darken shadow areas.");
+    effectPage::addColourChipRow(tab, *this, "sepiaStrengthSlider", "Pencil Color", s.sepiaColor, s.sepiaStrength,
+                                 "Move right to increase shadow strength color.",
+                                 "Change the color of the pencil outline and shadow strength.");
     paperRow = makePaperRow(*this, s);
-    tab->addFullWidthControl(paperRow, false);
+    tab.addFullWidthControl(paperRow, false);
     patternAndEdgeRow = makePatternAndEdgeRow(*this);
-    tab->addControl(patternAndEdgeRow, false);
+    tab.addControl(patternAndEdgeRow, false);
 
-    tab->relayout();
+    tab.relayout();
     updateControls();
 }
 

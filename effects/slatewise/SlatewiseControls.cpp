@@ -2,6 +2,7 @@
 #include "SlatewiseEffect.h"
 
 #include "foundation/SxResourcePack.h"
+#include "EffectPageRows.h"
 #include "pickers/SxImageListSliders.h"
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxControlTabs.h"
@@ -31,12 +32,7 @@ namespace
 void SlatewiseEffect::createControls()
 {
     Layer::createControls();
-    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
-    tab->resetContent(5, 3);
-    tab->setBoundValueLock(&settingsLock);
-    tab->setName("Adjust");
-    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
-    tab->setTabImages(adjust, adjustActive, adjustActive);
+    auto* tab = &effectPage::prepareAdjustTab(*controlComponents.front(), settingsLock);
 
     auto& s = settings;
     tab->addFullWidthControl(makeColorRow(*this, "borderWidthAndBorderColorSlider", "Border", s.borderColorStrength,

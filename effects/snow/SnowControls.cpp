@@ -2,22 +2,13 @@
 #include "Snow.h"
 
 #include "foundation/SxResourcePack.h"
+#include "EffectPageRows.h"
 #include "pickers/SxImageListSliders.h"
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxLabelSliders.h"
-#include "widgets/SxUiImages.h"
 
 namespace
 {
-    SxLabelSlider* makeSlider(Snow& owner, const char* name, const char* caption, float& value, const char* tooltip)
-    {
-        auto* row = new SxLabelSlider(name, nullptr, caption);
-        row->setValuePointer(&value);
-        row->addSliderListener(&owner);
-        row->getSlider().setTooltip(tooltip);
-        return row;
-    }
-
     SxLabelImageListSlider* makeTextureRow(Snow& owner, const char* name, const char* caption, float& value,
                                            const char* thumbnails, const char* listName, const char* tooltip)
     {
@@ -36,35 +27,26 @@ namespace
 void Snow::createControls()
 {
     Layer::createControls();
-    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
-    tab->resetContent(5, 3);
-    tab->setBoundValueLock(&settingsLock); // the rows write the settings a render copies
-    tab->setName("Adjust");
-    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
-    tab->setTabImages(adjust, adjustActive, adjustActive);
+    auto& tab = effectPage::prepareAdjustTab(*controlComponents.front(), settingsLock);
 
     auto& s = settings;
-    tab->addFullWidthControl(makeSlider(*this, "saturationSlider", "Image Color", s.saturationStrength,
-                                        "Move this slider right to add more of the original color back into the image."),
-                             false);
-    tab->addFullWidthControl(makeSlider(*this, "brightnessSlider", "Whiten Scene", s.brightnessStrength,
-                                        "Adjust how frosty the picture appears by moving this slider right."),
-                             false);
-    tab->addFullWidthControl(makeSlider(*this, "contrastSlider", "Contrast", s.contrastStrength,
-                                        "Deepens the dark areas in the image."),
-                             false);
+    effectPage::addSliderRow(tab, *this, "saturationSlider", "Image Color", s.saturationStrength,
+                             "Move this slider right to add more of the original color back into the image.");
+    effectPage::addSliderRow(tab, *this, "brightnessSlider", "Whiten Scene", s.brightnessStrength,
+                             "Adjust how frosty the picture appears by moving this slider right.");
+    effectPage::addSliderRow(tab, *this, "contrastSlider", "Contrast", s.contrastStrength,
+                             "Deepens the dark areas in the image.");
     snowListRow = makeTextureRow(*this, "snowStrengthImageListSlider", "Snow Strength", s.strength,
                                  snow::snowThumbnailPack, "Snow", "Adjusts the opacity of the snow.");
-    tab->addFullWidthControl(snowListRow, false);
-    tab->addFullWidthControl(makeSlider(*this, "fadeStrengthSlider", "Snow Fade", s.rainFade,
-                                        "Choose how much of your image is covered by snow. Move the slider right to "
-                                        "bring falling snow closer to the ground."),
-                             false);
+    tab.addFullWidthControl(snowListRow, false);
+    effectPage::addSliderRow(tab, *this, "fadeStrengthSlider", "Snow Fade", s.rainFade,
+                             "Choose how much of your image is covered by snow. Move the slider right to "
+                             "bring falling snow closer to the ground.");
     cloudListRow = makeTextureRow(*this, "cloudStrengthImageListSlider", "Cloud Strength", s.textureStrength,
                                   snow::cloudThumbnailPack, "Cloud", "Adjusts the opacity of the clouds.");
-    tab->addFullWidthControl(cloudListRow, false);
+    tab.addFullWidthControl(cloudListRow, false);
 
-    tab->relayout();
+    tab.relayout();
     updateControls();
 }
 

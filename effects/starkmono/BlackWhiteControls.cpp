@@ -1,6 +1,7 @@
 // The black-and-white styles' control tab and their spotlight tool panel.
 #include "BlackWhite.h"
 
+#include "EffectPageRows.h"
 #include "pickers/SxImageListSliders.h"
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxControlTabs.h"
@@ -65,12 +66,7 @@ namespace
 void BlackWhite::createControls()
 {
     Layer::createControls();
-    auto* tab = static_cast<SxMainTabComponent*>(controlComponents.front());
-    tab->resetContent(5, 3);
-    tab->setBoundValueLock(&settingsLock); // the rows write the settings a render copies
-    tab->setName("Adjust");
-    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
-    tab->setTabImages(adjust, adjustActive, adjustActive);
+    auto* tab = &effectPage::prepareAdjustTab(*controlComponents.front(), settingsLock);
 
     auto& s = settings;
     rgbRow = new SxRGBSlider("redGreenBlueSlider", nullptr, "RGB", false);

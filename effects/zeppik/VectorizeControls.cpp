@@ -1,23 +1,19 @@
 // The vector cartoon's "Adjust" tab and its control handler.
 #include "Vectorize.h"
 
+#include "EffectPageRows.h"
 #include "ZeppikControls.h"
 #include "pickers/SxLabelSegmentController.h"
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxLabelSliders.h"
-#include "widgets/SxUiImages.h"
 
 namespace zeppik
 {
     SxLabelSlider* makeSlider(Layer& owner, const char* name, const char* caption, float& value,
                               const juce::String& tooltip)
     {
-        auto* row = new SxLabelSlider(name, nullptr, caption);
-        row->setValuePointer(&value);
-        row->addSliderListener(&owner);
-        row->getSlider().setTooltip(tooltip);
-        return row;
+        return effectPage::makeSliderRow(owner, name, caption, value, tooltip);
     }
 
     SxLabelSegmentController* makeSegments(Layer& owner, int width, const char* name, const char* caption, int& value,
@@ -62,12 +58,7 @@ namespace zeppik
 void Vectorize::createControls()
 {
     Layer::createControls();
-    auto& tab = zeppik::firstTab(controlComponents);
-    tab.resetContent(5, 3);
-    tab.setBoundValueLock(&settingsLock); // the rows write the settings a render copies
-    tab.setName("Adjust");
-    const juce::Image adjust = getUiJuceImage("icon_Mtab_adjust"), adjustActive = getUiJuceImage("icon_Mtab_adjust_active");
-    tab.setTabImages(adjust, adjustActive, adjustActive);
+    auto& tab = effectPage::prepareAdjustTab(zeppik::firstTab(controlComponents), settingsLock);
 
     auto& s = settings;
     const int rowWidth = tab.getController().getWidth();
