@@ -308,8 +308,12 @@ void SlatewiseEffect::makeToolsCurrentItem(SxSlatewiseFunItem* item)
 {
     if (placementTool == nullptr)
         return;
-    for (const auto& other : placedItems)
-        other->isSelected = other.get() == item;
+    {
+        // The composite copies each item's placement, selection flag included.
+        const juce::ScopedLock lock(itemsLock);
+        for (const auto& other : placedItems)
+            other->isSelected = other.get() == item;
+    }
     placementTool->findActiveItem();
 }
 

@@ -328,7 +328,7 @@ void SxSlatewiseBubbleItem::colorChanged(SxColorPicker*, PackedColor colour)
 
 void SxSlatewiseBubbleItem::segmentSelected(int index, juce::Component* source)
 {
-    SxRectF region = getBoundingBox();
+    SxRectF region = lockedBoundingBox();
     {
         const juce::ScopedLock lock(editLock());
         if (source == alignmentRow)

@@ -455,15 +455,21 @@ void SxSlatewiseFunItem::flip(bool horizontal)
     notifyChanged();
 }
 
+SxRectF SxSlatewiseFunItem::lockedBoundingBox() const
+{
+    const juce::ScopedLock lock(editLock());
+    return getBoundingBox();
+}
+
 void SxSlatewiseFunItem::rotateRight()
 {
-    SxRectF region = getBoundingBox();
+    SxRectF region = lockedBoundingBox();
     {
         const juce::ScopedLock lock(editLock());
         orientation -= juce::MathConstants<double>::halfPi;
         updateCorners();
+        region.expandToInclude(getBoundingBox());
     }
-    region.expandToInclude(getBoundingBox());
     renderRegion(grownByCanvasMargin(region));
     saveUndoState();
     notifyChanged();

@@ -119,7 +119,9 @@ protected:
     void saveUndoState();
     // The main component renders the rectangle again (through the owner's layer callback).
     void renderRegion(const SxRectF& region);
-    void renderBoundingBox() { renderRegion(getBoundingBox()); }
+    // The box as the render thread, which brings the corners up to date, leaves it.
+    SxRectF lockedBoundingBox() const;
+    void renderBoundingBox() { renderRegion(lockedBoundingBox()); }
     void requestOwnerRender();
     // The box grown by the image pixels that 30 canvas pixels cover, unless it is empty.
     SxRectF grownByCanvasMargin(SxRectF box) const;

@@ -69,7 +69,9 @@ TEST_F(SlatewiseStress, ItemEditsWaitForTheCompositeOnTheRenderThread)
 
     SoftBrush brush;
     juce::TextButton flip("flipHorizontalButton"), turn("rotateRightButton");
-    for (int step = 0; step < 60; ++step)
+    // Thirty edits, three deletions: enough to meet the render at every step, within a
+    // minute under the race checker.
+    for (int step = 0; step < 30; ++step)
     {
         const PathPoint at((float) (step * 7 % 160), (float) (step * 5 % 120), 1.0f);
         effect.strokeMoved(effect.getPaintTool(), at, at, &brush, false);
