@@ -74,10 +74,10 @@ namespace
         return { i, i == size - 1 ? i : i + 1, v - (float) i };
     }
 
-    // lerpPixel's rule on one channel: p · (1 − t) + q · t, truncated into a byte.
+    // lerpPixel's rule on one channel: p + (q − p) · t, truncated into a byte.
     inline float lerpChannel(float p, float q, float t) noexcept
     {
-        const float mixed = p * (1.0f - t) + q * t;
+        const float mixed = p + (q - p) * t;
         return mixed >= 255.0f ? 255.0f : (mixed > 0.0f ? (float) (uint32_t) mixed : 0.0f);
     }
 

@@ -20,18 +20,18 @@ namespace packed
     constexpr uint8_t blue(PackedColor c) noexcept { return (uint8_t) ((c >> 24) & 0xff); }
 }
 
-// In place: each byte becomes clamp(trunc(p·(1 − t) + q·t), 0, 255), in float. Inline: the
-// samplers call it three times per pixel.
+// In place: each byte becomes clamp(trunc(p + (q − p)·t), 0, 255), in float: p·(1 − t) + q·t
+// written so that two equal bytes mix to themselves at any t (the other form can land just
+// under an opaque 255 and truncate to 254). Inline: the samplers call it three times per pixel.
 inline void lerpPixel(PackedColor& pixel, PackedColor colour, float t) noexcept
 {
-    const float keep = 1.0f - t;
     PackedColor result = 0;
 
     for (int shift = 0; shift < 32; shift += 8)
     {
         const float p = (float) ((pixel >> shift) & 0xff);
         const float q = (float) ((colour >> shift) & 0xff);
-        const float mixed = p * keep + q * t;
+        const float mixed = p + (q - p) * t;
         // The comparisons also send NaN to 0.
         const uint32_t byte = mixed >= 255.0f ? 255u : (mixed > 0.0f ? (uint32_t) mixed : 0u);
         result |= byte << shift;

@@ -60,7 +60,11 @@ TEST_F(HostHandOver, AnAppliedInteractiveRunReturnsTheRenderedImageAndTheDoneFil
     const auto request = makeGradientRequest(appKey, HostExchangeMode::rgb8, 4, 64, 48, 5);
     ASSERT_TRUE(host.start(request).wasOk());
 
-    const auto exit = host.runApplication(launchOf(hostApplyProbeProgram()), runTimeoutMs);
+    // A look drawn from a known seed: some random looks (an infrared mix, a dark vignette)
+    // leave the gradient's red flat or reversed on so small a picture.
+    auto launch = launchOf(hostApplyProbeProgram());
+    launch.environment.set("CORVELLA_PROBE_SEED", "1");
+    const auto exit = host.runApplication(launch, runTimeoutMs);
     ASSERT_TRUE(exit.exitedWith(0)) << "ended " << (int) exit.kind << " with " << exit.code;
     EXPECT_TRUE(host.sawDoneFile());
     EXPECT_TRUE(host.resultWasCompleteWhenDoneAppeared()) << "the done file appeared before the whole result";

@@ -378,3 +378,24 @@ TEST(ImageRgbaValues, OverRuleAndLerp)
     lerpPixel(mixed, argb(255, 255, 255, 255), 2.0f); // clamped
     EXPECT_EQ(mixed, argb(255, 255, 255, 255));
 }
+
+// Mixing a pixel with itself, or two opaque pictures, must keep every byte: with the sum
+// written as p·(1 − t) + q·t some t land just under 255, and a black-and-white look that
+// mixes in its blur handed a host a picture with alpha 254 everywhere.
+TEST(ImageRgbaValues, EqualBytesMixToThemselvesAtAnyWeight)
+{
+    for (const float t : { 0.180151671f, 0.1f, 0.3f, 0.7f, 0.33333334f, 0.9999f, 1e-7f })
+    {
+        PackedColor mixed = argb(255, 255, 200, 1);
+        lerpPixel(mixed, argb(255, 255, 200, 1), t);
+        EXPECT_EQ(mixed, argb(255, 255, 200, 1)) << "t " << t;
+
+        SxImageRgbaBytes picture(3, 2), blurred(3, 2);
+        picture.fill(argb(255, 90, 94, 91));
+        blurred.fill(argb(255, 12, 250, 91));
+        picture.mixWith(blurred, t);
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(packed::alpha(picture.getPixel(x, 1)), 255) << "t " << t;
+    }
+
+}

@@ -2,13 +2,15 @@
 // applies as the user's click on apply would: the result is handed back and the program ends.
 // A start that ends on its own (exit code 174, a replayed action) runs as it would anyway.
 // With CORVELLA_PROBE_REPORT set, the loaded host image's first pixel is written there first
-// ("sourcePixel=A R G B").
+// ("sourcePixel=A R G B"). With CORVELLA_PROBE_SEED set, the looks the program draws at random
+// are drawn from that seed, so a test can know what the render does to its picture.
 #include "GenericAppComponent.h"
 #include "Unihost.h"
 
 #include "effects/EffectClasses.h"
 
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxSystemRandom.h"
 #include "platform/SxWindowSystem.h"
 
 #include <cstdlib>
@@ -65,6 +67,8 @@ namespace
 int main(int argc, char* argv[])
 {
     SxPlatform::ensureWindowManagerAtoms();
+    if (const char* seed = std::getenv("CORVELLA_PROBE_SEED"))
+        setSystemRandomSeed(std::strtoll(seed, nullptr, 10));
     registerEffectClasses();
     juce::JUCEApplicationBase::createInstance = &createProbe;
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
