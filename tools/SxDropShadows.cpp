@@ -52,7 +52,11 @@ struct ShadowColour
 
     int alphaAt(uint8_t blurred) const noexcept { return blendmath::mulDiv255(blurred, bytes[0]); }
 
-    void over(uint8_t* pixel, uint8_t blurred) const noexcept { blendPixelOverAtAlpha(pixel, bytes, alphaAt(blurred)); }
+    void over(uint8_t* pixel, uint8_t blurred) const noexcept
+    {
+        if (blurred != 0) // most of a shadow's extent is empty
+            blendPixelOverAtAlpha(pixel, bytes, alphaAt(blurred));
+    }
 
     // The pixel over the shadow: its own alpha decides how much of the shadow shows through.
     void under(uint8_t* pixel, uint8_t blurred) const noexcept

@@ -39,12 +39,13 @@ float reliefNormalZ(int width, int height, float depth) noexcept
     return 2550.0f / atLeastOneThousandth(scaleTerm);
 }
 
-// The height map the relief reads: the caller's when it has the output's size at scale 1 (and
-// tiling is not asked for), else the map tiled over the output's size into `tiled`.
+// The height map the relief reads: the caller's when it has the output's size at scale 1 (its
+// tiling would be the identity: bilinear taps at whole positions), else the map tiled over the
+// output's size into `tiled`.
 const SxImageAlphaByte& fittedHeightMap(const SxImageAlphaByte& heightMap, int width, int height, float scale,
-                                        bool alwaysTile, SxHeldImage<SxImageAlphaByte>& tiled)
+                                        SxHeldImage<SxImageAlphaByte>& tiled)
 {
-    if (!alwaysTile && heightMap.width == width && heightMap.height == height && scale == 1.0f)
+    if (heightMap.width == width && heightMap.height == height && scale == 1.0f)
         return heightMap;
     tiled.reset(new SxImageAlphaByte(width, height));
     tileTextureIntoAlphaImage(*tiled, heightMap, scale, SxRectF(0.0f, 0.0f, 0.0f, 0.0f));
@@ -93,10 +94,10 @@ bool isUsableArea(const SxRectF& area) noexcept
     return std::isfinite(area.left) && std::isfinite(area.top) && std::isfinite(area.right)
         && std::isfinite(area.bottom);
 }
-} // namespace
 
-void shadeReliefPixel(uint8_t* pixel, const std::array<float, 3>& n, float strength, const SxLight& light,
-                      float brightness, float highlight) noexcept
+// The pixel step, visible to the relief's loop so that it is inlined there.
+inline void shadePixel(uint8_t* pixel, const std::array<float, 3>& n, float strength, const SxLight& light,
+                       float brightness, float highlight) noexcept
 {
     const auto& l = light.direction;
     const float c = dot(n, l);
@@ -119,6 +120,13 @@ void shadeReliefPixel(uint8_t* pixel, const std::array<float, 3>& n, float stren
         pixel[i + 1] = blendmath::truncToByte(v);
     }
 }
+} // namespace
+
+void shadeReliefPixel(uint8_t* pixel, const std::array<float, 3>& normal, float strength, const SxLight& light,
+                      float brightness, float highlight) noexcept
+{
+    shadePixel(pixel, normal, strength, light, brightness, highlight);
+}
 
 void applyReliefLighting(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, const SxImageAlphaByte* mask,
                          float heightMapScale, float azimuth, float elevation, float depth, float brightness,
@@ -128,7 +136,7 @@ void applyReliefLighting(SxImageRgbaBytes& image, const SxImageAlphaByte& height
         return;
 
     SxHeldImage<SxImageAlphaByte> tiled;
-    const SxImageAlphaByte& map = fittedHeightMap(heightMap, image.width, image.height, heightMapScale, false, tiled);
+    const SxImageAlphaByte& map = fittedHeightMap(heightMap, image.width, image.height, heightMapScale, tiled);
     if (mask != nullptr && (mask->width != image.width || mask->height != image.height || mask->isEmpty()))
         mask = nullptr;
 
@@ -140,8 +148,8 @@ void applyReliefLighting(SxImageRgbaBytes& image, const SxImageAlphaByte& height
                         [&](int x, int y, const std::array<float, 3>& normal) {
                             const float strength =
                                 mask != nullptr ? 1.0f - (float) mask->getLinePointer(y)[x] / 255.0f : 1.0f;
-                            shadeReliefPixel(image.getLinePointer(y) + (size_t) x * 4, normal, strength, light,
-                                             brightness, highlight);
+                            shadePixel(image.getLinePointer(y) + (size_t) x * 4, normal, strength, light,
+                                       brightness, highlight);
                         });
 }
 
@@ -152,7 +160,7 @@ void makeReliefShadingMask(SxImageAlphaByte& output, const SxImageAlphaByte& hei
         return;
 
     SxHeldImage<SxImageAlphaByte> tiled;
-    const SxImageAlphaByte& map = fittedHeightMap(heightMap, output.width, output.height, heightMapScale, false, tiled);
+    const SxImageAlphaByte& map = fittedHeightMap(heightMap, output.width, output.height, heightMapScale, tiled);
     SxRectF bounds = area != nullptr ? *area : SxRectF::ofImage(output.width, output.height);
     bounds.clipTo(SxRectF::ofImage(output.width, output.height));
 
@@ -254,7 +262,7 @@ void applyEmbossShading(SxImageRgbaBytes& image, const SxImageAlphaByte& heightM
         return; // a light on the horizon lights nothing (and would divide by zero)
 
     SxHeldImage<SxImageAlphaByte> tiled;
-    const SxImageAlphaByte& map = fittedHeightMap(heightMap, image.width, image.height, heightMapScale, true, tiled);
+    const SxImageAlphaByte& map = fittedHeightMap(heightMap, image.width, image.height, heightMapScale, tiled);
     const EmbossShadingLight light =
         embossShadingLight(azimuth, elevation, depth, image.width, image.height, sinE, backShade);
 

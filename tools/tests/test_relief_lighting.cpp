@@ -293,3 +293,16 @@ TEST(EmbossShading, LeavesShortImagesAndHorizonLights)
         EXPECT_TRUE(samePixels(image, before)) << c.name;
     }
 }
+
+TEST(EmbossShading, SameSizeMapReadsAsItsTiling)
+{
+    // The emboss reads a map of the image's size at scale 1 as it stands; the tiling it stands
+    // for is the identity there, bilinear taps at whole positions.
+    SxImageAlphaByte map(37, 23);
+    std::mt19937 random(2);
+    for (int i = 0; i < 37 * 23; ++i)
+        map.data[i] = (uint8_t) random();
+    SxImageAlphaByte tiled(37, 23);
+    tileTextureIntoAlphaImage(tiled, map, 1.0f, SxRectF(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(std::equal(map.data, map.data + 37 * 23, tiled.data));
+}
