@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include "SxDropShadows.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
+#include "SxReliefLighting.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -232,4 +235,40 @@ TEST(CopyAlphaChannelToMask, TakesTheImageSizeAndItsAlpha)
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
             EXPECT_EQ(mask.getLinePointer(y)[x], x * 30 + y);
+}
+
+TEST(ReliefAndShadowPasses, BandSplitMatchesOneThread)
+{
+    // Large enough for several row bands; a half-transparent picture so every composite branch runs.
+    constexpr int w = 400, h = 500;
+    SxImageRgbaBytes picture(w, h);
+    std::mt19937 random(8);
+    for (size_t i = 0; i < picture.getNumBytes(); ++i)
+        picture.data[i] = (uint8_t) random();
+    SxImageAlphaByte heights(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            heights.getLinePointer(y)[x] = (uint8_t) ((x * 3 + y * 5) % 256);
+    const SxImageAlphaByte shape = squareShape(w, h, 40, 60, 200);
+
+    const std::pair<const char*, std::function<void(SxImageRgbaBytes&)>> passes[] = {
+        { "relief", [&](SxImageRgbaBytes& im) { applyReliefLighting(im, heights, &shape, 0.8f, -45.0f, 55.0f, 30.0f, 0.0f, 0.35f, nullptr); } },
+        { "emboss", [&](SxImageRgbaBytes& im) { applyEmbossShading(im, heights, 1.0f, 135.0f, 45.0f, 20.0f, 30.0f); } },
+        { "shading map", [&](SxImageRgbaBytes& im) {
+              SxImageAlphaByte map(w, h);
+              makeReliefShadingMask(map, heights, 1.0f, -45.0f, 55.0f, 30.0f, nullptr);
+              applyShadingMask(im, map, 0.7f, nullptr);
+          } },
+        { "drop shadow", [&](SxImageRgbaBytes& im) { drawDropShadow(im, shape, packed::make(150, 0, 0, 0), 12.0f, 9.0f, 7.0f, nullptr); } },
+        { "behind", [&](SxImageRgbaBytes& im) { drawShadowBehindImage(im, packed::make(150, 0, 0, 0), 12.0f, 9.0f, 7.0f); } },
+        { "placed", [&](SxImageRgbaBytes& im) { drawPlacedShadow(im, shape, packed::make(150, 0, 0, 0), 12.0f, 9.0f, 7.0f, PathPoint(3.5f, 2.0f)); } },
+    };
+    for (const auto& [name, pass] : passes)
+    {
+        SxImageRgbaBytes split(picture), single(picture);
+        pass(split);
+        sx::runWithThreadLimit(1, [&] { pass(single); });
+        EXPECT_TRUE(samePixels(split, single)) << name;
+        EXPECT_FALSE(samePixels(split, picture)) << name << " left the picture as it was";
+    }
 }
