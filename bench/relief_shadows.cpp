@@ -41,7 +41,9 @@ namespace
     }
 }
 
-static void ReliefLighting(benchmark::State& state)
+// A pass over a photo-like picture with a height map of its size, repeated in place.
+template <typename Pass>
+void lightPicture(benchmark::State& state, Pass pass)
 {
     const Sizes sizes = sizesFor(state);
     SxImageRgbaBytes image(sizes.width, sizes.height);
@@ -49,25 +51,25 @@ static void ReliefLighting(benchmark::State& state)
     const SxImageAlphaByte map = heightMapOf(sizes.width, sizes.height);
     for (auto _ : state)
     {
-        applyReliefLighting(image, map, nullptr, 1.0f, -45.0f, 55.0f, 30.0f, 0.0f, 0.35f, nullptr);
+        pass(image, map);
         benchmark::ClobberMemory();
     }
     report(state, sizes);
+}
+
+static void ReliefLighting(benchmark::State& state)
+{
+    lightPicture(state, [](SxImageRgbaBytes& image, const SxImageAlphaByte& map) {
+        applyReliefLighting(image, map, nullptr, 1.0f, -45.0f, 55.0f, 30.0f, 0.0f, 0.35f, nullptr);
+    });
 }
 BENCHMARK(ReliefLighting)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void EmbossShading(benchmark::State& state)
 {
-    const Sizes sizes = sizesFor(state);
-    SxImageRgbaBytes image(sizes.width, sizes.height);
-    bench::fillPhotoLike(image, 3, true);
-    const SxImageAlphaByte map = heightMapOf(sizes.width, sizes.height);
-    for (auto _ : state)
-    {
+    lightPicture(state, [](SxImageRgbaBytes& image, const SxImageAlphaByte& map) {
         applyEmbossShading(image, map, 1.0f, 135.0f, 45.0f, 20.0f, 40.0f);
-        benchmark::ClobberMemory();
-    }
-    report(state, sizes);
+    });
 }
 BENCHMARK(EmbossShading)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
