@@ -101,7 +101,7 @@ void drawDropShadow(SxImageRgbaBytes& target, const SxImageAlphaByte& shape, Pac
 
     radius = heldRadius(radius, target.width, target.height);
     const int dx = heldOffset(offsetX), dy = heldOffset(offsetY);
-    // An all-zero area stays the single pixel (0, 0), which lies inside any shape.
+    // An all-zero area is not grown: it stands for the single pixel (0, 0).
     if (!region.isEmpty())
     {
         // The shadow of shape pixel p lands at p + offset, so the pixels that reach the grown
@@ -109,8 +109,10 @@ void drawDropShadow(SxImageRgbaBytes& target, const SxImageAlphaByte& shape, Pac
         const float grow = 1.25f * radius;
         region = { region.left - grow - (float) dx, region.top - grow - (float) dy, region.right + grow - (float) dx,
                    region.bottom + grow - (float) dy };
-        region.clipTo(SxRectF::ofImage(shape.width, shape.height));
     }
+    // clipTo would widen an all-zero rectangle to the whole shape; pixel (0, 0) lies inside any.
+    if (!region.isEmpty())
+        region.clipTo(SxRectF::ofImage(shape.width, shape.height));
 
     const int left = (int) region.left, top = (int) region.top;
     SxImageAlphaByte cast((int) (region.right - region.left + 1.0f), (int) (region.bottom - region.top + 1.0f));

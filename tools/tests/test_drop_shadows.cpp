@@ -115,6 +115,13 @@ TEST(DropShadow, AllZeroAreaUsesOnlyTheFirstShapePixel)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             EXPECT_EQ(target.getPixel(x, y), x == 5 && y == 3 ? packed::make(128, 1, 2, 3) : transparent) << x << ", " << y;
+
+    // An area that the offset moves onto (0, 0) is that one pixel too, not the whole shape.
+    SxImageRgbaBytes moved = filledImage(16, 16, transparent);
+    const SxRectF one(2.0f, 2.0f, 2.0f, 2.0f);
+    drawDropShadow(moved, shape, packed::make(128, 1, 2, 3), 0.0f, 2.0f, 2.0f, &one);
+    EXPECT_EQ(alphaSum(moved), 128);
+    EXPECT_EQ(moved.getPixel(2, 2), packed::make(128, 1, 2, 3));
 }
 
 TEST(DropShadow, OffsetFarBeyondTheBlurCastsTheWholeSquare)
