@@ -20,3 +20,21 @@ void applyReliefLighting(SxImageRgbaBytes& image, const SxImageAlphaByte& height
 // The per-pixel step: shades the pixel's R, G, B for a unit normal at the strength.
 void shadeReliefPixel(uint8_t* pixel, const std::array<float, 3>& normal, float strength, const SxLight& light,
                       float brightness, float highlight) noexcept;
+
+// The same relief as a grey shading map of the output's size: 128 + 127 · (lit − flat), so 128
+// means flat, brighter bytes face the light. The area is clipped to the output; outside it the
+// output keeps its bytes.
+void makeReliefShadingMask(SxImageAlphaByte& output, const SxImageAlphaByte& heightMap, float heightMapScale,
+                           float azimuth, float elevation, float depth, const SxRectF* area);
+
+// Adds (shading − 127) · strength · 2 to R, G and B inside the area (whole pixels, clipped to the
+// image; none for all of it). A shading map of another size than the image is ignored.
+void applyShadingMask(SxImageRgbaBytes& image, const SxImageAlphaByte& shading, float strength, const SxRectF* area);
+
+// Multiplicative emboss with an integer light: each pixel's R, G, B are scaled by the light
+// falling on the height map's 3 × 3 normal, relative to a flat surface. Azimuth and elevation are
+// plain degrees; slopes facing away take the back shade. The result is written one pixel to the
+// left of the map position it comes from, so the last two columns, the top row and the last two
+// rows keep their colour. An image of three rows or less, or a light on the horizon, is left.
+void applyEmbossShading(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, float heightMapScale,
+                        float azimuth, float elevation, float depth, float backShade);
