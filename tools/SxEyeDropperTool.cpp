@@ -8,10 +8,14 @@
 
 #include <algorithm>
 
-PathPoint imagePointOfPointer(const GenericAppDocument& view, const juce::MouseEvent& event)
+namespace
 {
-    const auto p = event.getPosition();
-    return view.componentToImage(PathPoint((float) p.x, (float) p.y, 1.0f));
+    // The image point of a pointer event's view position (whole pixels).
+    PathPoint imagePointOfPointer(const GenericAppDocument& view, const juce::MouseEvent& event)
+    {
+        const auto p = event.getPosition();
+        return view.componentToImage(PathPoint((float) p.x, (float) p.y, 1.0f));
+    }
 }
 
 PackedColor SxEyeDropperToolCallback::getColorAt(SxTool* /*tool*/, PathPoint& imagePoint)
@@ -29,8 +33,8 @@ PackedColor SxEyeDropperToolCallback::getColorAt(SxTool* /*tool*/, PathPoint& im
 
 //==============================================================================
 SxEyeDropperTool::SxEyeDropperTool(const juce::String& name, const juce::Image& normal, const juce::Image& over,
-                                   const juce::Image& down, SxEyeDropperToolCallback* callback)
-    : SxTool(name, normal, over, down), dropperCallback(callback)
+                                   const juce::Image& down, SxEyeDropperToolCallback* owner)
+    : SxTool(name, normal, over, down), dropperCallback(owner)
 {
 }
 
@@ -118,8 +122,8 @@ void SxEyeDropperTool::viewMouseUp(const juce::MouseEvent& event)
 
 //==============================================================================
 SxClickTool::SxClickTool(const juce::String& name, const juce::Image& normal, const juce::Image& over,
-                         const juce::Image& down, SxEyeDropperToolCallback* callback)
-    : SxTool(name, normal, over, down), clickCallback(callback)
+                         const juce::Image& down, SxEyeDropperToolCallback* owner)
+    : SxTool(name, normal, over, down), clickCallback(owner)
 {
 }
 

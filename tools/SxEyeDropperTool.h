@@ -36,7 +36,7 @@ public:
     static constexpr int repaintHalfSide = 40;
 
     SxEyeDropperTool(const juce::String& name, const juce::Image& normal, const juce::Image& over,
-                     const juce::Image& down, SxEyeDropperToolCallback* callback);
+                     const juce::Image& down, SxEyeDropperToolCallback* owner);
     ~SxEyeDropperTool() override;
 
     void setSelected(bool shouldBeSelected) override;
@@ -68,7 +68,7 @@ class SxClickTool : public SxTool
 {
 public:
     SxClickTool(const juce::String& name, const juce::Image& normal, const juce::Image& over,
-                const juce::Image& down, SxEyeDropperToolCallback* callback);
+                const juce::Image& down, SxEyeDropperToolCallback* owner);
     ~SxClickTool() override;
 
     void viewMouseUp(const juce::MouseEvent& event) override;
@@ -80,6 +80,3 @@ public:
 private:
     bool gestureSeen = false;
 };
-
-// The image point of a pointer event's view position (whole pixels).
-PathPoint imagePointOfPointer(const GenericAppDocument& view, const juce::MouseEvent& event);
