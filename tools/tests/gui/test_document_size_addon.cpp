@@ -32,8 +32,8 @@ namespace
         bool allowed = true;
     };
 
-    // The dark bar the label is drawn for.
-    struct Bar final : juce::Component
+    // The dark bar the label is drawn for; as the program's panels do, it deletes its children.
+    struct Bar final : SxComponent
     {
         void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(40, 40, 40)); }
     };
