@@ -53,13 +53,7 @@ public:
     void setBrushSize(float size);
     void setBrushSoftness(float softness);
 
-    PackedColor getBrushColor() const noexcept { return brushColor; }
-    float getBrushOpacity() const noexcept { return brushOpacity; }
-    float getBrushSize() const noexcept { return brushSize; }
-    float getBrushSoftness() const noexcept { return brushSoftness; }
-    bool isEraseMode() const noexcept { return eraseMode; }
     bool isPinchActive() const noexcept { return pinchActive; }
-    bool isPointerDown() const noexcept { return pointerDown; }
     const PathPoint& getLastStampPoint() const noexcept { return lastStampPoint; }
     const SxRectF& getStrokeDirtyRect() const noexcept { return strokeDirtyRect; }
     // The picture and hot spot of the mouse cursor last set on the view.

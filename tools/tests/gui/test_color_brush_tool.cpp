@@ -9,7 +9,6 @@
 
 #include "colour/strokes/SxBrush.h"
 #include "colour/strokes/SxDabPainting.h"
-#include "foundation/SxImageLoader.h"
 #include "foundation/SxImageRgbaBytes.h"
 
 #include <gtest/gtest.h>
@@ -256,18 +255,12 @@ TEST(ColorBrushTool, ThePictureShowsOverTheViewOnlyWhilePressed)
 
 TEST(ColorBrushTool, AStrokeOverAPhotographShowsInTheColourPainted)
 {
-    const juce::File photo("/usr/share/backgrounds/mate/nature/LadyBird.jpg");
-    if (! photo.existsAsFile())
-        GTEST_SKIP() << "the photograph comes with the Debian package mate-backgrounds, not installed here";
-    SxHeldImage<SxImageRgbaBytes> image(loadImageFile(photo));
-    ASSERT_NE(image.get(), nullptr);
-
     tooltest::RegionRecorder main;
-    GenericAppDocument canvas(false);
-    canvas.setSize(800, 600);
-    canvas.setImage(image.get());
-    canvas.fitToWindow(false);
-    TestPainter painter(image->width, image->height);
+    tooltest::PhotoOnCanvas photo;
+    if (photo.image == nullptr)
+        GTEST_SKIP() << tooltest::noPhotograph;
+    auto& canvas = photo.canvas;
+    TestPainter painter(photo.image->width, photo.image->height);
     SxColorBrushTool tool("colorBrushTool", {}, {}, {}, false);
     tool.colorCallback = &painter;
     tool.setBrushColor(packed::make(255, 40, 200, 255));

@@ -8,7 +8,6 @@
 #include "app/tests/ToolTestSupport.h"
 #include "ToolOnCanvasSupport.h"
 
-#include "foundation/SxImageLoader.h"
 #include "foundation/SxImageRgbaBytes.h"
 
 #include <gtest/gtest.h>
@@ -240,18 +239,12 @@ TEST(ClickTool, ReportsNothingAfterATwoPointerGesture)
 
 TEST(EyeDropperTool, TheDiscOverAPhotographShowsTheColourUnderThePointer)
 {
-    const juce::File photo("/usr/share/backgrounds/mate/nature/LadyBird.jpg");
-    if (! photo.existsAsFile())
-        GTEST_SKIP() << "the photograph comes with the Debian package mate-backgrounds, not installed here";
-    SxHeldImage<SxImageRgbaBytes> image(loadImageFile(photo));
-    ASSERT_NE(image.get(), nullptr);
-
     MainWithPicture main;
-    main.show(image.get());
-    GenericAppDocument canvas(false);
-    canvas.setSize(800, 600);
-    canvas.setImage(image.get());
-    canvas.fitToWindow(false);
+    tooltest::PhotoOnCanvas photo;
+    if (photo.image == nullptr)
+        GTEST_SKIP() << tooltest::noPhotograph;
+    main.show(photo.image.get());
+    auto& canvas = photo.canvas;
     PickLog owner;
     owner.readPicture = true;
     SxEyeDropperTool tool("eyeDropperTool", {}, {}, {}, &owner);
@@ -264,7 +257,7 @@ TEST(EyeDropperTool, TheDiscOverAPhotographShowsTheColourUnderThePointer)
     tooltest::keepArtefact(picture, "eyedropper_disc.png");
 
     const PathPoint under = canvas.componentToImage(PathPoint(400.0f, 300.0f, 1.0f));
-    const PackedColor expected = image->getPixel((int) under.x, (int) under.y);
+    const PackedColor expected = photo.image->getPixel((int) under.x, (int) under.y);
     const auto disc = picture.getPixelAt(410 + 15, 270 + 15);
     EXPECT_NEAR(disc.getRed(), packed::red(expected), 2);
     EXPECT_NEAR(disc.getGreen(), packed::green(expected), 2);
