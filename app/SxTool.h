@@ -81,6 +81,8 @@ protected:
 
     // Whether two pointers zoom: only while the main component runs in its touch mode.
     static bool gesturesAllowed();
+    // A pinch has begun and not yet ended: its centre is recorded.
+    bool hasPinchCentre() const noexcept { return pinchCentre.x != 0.0f && pinchCentre.y != 0.0f; }
 
     static float distanceBetween(juce::Point<int> a, juce::Point<int> b) noexcept;
     // Each coordinate the integer mean of the two, truncated.

@@ -3,13 +3,15 @@
 // with each of them performed by the main component on a layer that renders through the mask
 // and updates the canvas; and the red mask overlay painted over the whole view. On a
 // preview-size document and on a 4000 × 3000 one shown at fit. Reports the drag step time
-// (mean and worst) and the peak memory.
+// (mean and worst) and the peak memory. The colour brush runs the same stroke into a colour
+// picture and paints the same overlay, its picture over the view.
 #include <benchmark/benchmark.h>
 #include "BenchSupport.h"
 #include "GenericAppComponent.h"
 #include "GenericAppDocument.h"
 #include "LayerManager.h"
 #include "SxBrushTool.h"
+#include "SxColorBrushTool.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "tools/tests/MaskedTintLayer.h"
 
@@ -40,9 +42,21 @@ namespace
         int regions = 0;
     };
 
-    struct BrushScene
+    struct ColourLayer final : SxColorBrushToolCallback
     {
-        BrushScene(int imageWidth, int imageHeight)
+        ColourLayer(int width, int height) : picture(new SxImageRgbaBytes(width, height)) { picture->clear(); }
+        SxImageRgbaBytes* getColorImage() override { return picture.get(); }
+        SxHeldImage<SxImageRgbaBytes> picture;
+    };
+
+    void attach(SxBrushTool& tool, MaskLayer& layer) { tool.brushCallback = &layer; }
+    void attach(SxColorBrushTool& tool, ColourLayer& layer) { tool.colorCallback = &layer; }
+
+    // A photo-like picture at fit on the canvas, with the tool selected on it.
+    template <typename Tool, typename Owner>
+    struct ToolScene
+    {
+        ToolScene(int imageWidth, int imageHeight)
             : picture(new SxImageRgbaBytes(imageWidth, imageHeight)), layer(imageWidth, imageHeight),
               tool("brushOnTool", {}, {}, {}, false), canvas(false)
         {
@@ -50,17 +64,19 @@ namespace
             canvas.setSize(canvasWidth, canvasHeight);
             canvas.setImage(picture.get());
             canvas.fitToWindow(false);
-            tool.brushCallback = &layer;
+            attach(tool, layer);
             tool.setView(&canvas);
             tool.setSelected(true);
             canvas.activeTool = &tool;
         }
         SxHeldImage<SxImageRgbaBytes> picture;
         RegionCounter main;
-        MaskLayer layer;
-        SxBrushTool tool;
+        Owner layer;
+        Tool tool;
         GenericAppDocument canvas;
     };
+    using BrushScene = ToolScene<SxBrushTool, MaskLayer>;
+    using ColourBrushScene = ToolScene<SxColorBrushTool, ColourLayer>;
 
     // Drags a 200-dab stroke across the canvas, one spacing of image pixels per event, and
     // reports the drag step times.
@@ -95,16 +111,22 @@ namespace
         state.counters["peak_MB"] = bench::peakResidentMegabytes();
     }
 
-    void BM_BrushStroke(benchmark::State& state)
+    template <typename Scene>
+    void strokeOnScene(benchmark::State& state)
     {
-        BrushScene scene((int) state.range(0), (int) state.range(1));
+        Scene scene((int) state.range(0), (int) state.range(1));
         StepTimes times;
         for (auto _ : state)
             dragStroke(scene.canvas, times);
         reportSteps(state, times);
         state.counters["regions/stroke"] = (double) scene.main.regions / (double) state.iterations();
     }
+
+    void BM_BrushStroke(benchmark::State& state) { strokeOnScene<BrushScene>(state); }
     BENCHMARK(BM_BrushStroke)->Args({ 1200, 900 })->Args({ 4000, 3000 })->Unit(benchmark::kMillisecond);
+
+    void BM_ColourBrushStroke(benchmark::State& state) { strokeOnScene<ColourBrushScene>(state); }
+    BENCHMARK(BM_ColourBrushStroke)->Args({ 1200, 900 })->Args({ 4000, 3000 })->Unit(benchmark::kMillisecond);
 
     // The same stroke in a main component: every drag step renders its region through the
     // layer stack and updates the canvas there.
@@ -140,16 +162,15 @@ namespace
     }
     BENCHMARK(BM_BrushStrokeWithRegionRenders)->Args({ 1200, 900 })->Args({ 4000, 3000 })->Unit(benchmark::kMillisecond);
 
-    void BM_BrushMaskOverlay(benchmark::State& state)
+    // The overlay each repaint draws while the pointer is down. A side of 0 repaints the whole
+    // view; otherwise a box of that side, as a drag step does.
+    template <typename Scene>
+    void paintOverlays(benchmark::State& state, Scene& scene)
     {
-        BrushScene scene((int) state.range(0), (int) state.range(1));
-        std::fill(scene.layer.mask.data, scene.layer.mask.data + (size_t) scene.layer.mask.width * (size_t) scene.layer.mask.height,
-                  (uint8_t) 128);
         const juce::Point<float> at(400.0f, 400.0f);
         scene.canvas.mouseDown(eventAt(scene.canvas, at, at, false));   // the overlay shows while pressed
         juce::Image target(juce::Image::ARGB, canvasWidth, canvasHeight, true);
         const auto displayed = scene.canvas.getDisplayedImageRect();
-        // A side of 0 repaints the whole view; otherwise a box of that side, as a drag step does.
         const int side = (int) state.range(2);
         for (auto _ : state)
         {
@@ -161,12 +182,31 @@ namespace
         scene.canvas.mouseUp(eventAt(scene.canvas, at, at, false));
         state.counters["peak_MB"] = bench::peakResidentMegabytes();
     }
-    BENCHMARK(BM_BrushMaskOverlay)
-        ->Args({ 1200, 900, 0 })
-        ->Args({ 4000, 3000, 0 })
-        ->Args({ 1200, 900, 100 })
-        ->Args({ 4000, 3000, 100 })
-        ->Unit(benchmark::kMillisecond);
+
+    // Preview and full size, the whole view and a drag step's box.
+    void overlaySizes(benchmark::internal::Benchmark* b)
+    {
+        for (const int side : { 0, 100 })
+            for (const auto& size : { std::pair { 1200, 900 }, std::pair { 4000, 3000 } })
+                b->Args({ size.first, size.second, side });
+    }
+
+    void BM_BrushMaskOverlay(benchmark::State& state)
+    {
+        BrushScene scene((int) state.range(0), (int) state.range(1));
+        std::fill(scene.layer.mask.data, scene.layer.mask.data + (size_t) scene.layer.mask.width * (size_t) scene.layer.mask.height,
+                  (uint8_t) 128);
+        paintOverlays(state, scene);
+    }
+    BENCHMARK(BM_BrushMaskOverlay)->Apply(overlaySizes)->Unit(benchmark::kMillisecond);
+
+    void BM_ColourBrushOverlay(benchmark::State& state)
+    {
+        ColourBrushScene scene((int) state.range(0), (int) state.range(1));
+        scene.layer.picture->fill(packed::make(128, 255, 0, 0));
+        paintOverlays(state, scene);
+    }
+    BENCHMARK(BM_ColourBrushOverlay)->Apply(overlaySizes)->Unit(benchmark::kMillisecond);
 }
 
 #include "BenchToolkitMain.h"

@@ -135,7 +135,7 @@ void SxBrushLineTool::viewMouseDown(const juce::MouseEvent& event)
 {
     strokeDown = true;
     strokeHasMoved = false;
-    if (! pressPaints(event))
+    if (! brushdabs::pressPaints(*this, pinchActive, event))
         return;
     drawingRefused = false;
     if (! canDrawNow())
@@ -151,7 +151,7 @@ void SxBrushLineTool::viewMouseDown(const juce::MouseEvent& event)
 
 void SxBrushLineTool::viewMouseDrag(const juce::MouseEvent& event)
 {
-    if (! dragPaints(event))
+    if (! brushdabs::dragPaints(*this, pinchActive, event))
         return;
     moveCursorTo(event.position);
     if (! canDrawNow())
@@ -173,11 +173,8 @@ void SxBrushLineTool::viewMouseUp(const juce::MouseEvent& event)
 {
     const bool wasDown = strokeDown, hadMoved = strokeHasMoved;
     strokeDown = strokeHasMoved = false;
-    auto* canvas = getView();
-    const size_t remaining = canvas != nullptr ? canvas->getActiveMouseEvents().size() : 0;
-    if (remaining == 1)
-        SxTool::viewMouseUp(event);
-    else if (remaining == 0 && ! pinchActive && canvas != nullptr && (wasDown || hadMoved) && canDrawNow())
+    const size_t remaining = brushdabs::releasePointer(*this, event);
+    if (remaining == 0 && ! pinchActive && getView() != nullptr && (wasDown || hadMoved) && canDrawNow())
     {
         // The release keeps the pen the stroke had; after a drag it adds no point.
         PathPoint at = lastStampPoint;

@@ -49,6 +49,101 @@ namespace brushdabs
         }
         return dabs;
     }
+
+    std::unique_ptr<SxBrush> makeTip(int size, float softness, float opacity)
+    {
+        auto tip = std::make_unique<SxBrush>();
+        tip->size = (float) size;
+        tip->softness = softness;
+        tip->opacity = opacity;
+        tip->updateBrushImage();
+        return tip;
+    }
+
+    juce::Image tipCursorPicture(const SxImageAlphaByte& tip, uint8_t greyAtOrBelow)
+    {
+        juce::Image picture(juce::Image::ARGB, std::max(1, (int) tip.width), std::max(1, (int) tip.height), true);
+        for (int y = 0; y < tip.height; ++y)
+        {
+            const uint8_t* row = tip.getLinePointer(y);
+            for (int x = 0; x < tip.width; ++x)
+            {
+                const uint8_t grey = row[x] <= greyAtOrBelow ? 150 : 255;
+                picture.setPixelAt(x, y, juce::Colour(grey, grey, grey, row[x]));
+            }
+        }
+        return picture;
+    }
+
+    OverlayPart overlayPartUnderClip(const GenericAppDocument& view, const juce::Graphics& g, int width, int height)
+    {
+        // The whole picture maps onto the view rectangle of the image.
+        const PathPoint topLeft = view.imageToComponent(PathPoint(0.0f, 0.0f, 1.0f));
+        const PathPoint bottomRight = view.imageToComponent(PathPoint((float) width, (float) height, 1.0f));
+        const int viewX = (int) topLeft.x, viewY = (int) topLeft.y;
+        const int viewWidth = (int) (bottomRight.x - topLeft.x), viewHeight = (int) (bottomRight.y - topLeft.y);
+        if (width <= 0 || height <= 0 || viewWidth <= 0 || viewHeight <= 0)
+            return {};
+        const float toImageX = (float) width / (float) viewWidth, toImageY = (float) height / (float) viewHeight;
+
+        // A margin of what the resampling reads around a view pixel keeps the edges of the part
+        // the same as a whole-picture draw.
+        const int margin = 2 + (int) std::ceil(std::max(toImageX, toImageY));
+        const auto clip = g.getClipBounds();
+        OverlayPart part;
+        part.left = std::max(0, (int) std::floor((float) (clip.getX() - viewX) * toImageX) - margin);
+        part.top = std::max(0, (int) std::floor((float) (clip.getY() - viewY) * toImageY) - margin);
+        part.right = std::min(width, (int) std::ceil((float) (clip.getRight() - viewX) * toImageX) + margin);
+        part.bottom = std::min(height, (int) std::ceil((float) (clip.getBottom() - viewY) * toImageY) + margin);
+        part.placement = juce::AffineTransform::translation((float) part.left, (float) part.top)
+                             .scaled((float) viewWidth / (float) width, (float) viewHeight / (float) height)
+                             .translated((float) viewX, (float) viewY);
+        return part;
+    }
+
+    SxRectF dabSquare(const PathPoint& point, int halfSide) noexcept
+    {
+        const float h = (float) halfSide;
+        return { point.x - h, point.y - h, point.x + h, point.y + h };
+    }
+
+    bool pressPaints(SxTool& tool, bool& pinchActive, const juce::MouseEvent& event)
+    {
+        auto* canvas = tool.getView();
+        if (canvas == nullptr)
+            return false;
+        const auto pointerCount = canvas->getActiveMouseEvents().size();
+        if (pointerCount == 2)
+        {
+            pinchActive = true;
+            tool.SxTool::viewMouseDown(event);
+            return false;
+        }
+        return pointerCount == 1 && ! pinchActive;
+    }
+
+    bool dragPaints(SxTool& tool, bool pinchActive, const juce::MouseEvent& event)
+    {
+        auto* canvas = tool.getView();
+        if (canvas == nullptr)
+            return false;
+        const auto pointerCount = canvas->getActiveMouseEvents().size();
+        if (pointerCount == 2)
+        {
+            tool.SxTool::viewMouseDrag(event);
+            return false;
+        }
+        return pointerCount == 1 && ! pinchActive;
+    }
+
+    size_t releasePointer(SxTool& tool, const juce::MouseEvent& event)
+    {
+        auto* canvas = tool.getView();
+        const size_t remaining = canvas != nullptr ? canvas->getActiveMouseEvents().size() : 0;
+        if (remaining == 1)
+            tool.SxTool::viewMouseUp(event);
+        return remaining;
+    }
 }
 
 SxBrushTool::SxBrushTool(const juce::String& name, const juce::Image& normal, const juce::Image& over,
@@ -60,19 +155,9 @@ SxBrushTool::SxBrushTool(const juce::String& name, const juce::Image& normal, co
 
 SxBrushTool::~SxBrushTool() = default;
 
-std::unique_ptr<SxBrush> SxBrushTool::makeBrush(int size, float softness, float opacity)
-{
-    auto tip = std::make_unique<SxBrush>();
-    tip->size = (float) size;
-    tip->softness = softness;
-    tip->opacity = opacity;
-    tip->updateBrushImage();
-    return tip;
-}
-
 void SxBrushTool::rebuildBrush()
 {
-    brush = makeBrush((int) brushSize, brushSoftness, brushOpacity);
+    brush = brushdabs::makeTip((int) brushSize, brushSoftness, brushOpacity);
     if (isSelected() && getView() != nullptr)
         updateCursor();
 }
@@ -116,8 +201,7 @@ PathPoint SxBrushTool::imagePointOf(const juce::MouseEvent& event) const
 
 SxRectF SxBrushTool::dabRect(const PathPoint& point) const
 {
-    const float h = (float) (getTipWidth() / 2 + 1);
-    return { point.x - h, point.y - h, point.x + h, point.y + h };
+    return brushdabs::dabSquare(point, getTipWidth() / 2 + 1);
 }
 
 void SxBrushTool::stampDab(const PathPoint& point, float pressure)
@@ -144,40 +228,11 @@ float SxBrushTool::stampSpacing() const
     return brushCallback != nullptr ? brushCallback->getStampSpacing(tipWidth) : tipWidth / 5.0f;
 }
 
-bool SxBrushTool::pressPaints(const juce::MouseEvent& event)
-{
-    auto* canvas = getView();
-    if (canvas == nullptr)
-        return false;
-    const auto pointerCount = canvas->getActiveMouseEvents().size();
-    if (pointerCount == 2)
-    {
-        pinchActive = true;
-        SxTool::viewMouseDown(event);
-        return false;
-    }
-    return pointerCount == 1 && ! pinchActive;
-}
-
-bool SxBrushTool::dragPaints(const juce::MouseEvent& event)
-{
-    auto* canvas = getView();
-    if (canvas == nullptr)
-        return false;
-    const auto pointerCount = canvas->getActiveMouseEvents().size();
-    if (pointerCount == 2)
-    {
-        SxTool::viewMouseDrag(event);
-        return false;
-    }
-    return pointerCount == 1 && ! pinchActive;
-}
-
 void SxBrushTool::viewMouseDown(const juce::MouseEvent& event)
 {
     pointerDown = true;
     movedSinceDown = false;
-    if (! pressPaints(event))
+    if (! brushdabs::pressPaints(*this, pinchActive, event))
         return;
 
     const float pressure = brushdabs::pressureOf(event);
@@ -196,7 +251,7 @@ bool SxBrushTool::rescaleTipForZoom(float pressure)
     const int onScreen = (int) (brushSize / canvas->getZoom());
     if ((float) onScreen == brush->size)
         return false;
-    brush = makeBrush(onScreen, brushSoftness, brushOpacity * pressure);
+    brush = brushdabs::makeTip(onScreen, brushSoftness, brushOpacity * pressure);
     return true;
 }
 
@@ -220,23 +275,18 @@ void SxBrushTool::moveCursorTo(juce::Point<float> position)
 
 void SxBrushTool::viewMouseDrag(const juce::MouseEvent& event)
 {
-    if (! dragPaints(event))
+    if (! brushdabs::dragPaints(*this, pinchActive, event))
         return;
 
     moveCursorTo(event.position);
     const PathPoint from(lastStampPoint.x, lastStampPoint.y, 1.0f);
     const PathPoint to = imagePointOf(event);
-    const auto dabs = brushdabs::spacedDabs(from, to, stampSpacing());
-    if (dabs.empty())
+    const float pressure = brushdabs::pressureOf(event);
+    const SxRectF dirty = brushdabs::stampAlong(from, to, stampSpacing(), getTipWidth() / 2 + 1,
+                                                [&](const PathPoint& dab) { stampDab(dab, pressure); });
+    if (dirty.isEmpty())
         return;   // slow movements add up from the same start until they reach the spacing
 
-    const float pressure = brushdabs::pressureOf(event);
-    SxRectF dirty = dabRect(to);
-    for (const auto& dab : dabs)
-    {
-        stampDab(dab, pressure);
-        dirty.expandToInclude(dabRect(dab));
-    }
     // The next segment starts at the pointer, not at the last dab.
     lastStampPoint = to;
     strokeDirtyRect.expandToInclude(dirty);
@@ -247,11 +297,8 @@ void SxBrushTool::viewMouseDrag(const juce::MouseEvent& event)
 void SxBrushTool::viewMouseUp(const juce::MouseEvent& event)
 {
     pointerDown = false;
-    auto* canvas = getView();
-    const size_t remaining = canvas != nullptr ? canvas->getActiveMouseEvents().size() : 0;
-    if (remaining == 1)
-        SxTool::viewMouseUp(event);
-    else if (remaining == 0 && ! pinchActive && canvas != nullptr)
+    const size_t remaining = brushdabs::releasePointer(*this, event);
+    if (remaining == 0 && ! pinchActive && getView() != nullptr)
     {
         if (! movedSinceDown)
         {
@@ -313,20 +360,8 @@ juce::Image SxBrushTool::makeRingCursor(float zoom) const
 
 juce::Image SxBrushTool::makeTipCursor(float zoom) const
 {
-    auto preview = makeBrush((int) (2.0f * zoom * brushSize), brush->softness, brush->opacity);
-    const SxImageAlphaByte& tip = preview->getBrushImage(1.0f, 0.0f);
-    juce::Image picture(juce::Image::ARGB, std::max(1, (int) tip.width), std::max(1, (int) tip.height), true);
-    for (int y = 0; y < tip.height; ++y)
-    {
-        const uint8_t* row = tip.getLinePointer(y);
-        for (int x = 0; x < tip.width; ++x)
-        {
-            // Faint edges show grey so the tip stays visible on light pictures.
-            const uint8_t grey = row[x] <= 55 ? 150 : 255;
-            picture.setPixelAt(x, y, juce::Colour(grey, grey, grey, row[x]));
-        }
-    }
-    return picture;
+    auto preview = brushdabs::makeTip((int) (2.0f * zoom * brushSize), brush->softness, brush->opacity);
+    return brushdabs::tipCursorPicture(preview->getBrushImage(1.0f, 0.0f), 55);
 }
 
 void SxBrushTool::updateCursor()
@@ -368,38 +403,18 @@ void SxBrushTool::paintOverlay(juce::Graphics& g, const SxRectF& displayedRect)
 
 void SxBrushTool::paintMaskOverlay(juce::Graphics& g, const SxImageAlphaByte& mask) const
 {
-    // The whole mask maps onto the view rectangle of the image; only the part under the area
-    // being repainted is built, since a drag repaints little more than the cursor's box.
-    auto* canvas = getView();
-    const PathPoint topLeft = canvas->imageToComponent(PathPoint(0.0f, 0.0f, 1.0f));
-    const PathPoint bottomRight = canvas->imageToComponent(PathPoint((float) mask.width, (float) mask.height, 1.0f));
-    const int viewX = (int) topLeft.x, viewY = (int) topLeft.y;
-    const int viewWidth = (int) (bottomRight.x - topLeft.x), viewHeight = (int) (bottomRight.y - topLeft.y);
-    if (viewWidth <= 0 || viewHeight <= 0)
-        return;
-    const float toImageX = (float) mask.width / (float) viewWidth, toImageY = (float) mask.height / (float) viewHeight;
-
-    // A margin of what the resampling reads around a view pixel keeps the edges of the part the
-    // same as a whole-mask draw.
-    const int margin = 2 + (int) std::ceil(std::max(toImageX, toImageY));
-    const auto clip = g.getClipBounds();
-    const int left = std::max(0, (int) std::floor((float) (clip.getX() - viewX) * toImageX) - margin);
-    const int top = std::max(0, (int) std::floor((float) (clip.getY() - viewY) * toImageY) - margin);
-    const int right = std::min(mask.width, (int) std::ceil((float) (clip.getRight() - viewX) * toImageX) + margin);
-    const int bottom = std::min(mask.height, (int) std::ceil((float) (clip.getBottom() - viewY) * toImageY) + margin);
-    if (right <= left || bottom <= top)
+    // Only the part under the area being repainted is built, since a drag repaints little more
+    // than the cursor's box.
+    const auto part = brushdabs::overlayPartUnderClip(*getView(), g, mask.width, mask.height);
+    if (part.isEmpty())
         return;
 
     // The part of the mask is copied out so the composite runs over whole images, in bands.
-    SxImageAlphaByte part(right - left, bottom - top);
-    for (int y = top; y < bottom; ++y)
-        std::copy(mask.getLinePointer(y) + left, mask.getLinePointer(y) + right, part.getLinePointer(y - top));
-    SxImageRgbaBytes overlay(part.width, part.height);
+    SxImageAlphaByte piece(part.right - part.left, part.bottom - part.top);
+    for (int y = part.top; y < part.bottom; ++y)
+        std::copy(mask.getLinePointer(y) + part.left, mask.getLinePointer(y) + part.right, piece.getLinePointer(y - part.top));
+    SxImageRgbaBytes overlay(piece.width, piece.height);
     overlay.clear();
-    compositeColorThroughMask(overlay, packed::make(255, 255, 0, 0), part);
-    const juce::Image picture(new ImageRGBAPixelData(overlay));
-    const auto placement = juce::AffineTransform::translation((float) left, (float) top)
-                               .scaled((float) viewWidth / (float) mask.width, (float) viewHeight / (float) mask.height)
-                               .translated((float) viewX, (float) viewY);
-    g.drawImageTransformed(picture, placement);
+    compositeColorThroughMask(overlay, packed::make(255, 255, 0, 0), piece);
+    g.drawImageTransformed(juce::Image(new ImageRGBAPixelData(overlay)), part.placement);
 }

@@ -48,6 +48,51 @@ namespace brushdabs
     // `from`; the distance left after the last dab is dropped. Closer than one spacing: none.
     // No usable spacing: one dab at `to`.
     std::vector<PathPoint> spacedDabs(const PathPoint& from, const PathPoint& to, float spacing);
+
+    // A round tip of a whole-pixel diameter, its picture built.
+    std::unique_ptr<SxBrush> makeTip(int size, float softness, float opacity);
+    // The tip as a cursor picture: its value as alpha, white, or grey at and below
+    // `greyAtOrBelow` so that faint edges stay visible on light pictures.
+    juce::Image tipCursorPicture(const SxImageAlphaByte& tip, uint8_t greyAtOrBelow);
+
+    // The part of a picture of the image's size that lies under the graphics' clip when the
+    // picture is drawn over the image on the view, and where that part goes on the view.
+    // Empty when none of it shows.
+    struct OverlayPart
+    {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        juce::AffineTransform placement;
+        bool isEmpty() const noexcept { return right <= left || bottom <= top; }
+    };
+    OverlayPart overlayPartUnderClip(const GenericAppDocument& view, const juce::Graphics& g, int width, int height);
+
+    // The square a dab at the point touches, in image pixels.
+    SxRectF dabSquare(const PathPoint& point, int halfSide) noexcept;
+
+    // One drag step of the walk: stamps each spaced dab from `from` to `to` with `stamp` and
+    // returns the square covering them and the pointer's own dab; empty when the pointer is
+    // still closer than one spacing.
+    template <typename StampDab>
+    SxRectF stampAlong(const PathPoint& from, const PathPoint& to, float spacing, int halfSide, StampDab&& stamp)
+    {
+        const auto dabs = spacedDabs(from, to, spacing);
+        if (dabs.empty())
+            return {};
+        SxRectF dirty = dabSquare(to, halfSide);
+        for (const auto& dab : dabs)
+        {
+            stamp(dab);
+            dirty.expandToInclude(dabSquare(dab, halfSide));
+        }
+        return dirty;
+    }
+
+    // Pointer routing shared by the brush tools: a second pointer goes to the tool base's pinch
+    // and suspends painting until all pointers are up. True when the event should paint.
+    bool pressPaints(SxTool& tool, bool& pinchActive, const juce::MouseEvent& event);
+    bool dragPaints(SxTool& tool, bool pinchActive, const juce::MouseEvent& event);
+    // The pointers still down once the lifted one is gone; a single one left ends the pinch.
+    size_t releasePointer(SxTool& tool, const juce::MouseEvent& event);
 }
 
 // Paints (or erases) the owner's grey mask with a soft round tip along the pointer's path, and
@@ -120,10 +165,6 @@ protected:
     float cursorHalfBox() const noexcept;
     // The spacing the owner asks for, or a fifth of the tip without an owner.
     float stampSpacing() const;
-    // Pointer routing shared by the brush tools: a second pointer goes to the base's pinch, and
-    // only a single pointer outside a pinch paints. True when the event should paint.
-    bool pressPaints(const juce::MouseEvent& event);
-    bool dragPaints(const juce::MouseEvent& event);
 
     std::unique_ptr<SxBrush> brush;
     PathPoint lastStampPoint;
@@ -141,7 +182,6 @@ protected:
     void rebuildBrush();
 
 private:
-    static std::unique_ptr<SxBrush> makeBrush(int size, float softness, float opacity);
     bool hasPointer() const noexcept { return lastPointer.x != noPointer && lastPointer.y != noPointer; }
     juce::Image makeRingCursor(float zoom) const;
     juce::Image makeTipCursor(float zoom) const;

@@ -5,6 +5,8 @@
 #include "app/GenericAppComponent.h"
 #include "app/SxTool.h"
 #include "app/tests/ToolTestSupport.h"
+#include "foundation/SxImageLoader.h"
+#include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPathPoint.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,25 @@ namespace tooltest
         tool.setSelected(true);
         canvas.activeTool = &tool;
     }
+
+    // The photograph the tools are shown over; it comes with a Debian package.
+    inline juce::File photograph() { return juce::File("/usr/share/backgrounds/mate/nature/LadyBird.jpg"); }
+    constexpr const char* noPhotograph = "the photograph comes with the Debian package mate-backgrounds, not installed here";
+
+    // The photograph at fit on an 800 x 600 canvas; no image when it is not installed.
+    struct PhotoOnCanvas
+    {
+        PhotoOnCanvas() : image(photograph().existsAsFile() ? loadImageFile(photograph()) : nullptr)
+        {
+            canvas.setSize(800, 600);
+            if (image == nullptr)
+                return;
+            canvas.setImage(image.get());
+            canvas.fitToWindow(false);
+        }
+        SxHeldImage<SxImageRgbaBytes> image;
+        GenericAppDocument canvas { false };
+    };
 
     // The canvas as it would appear on screen, with the current tool's overlay.
     inline juce::Image paintCanvas(juce::Component& canvas)

@@ -6,7 +6,6 @@
 #include "app/tests/ToolTestSupport.h"
 #include "ToolOnCanvasSupport.h"
 
-#include "foundation/SxImageLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -158,17 +157,11 @@ TEST(PointListLineTool, WithoutACallbackTheStrokeIsDropped)
 
 TEST(PointListLineTool, AStrokeInProgressShowsAWhiteCoreWithAGreyEdgeAndEndCircles)
 {
-    const juce::File photo("/usr/share/backgrounds/mate/nature/LadyBird.jpg");
-    if (! photo.existsAsFile())
-        GTEST_SKIP() << "the photograph comes with the Debian package mate-backgrounds, not installed here";
-    SxHeldImage<SxImageRgbaBytes> image(loadImageFile(photo));
-    ASSERT_NE(image.get(), nullptr);
-
     tooltest::RegionRecorder main;
-    GenericAppDocument canvas(false);
-    canvas.setSize(800, 600);
-    canvas.setImage(image.get());
-    canvas.fitToWindow(false);
+    tooltest::PhotoOnCanvas photo;
+    if (photo.image == nullptr)
+        GTEST_SKIP() << tooltest::noPhotograph;
+    auto& canvas = photo.canvas;
     SxPointListLineTool tool("pointListTool", {}, {}, {}, 1);
     Delivered delivered;
     tool.pointListCallback = &delivered;
