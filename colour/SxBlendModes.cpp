@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include "SxBlendPixelRows.h"
 #include "SxBlendValues.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
@@ -9,91 +10,10 @@
 #include "SxRowBands.h"
 
 using namespace blendmath;
+using namespace blendrows;
 
 namespace
 {
-    inline PackedColor loadPixel(const uint8_t* p) noexcept
-    {
-        PackedColor c;
-        std::memcpy(&c, p, sizeof c);
-        return c;
-    }
-
-    inline void storePixel(uint8_t* p, PackedColor c) noexcept { std::memcpy(p, &c, sizeof c); }
-
-    inline uint8_t maskAt(const SxImageAlphaByte& mask, int x, int y) noexcept
-    {
-        return mask.contains(x, y) ? mask.getLinePointer(y)[x] : 0;
-    }
-
-    // The pixel at (x, y); transparent black outside the image (getPixel's rule, inline).
-    inline PackedColor pixelOrZero(const SxImageRgbaBytes& image, int x, int y) noexcept
-    {
-        return image.contains(x, y) ? loadPixel(image.getLinePointer(y) + 4 * x) : 0;
-    }
-
-    // Top pixels at the base pixel's position; outside the top image they are transparent.
-    struct TopAtSamePosition
-    {
-        const SxImageRgbaBytes& top;
-        PackedColor operator()(int x, int y) const noexcept { return pixelOrZero(top, x, y); }
-    };
-
-    // The top stretched over the base, nearest pixel.
-    struct TopStretchedOverBase
-    {
-        const SxImageRgbaBytes& top;
-        int baseWidth, baseHeight;
-        PackedColor operator()(int x, int y) const noexcept
-        {
-            return pixelOrZero(top, (int) ((int64_t) x * top.width / baseWidth), (int) ((int64_t) y * top.height / baseHeight));
-        }
-    };
-
-    // Calls blend(basePixel, x, y) for every pixel of the region that lies inside both the
-    // base and the destination and stores its result in the destination. Each pixel reads
-    // only its own position (or the top's at a fixed mapping), so the rows run in bands.
-    // Calls row(y, left, right) for the rows of the region inside both images, in bands.
-    template <typename Destination, typename Base, typename RowBlend>
-    void forEachSharedRow(const Destination& destination, const Base& base, const SxRectF* region, RowBlend&& row)
-    {
-        const PixelSpan span = unclippedRegionSpan(region, std::min(destination.width, base.width),
-                                                   std::min(destination.height, base.height));
-        if (span.isEmpty())
-            return;
-        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
-            for (int y = span.top + firstRow; y < span.top + endRow; ++y)
-                row(y, span.left, span.right);
-        });
-    }
-
-    template <typename PixelBlend>
-    void forEachBasePixel(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxRectF* region,
-                          PixelBlend&& blend)
-    {
-        forEachSharedRow(destination, base, region, [&](int y, int left, int right) {
-            const uint8_t* baseRow = base.getLinePointer(y);
-            uint8_t* destinationRow = destination.getLinePointer(y);
-            for (int x = left; x <= right; ++x)
-                storePixel(destinationRow + 4 * x, blend(loadPixel(baseRow + 4 * x), x, y));
-        });
-    }
-
-    // The same for masks: blend(base byte, x, y) into the destination byte.
-    template <typename ByteBlend>
-    void forEachBaseByte(SxImageAlphaByte& destination, const SxImageAlphaByte& base, const SxRectF* region,
-                         ByteBlend&& blend)
-    {
-        forEachSharedRow(destination, base, region, [&](int y, int left, int right) {
-            const uint8_t* baseRow = base.getLinePointer(y);
-            uint8_t* destinationRow = destination.getLinePointer(y);
-            for (int x = left; x <= right; ++x)
-                destinationRow[x] = (uint8_t) blend(baseRow[x], x, y);
-        });
-    }
-
-    using ChannelValues = std::array<int, 3>; // R, G, B
-
     using ChannelBlend = int (*)(int, int) noexcept;
 
     // A per-channel blend value in the pixel form that the blends take (Linear Light needs the
@@ -151,29 +71,22 @@ namespace
         });
     }
 
-    ChannelValues linearLightValues(PackedColor base, PackedColor top) noexcept
-    {
-        // Dodge and burn start from a zero pixel, so they come out scaled by the top alpha.
-        PackedColor dodged = 0, burnt = 0;
-        colorDodgePixel(dodged, base, top);
-        burnPixel(burnt, base, top);
-        const auto value = [](int t, int dodge, int burn) {
-            const float f = (float) t / 255.0f;
-            return (int) (uint8_t) (int) ((1.0f - f) * (float) burn + (float) dodge * f);
-        };
-        return { value(packed::red(top), packed::red(dodged), packed::red(burnt)),
-                 value(packed::green(top), packed::green(dodged), packed::green(burnt)),
-                 value(packed::blue(top), packed::blue(dodged), packed::blue(burnt)) };
-    }
 
-    // The colour of a pixel with each of R, G, B replaced by channel(pixel's byte, other's byte).
-    template <typename ChannelBlend>
-    PackedColor withChannels(uint8_t alpha, PackedColor pixel, PackedColor other, ChannelBlend channel) noexcept
-    {
-        return packed::make(alpha, (uint8_t) channel(packed::red(pixel), packed::red(other)),
-                            (uint8_t) channel(packed::green(pixel), packed::green(other)),
-                            (uint8_t) channel(packed::blue(pixel), packed::blue(other)));
-    }
+}
+
+ChannelValues blendrows::linearLightValues(PackedColor base, PackedColor top) noexcept
+{
+    // Dodge and burn start from a zero pixel, so they come out scaled by the top alpha.
+    PackedColor dodged = 0, burnt = 0;
+    colorDodgePixel(dodged, base, top);
+    burnPixel(burnt, base, top);
+    const auto value = [](int t, int dodge, int burn) {
+        const float f = (float) t / 255.0f;
+        return (int) (uint8_t) (int) ((1.0f - f) * (float) burn + (float) dodge * f);
+    };
+    return { value(packed::red(top), packed::red(dodged), packed::red(burnt)),
+             value(packed::green(top), packed::green(dodged), packed::green(burnt)),
+             value(packed::blue(top), packed::blue(dodged), packed::blue(burnt)) };
 }
 
 const char* getCompositeModeName(CompositeMode mode) noexcept
@@ -360,18 +273,6 @@ namespace
                     const SxRectF* region)
     {
         forEachBaseByte(destination, base, region, [&](int b, int x, int y) { return value(b, maskAt(top, x, y)); });
-    }
-
-    inline int greyOf(PackedColor c) noexcept { return (packed::red(c) + packed::green(c) + packed::blue(c)) / 3; }
-
-    inline PackedColor greyPixel(uint8_t alpha, int grey) noexcept
-    {
-        return packed::make(alpha, (uint8_t) grey, (uint8_t) grey, (uint8_t) grey);
-    }
-
-    inline PackedColor destinationPixel(const SxImageRgbaBytes& destination, int x, int y) noexcept
-    {
-        return loadPixel(destination.getLinePointer(y) + 4 * x);
     }
 
     // The blended pixel of (base, top) mixed into the destination's own pixel by weight(base, top),
