@@ -628,20 +628,28 @@ namespace
             const ScanSpans spans(tile, k, image.height);
             const int64_t firstSubRow = spans.firstRow(), endSubRow = firstSubRow + spans.rowCount();
             const int64_t subWidth = (int64_t) image.width * k;
-            std::vector<int> covered((size_t) image.width);
+            const auto fromAt = [&](int64_t row) { return std::max<int64_t>(spans.minAt(row), 0); };
+            const auto toAt = [&](int64_t row) { return std::min<int64_t>(spans.maxAt(row), subWidth); };
+            // Only the tile's own columns are counted, so the cost follows the tile, not the image.
+            int64_t firstSub = subWidth, endSub = 0;
+            for (int64_t row = firstSubRow; row < endSubRow; ++row)
+            {
+                firstSub = std::min(firstSub, fromAt(row));
+                endSub = std::max(endSub, toAt(row));
+            }
+            if (endSub <= firstSub)
+                return;
+            const int64_t firstColumn = firstSub / k, endColumn = (endSub + k - 1) / k;
+            std::vector<int> covered((size_t) (endColumn - firstColumn));
             for (int64_t y = firstSubRow / k; y * k < endSubRow; ++y)
             {
                 std::fill(covered.begin(), covered.end(), 0);
                 for (int64_t row = std::max(y * k, firstSubRow); row < std::min((y + 1) * k, endSubRow); ++row)
-                {
-                    const int64_t from = std::max<int64_t>(spans.minAt(row), 0);
-                    const int64_t to = std::min<int64_t>(spans.maxAt(row), subWidth);
-                    for (int64_t sub = from; sub < to; ++sub)
-                        ++covered[(size_t) (sub / k)];
-                }
-                for (int x = 0; x < image.width; ++x)
-                    if (covered[(size_t) x] > 0)
-                        visit(x, (int) y, std::max(1, covered[(size_t) x] * 255 / (k * k)));
+                    for (int64_t sub = fromAt(row); sub < toAt(row); ++sub)
+                        ++covered[(size_t) (sub / k - firstColumn)];
+                for (int64_t x = firstColumn; x < endColumn; ++x)
+                    if (const int n = covered[(size_t) (x - firstColumn)]; n > 0)
+                        visit((int) x, (int) y, std::max(1, n * 255 / (k * k)));
             }
         }
 

@@ -6,6 +6,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxMosaicGradients.h"
 #include "SxMosaicTiles.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -303,4 +304,24 @@ TEST(MosaicTiles, RecordSettingsOutsideTheirRangeAreLimited)
     odd.antialiasing = true;
     mosaicTilesColor(unknown, nullptr, odd); // finishes, inside the image
     SUCCEED();
+}
+
+// The gradients run in column blocks and row bands; the tiles follow one another. Either way
+// one thread and all cores give the same mosaic.
+TEST(MosaicTiles, BandsGiveTheOneThreadMosaic)
+{
+    SxImageRgbaBytes source(300, 611);
+    testimages::fillPhotoLike(source, 9);
+    for (int32_t type = MosaicParameters::squares; type <= MosaicParameters::triangles; ++type)
+    {
+        MosaicParameters p = mosaicParametersFor(11, 1, 0.65f, false);
+        p.tileType = type;
+        p.antialiasing = true;
+        p.colorAveraging = type % 2; // the hexagons and triangles shaded
+        SxImageRgbaBytes split(source), single(source);
+        mosaicTilesColor(split, nullptr, p);
+        sx::runWithThreadLimit(1, [&] { mosaicTilesColor(single, nullptr, p); });
+        EXPECT_TRUE(testimages::samePixels(split, single)) << nameOf(type);
+        EXPECT_FALSE(testimages::samePixels(split, source)) << nameOf(type);
+    }
 }
