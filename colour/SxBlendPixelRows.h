@@ -67,29 +67,38 @@ namespace blendrows
         });
     }
 
+    // One element of a row: a 4-byte pixel of a colour image, a byte of a mask.
+    inline PackedColor elementAt(const SxImageRgbaBytes&, const uint8_t* row, int x) noexcept { return loadPixel(row + 4 * x); }
+    inline int elementAt(const SxImageAlphaByte&, const uint8_t* row, int x) noexcept { return row[x]; }
+    inline void setElement(SxImageRgbaBytes&, uint8_t* row, int x, PackedColor c) noexcept { storePixel(row + 4 * x, c); }
+    inline void setElement(SxImageAlphaByte&, uint8_t* row, int x, int v) noexcept { row[x] = (uint8_t) v; }
+
+    // Stores blend(base element, x, y) into the destination for every pixel of the region that
+    // lies inside both images. Each pixel reads only its own position (or the top's at a fixed
+    // mapping), so the rows run in bands.
+    template <typename Image, typename Blend>
+    void forEachBaseElement(Image& destination, const Image& base, const SxRectF* region, Blend&& blend)
+    {
+        forEachSharedRow(destination, base, region, [&](int y, int left, int right) {
+            const uint8_t* baseRow = base.getLinePointer(y);
+            uint8_t* destinationRow = destination.getLinePointer(y);
+            for (int x = left; x <= right; ++x)
+                setElement(destination, destinationRow, x, blend(elementAt(base, baseRow, x), x, y));
+        });
+    }
+
     template <typename PixelBlend>
     void forEachBasePixel(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxRectF* region,
                           PixelBlend&& blend)
     {
-        forEachSharedRow(destination, base, region, [&](int y, int left, int right) {
-            const uint8_t* baseRow = base.getLinePointer(y);
-            uint8_t* destinationRow = destination.getLinePointer(y);
-            for (int x = left; x <= right; ++x)
-                storePixel(destinationRow + 4 * x, blend(loadPixel(baseRow + 4 * x), x, y));
-        });
+        forEachBaseElement(destination, base, region, blend);
     }
 
-    // The same for masks: blend(base byte, x, y) into the destination byte.
     template <typename ByteBlend>
     void forEachBaseByte(SxImageAlphaByte& destination, const SxImageAlphaByte& base, const SxRectF* region,
                          ByteBlend&& blend)
     {
-        forEachSharedRow(destination, base, region, [&](int y, int left, int right) {
-            const uint8_t* baseRow = base.getLinePointer(y);
-            uint8_t* destinationRow = destination.getLinePointer(y);
-            for (int x = left; x <= right; ++x)
-                destinationRow[x] = (uint8_t) blend(baseRow[x], x, y);
-        });
+        forEachBaseElement(destination, base, region, blend);
     }
 
     // The grey (R + G + B) / 3 of a pixel, and a grey pixel of it.

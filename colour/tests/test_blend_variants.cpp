@@ -12,29 +12,12 @@
 #include "tests/RgbaTestSupport.h"
 
 using rgbatest::argb;
+using rgbatest::describe;
+using rgbatest::oneByte;
+using rgbatest::onePixel;
 
 namespace
 {
-    std::string describe(PackedColor c)
-    {
-        return "(" + std::to_string(packed::alpha(c)) + ", " + std::to_string(packed::red(c)) + ", "
-             + std::to_string(packed::green(c)) + ", " + std::to_string(packed::blue(c)) + ")";
-    }
-
-    SxImageRgbaBytes onePixel(PackedColor c)
-    {
-        SxImageRgbaBytes image(1, 1);
-        image.setPixel(c, 0, 0);
-        return image;
-    }
-
-    SxImageAlphaByte oneByte(int v)
-    {
-        SxImageAlphaByte mask(1, 1);
-        mask.data[0] = (uint8_t) v;
-        return mask;
-    }
-
     struct MaskCase
     {
         const char* name;

@@ -15,29 +15,12 @@
 #include "tests/RgbaTestSupport.h"
 
 using rgbatest::argb;
+using rgbatest::describe;
+using rgbatest::oneByte;
+using rgbatest::onePixel;
 
 namespace
 {
-    std::string describe(PackedColor c)
-    {
-        return "(" + std::to_string(packed::alpha(c)) + ", " + std::to_string(packed::red(c)) + ", "
-             + std::to_string(packed::green(c)) + ", " + std::to_string(packed::blue(c)) + ")";
-    }
-
-    SxImageRgbaBytes onePixel(PackedColor c)
-    {
-        SxImageRgbaBytes image(1, 1);
-        image.setPixel(c, 0, 0);
-        return image;
-    }
-
-    SxImageAlphaByte oneByte(int v)
-    {
-        SxImageAlphaByte mask(1, 1);
-        mask.data[0] = (uint8_t) v;
-        return mask;
-    }
-
     using MaskBlend = std::function<void(SxImageRgbaBytes&, const SxImageRgbaBytes&, const SxImageRgbaBytes&,
                                          const SxImageAlphaByte&)>;
 
@@ -143,7 +126,7 @@ TEST(HdrToneFamily, GreyOverlayShadowsLiftOnlyDarkRegions)
         SxImageRgbaBytes image(40, 30);
         image.fill(argb(255, level, level, level));
         shadowsOverlayGrayColor(image, image, 1.0f);
-        for (const auto [x, y] : { std::pair { 0, 0 }, std::pair { 20, 15 }, std::pair { 39, 29 } })
+        for (const auto& [x, y] : { std::pair { 0, 0 }, std::pair { 20, 15 }, std::pair { 39, 29 } })
             EXPECT_EQ(describe(image.getPixel(x, y)), describe(argb(255, expected, expected, expected)))
                 << "level " << level << " at " << x << ", " << y;
     }

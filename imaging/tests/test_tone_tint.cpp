@@ -219,7 +219,7 @@ TEST(SoftGlow, UniformImageTakesTheDoubleSoftLightOfItself)
     {
         SxImageRgbaBytes image = uniformImage(30, 20, 100);
         softGlowColor(image, packed::make(255, 200, 0, 100), 0.0f, 6.0f, glow, 0.0f);
-        for (const auto [x, y] : { std::pair { 0, 0 }, std::pair { 29, 19 }, std::pair { 15, 10 } })
+        for (const auto& [x, y] : { std::pair { 0, 0 }, std::pair { 29, 19 }, std::pair { 15, 10 } })
             EXPECT_EQ(image.getPixel(x, y), packed::make(255, (uint8_t) expected, (uint8_t) expected, (uint8_t) expected))
                 << "glow " << glow;
     }
