@@ -1,0 +1,37 @@
+#pragma once
+// What the window tests of the effect pages share: the message loop, finding a row by its
+// component name, a dark window like the one under the canvas, and screenshots kept as test
+// artefacts.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace guitest
+{
+    inline void pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
+
+    // The first component of that name in the tree, depth first; none when no component has it.
+    inline juce::Component* findByName(juce::Component& root, const juce::String& name)
+    {
+        if (root.getName() == name)
+            return &root;
+        for (auto* child : root.getChildren())
+            if (auto* found = findByName(*child, name))
+                return found;
+        return nullptr;
+    }
+
+    // The component as shown, as a PNG in the test artefacts.
+    inline void saveArtefact(juce::Component& shown, const juce::String& name)
+    {
+        const auto folder = juce::File(CORVELLA_TEST_ARTEFACTS);
+        folder.createDirectory();
+        const auto file = folder.getChildFile(name);
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(shown.createComponentSnapshot(shown.getLocalBounds(), true, 1.0f), out);
+    }
+
+    struct DarkWindow : juce::Component
+    {
+        void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(48, 50, 54)); }
+    };
+}
