@@ -2,10 +2,23 @@
 // What the window tests of the effect pages share: the message loop, finding a row by its
 // component name, a dark window like the one under the canvas, and screenshots kept as test
 // artefacts.
+#include "foundation/SxImageTypes.h"
+#include "foundation/SxResourcePack.h"
+#include "resources/EmbeddedResources.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace guitest
 {
+    // The embedded bundles and the build's resource pack, as the program has them.
+    inline void useBuildResources()
+    {
+        installEmbeddedResources();
+        setResourcePackStreamSource([] {
+            return std::unique_ptr<juce::InputStream>(juce::File(CORVELLA_RESOURCE_PACK_PATH).createInputStream());
+        });
+    }
+
     inline void pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
 
     // The first component of that name in the tree, depth first; none when no component has it.
@@ -29,6 +42,14 @@ namespace guitest
         juce::FileOutputStream out(file);
         juce::PNGImageFormat().writeImageToStream(shown.createComponentSnapshot(shown.getLocalBounds(), true, 1.0f), out);
     }
+
+    // A style that counts the renders it asks for instead of asking for them.
+    template <typename Style>
+    struct Counting : Style
+    {
+        void requestRender(const SxRectF*) override { ++renders; }
+        int renders = 0;
+    };
 
     struct DarkWindow : juce::Component
     {

@@ -30,22 +30,14 @@ namespace
         int undoStates = 0;
     };
 
-    template <typename Style>
-    struct Counting : Style
-    {
-        void requestRender(const SxRectF*) override { ++renders; }
-        int renders = 0;
-    };
+    using guitest::Counting;
 
     class ComicPages : public ::testing::Test
     {
     protected:
         void SetUp() override
         {
-            installEmbeddedResources();
-            setResourcePackStreamSource([] {
-                return std::unique_ptr<juce::InputStream>(juce::File(CORVELLA_RESOURCE_PACK_PATH).createInputStream());
-            });
+            guitest::useBuildResources();
             work.reset(new SxImageRgbaBytes(600, 400));
             work->fill(packed::make(255, 90, 120, 150));
             main.workImage = work.get();
