@@ -156,11 +156,13 @@ void Comic::placeNewItem(SxFunItem* item)
 {
     item->updateCorners();
     {
+        // The tool marks the selection on every item, which the renders copy. Let go before
+        // the region renders: that may wait for a render that waits for this lock.
         const juce::ScopedLock lock(itemsLock);
         placedItems.push_back(item);
+        if (placementTool != nullptr)
+            placementTool->selectItem(item);
     }
-    if (placementTool != nullptr)
-        placementTool->selectItem(item);
     if (layerCallback != nullptr)
     {
         layerCallback->renderRegion(item->getBoundingBox(), 0);
@@ -195,6 +197,7 @@ void Comic::addBubbleItem(int index)
         return;
     auto* bubble = new SxBubbleItem();
     bubble->delegate = this;
+    bubble->imageLock = &itemsLock;
     SxImageRgbaBytes* picture = loadResourceImage(comic::bubblePack, names[index]);
     bubble->setImage(picture, true);
     bubble->renderedImage = picture != nullptr ? picture->clone() : nullptr;
@@ -226,6 +229,7 @@ void Comic::deleteItem(SxFunItem* item)
     delete item;
     if (placementTool != nullptr)
     {
+        const juce::ScopedLock lock(itemsLock);
         if (! placedItems.empty())
             placementTool->selectItem(placedItems.front());
         else
@@ -291,6 +295,7 @@ void Comic::loadItems(const SxPropertySet& set)
         else if (type == "BubbleItem")
         {
             auto* bubble = new SxBubbleItem();
+            bubble->imageLock = &itemsLock;
             bubble->setImage(loadResourceImage(comic::bubblePack, name), true);
             bubble->delegate = this;
             bubble->loadProperties(child);
@@ -343,7 +348,9 @@ std::vector<comic::ItemSnapshot> Comic::snapshotItems() const
     for (const SxFunItem* item : placedItems)
     {
         comic::ItemSnapshot snapshot;
-        snapshot.placement = *item;
+        // Centre, size and angle only: the placement tool brings the items' own corners up to
+        // date on the message thread whenever it selects one.
+        snapshot.placement = SxTransform(item->center, item->orientation, item->scale);
         if (stretch)
             snapshot.placement.rescale(itemFrameTo, itemFrameFrom, 1);
         snapshot.placement.updateCorners();

@@ -1,13 +1,17 @@
 // The comic items drawn on a render thread while the message thread adds, reorders, deletes
-// and reloads them the way the strip, the tool and undo do. Run under the thread sanitizer, a
-// change to the list that the render does not see through its snapshot shows as a race.
+// and reloads them the way the strip, the tool and undo do, and types into the bubbles. Run
+// under the thread sanitizer, a change that the render does not see through its snapshot
+// shows as a race.
 #include "OndelleTestSupport.h"
-#include "StyleStress.h"
 
 #include "app/LayerCallback.h"
 #include "effects/comics/ComicsStyles.h"
+#include "effects/items/SxBubbleItem.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSystemRandom.h"
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -39,8 +43,24 @@ TEST_F(ComicItemsStress, ItemEditsWhileRendersRun)
     SxPropertySet saved;
     comic.saveProperties(saved, nullptr);
 
-    stress::BackgroundRenders renders(comic, *picture);
-    renders.editWhileRendering(60, [&](int step) {
+    // The comic is rendered once; each pass then draws the items over it, as a drag or a pick
+    // does, over the whole picture or a region.
+    RenderRequest request;
+    request.input = request.base = picture.get();
+    request.scale = 96.0f / 1024.0f;
+    comic.getResult(request);
+    std::atomic<bool> done { false };
+    std::atomic<int> passes { 0 };
+    std::thread render([&] {
+        RenderRequest pass = request;
+        for (int i = 0; ! done; ++i)
+        {
+            pass.region = i % 2 == 0 ? SxRectF() : SxRectF(10.0f, 10.0f, 70.0f, 50.0f);
+            comic.getResult(pass);
+            ++passes;
+        }
+    });
+    const auto edit = [&](int step) {
         switch (step % 5)
         {
             case 0: comic.addFunItem(step % 12); break;
@@ -52,11 +72,25 @@ TEST_F(ComicItemsStress, ItemEditsWhileRendersRun)
                 break;
             default:
                 if (step % 15 == 4)
+                {
                     comic.loadProperties(saved, nullptr);
+                    comic.setNeedsRender(false); // the items are under test, not the comic chain
+                }
+                // A bubble's text typed while the render draws it.
+                for (auto* item : Comic::placedItems)
+                    if (auto* bubble = dynamic_cast<SxBubbleItem*>(item))
+                    {
+                        bubble->bubbleText = "Step " + juce::String(step);
+                        bubble->renderBubbleImage();
+                    }
                 break;
         }
-    }, 10);
-    EXPECT_GE(renders.count(), 10);
+    };
+    for (int step = 0; step < 60 || (passes < 20 && step < 100000); ++step)
+        edit(step);
+    done = true;
+    render.join();
+    EXPECT_GE(passes.load(), 20);
     comic.deactivate();
     comic.clearPlacedItems();
 }
