@@ -158,8 +158,18 @@ void comic::sharpenInPlace(SxImageRgbaBytes& image, float scale, float contrast)
 //==============================================================================
 Comic::Comic()
 {
+    clearPlacedItems();
     resetComicSettings();
     Comic::randomize();
+}
+
+Comic::~Comic()
+{
+    // The list outlives every comic layer; only the tool this layer made goes.
+    deleteComicTools();
+    // The lists are owned here, not by the box's content.
+    if (callOutContent != nullptr)
+        callOutContent->removeAllChildren();
 }
 
 void Comic::markCachesStale() noexcept
@@ -177,6 +187,7 @@ void Comic::resetComicSettings()
 void Comic::resetToDefaults()
 {
     paperCache.markStale();
+    clearPlacedItems();
     resetComicSettings();
     randomize();
 }
@@ -225,8 +236,11 @@ void Comic::installBuiltInPresets() { installPresetBundle(*this); }
 void Comic::saveProperties(SxPropertySet& set, const SaveOptions* options) const
 {
     Layer::saveProperties(set, options);
-    const juce::ScopedLock lock(settingsLock);
-    ComicSettings::table().save(settings, set);
+    {
+        const juce::ScopedLock lock(settingsLock);
+        ComicSettings::table().save(settings, set);
+    }
+    saveItems(set);
 }
 
 void Comic::loadProperties(const SxPropertySet& set, const SaveOptions* options)
@@ -237,6 +251,7 @@ void Comic::loadProperties(const SxPropertySet& set, const SaveOptions* options)
         ComicSettings::table().load(settings, set, ComicSettings());
         settings.textureFileName = packEntries::storedEntryName(settings.textureFileName, comic::texturePack);
     }
+    loadItems(set);
     updateControls();
     Layer::loadProperties(set, options);
 }
@@ -415,5 +430,6 @@ SxImageRgbaBytes* Comic::getResult(RenderRequest& renderRequest)
     // The region returns to the undecorated comic image (the placed items draw over it).
     if (const SxImageRgbaBytes* clean = cleanCache.find(image->width, image->height, {}))
         image->copyRegion(*clean, region, PathPoint { region.left, region.top });
+    drawPlacedItems(*image, renderRequest);
     return image;
 }

@@ -6,6 +6,22 @@
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxSmartPtr.h"
+#include "pickers/GenericImageList.h"
+#include "tools/SxFunItem.h"
+#include "tools/SxFunStuffPlacementTool.h"
+#include "widgets/SxCallOutBox.h"
+
+#include <vector>
+
+class GenericImageList;
+class SxBubbleItem;
+class SxColorChipImageListSlider;
+class SxComponent;
+class SxLabelSegmentController;
+class SxLabelTwoSliders;
+class SxMainTabComponent;
+class SxOffsetControl;
+class SxThreeImageButton;
 
 // The stored look of a comic: what the controls edit and a render reads (as a copy taken when
 // the render starts).
@@ -34,6 +50,34 @@ namespace comic
 {
     constexpr const char* texturePack = "Dotsplash_Textures";
     constexpr const char* textureThumbnailPack = "Dotsplash_Thumbnail_Textures";
+    constexpr const char* funStuffPack = "Fun Stuff";
+    constexpr const char* funStuffThumbnailPack = "Thumbnail_Fun Stuff";
+    constexpr const char* bubblePack = "Bubbles";
+    constexpr const char* bubbleThumbnailPack = "Thumbnail_Bubbles";
+    // A stored set names at most this many items, whatever its count says.
+    constexpr int maxStoredItems = 1000;
+
+    // What a render draws of one placed item: its geometry and picture as they were when the
+    // render started, so the item may change or go meanwhile.
+    struct ItemSnapshot
+    {
+        SxTransform placement;
+        SxHeldImage<SxImageRgbaBytes> picture;
+    };
+
+    // The paper at (x, y) laid over the item's colour, for one pixel: the multiply by the
+    // paper, mixed in by its alpha, then its overlay (exact integer steps of the comic look).
+    PackedColor paperedItemPixel(PackedColor colour, PackedColor paper) noexcept;
+    // colour over the pixel, by the colour's alpha.
+    void compositeItemPixel(PackedColor& pixel, PackedColor colour) noexcept;
+    // The item's pixels in rows [firstRow, endRow) of the clipped rectangle: bilinear samples
+    // for a full-size render, nearest ones for a preview; the paper (null: none) over each.
+    void drawItemRows(SxImageRgbaBytes& image, const ItemSnapshot& item, const SxImageRgbaBytes* paper,
+                      const SxRectF& rect, int firstRow, int endRow, bool bilinear);
+    // The bubble's text area from its "_m" mask: insets and template rectangle. A missing mask,
+    // or one with no byte above 100, keeps the bubble's insets.
+    void applyBubbleTextArea(SxBubbleItem& bubble, const juce::String& name);
+    void applyBubbleTextArea(SxBubbleItem& bubble, const SxImageAlphaByte* mask);
     enum DotStyle { dots = 0, lines = 1, halftone = 2 };
 
     // The halftone cell in pixels for an image of that size: one step coarser for previews on a
@@ -60,11 +104,14 @@ namespace comic
 // "Sunday Comics", and the base of the pop-art comic family: colours reduced, black outlines
 // and areas, a halftone screen, then a white margin and a tinted paper. The subclasses change
 // only reduceColors (and their own colour parameters).
-class Comic : public Layer
+class Comic : public Layer,
+              public FunStuffDelegate,
+              public SxFunStuffPlacementToolCallback,
+              public GenericImageListCallback
 {
 public:
     Comic();
-    ~Comic() override = default;
+    ~Comic() override;
 
     Layer* createInstance() const override { return new Comic(); }
     juce::String getDisplayName() const override { return "Sunday Comics"; }
@@ -76,10 +123,52 @@ public:
     void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
     void releaseImageData() override;
     SxImageRgbaBytes* prepareFullSizeSource(SxImageRgbaBytes* image) override;
-    void beginFullSizeRender(SxImageRgbaBytes*, SxImageRgbaBytes*) override { paperCache.markStale(); }
-    void endFullSizeRender(SxImageRgbaBytes*, SxImageRgbaBytes*) override { paperCache.markStale(); }
+    void beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
+    void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
     void renderEffect(RenderRequest& renderRequest) override;
     SxImageRgbaBytes* getResult(RenderRequest& renderRequest) override;
+
+    // The control page, the tool strip and their handlers.
+    void createControls() override;
+    void updateControls() override;
+    void deactivate() override;
+    juce::Component* createToolPanel() override;
+    void controlChanged(juce::Component* control) override;
+    void imageListItemSelected(GenericImageList* list, int index) override;
+    // Shows the line-angle row for the Lines screen only, at once.
+    void updatePanelVisibility();
+
+    // The items' owner, for the items and the placement tool.
+    SxImageRgbaBytes* getWorkingImage() override { return result; }
+    void funItemControlChanged(juce::Component* control) override { controlChanged(control); }
+    void placementChanged(SxFunStuffPlacementTool*, SxFunItem*, SxPlacement, SxRectF*, bool) override {}
+    std::vector<SxFunItem*>& getPlacedItems(SxFunStuffPlacementTool* tool) override;
+    void deleteItem(SxFunItem* item) override;
+    void itemSelected(SxFunStuffPlacementTool* tool, SxFunItem* item) override;
+    bool repaintWhileDragging() override { return true; }
+
+    // Adds the sticker or bubble at that index of its thumbnail pack, selected, and renders its box.
+    void addFunItem(int index);
+    void addBubbleItem(int index);
+    // Draws the items over the result inside the request's region, on all cores.
+    void drawPlacedItems(SxImageRgbaBytes& image, const RenderRequest& renderRequest);
+
+    // The items of every comic layer, in drawing order (last on top). The list owns them.
+    // Message thread only; every change takes itemsLock, which a render holds while it copies
+    // what it draws.
+    static std::vector<SxFunItem*> placedItems;
+    static juce::CriticalSection itemsLock;
+    // Destroys every item (not for preview copies, which leave the user's items alone).
+    void clearPlacedItems();
+    // What a render draws, copied under the lock; empty for a preview copy.
+    std::vector<comic::ItemSnapshot> snapshotItems() const;
+
+    // Tests and diagnostics.
+    SxFunStuffPlacementTool* getPlacementTool() const noexcept { return placementTool.getComponent(); }
+    GenericImageList* getFunStuffList() const noexcept { return funStuffList.get(); }
+    GenericImageList* getBubbleList() const noexcept { return bubbleList.get(); }
+    SxCallOutBox* getOpenCallOut() const noexcept { return openCallOut.getComponent(); }
+    SxComponent* getControlPage() const noexcept;
 
     // Chooses one of the eight colour papers.
     void pickRandomTexture();
@@ -92,6 +181,14 @@ public:
     const SxImageRgbaBytes* getCleanResult() const noexcept { return cleanCache.peek(); }
 
 protected:
+    // The page's rows: the family's first, then a subclass's changes.
+    SxMainTabComponent* adjustTab() const noexcept;
+    void removeRow(const char* name);
+    // Rebuilds the page's layout and re-reads every row.
+    void relayoutPage();
+    // The handler's common end: rows re-read, undo snapshot, render.
+    void changeCommitted();
+
     // First step of the comic look, on the copy of the input in image.
     virtual void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look);
     // Copies the subclass's own parameters for the render that starts (under settingsLock).
@@ -117,9 +214,36 @@ protected:
     void resetComicSettings();
 
 private:
+    void deleteComicTools();
+    void addComicRows(SxMainTabComponent& tab);
+    void addAngleRow(SxMainTabComponent& tab);
+    void addBorderAndPaperRows(SxMainTabComponent& tab);
+    void buildItemLists();
+    void showItemList(juce::Component& button, GenericImageList& list);
+    void dismissCallOut();
+    // The work image's size (the result's without a callback), zero without either.
+    PathPoint workImageSize() const;
+    // Links a new item, appends it, selects it in the tool and renders its box.
+    void placeNewItem(SxFunItem* item);
+    void rescaleItems(SxImageRgbaBytes* to, SxImageRgbaBytes* from);
+    void saveItems(SxPropertySet& set) const;
+    void loadItems(const SxPropertySet& set);
+
     ComicSettings takeSnapshot();
     // The paper at the image's size, tinted; null without a texture.
     SxImageRgbaBytes* paperFor(int width, int height, const ComicSettings& look);
 
     EffectImageCache<SxImageRgbaBytes> paperCache, cleanCache;
+
+    // Rows and lists of the page (owned by the page), the strip's tool (owned here).
+    SxOffsetControl* angleControl = nullptr;
+    SxColorChipImageListSlider* paperRow = nullptr;
+    // The strip deletes its children: a tool it took along is forgotten, not deleted twice.
+    juce::Component::SafePointer<SxFunStuffPlacementTool> placementTool;
+    std::unique_ptr<GenericImageList> funStuffList, bubbleList;
+    std::unique_ptr<SxComponent> callOutContent;
+    // The size a full-size render stretches the items' copies to, and from; zero otherwise.
+    PathPoint itemFrameTo, itemFrameFrom;
+    // The box deletes itself when dismissed.
+    juce::Component::SafePointer<SxCallOutBox> openCallOut;
 };

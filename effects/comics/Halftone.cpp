@@ -6,3 +6,10 @@ void Halftone::reduceColors(SxImageRgbaBytes& image, const RenderRequest& render
 {
     unsharpMaskColor(image, *renderRequest.input, renderRequest.scale * 80.0f, look.contrast);
 }
+
+void Halftone::createControls()
+{
+    Comic::createControls();
+    removeRow("numColorsSlider");
+    relayoutPage();
+}

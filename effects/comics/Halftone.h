@@ -9,6 +9,8 @@ public:
 
     Layer* createInstance() const override { return new Halftone(); }
     juce::String getDisplayName() const override { return "Halftone"; }
+    // The photograph keeps its own colours: no "Colors" row.
+    void createControls() override;
 
 protected:
     void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look) override;

@@ -1,5 +1,10 @@
 #include "NoirComics.h"
 
+#include "effects/EffectPageRows.h"
+#include "widgets/SxColorChipSliders.h"
+#include "widgets/SxControlTabs.h"
+#include "widgets/SxSpecialSliders.h"
+
 #include <algorithm>
 #include "colour/SxPaletteReduction.h"
 #include "foundation/SxImageAlphaByte.h"
@@ -162,4 +167,38 @@ void NoirComics::reduceColors(SxImageRgbaBytes& image, const RenderRequest& rend
     blurAlpha(*mask, *mask, scale * 3.0f);
     comic::toneOutsideMask(image, *mask, renderNoir.sepiaColor, renderNoir.sepiaStrength);
     comic::sharpenInPlace(image, scale, look.contrast);
+}
+
+void NoirComics::createControls()
+{
+    Comic::createControls();
+    removeRow("numColorsSlider");
+    auto* tab = adjustTab();
+    if (tab == nullptr)
+        return;
+    auto& controller = tab->getController();
+
+    auto* hue = new SxHueSelectionSlider("colorHueSlider", nullptr, "Select Color");
+    hue->setValuePointer(&noir.colorHue);
+    hue->addSliderListener(this);
+    hue->listener = this;
+    hue->getSlider().setTooltip("Choose a color to stand out in your image. The rest of the image will become black and white.");
+    tab->insertControlAfter(hue, controller.findControl("dotSizeSegment"), false);
+
+    effectPage::addSliderRow(*tab, *this, "colorVarianceSlider", "Color Variance", noir.colorVariance,
+                             "Moving the slider right brings out more colors close to the selected color in your photo. "
+                             "If you notice areas of color you do not want move the slider left to reduce these areas.");
+
+    auto* tone = new SxColorChipDualSelectionSlider("contrastAndSepiaStrengthSliders", nullptr, "Contrast", "Tone",
+                                                    &noir.sepiaColor, false);
+    tone->setValuePointer(&settings.contrast);
+    tone->setSecondValuePointer(&noir.sepiaStrength);
+    tone->addLayerListener(this);
+    tone->listener = this;
+    tone->getSlider().setTooltip("Adjust the difference between the lightest and darkest tones in the image. ");
+    tone->getSecondSlider().setTooltip("Change the opacity of the color overlaying your image. Use the Color Box to "
+                                       "choose which color to use.");
+    tone->getChip().setTooltip("Choose a color tone to overlay your image.");
+    tab->insertControlAfter(tone, controller.findControl("colorVarianceSlider"), false);
+    relayoutPage();
 }

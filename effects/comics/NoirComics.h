@@ -37,6 +37,9 @@ public:
     // Finds the new picture's colours; picks the kept hue among them when none is set.
     void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
 
+    // The family's page without "Colors", with the kept hue, its tolerance and the tone.
+    void createControls() override;
+
     // A new hue tolerance, and a kept hue from the picture's colours.
     void randomizePalette();
 

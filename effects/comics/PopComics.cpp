@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include "foundation/SxSystemRandom.h"
+#include "widgets/SxColorPickerRows.h"
+#include "widgets/SxComponentTree.h"
+#include "widgets/SxControlTabs.h"
+#include "widgets/SxImageButtons.h"
 #include "imaging/SxHueSaturation.h"
 #include "imaging/SxPaletteMapping.h"
 #include "imaging/SxRadiusFilters.h"
@@ -129,4 +133,68 @@ void PopComics::reduceColors(SxImageRgbaBytes& image, const RenderRequest& rende
         mapToNearestPaletteColor(image, ramp, true);
     comic::sharpenInPlace(image, scale, look.contrast);
     adjustSaturationColor(image, image, 1.0f);
+}
+
+//==============================================================================
+void PopComics::createControls()
+{
+    Comic::createControls();
+    auto* tab = adjustTab();
+    if (tab == nullptr)
+        return;
+    auto* holder = new SxComponent("randomButtonParent");
+    holder->setSize(tab->getController().getWidth() - 5, 27);
+    auto* button = new SxThreeImageButton("randomButton", "Randomize Colors");
+    holder->addAndMakeVisible(button);
+    setBoundsExpression(*button, "10, 0, left + parent.width - 12, top + parent.height");
+    button->addListener(this);
+    button->setTooltip("Randomly chooses 6 colors depending on which style is chosen. Pop Comics uses random Pop colors "
+                       "while Pulp Comic uses colors in the image.");
+    tab->addControl(holder, false);
+    updatables.push_back(button);
+
+    PackedColor* c = pickerColors;
+    colorPickers = new SxLabelSixColorPickers("colorPickersComponent", "Palette Colors", &c[0], &c[1], &c[2], &c[3],
+                                              &c[4], &c[5], false);
+    colorPickers->listener = this;
+    colorPickers->setTooltip("Choose the colors to use in your image. The image will change depending on the order of "
+                             "the colors chosen. ");
+    tab->addControl(colorPickers, false);
+    updatables.push_back(colorPickers);
+    relayoutPage();
+}
+
+void PopComics::updateControls()
+{
+    // The pickers show the list as it is now; those past a shorter list have nothing to edit.
+    int count;
+    {
+        const juce::ScopedLock lock(settingsLock);
+        count = (int) std::min<size_t>(colorList.size(), 6);
+        for (int i = 0; i < count; ++i)
+            pickerColors[i] = colorList[(size_t) i];
+    }
+    if (colorPickers != nullptr)
+        for (int i = 0; i < colorPickers->getNumPickers(); ++i)
+            colorPickers->getPicker(i).setEnabled(i < count);
+    Comic::updateControls();
+}
+
+void PopComics::deactivate()
+{
+    Comic::deactivate();
+    colorPickers = nullptr;
+}
+
+void PopComics::controlChanged(juce::Component* control)
+{
+    if (control != nullptr && control->getName() == "randomButton")
+        randomizePalette();
+    else if (control != nullptr && control == colorPickers)
+    {
+        const juce::ScopedLock lock(settingsLock);
+        for (size_t i = 0; i < std::min<size_t>(colorList.size(), 6); ++i)
+            colorList[i] = pickerColors[i];
+    }
+    Comic::controlChanged(control);
 }

@@ -2,6 +2,8 @@
 #include <vector>
 #include "Comic.h"
 
+class SxLabelSixColorPickers;
+
 namespace comic
 {
     // The most colour-list entries a stored set may give (the program writes six).
@@ -28,6 +30,12 @@ public:
     void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
     void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
 
+    // The family's page with the random button and the six palette pickers.
+    void createControls() override;
+    void updateControls() override;
+    void deactivate() override;
+    void controlChanged(juce::Component* control) override;
+
     // A new colour list: the default colours shuffled.
     virtual void randomizePalette();
 
@@ -39,5 +47,9 @@ protected:
     void copyStyleSettings() override { renderColors = colorList; }
 
 private:
+    // The pickers' own storage: colorList is replaced by randomize and loads, and may hold
+    // fewer than six colours. Message thread only.
+    PackedColor pickerColors[6] {};
+    SxLabelSixColorPickers* colorPickers = nullptr; // owned by the page
     std::vector<PackedColor> renderColors; // render thread only
 };

@@ -87,11 +87,19 @@ void SxBubbleItem::detachFontList()
         parent->removeChildComponent(fontList.get());
 }
 
-void SxBubbleItem::releaseRenderedImage()
+void SxBubbleItem::releaseRenderedImage() { replaceRenderedImage(nullptr); }
+
+void SxBubbleItem::replaceRenderedImage(SxImageRgbaBytes* picture)
 {
-    if (renderedImage != nullptr)
-        renderedImage->release();
-    renderedImage = nullptr;
+    SxImageRgbaBytes* old = nullptr;
+    {
+        const juce::ScopedLock lock(imageLock != nullptr ? *imageLock : ownImageLock);
+        old = renderedImage;
+        renderedImage = picture;
+    }
+    // A render that took the old picture holds a reference of its own.
+    if (old != nullptr)
+        old->release();
 }
 
 void SxBubbleItem::copyFrom(const SxFunItem& other)
@@ -108,9 +116,7 @@ void SxBubbleItem::copyFrom(const SxFunItem& other)
     textInsetLeftTop = bubble->textInsetLeftTop;
     textInsetRightBottom = bubble->textInsetRightBottom;
     textArea = bubble->textArea;
-    releaseRenderedImage();
-    if (bubble->renderedImage != nullptr)
-        renderedImage = bubble->renderedImage->clone();
+    replaceRenderedImage(bubble->renderedImage != nullptr ? bubble->renderedImage->clone() : nullptr);
     syncEditorFromModel();
     selectAlignmentSegment();
 }
@@ -299,12 +305,16 @@ void SxBubbleItem::closeEditor()
 
 void SxBubbleItem::renderBubbleImage()
 {
-    releaseRenderedImage();
     if (image == nullptr || image->width <= 0 || image->height <= 0)
+    {
+        releaseRenderedImage();
         return;
+    }
 
-    renderedImage = image->clone();
-    drawText(*renderedImage);
+    // Drawn aside, then swapped in: a render never sees a half-drawn bubble.
+    SxImageRgbaBytes* drawn = image->clone();
+    drawText(*drawn);
+    replaceRenderedImage(drawn);
 
     if (auto* main = getGenericAppComponent())
         main->renderRegion(getBoundingBox(), 0);

@@ -77,6 +77,9 @@ public:
     SegmentController* getAlignmentRow() const noexcept { return alignmentRow; }
 
     SxImageRgbaBytes* renderedImage = nullptr;
+    // Not owned. The lock under which the owner's renders take the picture: a new drawing is
+    // swapped in, and the old one let go, only while holding it. None: no render reads it.
+    juce::CriticalSection* imageLock = nullptr;
     int fontIndex = 0;
     int alignmentMode = 1;   // 0 left, 1 centre, 2 right
     PackedColor textColor = packed::make(255, 0, 0, 0);   // its alpha is stored, never drawn
@@ -106,10 +109,13 @@ private:
     void insertDate();
     void drawText(SxImageRgbaBytes& picture) const;
     void releaseRenderedImage();
+    // Puts the picture (taken over, may be null) in place of the rendered one, under the lock.
+    void replaceRenderedImage(SxImageRgbaBytes* picture);
     // The font list lives in the panel while it is shown but belongs to the bubble.
     void detachFontList();
 
     const juce::Array<juce::Font>& installedFonts;
+    juce::CriticalSection ownImageLock; // when the owner gives none
     std::unique_ptr<SxComboBox> fontList;
     juce::TextEditor* textEditor = nullptr;
     SxColorPicker* colorPicker = nullptr;

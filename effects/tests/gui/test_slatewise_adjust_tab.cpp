@@ -1,5 +1,6 @@
 // The chalk board's "Adjust" tab in a window: its rows are there, bound to the settings, and a
 // slider change is an undo step and a render. The screenshot goes to the test artefacts.
+#include "GuiTestSupport.h"
 #include "effects/slatewise/SlatewiseEffect.h"
 
 #include "app/LayerCallback.h"
@@ -23,15 +24,7 @@ namespace
         int renders = 0;
     };
 
-    juce::Component* findByName(juce::Component& root, const juce::String& name)
-    {
-        if (root.getName() == name)
-            return &root;
-        for (auto* child : root.getChildren())
-            if (auto* found = findByName(*child, name))
-                return found;
-        return nullptr;
-    }
+    using guitest::findByName;
 
     juce::Slider* firstSliderIn(juce::Component& root)
     {

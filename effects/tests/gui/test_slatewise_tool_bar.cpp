@@ -1,6 +1,7 @@
 // The chalk board's tool bar in a window: each tool's options in turn, the library's
 // thumbnail list, and the bar of a host that brings its own picture (no "add image" button).
 // Screenshots go to the test artefacts.
+#include "GuiTestSupport.h"
 #include "effects/slatewise/SlatewiseEffect.h"
 
 #include "app/GenericAppComponent.h"
@@ -16,43 +17,16 @@
 
 namespace
 {
-    void pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
-
-    juce::Component* findByName(juce::Component& root, const juce::String& name)
-    {
-        if (root.getName() == name)
-            return &root;
-        for (auto* child : root.getChildren())
-            if (auto* found = findByName(*child, name))
-                return found;
-        return nullptr;
-    }
-
-    void saveArtefact(juce::Component& shown, const char* name)
-    {
-        const auto folder = juce::File(CORVELLA_TEST_ARTEFACTS);
-        folder.createDirectory();
-        const auto file = folder.getChildFile(name);
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        juce::PNGImageFormat().writeImageToStream(shown.createComponentSnapshot(shown.getLocalBounds(), true, 1.0f), out);
-    }
-
-    // A dark window the bar sits in, as under the canvas.
-    struct Window : juce::Component
-    {
-        void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(48, 50, 54)); }
-    };
+    using guitest::findByName;
+    using guitest::pump;
+    using guitest::saveArtefact;
 
     class SlatewiseToolBar : public ::testing::Test
     {
     protected:
         void SetUp() override
         {
-            installEmbeddedResources();
-            setResourcePackStreamSource([] {
-                return std::unique_ptr<juce::InputStream>(juce::File(CORVELLA_RESOURCE_PACK_PATH).createInputStream());
-            });
+            guitest::useBuildResources();
             work.reset(new SxImageRgbaBytes(600, 400));
             work->fill(packed::make(255, 90, 120, 150));
             main.workImage = work.get();
@@ -86,7 +60,7 @@ namespace
         GenericAppComponent main;
         SxHeldImage<SxImageRgbaBytes> work;
         SlatewiseEffect effect;
-        Window window;
+        guitest::DarkWindow window;
     };
 }
 

@@ -1,6 +1,7 @@
 // The vintage styles' "Adjust" pages in a window: each holds its own rows, every slider, chip,
 // segment and list pick is one undo step and one render, and the lists show the current
 // names. A screenshot of each page goes to the test artefacts.
+#include "GuiTestSupport.h"
 #include "effects/vintage/VintageStyles.h"
 
 #include "app/LayerCallback.h"
@@ -25,22 +26,9 @@ namespace
         int undoStates = 0;
     };
 
-    template <typename Style>
-    struct Counting : Style
-    {
-        void requestRender(const SxRectF*) override { ++renders; }
-        int renders = 0;
-    };
+    using guitest::Counting;
 
-    juce::Component* findByName(juce::Component& root, const juce::String& name)
-    {
-        if (root.getName() == name)
-            return &root;
-        for (auto* child : root.getChildren())
-            if (auto* found = findByName(*child, name))
-                return found;
-        return nullptr;
-    }
+    using guitest::findByName;
 
     template <typename Wanted>
     Wanted* firstIn(juce::Component& root)
@@ -65,10 +53,7 @@ namespace
     protected:
         void SetUp() override
         {
-            installEmbeddedResources();
-            setResourcePackStreamSource([] {
-                return std::unique_ptr<juce::InputStream>(juce::File(CORVELLA_RESOURCE_PACK_PATH).createInputStream());
-            });
+            guitest::useBuildResources();
         }
         void TearDown() override { setResourcePackStreamSource({}); }
     };

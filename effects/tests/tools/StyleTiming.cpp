@@ -1,5 +1,7 @@
 #include "StyleTiming.h"
 
+#include "ComicSampleItems.h"
+
 #include "PassThroughEffect.h"
 #include "app/EffectRegistration.h"
 #include "app/Layer.h"
@@ -94,9 +96,39 @@ namespace styletiming
         }
 
         // Between slider moves the caches stay; a changed setting marks the render needed.
-        double warmPreviewMilliseconds(const juce::String& name, SxImageRgbaBytes& input, int64_t seed)
+        // Decorations a user adds, placed on a style once it is made (its construction may clear
+        // them) and removed after the run; none for a plain row.
+        struct Decoration
         {
-            const std::unique_ptr<Layer> style = makeStyle(name, seed, input);
+            void (*place)(int width, int height) = nullptr;
+            void (*clear)() = nullptr;
+        };
+
+        // Styles timed a second time with what the user places on them.
+        struct DecoratedRow
+        {
+            const char* className;
+            const char* rowName;
+            Decoration decoration;
+        };
+        const DecoratedRow decoratedRows[] = {
+            { "Comic", "Comic + 10 items", { comicsample::placeTenItems, comicsample::clearItems } },
+            { "Halftone", "Halftone + 10 items", { comicsample::placeTenItems, comicsample::clearItems } },
+        };
+
+        std::unique_ptr<Layer> makeDecoratedStyle(const juce::String& name, int64_t seed, SxImageRgbaBytes& input,
+                                                  const Decoration& decoration)
+        {
+            std::unique_ptr<Layer> style = makeStyle(name, seed, input);
+            if (decoration.place != nullptr)
+                decoration.place(input.width, input.height);
+            return style;
+        }
+
+        double warmPreviewMilliseconds(const juce::String& name, SxImageRgbaBytes& input, int64_t seed,
+                                       const Decoration& decoration)
+        {
+            const std::unique_ptr<Layer> style = makeDecoratedStyle(name, seed, input, decoration);
             RenderRequest request = requestFor(input, false);
             style->getResult(request);
             std::vector<double> times;
@@ -115,12 +147,13 @@ namespace styletiming
         };
 
         // A save renders once on a fresh copy of the style: nothing is cached at that size.
-        FullSizeRun fullSizeRun(const juce::String& name, SxImageRgbaBytes& input, int64_t seed)
+        FullSizeRun fullSizeRun(const juce::String& name, SxImageRgbaBytes& input, int64_t seed,
+                                const Decoration& decoration)
         {
             resetPeakResident();
             FullSizeRun run;
             {
-                const std::unique_ptr<Layer> style = makeStyle(name, seed, input);
+                const std::unique_ptr<Layer> style = makeDecoratedStyle(name, seed, input, decoration);
                 RenderRequest request = requestFor(input, true);
                 run.milliseconds = millisecondsOf([&] {
                     style->beginFullSizeRender(&input, &input);
@@ -130,6 +163,23 @@ namespace styletiming
             }
             run.peakMegabytes = peakResidentMegabytes();
             return run;
+        }
+
+        double megapixelsPerSecond(const SxImageRgbaBytes& image, double milliseconds);
+
+        void printRow(const char* rowName, const juce::String& name, SxImageRgbaBytes& preview, SxImageRgbaBytes& full,
+                      int64_t seed, const Decoration& decoration)
+        {
+            const double previewMs = warmPreviewMilliseconds(name, preview, seed, decoration);
+            if (decoration.clear != nullptr)
+                decoration.clear();
+            const FullSizeRun fullRun = fullSizeRun(name, full, seed, decoration);
+            if (decoration.clear != nullptr)
+                decoration.clear();
+            std::printf("%-28s %12.1f %12.1f %12.1f %12.1f %9.0f\n", rowName, previewMs,
+                        megapixelsPerSecond(preview, previewMs), fullRun.milliseconds,
+                        megapixelsPerSecond(full, fullRun.milliseconds), fullRun.peakMegabytes);
+            std::fflush(stdout);
         }
 
         double megapixelsPerSecond(const SxImageRgbaBytes& image, double milliseconds)
@@ -167,12 +217,10 @@ namespace styletiming
                     "peak MB");
         for (const juce::String& name : names)
         {
-            const double previewMs = warmPreviewMilliseconds(name, *preview, seed);
-            const FullSizeRun fullRun = fullSizeRun(name, *full, seed);
-            std::printf("%-28s %12.1f %12.1f %12.1f %12.1f %9.0f\n", name.toRawUTF8(), previewMs,
-                        megapixelsPerSecond(*preview, previewMs), fullRun.milliseconds,
-                        megapixelsPerSecond(*full, fullRun.milliseconds), fullRun.peakMegabytes);
-            std::fflush(stdout);
+            printRow(name.toRawUTF8(), name, *preview, *full, seed, {});
+            for (const auto& row : decoratedRows)
+                if (name == row.className)
+                    printRow(row.rowName, name, *preview, *full, seed, row.decoration);
         }
         return 0;
     }
