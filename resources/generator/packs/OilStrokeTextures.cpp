@@ -108,7 +108,10 @@ namespace
             out.add(pack, "Black_Flatbrush" + n + ".png", encodePng(bristleStrokes(seed + 16, 260, 30.0, 18.0, 14, anyAngle)));
             out.add(pack, "Black_Circle" + n + ".png", encodePng(bristleStrokes(seed + 32, 420, 28.0, 10.0, 8, roundTheCentre)));
             out.add(pack, "Gouche" + n + ".png", encodePng(gouacheBlots(seed + 48)));
-            out.add(pack, "Realism-" + n + ".png", encodePng(bristleStrokes(seed + 64, 1400, 16.0, 4.0, 4, anyAngle)));
+            const auto realism = encodePng(bristleStrokes(seed + 64, 1400, 16.0, 4.0, 4, anyAngle));
+            out.add(pack, "Realism-" + n + ".png", realism);
+            // The portrait styles emboss the same fine strokes from their own pack.
+            out.add("Visagio_Effect_General", "Realism-" + n + ".png", realism);
         }
     });
 }

@@ -1,4 +1,4 @@
-#include "Spotlights.h"
+#include "EffectEllipses.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,8 @@
 #pragma once
-// The spotlights of the black-and-white styles: ellipses placed over the picture, outside of
-// which the render fades to black.
+// Ellipses placed over the picture with the ellipse tool, as lists that renders read while the
+// message thread edits them, stored under the same keys by every family that keeps them: the
+// spotlights of the black-and-white styles (outside of which the render fades to black) and the
+// detail areas of the portrait styles.
 #include <memory>
 #include <mutex>
 #include <vector>
