@@ -5,6 +5,7 @@
 #include "EffectPageRows.h"
 #include "pickers/SxLabelSegmentController.h"
 #include "widgets/SxColorPickerRows.h"
+#include "widgets/SxComponentTree.h"
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxDisplayComponents.h"
 #include "widgets/SxImageButtons.h"
@@ -146,8 +147,10 @@ juce::Component* OilRealism::createToolPanel()
 
     auto* strength = effectPage::makeSliderRow(*this, "detailEllipseSlider", "Detail Strength:", settings.detailStrength,
                                                "Change the brush size on the area inside the ellipse.");
-    strength->setBounds(320, -2, 190, 50);
+    strength->setLabelOnLeft(true); // the compact row: the caption beside the slider
     panel->addAndMakeVisible(strength);
+    // The row would fill its parent's width, as on a page.
+    setBoundsExpression(*strength, "320, -2, left + 190, top + 50");
     updatables.push_back(strength);
     strength->update();
 
