@@ -8,6 +8,7 @@
 #include <vector>
 #include "foundation/SxGeometry.h"
 
+class LayerCallback;
 class SxImageAlphaByte;
 class SxPropertySet;
 
@@ -89,4 +90,15 @@ namespace spotlights
     // The stored ellipses in the 1000 × 1000 frame, stretched to the size. The first is kept
     // only when both its radii are non-zero; at most maxEllipses are read.
     SpotlightSet load(const SxPropertySet& properties, float width, float height);
+
+    // The size a layer places its ellipses on: the document's work image, else the source
+    // image's size, else the saved frame.
+    PathPoint referenceSize(LayerCallback* callback, int sourceWidth, int sourceHeight);
+    // A selected ellipse at the centre of the work image (else the source), its radii the
+    // picture's sides divided by radiusDivisor (integer division), hardness 0.4, turned by up to
+    // ±0.1 radians unless the host wants it straight; false without a picture.
+    bool makeCentredEllipse(LayerCallback* callback, int sourceWidth, int sourceHeight, int radiusDivisor,
+                            EllipseShape& ellipse);
+    // The list holding only the ellipse (nothing when there is none), framed in the size.
+    void resetTo(SpotlightList& list, const EllipseShape* ellipse, const PathPoint& size);
 }

@@ -26,32 +26,6 @@ namespace
         row->listener = &owner;
         return row;
     }
-
-    // A caption of the tool panel: 12-point, light grey.
-    void addToolLabel(juce::Component& panel, const char* name, const char* text, int x, int width)
-    {
-        auto* label = new SxLabel(name, text);
-        label->setFont(juce::Font(12.0f));
-        label->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
-        label->setJustificationType(juce::Justification::centredLeft);
-        label->setBounds(x, 3, width, 23);
-        panel.addAndMakeVisible(label);
-    }
-
-    // A 50 × 27 button from its three pictures.
-    SxImageButton* addToolButton(juce::Component& panel, OilRealism& owner, const char* name, const char* picture, int x,
-                                 const char* tooltip)
-    {
-        auto* button = new SxImageButton(name);
-        const juce::String base(picture);
-        button->setImages(false, true, true, getUiJuceImage(base), 1.0f, {}, getUiJuceImage(base + "_hover"), 1.0f, {},
-                          getUiJuceImage(base + "_active"), 1.0f, {});
-        button->setTooltip(tooltip);
-        button->setBounds(x, 1, 50, 27);
-        button->addListener(&owner);
-        panel.addAndMakeVisible(button);
-        return button;
-    }
 }
 
 void OilRealism::createControls()
@@ -118,25 +92,22 @@ juce::Component* OilRealism::createToolPanel()
     deleteEllipseTool(); // a panel built again replaces the last one's tool
     auto* panel = new ColorComponent();
     panel->setSize(620, 28);
-    addToolLabel(*panel, "Detail Tool", "Detail Tool:", 0, 92);
+    effectPage::addToolLabel(*panel, "Detail Tool", "Detail Tool:", 0, 3, 92);
 
-    auto* tool = new SxEllipseTool("ellipseTool", getUiJuceImage("tool_ellipse"), getUiJuceImage("tool_ellipse_hover"),
-                                   getUiJuceImage("tool_ellipse_active"));
+    auto* tool = effectPage::addEllipseTool(*panel, { 53, 1, 50, 27 },
+                                            "Show or hide the detail tool ellipse. Move and resize the ellipse to an "
+                                            "area where fine detail or focus is needed.");
     tool->ellipseCallback = &toolEllipses;
-    tool->setTooltip("Show or hide the detail tool ellipse. Move and resize the ellipse to an area where fine detail "
-                     "or focus is needed.");
-    tool->setBounds(53, 1, 50, 27);
-    panel->addAndMakeVisible(tool);
     ellipseTool = tool;
     if (layerCallback != nullptr)
         layerCallback->setActiveTool(tool);
 
-    addToolLabel(*panel, "Add Detail", "Add Detail:", 108, 90);
-    addButton = addToolButton(*panel, *this, "addEllipseTool", "tool_ellipseadd", 160,
+    effectPage::addToolLabel(*panel, "Add Detail", "Add Detail:", 108, 3, 90);
+    addButton = effectPage::addToolButton(*panel, *this, "addEllipseTool", "tool_ellipseadd", 160, 1,
                               "Add a detail tool ellipse or several. Move and resize each ellipse to the area where "
                               "fine detail or focus is needed.");
-    addToolLabel(*panel, "Delete Detail", "Delete Detail:", 211, 99);
-    removeButton = addToolButton(*panel, *this, "removeEllipseTool", "tool_ellipsedelete", 275,
+    effectPage::addToolLabel(*panel, "Delete Detail", "Delete Detail:", 211, 3, 99);
+    removeButton = effectPage::addToolButton(*panel, *this, "removeEllipseTool", "tool_ellipsedelete", 275, 1,
                                  "Use this to delete the detail tool ellipse(s).");
     if (layerCallback != nullptr)
     {
