@@ -1,6 +1,7 @@
 #include "EffectPageRows.h"
 
 #include "app/Layer.h"
+#include "app/LayerCallback.h"
 #include "tools/SxEllipseTool.h"
 #include "widgets/SxDisplayComponents.h"
 #include "widgets/SxImageButtons.h"
@@ -83,4 +84,15 @@ SxEllipseTool* effectPage::addEllipseTool(juce::Component& bar, const juce::Rect
     tool->setBounds(bounds);
     bar.addAndMakeVisible(tool);
     return tool;
+}
+
+void effectPage::deleteEllipseTool(juce::Component::SafePointer<SxEllipseTool>& tool, LayerCallback* canvas)
+{
+    auto* going = tool.getComponent();
+    tool = nullptr;
+    if (going == nullptr)
+        return;
+    if (canvas != nullptr)
+        canvas->setActiveTool(nullptr);
+    delete going;
 }

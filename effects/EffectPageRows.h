@@ -4,6 +4,7 @@
 #include "foundation/SxImageTypes.h"
 
 class Layer;
+class LayerCallback;
 class SxEllipseTool;
 class SxImageButton;
 class SxLabelSlider;
@@ -36,4 +37,8 @@ namespace effectPage
 
     // The canvas ellipse tool with its three pictures, at the bounds on the bar.
     SxEllipseTool* addEllipseTool(juce::Component& bar, const juce::Rectangle<int>& bounds, const char* tooltip);
+
+    // Deletes the bar's ellipse tool (a child the bar may have deleted first) after taking it
+    // off the canvas, which must not keep sending events to a tool about to go.
+    void deleteEllipseTool(juce::Component::SafePointer<SxEllipseTool>& tool, LayerCallback* canvas);
 }

@@ -137,17 +137,7 @@ juce::Component* OilRealism::createToolPanel()
     return panel;
 }
 
-void OilRealism::deleteEllipseTool()
-{
-    auto* tool = ellipseTool.getComponent();
-    ellipseTool = nullptr;
-    if (tool == nullptr)
-        return;
-    // The canvas must not keep sending events to a tool about to go.
-    if (layerCallback != nullptr)
-        layerCallback->setActiveTool(nullptr);
-    delete tool;
-}
+void OilRealism::deleteEllipseTool() { effectPage::deleteEllipseTool(ellipseTool, layerCallback); }
 
 void OilRealism::deactivate()
 {

@@ -132,17 +132,7 @@ void BlackWhite::restoreActiveTool()
         layerCallback->setActiveTool(ellipseTool.getComponent());
 }
 
-void BlackWhite::deleteEllipseTool()
-{
-    auto* tool = ellipseTool.getComponent();
-    ellipseTool = nullptr;
-    if (tool == nullptr)
-        return;
-    // The canvas must not keep sending events to a tool about to go.
-    if (layerCallback != nullptr)
-        layerCallback->setActiveTool(nullptr);
-    delete tool;
-}
+void BlackWhite::deleteEllipseTool() { effectPage::deleteEllipseTool(ellipseTool, layerCallback); }
 
 void BlackWhite::deactivate()
 {
