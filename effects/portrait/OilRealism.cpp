@@ -241,6 +241,8 @@ void OilRealism::setSourceImage(SxImageRgbaBytes* image, bool flag)
 void OilRealism::releaseImageData()
 {
     Layer::releaseImageData();
+    paintedCache.markStale();
+    canvasCache.markStale();
     // The render frees the fields before it next reads them: this may run while one paints.
     if (! isPreviewCopy())
         portrait::releaseTensorCaches();
@@ -252,6 +254,46 @@ PortraitSettings OilRealism::takeSnapshot()
     return settings;
 }
 
+namespace
+{
+    // Everything the painting before the reliefs reads.
+    juce::String paintKey(const PortraitSettings& look, const std::vector<EllipseShape>& shapes, bool usesPalette,
+                          float scale, const SxImageRgbaBytes& input)
+    {
+        juce::String key = juce::String::toHexString((juce::int64) portrait::pixelFingerprint(input));
+        for (const float v : { look.mBrushSize, look.contrast, look.strokeLength, look.smoothing, look.saturation,
+                               look.detailStrength, scale })
+            key << ":" << exactCacheKey(v);
+        if (usesPalette)
+            for (const PackedColor c : look.colorList)
+                key << ":" << juce::String::toHexString((int) c);
+        for (const auto& e : shapes)
+            for (const float v : { e.centre.x, e.centre.y, e.radii.x, e.radii.y, (float) e.angle, (float) e.hardness })
+                key << "/" << exactCacheKey(v);
+        return key;
+    }
+}
+
+SxHeldImage<SxImageRgbaBytes> OilRealism::paintedImageFor(const SxImageRgbaBytes& input, const PortraitSettings& look,
+                                                          const std::vector<EllipseShape>& shapes,
+                                                          const RenderRequest& renderRequest)
+{
+    const bool keep = renderRequest.fullSize == 0;
+    const juce::String key = keep ? paintKey(look, shapes, usesPalette(), renderRequest.scale, input) : juce::String();
+    return keptOrMade(paintedCache, input.width, input.height, key, keep, [&] {
+        detailMask.reset(new SxImageAlphaByte(input.width, input.height));
+        portrait::buildDetailMask(shapes, *detailMask);
+        portrait::scaleDetailMask(*detailMask, look.detailStrength);
+        // A full-size render paints other rows than a preview's fields were made from: it makes
+        // its own, as a preview copy does for a picture that is not the document's.
+        const bool sharedFields = ! isPreviewCopy() && renderRequest.fullSize == 0;
+        const portrait::PaintJob job { look, renderRequest.scale, usesPalette(), sharedFields };
+        SxHeldImage<SxImageRgbaBytes> painted(input.clone());
+        portrait::paintPortrait(*painted, input, *detailMask, job, getCpuCount());
+        return painted;
+    });
+}
+
 void OilRealism::renderEffect(RenderRequest& renderRequest)
 {
     Layer::renderEffect(renderRequest);
@@ -260,19 +302,25 @@ void OilRealism::renderEffect(RenderRequest& renderRequest)
     const PortraitSettings look = takeSnapshot();
     const spotlights::SpotlightList::Snapshot ellipses = getEllipses().snapshot();
     const SxImageRgbaBytes& input = *renderRequest.input;
-    result->copyPixelsFrom(input);
 
     // Held in the work image's frame; a full-size render reads copies stretched to its picture.
     const std::vector<EllipseShape> shapes = spotlights::scaledTo(*ellipses, (float) input.width, (float) input.height);
-    detailMask.reset(new SxImageAlphaByte(input.width, input.height));
-    portrait::buildDetailMask(shapes, *detailMask);
-    portrait::scaleDetailMask(*detailMask, look.detailStrength);
+    result->copyPixelsFrom(*paintedImageFor(input, look, shapes, renderRequest));
 
-    // A full-size render paints other rows than a preview's fields were made from: it makes
-    // its own, as a preview copy does for a picture that is not the document's.
-    const bool sharedFields = ! isPreviewCopy() && renderRequest.fullSize == 0;
-    portrait::PaintJob job { look, renderRequest.scale, usesPalette(), sharedFields };
-    portrait::paintPortrait(*result, input, *detailMask, job, getCpuCount());
-    portrait::applyCanvasRelief(*result, look, renderRequest.scale);
+    const bool keep = renderRequest.fullSize == 0;
+    const juce::String canvasKey = juce::String(look.canvasStyle) + ":" + exactCacheKey(look.mCanvas) + ":"
+                                   + exactCacheKey(renderRequest.scale);
+    const SxHeldImage<SxImageAlphaByte> canvas = keptOrMade(canvasCache, input.width, input.height, canvasKey, keep, [&] {
+        return SxHeldImage<SxImageAlphaByte>(
+            portrait::makeCanvasHeightMap(input.width, input.height, look, renderRequest.scale));
+    });
+    if (canvas != nullptr)
+        portrait::lightCanvas(*result, *canvas, look);
     portrait::applyBristleRelief(*result, look);
+    if (! keep)
+    {
+        // The next preview needs other sizes; a save's images would only hold memory.
+        paintedCache.release();
+        canvasCache.release();
+    }
 }

@@ -6,6 +6,7 @@
 #include "app/Layer.h"
 #include "effects/EffectParameterTable.h"
 #include "effects/EffectEllipses.h"
+#include "effects/EffectImageCache.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxSmartPtr.h"
 #include "tools/SxBrushTool.h"
@@ -111,6 +112,7 @@ public:
 
     // The mask the last render built (tests and diagnostics).
     const SxImageAlphaByte* getDetailMask() const noexcept { return detailMask.get(); }
+    const SxImageRgbaBytes* getPaintedCache() const noexcept { return paintedCache.peek(); }
     SxImageButton* getAddButton() const noexcept { return addButton; }
     SxImageButton* getRemoveButton() const noexcept { return removeButton; }
     SxEllipseTool* getEllipseTool() const noexcept { return ellipseTool.getComponent(); }
@@ -125,6 +127,10 @@ protected:
     virtual void coloursReplaced() {}
     // The render's copy of the look.
     PortraitSettings takeSnapshot();
+    // The photograph painted before the reliefs (kept for previews), its detail mask rebuilt.
+    SxHeldImage<SxImageRgbaBytes> paintedImageFor(const SxImageRgbaBytes& input, const PortraitSettings& look,
+                                                  const std::vector<EllipseShape>& shapes,
+                                                  const RenderRequest& renderRequest);
 
 private:
     void resetEllipses();
@@ -148,6 +154,10 @@ private:
     spotlights::SpotlightList ownEllipses;
     int sourceWidth = 0, sourceHeight = 0;
     SxHeldImage<SxImageAlphaByte> detailMask;
+    // What the last preview painted before its reliefs, and the canvas it tiled: a change of a
+    // relief alone does not paint again.
+    EffectImageCache<SxImageRgbaBytes> paintedCache;
+    EffectImageCache<SxImageAlphaByte> canvasCache;
 
     // Owned by the panels.
     SxLabelSegmentController* canvasStyleRow = nullptr;

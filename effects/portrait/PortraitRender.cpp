@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include "effects/BandImages.h"
 #include "foundation/SxEllipseMask.h"
 #include "foundation/SxResourcePack.h"
@@ -249,13 +250,18 @@ void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<Packe
     });
 }
 
-void portrait::applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings& look, float scale)
+namespace
 {
-    const float l = 0.65f * look.mCanvas + 0.35f;
+    float canvasLightness(const PortraitSettings& look) noexcept { return 0.65f * look.mCanvas + 0.35f; }
+}
+
+SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale)
+{
+    const float l = canvasLightness(look);
     const SxHeldImage<SxImageAlphaByte> texture(
         loadResourceAlphaImage(generalPack, look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2"));
-    if (texture == nullptr || image.isEmpty())
-        return;
+    if (texture == nullptr || width <= 0 || height <= 0)
+        return nullptr;
     // Lightened towards white: a weaker canvas shows shallower threads.
     for (int y = 0; y < texture->height; ++y)
     {
@@ -263,9 +269,46 @@ void portrait::applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings
         for (int x = 0; x < texture->width; ++x)
             row[x] = (uint8_t) std::clamp((int) (l * (float) row[x] + (1.0f - l) * 255.0f), 0, 255);
     }
-    SxImageAlphaByte heightMap(image.width, image.height);
-    tileTextureIntoAlphaImage(heightMap, *texture, 0.75f * scale, SxRectF(0.0f, 0.0f, 0.0f, 0.0f));
-    applyReliefLighting(image, heightMap, nullptr, 1.0f, -45.0f, 45.0f, 3.0f * l, 0.0f, 0.0f, nullptr);
+    auto* heightMap = new SxImageAlphaByte(width, height);
+    tileTextureIntoAlphaImage(*heightMap, *texture, 0.75f * scale, SxRectF(0.0f, 0.0f, 0.0f, 0.0f));
+    return heightMap;
+}
+
+void portrait::lightCanvas(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, const PortraitSettings& look)
+{
+    applyReliefLighting(image, heightMap, nullptr, 1.0f, -45.0f, 45.0f, 3.0f * canvasLightness(look), 0.0f, 0.0f, nullptr);
+}
+
+void portrait::applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings& look, float scale)
+{
+    const SxHeldImage<SxImageAlphaByte> heightMap(makeCanvasHeightMap(image.width, image.height, look, scale));
+    if (heightMap != nullptr)
+        lightCanvas(image, *heightMap, look);
+}
+
+uint64_t portrait::pixelFingerprint(const SxImageRgbaBytes& image)
+{
+    if (image.isEmpty())
+        return 0;
+    std::vector<uint64_t> rows((size_t) image.height);
+    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            const uint8_t* p = image.getLinePointer(y);
+            uint64_t h = 1469598103934665603ull;
+            for (int i = 0; i < image.width * 4; i += 4)
+            {
+                uint32_t word;
+                std::memcpy(&word, p + i, sizeof word);
+                h = (h ^ word) * 1099511628211ull;
+            }
+            rows[(size_t) y] = h;
+        }
+    });
+    uint64_t h = (uint64_t) image.width * 31u + (uint64_t) image.height;
+    for (const uint64_t r : rows)
+        h = (h ^ r) * 1099511628211ull;
+    return h;
 }
 
 void portrait::applyBristleRelief(SxImageRgbaBytes& image, const PortraitSettings& look)

@@ -65,6 +65,13 @@ namespace portrait
     // The canvas ("Canvas_2") or linen ("Canvas_3") texture, lightened, tiled and lit over the
     // painting; the bristle textures embossed over it. A missing texture skips its relief.
     void applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings& look, float scale);
+    // The lightened canvas tiled over a picture of that size (null without the texture), and
+    // the lighting over it: the two halves of applyCanvasRelief, so a preview can keep the first.
+    SxImageAlphaByte* makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale);
+    void lightCanvas(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, const PortraitSettings& look);
+    // A fingerprint of every pixel: a preview painting kept for one input is not reused for
+    // another (a layer below may change the picture this layer paints).
+    uint64_t pixelFingerprint(const SxImageRgbaBytes& image);
     void applyBristleRelief(SxImageRgbaBytes& image, const PortraitSettings& look);
 
     // Any thread: the process-wide fields are freed by the next paint, before it reads them,

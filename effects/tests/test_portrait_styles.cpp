@@ -401,6 +401,39 @@ TEST_F(PortraitTest, ADetailEllipseChangesThePaintingOnlyWhereItIs)
     style.setLayerCallback(nullptr);
 }
 
+TEST_F(PortraitTest, APreviewPaintsAgainOnlyWhenThePaintingWouldChange)
+{
+    auto input = makePicture(200, 150);
+    OilRealism style;
+    style.setSourceImage(input.get(), false);
+    RenderRequest request = requestFor(*input);
+    const auto render = [&] {
+        style.setNeedsRender(true);
+        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
+    };
+    const auto first = render();
+    ASSERT_NE(style.getPaintedCache(), nullptr);
+    SxHeldImage<SxImageRgbaBytes> painted(style.getPaintedCache()->clone());
+    const SxImageRgbaBytes* kept = style.getPaintedCache();
+
+    style.settings.bristleDepth = 0.0f;
+    const auto lessBristle = render();
+    EXPECT_EQ(style.getPaintedCache(), kept) << "a relief change keeps the painting";
+    EXPECT_FALSE(samePixels(*first, *lessBristle));
+
+    input->setPixel(packed::make(255, 0, 0, 0), 100, 75); // a layer below changed the picture
+    render();
+    EXPECT_FALSE(samePixels(*style.getPaintedCache(), *painted)) << "another input paints again";
+    painted.reset(style.getPaintedCache()->clone());
+    style.settings.strokeLength = 0.9f;
+    render();
+    EXPECT_FALSE(samePixels(*style.getPaintedCache(), *painted)) << "a painting setting paints again";
+
+    request.fullSize = 1;
+    render();
+    EXPECT_EQ(style.getPaintedCache(), nullptr) << "a save keeps nothing";
+}
+
 //==============================================================================
 TEST_F(PortraitTest, PresetsInstallIntoAnEmptyHomeAndLoadBack)
 {
