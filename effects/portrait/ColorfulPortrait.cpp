@@ -64,7 +64,11 @@ void ColorfulPortrait::randomize()
 
 void ColorfulPortrait::generatePalette()
 {
-    SxImageRgbaBytes* picture = layerCallback != nullptr ? layerCallback->getFullSizeImage() : nullptr;
+    generatePaletteFrom(layerCallback != nullptr ? layerCallback->getFullSizeImage() : nullptr);
+}
+
+void ColorfulPortrait::generatePaletteFrom(const SxImageRgbaBytes* picture)
+{
     if (picture == nullptr || picture->isEmpty())
         return;
     std::vector<PackedColor> found;
@@ -109,8 +113,11 @@ void ColorfulPortrait::setSourceImage(SxImageRgbaBytes* image, bool flag)
         const juce::ScopedLock lock(settingsLock);
         empty = settings.colorList.empty();
     }
+    // Without a document (a batch render, a thumbnail) the photograph given is the one to take
+    // colours from.
+    SxImageRgbaBytes* full = layerCallback != nullptr ? layerCallback->getFullSizeImage() : nullptr;
     if (empty)
-        generatePalette();
+        generatePaletteFrom(full != nullptr ? full : image);
 }
 
 void ColorfulPortrait::applyPalette()

@@ -28,6 +28,8 @@ public:
     // Up to six colours of the document's photograph, saturated and slightly varied, in a
     // random order; nothing changes without a photograph.
     void generatePalette();
+    // The same from the picture given; nothing changes without one.
+    void generatePaletteFrom(const SxImageRgbaBytes* picture);
 
     // What the six pickers edit: the list's first six colours, copied, so a list replaced or
     // shorter than six never leaves a picker pointing at freed or missing storage.

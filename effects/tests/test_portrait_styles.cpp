@@ -271,6 +271,10 @@ TEST_F(PortraitTest, AFourColourPhotographGivesFourColours)
     style.generatePalette();
     EXPECT_EQ(style.settings.colorList.size(), 4u);
     style.setLayerCallback(nullptr);
+
+    ColorfulPortrait batch; // no document: the photograph given is the one
+    batch.setSourceImage(photo.get(), false);
+    EXPECT_EQ(batch.settings.colorList.size(), 4u);
 }
 
 TEST_F(PortraitTest, AThumbnailCopyLeavesTheUsersEllipsesAlone)
