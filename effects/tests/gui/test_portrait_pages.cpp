@@ -2,12 +2,11 @@
 // every change one undo step and one render, and the bright style's "Randomize Colors" taking
 // six colours of the photograph. Screenshots of both pages and of the bar go to the artefacts.
 #include "effects/portrait/PortraitStyles.h"
+#include "effects/tests/OndelleTestSupport.h"
 
 #include "app/LayerCallback.h"
 #include "foundation/SxImageRgbaBytes.h"
-#include "foundation/SxResourcePack.h"
 #include "pickers/SxLabelSegmentController.h"
-#include "resources/EmbeddedResources.h"
 #include "widgets/SxColorPickerRows.h"
 #include "widgets/SxImageButtons.h"
 
@@ -35,12 +34,7 @@ namespace
 
     juce::Component* findByName(juce::Component& root, const juce::String& name)
     {
-        if (root.getName() == name)
-            return &root;
-        for (auto* child : root.getChildren())
-            if (auto* found = findByName(*child, name))
-                return found;
-        return nullptr;
+        return OndelleTest::findByName(root, name);
     }
 
     template <typename Wanted>
@@ -77,18 +71,12 @@ namespace
                                                   out);
     }
 
-    class PortraitPages : public ::testing::Test
+    struct PortraitPages : OndelleTest
     {
-    protected:
         void SetUp() override
         {
-            installEmbeddedResources();
-            setResourcePackStreamSource([] {
-                return std::unique_ptr<juce::InputStream>(juce::File(CORVELLA_RESOURCE_PACK_PATH).createInputStream());
-            });
             OilRealism::sharedEllipses().edit([](spotlights::SpotlightSet& set) { set = spotlights::SpotlightSet(); });
         }
-        void TearDown() override { setResourcePackStreamSource({}); }
     };
 
     // Shows the page in a window, checks its rows and that a slider and the segment are one
