@@ -94,14 +94,10 @@ namespace
         const SxHeldImage<SxImageRgbaBytes> lowerWork(bands::bandOf(image, split.bottomFirst, bottomRows));
         const SxHeldImage<SxImageRgbaBytes> lowerSource(bands::bandOf(input, split.bottomFirst, bottomRows));
         const SxHeldImage<SxImageAlphaByte> lowerMask(bands::bandOf(detailMask, split.bottomFirst, bottomRows));
-        {
-            OilRealismThread upper(*upperWork, *upperSource, *upperMask, fields[0], job);
-            OilRealismThread lower(*lowerWork, *lowerSource, *lowerMask, fields[1], job);
-            upper.startThread();
-            lower.startThread();
-            upper.waitForThreadToExit(-1);
-            lower.waitForThreadToExit(-1);
-        }
+        // One band after the other: every step inside already runs on all cores through the
+        // row bands, and two threads of our own would only contend with them.
+        portrait::paintPortraitBand(*upperWork, *upperSource, *upperMask, fields[0], job);
+        portrait::paintPortraitBand(*lowerWork, *lowerSource, *lowerMask, fields[1], job);
         // Rows above the middle come from the upper band, the rest from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
         bands::copyRowsInto(image, 0, *upperWork, 0);
@@ -117,11 +113,9 @@ namespace
             paintTwoBands(image, input, detailMask, bandsOf.split, job, fields);
             return;
         }
-        // The worker inverts its mask: the layer keeps the one it built.
+        // The painting inverts its mask: the layer keeps the one it built.
         const SxHeldImage<SxImageAlphaByte> mask(detailMask.clone());
-        OilRealismThread worker(image, input, *mask, fields[0], job);
-        worker.startThread();
-        worker.waitForThreadToExit(-1);
+        portrait::paintPortraitBand(image, input, *mask, fields[0], job);
     }
 }
 
@@ -320,12 +314,3 @@ void portrait::releaseTensorCaches() noexcept { sharedTensors().releaseAsked.sto
 
 bool portrait::tensorCachesHeld() { return sharedTensors().held(); }
 
-//==============================================================================
-OilRealismThread::OilRealismThread(SxImageRgbaBytes& workBand, const SxImageRgbaBytes& sourceBand,
-                                   SxImageAlphaByte& maskBand, CImg<float>& tensorCache, const portrait::PaintJob& paintJob)
-    : juce::Thread("OilRealismThread"), image(workBand), source(sourceBand), mask(maskBand), field(tensorCache),
-      job(paintJob)
-{
-}
-
-void OilRealismThread::run() { portrait::paintPortraitBand(image, source, mask, field, job); }

@@ -81,19 +81,3 @@ namespace portrait
     bool tensorCachesHeld();
 }
 
-// One band of the painting on its own thread, started and joined (without a time limit) by
-// the render that made it: the band images it writes are freed right after.
-class OilRealismThread : public juce::Thread
-{
-public:
-    OilRealismThread(SxImageRgbaBytes& workBand, const SxImageRgbaBytes& sourceBand, SxImageAlphaByte& maskBand,
-                     cimg_library::CImg<float>& tensorCache, const portrait::PaintJob& paintJob);
-    void run() override;
-
-private:
-    SxImageRgbaBytes& image;
-    const SxImageRgbaBytes& source;
-    SxImageAlphaByte& mask;
-    cimg_library::CImg<float>& field;
-    const portrait::PaintJob& job;
-};
