@@ -1,6 +1,10 @@
 #include "EffectPageRows.h"
 
 #include "app/Layer.h"
+#include "app/LayerCallback.h"
+#include "tools/SxEllipseTool.h"
+#include "widgets/SxDisplayComponents.h"
+#include "widgets/SxImageButtons.h"
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxLabelSliders.h"
@@ -44,4 +48,51 @@ void effectPage::addColourChipRow(SxMainTabComponent& tab, Layer& style, const c
     row->getSlider().setTooltip(sliderTooltip);
     row->getChip().setTooltip(chipTooltip);
     tab.addFullWidthControl(row, false);
+}
+
+juce::Label* effectPage::addToolLabel(juce::Component& bar, const char* name, const char* text, int x, int top, int width)
+{
+    auto* label = new SxLabel(name, text);
+    label->setFont(juce::Font(12.0f));
+    label->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
+    label->setJustificationType(juce::Justification::centredLeft);
+    label->setBounds(x, top, width, 23);
+    bar.addAndMakeVisible(label);
+    return label;
+}
+
+SxImageButton* effectPage::addToolButton(juce::Component& bar, juce::Button::Listener& owner, const char* name,
+                                         const char* picture, int x, int top, const char* tooltip)
+{
+    auto* button = new SxImageButton(name);
+    const juce::String base(picture);
+    const juce::Image normal = getUiJuceImage(base), hover = getUiJuceImage(base + "_hover"),
+                      down = getUiJuceImage(base + "_active");
+    button->setImages(false, true, true, normal, 1.0f, {}, hover, 1.0f, {}, down, 1.0f, {});
+    button->setTooltip(tooltip);
+    button->setBounds(x, top, 50, 27);
+    button->addListener(&owner);
+    bar.addAndMakeVisible(button);
+    return button;
+}
+
+SxEllipseTool* effectPage::addEllipseTool(juce::Component& bar, const juce::Rectangle<int>& bounds, const char* tooltip)
+{
+    auto* tool = new SxEllipseTool("ellipseTool", getUiJuceImage("tool_ellipse"), getUiJuceImage("tool_ellipse_hover"),
+                                   getUiJuceImage("tool_ellipse_active"));
+    tool->setTooltip(tooltip);
+    tool->setBounds(bounds);
+    bar.addAndMakeVisible(tool);
+    return tool;
+}
+
+void effectPage::deleteEllipseTool(juce::Component::SafePointer<SxEllipseTool>& tool, LayerCallback* canvas)
+{
+    auto* going = tool.getComponent();
+    tool = nullptr;
+    if (going == nullptr)
+        return;
+    if (canvas != nullptr)
+        canvas->setActiveTool(nullptr);
+    delete going;
 }

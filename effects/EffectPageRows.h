@@ -4,6 +4,9 @@
 #include "foundation/SxImageTypes.h"
 
 class Layer;
+class LayerCallback;
+class SxEllipseTool;
+class SxImageButton;
 class SxLabelSlider;
 class SxMainTabComponent;
 
@@ -24,4 +27,18 @@ namespace effectPage
     // A captioned slider bound to the value beside a chip bound to the colour; the style hears both.
     void addColourChipRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption,
                           PackedColor& colour, float& value, const char* sliderTooltip, const char* chipTooltip);
+
+    // A caption of a tool bar: 12-point, light grey, left-justified, 23 high at (x, top).
+    juce::Label* addToolLabel(juce::Component& bar, const char* name, const char* text, int x, int top, int width);
+
+    // A 50 × 27 button of a tool bar from its three pictures ("picture", "_hover", "_active").
+    SxImageButton* addToolButton(juce::Component& bar, juce::Button::Listener& owner, const char* name,
+                                 const char* picture, int x, int top, const char* tooltip);
+
+    // The canvas ellipse tool with its three pictures, at the bounds on the bar.
+    SxEllipseTool* addEllipseTool(juce::Component& bar, const juce::Rectangle<int>& bounds, const char* tooltip);
+
+    // Deletes the bar's ellipse tool (a child the bar may have deleted first) after taking it
+    // off the canvas, which must not keep sending events to a tool about to go.
+    void deleteEllipseTool(juce::Component::SafePointer<SxEllipseTool>& tool, LayerCallback* canvas);
 }

@@ -4,6 +4,7 @@
 
 void registerPortraitClasses()
 {
+    installPortraitPresetBundles();
     EffectRegistration::registerLayerClass<OilRealism>("OilRealism");
     EffectRegistration::registerLayerClass<ColorfulPortrait>("ColorfulPortrait");
 }

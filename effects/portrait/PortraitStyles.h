@@ -1,20 +1,11 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+// The styles of the "Visagio" effect app, in registration order.
+#include "ColorfulPortrait.h"
+#include "OilRealism.h"
 
-// The styles of the "Visagio" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
-
-class OilRealism : public PassThroughEffect<OilRealism>
-{
-public:
-    OilRealism() : PassThroughEffect("Visagio") {}
-};
-
-class ColorfulPortrait : public PassThroughEffect<ColorfulPortrait>
-{
-public:
-    ColorfulPortrait() : PassThroughEffect("Bright & Colorful", "Bright and Colorful") {}
-};
+// Installs the styles' built-in preset bundles (generated at build time, linked into
+// corvella_effects).
+void installPortraitPresetBundles();
 
 // Registers the classes above with the shell's layer-class factories.
 void registerPortraitClasses();

@@ -7,6 +7,8 @@
 #include "imaging/SxHueSaturation.h"
 #include "imaging/SxLocalContrast.h"
 #include "imaging/SxUnsharpMask.h"
+#include "effects/BandImages.h"
+#include "effects/SharedTensorFields.h"
 
 using cimg_library::CImg;
 
@@ -21,42 +23,14 @@ namespace
     constexpr float smoothAmplitude = (tuneA * 0.7f + 0.2f) * 100.0f * (tuneC * 1.15f + 0.2f); // 30.24
     constexpr int overlapRowsAtScaleOne = 120;
 
-    // The two fields the layers of the class share, with the lock that lets one pre-pass at a
-    // time read and fill them. A release asked for from another thread is carried out by the
-    // next pre-pass, which holds the lock.
-    struct SharedTensors
+    SharedTensorFields& sharedTensors()
     {
-        std::mutex lock;
-        CImg<float> fields[2];
-        std::atomic<bool> releaseAsked { false };
-
-        static SharedTensors& instance()
-        {
-            static SharedTensors shared;
-            return shared;
-        }
-
-        void releaseIfAsked()
-        {
-            if (releaseAsked.exchange(false))
-                for (auto& field : fields)
-                    field.assign();
-        }
-    };
-
-    SxImageRgbaBytes* bandOf(const SxImageRgbaBytes& image, int firstRow, int rows)
-    {
-        auto* band = new SxImageRgbaBytes(image.width, rows);
-        band->copyRegion(image, SxRectF(0.0f, (float) firstRow, (float) image.width - 1.0f, (float) (firstRow + rows - 1)),
-                         PathPoint { 0.0f, 0.0f });
-        return band;
+        static SharedTensorFields shared;
+        return shared;
     }
 
-    void copyRowsInto(SxImageRgbaBytes& destination, int destinationRow, const SxImageRgbaBytes& band, int firstRow)
-    {
-        destination.copyRegion(band, SxRectF(0.0f, (float) firstRow, (float) band.width - 1.0f, (float) band.height - 1.0f),
-                               PathPoint { 0.0f, (float) destinationRow });
-    }
+    using bands::bandOf;
+    using bands::copyRowsInto;
 
     void paintTwoBands(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const DualCoreSplit& split, float scale,
                        CImg<float> (&fields)[2])
@@ -137,22 +111,15 @@ SxImageRgbaBytes* sketch::buildRealismImage(const SxImageRgbaBytes& input, float
         CImg<float> own[2];
         return buildWith(input, scale, own);
     }
-    SharedTensors& shared = SharedTensors::instance();
+    SharedTensorFields& shared = sharedTensors();
     const std::lock_guard<std::mutex> held(shared.lock);
     shared.releaseIfAsked();
     return buildWith(input, scale, shared.fields);
 }
 
-void sketch::releaseRealismTensors() noexcept { SharedTensors::instance().releaseAsked.store(true); }
+void sketch::releaseRealismTensors() noexcept { sharedTensors().releaseAsked.store(true); }
 
-bool sketch::realismTensorsHeld()
-{
-    SharedTensors& shared = SharedTensors::instance();
-    const std::lock_guard<std::mutex> held(shared.lock);
-    if (shared.releaseAsked.load())
-        return false;
-    return ! shared.fields[0].is_empty() || ! shared.fields[1].is_empty();
-}
+bool sketch::realismTensorsHeld() { return sharedTensors().held(); }
 
 //==============================================================================
 SketchRealismThread::SketchRealismThread(SxImageRgbaBytes& workBand, const SxImageRgbaBytes& sourceBand,

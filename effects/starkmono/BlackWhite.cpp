@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include "app/GenericAppComponent.h"
 #include "colour/SxToneAdjust.h"
 #include "effects/EffectPackEntries.h"
 #include "effects/EffectPresetBundle.h"
@@ -147,47 +146,19 @@ void BlackWhite::randomize()
 //==============================================================================
 PathPoint BlackWhite::referenceSize() const
 {
-    if (layerCallback != nullptr)
-        if (const SxImageRgbaBytes* work = layerCallback->getWorkImage())
-            return { (float) work->width, (float) work->height };
-    if (sourceWidth > 0 && sourceHeight > 0)
-        return { (float) sourceWidth, (float) sourceHeight };
-    return { spotlights::savedFrameSide, spotlights::savedFrameSide };
+    return spotlights::referenceSize(layerCallback, sourceWidth, sourceHeight);
 }
 
 bool BlackWhite::makeDefaultEllipse(EllipseShape& ellipse) const
 {
-    int width = sourceWidth, height = sourceHeight;
-    if (layerCallback != nullptr)
-        if (const SxImageRgbaBytes* work = layerCallback->getWorkImage())
-            width = work->width, height = work->height;
-    if (width <= 0 || height <= 0)
-        return false;
-
-    auto* mainComponent = dynamic_cast<GenericAppComponent*>(layerCallback);
-    const bool straight = mainComponent != nullptr && mainComponent->isHost(7);
-    ellipse = EllipseShape();
-    ellipse.centre = { (float) (width / 2), (float) (height / 2) };
-    ellipse.radii = { (float) (width / 2), (float) (height / 2) };
-    ellipse.angle = straight ? 0.0 : systemRandomFloat() * 0.2 - 0.1;
-    ellipse.hardness = 0.4;
-    spotlights::setSelected(ellipse, true);
-    ellipse.update();
-    return true;
+    return spotlights::makeCentredEllipse(layerCallback, sourceWidth, sourceHeight, 2, ellipse);
 }
 
 void BlackWhite::resetSpotlights()
 {
     EllipseShape ellipse;
     const bool made = makeDefaultEllipse(ellipse);
-    const PathPoint size = referenceSize();
-    getEllipses().edit([&](spotlights::SpotlightSet& set) {
-        set.ellipses.clear();
-        if (made)
-            set.ellipses.push_back(ellipse);
-        set.frameWidth = size.x;
-        set.frameHeight = size.y;
-    });
+    spotlights::resetTo(getEllipses(), made ? &ellipse : nullptr, referenceSize());
 }
 
 void BlackWhite::resetFamilySettings()

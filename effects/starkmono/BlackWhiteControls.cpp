@@ -33,34 +33,6 @@ namespace
     {
         return bindRow(new SxNegativeToOneLabelSlider(name, nullptr, low, high), owner, value, tooltip);
     }
-
-    // A caption of the tool panel: 12-point, light grey, left-justified.
-    juce::Label* addToolLabel(juce::Component& panel, const char* name, const char* text, int x, int width)
-    {
-        auto* label = new SxLabel(name, text);
-        label->setFont(juce::Font(12.0f));
-        label->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
-        label->setJustificationType(juce::Justification::centredLeft);
-        label->setBounds(x, 2, width, 23);
-        panel.addAndMakeVisible(label);
-        return label;
-    }
-
-    // A 50 × 27 button from its pictures (drawn at half their size).
-    SxImageButton* addToolButton(juce::Component& panel, BlackWhite& owner, const char* name, const char* picture,
-                                 int x, const char* tooltip)
-    {
-        auto* button = new SxImageButton(name);
-        const juce::String base(picture);
-        const juce::Image normal = getUiJuceImage(base), hover = getUiJuceImage(base + "_hover"),
-                          down = getUiJuceImage(base + "_active");
-        button->setImages(false, true, true, normal, 1.0f, {}, hover, 1.0f, {}, down, 1.0f, {});
-        button->setTooltip(tooltip);
-        button->setBounds(x, 0, 50, 27);
-        button->addListener(&owner);
-        panel.addAndMakeVisible(button);
-        return button;
-    }
 }
 
 void BlackWhite::createControls()
@@ -127,25 +99,21 @@ juce::Component* BlackWhite::createToolPanel()
     deleteEllipseTool(); // a panel built again replaces the last one's tool
     auto* panel = new ColorComponent();
     panel->setSize(370, 28);
-    addToolLabel(*panel, "Spotlight", "Spotlight:", 0, 62);
+    effectPage::addToolLabel(*panel, "Spotlight", "Spotlight:", 0, 2, 62);
 
-    auto* tool = new SxEllipseTool("ellipseTool", getUiJuceImage("tool_ellipse"), getUiJuceImage("tool_ellipse_hover"),
-                                   getUiJuceImage("tool_ellipse_active"));
+    auto* tool = effectPage::addEllipseTool(*panel, { 43, 0, 60, 27 }, "Show or hide the spotlight(s) placed on the image.");
     tool->ellipseCallback = &toolEllipses;
     tool->callback = this;
-    tool->setTooltip("Show or hide the spotlight(s) placed on the image.");
-    tool->setBounds(43, 0, 60, 27);
-    panel->addAndMakeVisible(tool);
     ellipseTool = tool;
     if (layerCallback != nullptr)
         layerCallback->setActiveTool(tool);
 
-    addToolLabel(*panel, "Add Spotlight", "Add Spotlight:", 98, 90);
-    addButton = addToolButton(*panel, *this, "addEllipseTool", "tool_ellipseadd", 170,
+    effectPage::addToolLabel(*panel, "Add Spotlight", "Add Spotlight:", 98, 2, 90);
+    addButton = effectPage::addToolButton(*panel, *this, "addEllipseTool", "tool_ellipseadd", 170, 0,
                               "Add a spotlight to the image - use multiple ones for a creative look. Resize the "
                               "spotlight using anchor points on ellipses place on top of the image.");
-    addToolLabel(*panel, "Delete Spotlight", "Delete Spotlight:", 221, 99);
-    deleteButton = addToolButton(*panel, *this, "removeEllipseTool", "tool_ellipsedelete", 304,
+    effectPage::addToolLabel(*panel, "Delete Spotlight", "Delete Spotlight:", 221, 2, 99);
+    deleteButton = effectPage::addToolButton(*panel, *this, "removeEllipseTool", "tool_ellipsedelete", 304, 0,
                                  "Delete spotlight(s) placed on the image.");
     toolPanelContent = panel;
     updateSpotlightButtons();
@@ -164,17 +132,7 @@ void BlackWhite::restoreActiveTool()
         layerCallback->setActiveTool(ellipseTool.getComponent());
 }
 
-void BlackWhite::deleteEllipseTool()
-{
-    auto* tool = ellipseTool.getComponent();
-    ellipseTool = nullptr;
-    if (tool == nullptr)
-        return;
-    // The canvas must not keep sending events to a tool about to go.
-    if (layerCallback != nullptr)
-        layerCallback->setActiveTool(nullptr);
-    delete tool;
-}
+void BlackWhite::deleteEllipseTool() { effectPage::deleteEllipseTool(ellipseTool, layerCallback); }
 
 void BlackWhite::deactivate()
 {

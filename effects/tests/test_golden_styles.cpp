@@ -37,6 +37,8 @@ namespace
         "PopComics",
         "PulpComics",
         "PintoraSketch",
+        "OilRealism",
+        "ColorfulPortrait",
         "SingleHDR",
         "ContrastedLight",
         "HDRBlackWhite",

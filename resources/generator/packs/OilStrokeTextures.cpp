@@ -43,8 +43,8 @@ namespace
 
     // Dabs of paint laid along short strokes: `direction` gives each stroke's angle from its
     // start point, each bristle across the stroke leaves a ridge of its own height.
-    juce::Image bristleStrokes(uint32_t seed, int strokes, double length, double width, int bristles,
-                               const std::function<double(double x, double y, std::mt19937&)>& direction)
+    HeightField bristleField(uint32_t seed, int strokes, double length, double width, int bristles,
+                             const std::function<double(double x, double y, std::mt19937&)>& direction)
     {
         HeightField field;
         std::mt19937 random(seed);
@@ -67,7 +67,34 @@ namespace
                 }
             }
         }
-        return field.toImage();
+        return field;
+    }
+
+    juce::Image bristleStrokes(uint32_t seed, int strokes, double length, double width, int bristles,
+                               const std::function<double(double x, double y, std::mt19937&)>& direction)
+    {
+        return bristleField(seed, strokes, length, width, bristles, direction).toImage();
+    }
+
+    // The field averaged over 3 × 3 neighbours, wrapping: ridges that stay smooth when the
+    // texture is stretched over a whole picture.
+    HeightField softened(HeightField field, int passes)
+    {
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            HeightField next;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                {
+                    double sum = 0.0;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            sum += field.at(x + dx, y + dy);
+                    next.at(x, y) = sum / 9.0;
+                }
+            field = next;
+        }
+        return field;
     }
 
     // Soft overlapping blobs of thick paint.
@@ -109,6 +136,9 @@ namespace
             out.add(pack, "Black_Circle" + n + ".png", encodePng(bristleStrokes(seed + 32, 420, 28.0, 10.0, 8, roundTheCentre)));
             out.add(pack, "Gouche" + n + ".png", encodePng(gouacheBlots(seed + 48)));
             out.add(pack, "Realism-" + n + ".png", encodePng(bristleStrokes(seed + 64, 1400, 16.0, 4.0, 4, anyAngle)));
+            // The portrait styles' finer, softer strokes: a painting smoothed like skin.
+            out.add("Visagio_Effect_General", "Realism-" + n + ".png",
+                    encodePng(softened(bristleField(seed + 80, 2600, 10.0, 3.0, 3, anyAngle), 2).toImage()));
         }
     });
 }

@@ -1,6 +1,7 @@
-// Grey support textures the kernels tile under a picture: the woven canvas of the oil styles and
-// the paper fibres of the watercolour washes. Both wrap at their edges so tiles join without a
-// seam, and both come from fixed seeds so every build writes the same bytes.
+// Grey support textures the kernels tile under a picture: the woven canvas of the oil styles, the
+// canvas and linen of the portrait styles and the paper fibres of the watercolour washes. All
+// wrap at their edges so tiles join without a seam, and all come from fixed seeds so every
+// build writes the same bytes.
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -50,12 +51,13 @@ namespace
     double unitDraw(std::mt19937& random) { return (double) random() / 4294967296.0; }
 
     // Over and under threads: each cell of the weave bulges along its own thread direction.
-    juce::Image wovenCanvas()
+    // Linen is the same weave in finer, more uneven threads.
+    juce::Image wovenCanvas(int threadWidth = 8, uint32_t seed = 0x43616e76u, double roughness = 0.15)
     {
-        constexpr int size = 256, threadWidth = 8;
+        constexpr int size = 256;
         GreyTile tile(size);
-        std::mt19937 random(0x43616e76u);
-        std::vector<double> thickness(size / threadWidth * 2);
+        std::mt19937 random(seed);
+        std::vector<double> thickness((size_t) (size / threadWidth * 2));
         for (double& t : thickness)
             t = 0.75 + 0.25 * unitDraw(random);
 
@@ -68,7 +70,7 @@ namespace
                 const double across = (warpOnTop ? x % threadWidth : y % threadWidth) + 0.5;
                 const double t = thickness[(size_t) (warpOnTop ? column : size / threadWidth + row)];
                 const double bulge = std::sin(across / threadWidth * twoPi * 0.5) * (0.6 + 0.4 * std::sin(along / threadWidth * twoPi * 0.5));
-                tile.at(x, y) = bulge * t + 0.15 * unitDraw(random);
+                tile.at(x, y) = bulge * t + roughness * unitDraw(random);
             }
         return tile.toImage();
     }
@@ -100,6 +102,8 @@ namespace
 
     const PackProducer supportTextures([](PackWriter& out) {
         out.add("Oil_Effect_General", "Canvas.png", encodePng(wovenCanvas()));
+        out.add("Visagio_Effect_General", "Canvas_2.png", encodePng(wovenCanvas(8, 0x43616e32u)));
+        out.add("Visagio_Effect_General", "Canvas_3.png", encodePng(wovenCanvas(4, 0x4c696e33u, 0.35)));
         out.add("RozevPintora_Sumivo_General", "Fibers.png", encodePng(paperFibres()));
     });
 }

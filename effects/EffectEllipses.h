@@ -1,11 +1,14 @@
 #pragma once
-// The spotlights of the black-and-white styles: ellipses placed over the picture, outside of
-// which the render fades to black.
+// Ellipses placed over the picture with the ellipse tool, as lists that renders read while the
+// message thread edits them, stored under the same keys by every family that keeps them: the
+// spotlights of the black-and-white styles (outside of which the render fades to black) and the
+// detail areas of the portrait styles.
 #include <memory>
 #include <mutex>
 #include <vector>
 #include "foundation/SxGeometry.h"
 
+class LayerCallback;
 class SxImageAlphaByte;
 class SxPropertySet;
 
@@ -87,4 +90,15 @@ namespace spotlights
     // The stored ellipses in the 1000 × 1000 frame, stretched to the size. The first is kept
     // only when both its radii are non-zero; at most maxEllipses are read.
     SpotlightSet load(const SxPropertySet& properties, float width, float height);
+
+    // The size a layer places its ellipses on: the document's work image, else the source
+    // image's size, else the saved frame.
+    PathPoint referenceSize(LayerCallback* callback, int sourceWidth, int sourceHeight);
+    // A selected ellipse at the centre of the work image (else the source), its radii the
+    // picture's sides divided by radiusDivisor (integer division), hardness 0.4, turned by up to
+    // ±0.1 radians unless the host wants it straight; false without a picture.
+    bool makeCentredEllipse(LayerCallback* callback, int sourceWidth, int sourceHeight, int radiusDivisor,
+                            EllipseShape& ellipse);
+    // The list holding only the ellipse (nothing when there is none), framed in the size.
+    void resetTo(SpotlightList& list, const EllipseShape* ellipse, const PathPoint& size);
 }

@@ -1,4 +1,8 @@
-#include "Spotlights.h"
+#include "EffectEllipses.h"
+
+#include "app/GenericAppComponent.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxSystemRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,5 +135,47 @@ namespace spotlights
         set.frameHeight = height;
         set.ellipses = scaledTo(framed, width, height);
         return set;
+    }
+
+    PathPoint referenceSize(LayerCallback* callback, int sourceWidth, int sourceHeight)
+    {
+        if (callback != nullptr)
+            if (const SxImageRgbaBytes* work = callback->getWorkImage())
+                return { (float) work->width, (float) work->height };
+        if (sourceWidth > 0 && sourceHeight > 0)
+            return { (float) sourceWidth, (float) sourceHeight };
+        return { savedFrameSide, savedFrameSide };
+    }
+
+    bool makeCentredEllipse(LayerCallback* callback, int sourceWidth, int sourceHeight, int radiusDivisor,
+                            EllipseShape& ellipse)
+    {
+        int width = sourceWidth, height = sourceHeight;
+        if (callback != nullptr)
+            if (const SxImageRgbaBytes* work = callback->getWorkImage())
+                width = work->width, height = work->height;
+        if (width <= 0 || height <= 0 || radiusDivisor <= 0)
+            return false;
+        auto* mainComponent = dynamic_cast<GenericAppComponent*>(callback);
+        const bool straight = mainComponent != nullptr && mainComponent->isHost(7);
+        ellipse = EllipseShape();
+        ellipse.centre = { (float) (width / 2), (float) (height / 2) };
+        ellipse.radii = { (float) (width / radiusDivisor), (float) (height / radiusDivisor) };
+        ellipse.angle = straight ? 0.0 : systemRandomFloat() * 0.2 - 0.1;
+        ellipse.hardness = 0.4;
+        setSelected(ellipse, true);
+        ellipse.update();
+        return true;
+    }
+
+    void resetTo(SpotlightList& list, const EllipseShape* ellipse, const PathPoint& size)
+    {
+        list.edit([&](SpotlightSet& set) {
+            set.ellipses.clear();
+            if (ellipse != nullptr)
+                set.ellipses.push_back(*ellipse);
+            set.frameWidth = size.x;
+            set.frameHeight = size.y;
+        });
     }
 }

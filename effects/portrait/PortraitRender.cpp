@@ -1,0 +1,316 @@
+#include "PortraitRender.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include "effects/BandImages.h"
+#include "foundation/SxEllipseMask.h"
+#include "foundation/SxResourcePack.h"
+#include "foundation/SxRowBands.h"
+#include "imaging/SxCImgBridge.h"
+#include "imaging/SxCImgSupport.h"
+#include "imaging/SxColorConversionsInt.h"
+#include "imaging/SxHueSaturation.h"
+#include "imaging/SxLocalContrast.h"
+#include "imaging/SxMosaicTiles.h"
+#include "imaging/SxUnsharpMask.h"
+#include "effects/SharedTensorFields.h"
+#include "tools/SxOilReliefs.h"
+#include "tools/SxReliefLighting.h"
+
+using cimg_library::CImg;
+
+namespace
+{
+    constexpr float overlapRowsAtScaleOne = 135.0f;
+    // Below this many rows per processor-half the seam would need more overlap than a half has.
+    constexpr float singleBandRowsAtScaleOne = 140.0f;
+
+    SharedTensorFields& sharedTensors()
+    {
+        static SharedTensorFields shared;
+        return shared;
+    }
+
+    bool isDrawable(const EllipseShape& e) noexcept
+    {
+        return std::isfinite(e.radii.x) && std::isfinite(e.radii.y) && e.radii.x != 0.0f && e.radii.y != 0.0f
+               && std::isfinite(e.centre.x) && std::isfinite(e.centre.y) && std::isfinite(e.angle);
+    }
+
+    // The merged level of every ellipse at the pixel; each dithers with its own seed, as a mask
+    // drawn per ellipse would.
+    uint8_t mergedDetail(const std::vector<EllipseShape>& shapes, int x, int y) noexcept
+    {
+        int m = 0;
+        for (size_t i = 0; i < shapes.size(); ++i)
+        {
+            const int t = ellipsemask::levelAt(shapes[i], x, y, true, (uint32_t) i);
+            m = portrait::screenMergeDetail(m, t);
+        }
+        return (uint8_t) m;
+    }
+
+    // How much of the untouched image each mix brings back, from the look.
+    float firstSourceMix(const PortraitSettings& s) noexcept { return 1.0f - (0.45f * s.smoothing + 0.25f); }
+    float contrastSourceMix(const PortraitSettings& s) noexcept { return 0.4f * (1.0f - s.contrast); }
+    float smoothedMix(const PortraitSettings& s) noexcept { return 1.0f - (0.65f * s.smoothing + 0.35f); }
+
+    // Steps 2 – 5: edge-preserving smoothing, the palette, local contrast, a second smoothing.
+    void smoothAndContrast(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job)
+    {
+        const float s = job.scale;
+        bilateralFilterColor(band, 5.5f * s, 18.0f, 15.0f, 1);
+        band.mixWith(source, firstSourceMix(job.look));
+        if (job.usesPalette)
+            portrait::mapToPaletteHues(band, job.look.colorList);
+        equalizeLocalHistogram(band, band, 0.45f, 1.0f, 3.0f, 0.3f, 0.45f);
+        band.mixWith(source, contrastSourceMix(job.look));
+        const SxHeldImage<SxImageRgbaBytes> kept(band.clone());
+        bilateralFilterColor(band, 5.5f * s, 18.0f, 15.0f, 1);
+        band.mixWith(*kept, smoothedMix(job.look));
+    }
+
+    // Steps 6 – 8: the blurred picture cut into square tiles, the untiled one kept inside the
+    // detail areas.
+    void paintBrushTiles(SxImageRgbaBytes& band, const SxImageAlphaByte& mask, const portrait::PaintJob& job)
+    {
+        gaussianBlurColor(band, band, 5.0 * job.scale);
+        const float f = (0.8f * job.look.mBrushSize + 0.2f) * 8.0f * job.scale;
+        const SxHeldImage<SxImageRgbaBytes> pre(band.clone());
+        mosaicTilesColor(band, nullptr, (int) f, 0, 0, 0.0f, 0, false);
+        if (f <= minimumMosaicTileSize)
+            band.mixWith(*pre, portrait::untiledShare(f));
+        compositeImageOverThroughMask(band, *pre, mask);
+    }
+
+    void paintTwoBands(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
+                       const DualCoreSplit& split, const portrait::PaintJob& job, CImg<float> (&fields)[2])
+    {
+        const int bottomRows = image.height - split.bottomFirst;
+        const SxHeldImage<SxImageRgbaBytes> upperWork(bands::bandOf(image, 0, split.topRows));
+        const SxHeldImage<SxImageRgbaBytes> upperSource(bands::bandOf(input, 0, split.topRows));
+        const SxHeldImage<SxImageAlphaByte> upperMask(bands::bandOf(detailMask, 0, split.topRows));
+        const SxHeldImage<SxImageRgbaBytes> lowerWork(bands::bandOf(image, split.bottomFirst, bottomRows));
+        const SxHeldImage<SxImageRgbaBytes> lowerSource(bands::bandOf(input, split.bottomFirst, bottomRows));
+        const SxHeldImage<SxImageAlphaByte> lowerMask(bands::bandOf(detailMask, split.bottomFirst, bottomRows));
+        // One band after the other: every step inside already runs on all cores through the
+        // row bands, and two threads of our own would only contend with them.
+        portrait::paintPortraitBand(*upperWork, *upperSource, *upperMask, fields[0], job);
+        portrait::paintPortraitBand(*lowerWork, *lowerSource, *lowerMask, fields[1], job);
+        // Rows above the middle come from the upper band, the rest from the lower one; each
+        // band's overlap rows only fed its neighbourhood filters.
+        bands::copyRowsInto(image, 0, *upperWork, 0);
+        bands::copyRowsInto(image, split.half, *lowerWork, split.overlap);
+    }
+
+    void paintWith(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
+                   const portrait::PaintJob& job, int cpuCount, CImg<float> (&fields)[2])
+    {
+        const portrait::PortraitBands bandsOf = portrait::portraitBands(image.height, job.scale, cpuCount);
+        if (! bandsOf.single)
+        {
+            paintTwoBands(image, input, detailMask, bandsOf.split, job, fields);
+            return;
+        }
+        // The painting inverts its mask: the layer keeps the one it built.
+        const SxHeldImage<SxImageAlphaByte> mask(detailMask.clone());
+        portrait::paintPortraitBand(image, input, *mask, fields[0], job);
+    }
+}
+
+//==============================================================================
+void portrait::buildDetailMask(const std::vector<EllipseShape>& ellipses, SxImageAlphaByte& mask)
+{
+    std::vector<EllipseShape> shapes;
+    for (const auto& e : ellipses)
+        if (isDrawable(e))
+        {
+            shapes.push_back(e);
+            shapes.back().update();
+        }
+    if (shapes.empty() || mask.data == nullptr)
+        return;
+    sx::forEachRowBandOf(mask.height, mask.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            uint8_t* row = mask.getLinePointer(y);
+            for (int x = 0; x < mask.width; ++x)
+                row[x] = mergedDetail(shapes, x, y);
+        }
+    });
+}
+
+void portrait::scaleDetailMask(SxImageAlphaByte& mask, float detailStrength)
+{
+    const float k = 1.0f - ((1.0f - detailStrength) * 0.55f + 0.2f);
+    uint8_t table[256];
+    for (int v = 0; v < 256; ++v)
+        table[v] = (uint8_t) std::clamp((int) (k * (float) v), 0, 255);
+    if (mask.data == nullptr)
+        return;
+    sx::forEachRowBandOf(mask.height, mask.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            uint8_t* row = mask.getLinePointer(y);
+            for (int x = 0; x < mask.width; ++x)
+                row[x] = table[row[x]];
+        }
+    });
+}
+
+portrait::PortraitBands portrait::portraitBands(int height, float scale, int cpuCount) noexcept
+{
+    PortraitBands bands;
+    const float h = (float) height;
+    bands.single = cpuCount <= 1 || ! (h > 0.5f * h + singleBandRowsAtScaleOne * scale);
+    if (! bands.single)
+        bands.split = DualCoreSplit::of(height, (int) (overlapRowsAtScaleOne * scale));
+    return bands;
+}
+
+void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
+                                 CImg<float>& field, const PaintJob& job)
+{
+    if (band.isEmpty())
+        return;
+    // From the photograph's rows, before any painting step, as every later render expects.
+    if (field.is_empty())
+        diffusionTensorsFromColor(field, band, 1.75f, 1.0f, false, anisotropicSmoothAlphaAtFullSize(band.width, band.height));
+    const PortraitSettings& s = job.look;
+    smoothAndContrast(band, source, job);
+    paintBrushTiles(band, mask, job);
+    adjustSaturationColor(band, band, s.saturation);
+    const SxHeldImage<SxImageRgbaBytes> unsharpened(band.clone());
+    unsharpMaskColor(band, *unsharpened, 85.0 * job.scale, 0.75 * s.contrast + 0.25);
+    // Shorter strokes where the detail mask is set.
+    mask.invert(nullptr);
+    const float amplitude = (0.7f * s.mBrushSize + 0.2f) * 100.0f * (1.15f * s.strokeLength + 0.2f);
+    anisotropicSmoothColor(band, amplitude, 1.1f, 60.0f, (job.scale + 1.0f) * 0.5f, field.is_empty() ? nullptr : &field,
+                           &mask);
+}
+
+void portrait::paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
+                             const PaintJob& job, int cpuCount)
+{
+    if (! job.sharedFields)
+    {
+        CImg<float> own[2];
+        paintWith(image, input, detailMask, job, cpuCount, own);
+        return;
+    }
+    SharedTensorFields& shared = sharedTensors();
+    const std::lock_guard<std::mutex> held(shared.lock);
+    shared.releaseIfAsked();
+    paintWith(image, input, detailMask, job, cpuCount, shared.fields);
+}
+
+void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours)
+{
+    if (colours.empty() || image.isEmpty())
+        return;
+    std::vector<int> hues;
+    for (const PackedColor c : colours)
+    {
+        int h = packed::red(c), sat = packed::green(c), l = packed::blue(c);
+        rgbToHslInt(h, sat, l);
+        hues.push_back(h);
+    }
+    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            uint8_t* p = image.getLinePointer(y);
+            for (int x = 0; x < image.width; ++x, p += 4)
+            {
+                // Squared distances order as the distances do; 512 squared starts the search.
+                int best = 512 * 512, chosen = 0;
+                for (size_t i = 0; i < colours.size(); ++i)
+                {
+                    const int dr = p[1] - packed::red(colours[i]), dg = p[2] - packed::green(colours[i]);
+                    const int db = p[3] - packed::blue(colours[i]);
+                    const int d = dr * dr + dg * dg + db * db;
+                    if (d < best)
+                        best = d, chosen = (int) i;
+                }
+                int h = p[1], sat = p[2], l = p[3];
+                rgbToHslInt(h, sat, l);
+                h = hues[(size_t) chosen];
+                hslToRgbInt(h, sat, l);
+                p[1] = (uint8_t) std::clamp(h, 0, 255);
+                p[2] = (uint8_t) std::clamp(sat, 0, 255);
+                p[3] = (uint8_t) std::clamp(l, 0, 255);
+            }
+        }
+    });
+}
+
+namespace
+{
+    float canvasLightness(const PortraitSettings& look) noexcept { return 0.65f * look.mCanvas + 0.35f; }
+}
+
+SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale)
+{
+    const float l = canvasLightness(look);
+    const SxHeldImage<SxImageAlphaByte> texture(
+        loadResourceAlphaImage(generalPack, look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2"));
+    if (texture == nullptr || width <= 0 || height <= 0)
+        return nullptr;
+    // Lightened towards white: a weaker canvas shows shallower threads.
+    for (int y = 0; y < texture->height; ++y)
+    {
+        uint8_t* row = texture->getLinePointer(y);
+        for (int x = 0; x < texture->width; ++x)
+            row[x] = (uint8_t) std::clamp((int) (l * (float) row[x] + (1.0f - l) * 255.0f), 0, 255);
+    }
+    auto* heightMap = new SxImageAlphaByte(width, height);
+    tileTextureIntoAlphaImage(*heightMap, *texture, 0.75f * scale, SxRectF(0.0f, 0.0f, 0.0f, 0.0f));
+    return heightMap;
+}
+
+void portrait::lightCanvas(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, const PortraitSettings& look)
+{
+    applyReliefLighting(image, heightMap, nullptr, 1.0f, -45.0f, 45.0f, 3.0f * canvasLightness(look), 0.0f, 0.0f, nullptr);
+}
+
+void portrait::applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings& look, float scale)
+{
+    const SxHeldImage<SxImageAlphaByte> heightMap(makeCanvasHeightMap(image.width, image.height, look, scale));
+    if (heightMap != nullptr)
+        lightCanvas(image, *heightMap, look);
+}
+
+uint64_t portrait::pixelFingerprint(const SxImageRgbaBytes& image)
+{
+    if (image.isEmpty())
+        return 0;
+    std::vector<uint64_t> rows((size_t) image.height);
+    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            const uint8_t* p = image.getLinePointer(y);
+            uint64_t h = 1469598103934665603ull;
+            for (int i = 0; i < image.width * 4; i += 4)
+            {
+                uint32_t word;
+                std::memcpy(&word, p + i, sizeof word);
+                h = (h ^ word) * 1099511628211ull;
+            }
+            rows[(size_t) y] = h;
+        }
+    });
+    uint64_t h = (uint64_t) image.width * 31u + (uint64_t) image.height;
+    for (const uint64_t r : rows)
+        h = (h ^ r) * 1099511628211ull;
+    return h;
+}
+
+void portrait::applyBristleRelief(SxImageRgbaBytes& image, const PortraitSettings& look)
+{
+    embossRealismTexture(image, (int32_t) look.mVariation, 0.75f * look.bristleDepth, 1.0f, generalPack);
+}
+
+void portrait::releaseTensorCaches() noexcept { sharedTensors().releaseAsked.store(true); }
+
+bool portrait::tensorCachesHeld() { return sharedTensors().held(); }
+

@@ -1,0 +1,83 @@
+#pragma once
+// The portrait painting: a detail mask from the detail ellipses, the worker chain painted in
+// one band or two overlapping ones, each on a worker thread of its own, then the canvas and
+// bristle reliefs.
+#include <vector>
+#include <juce_core/juce_core.h>
+#include "OilRealism.h"
+#include "app/DualCore.h"
+#include "foundation/SxImageRgbaBytes.h"
+
+namespace cimg_library
+{
+    template <typename T>
+    struct CImg;
+}
+
+namespace portrait
+{
+    // The ellipses' detail mask: 255 inside each ellipse's hardness radius, falling smoothly to
+    // 0 at its rim, with a ±1.5 level dither drawn from the position; several ellipses merge
+    // like screens (m + (255 − m) · t / 255). Ellipses without extent are left out; none
+    // leaves the mask as it is.
+    void buildDetailMask(const std::vector<EllipseShape>& ellipses, SxImageAlphaByte& mask);
+    // Two detail levels merged like screens: where both are full the mask stays full.
+    inline int screenMergeDetail(int m, int t) noexcept { return m + (255 - m) * t / 255; }
+    // Every byte times 0.25 + 0.55 · detailStrength, truncated.
+    void scaleDetailMask(SxImageAlphaByte& mask, float detailStrength);
+
+    // The rows of each band at render scale s: two bands (overlap int(135 · s)) only with more
+    // than one processor and a picture higher than 280 · s.
+    struct PortraitBands
+    {
+        bool single = true;
+        DualCoreSplit split;
+    };
+    PortraitBands portraitBands(int height, float scale, int cpuCount) noexcept;
+
+    // What one paint needs besides the pictures.
+    struct PaintJob
+    {
+        PortraitSettings look;
+        float scale = 1.0f;
+        bool usesPalette = false;
+        // The process-wide tensor fields (the document's layers), or fields of the paint's own
+        // (preview copies, whose pictures are not the document's).
+        bool sharedFields = true;
+    };
+
+    // How much of the untiled picture a brush of tile size f mixes back: the kernel's tiles are
+    // at least 4 pixels, so a smaller brush takes them back part way (f = 1 keeps half).
+    inline float untiledShare(float f) noexcept { return f <= 4.0f ? 1.0f - (f + 2.0f) / 6.0f : 0.0f; }
+
+    // The worker chain on one band in place: source holds the same rows of the input, mask
+    // those of the detail mask (inverted here). An empty field is filled from the band first.
+    void paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
+                           cimg_library::CImg<float>& field, const PaintJob& job);
+    // The whole painting into image (a copy of input), in one band or two.
+    void paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
+                       const PaintJob& job, int cpuCount);
+
+    // Every pixel takes the hue of its nearest colour (RGB distance, the first of equals),
+    // keeping its saturation, lightness and alpha. An empty list changes nothing.
+    void mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours);
+
+    // The canvas ("Canvas_2") or linen ("Canvas_3") texture, lightened, tiled and lit over the
+    // painting; the bristle textures embossed over it. A missing texture skips its relief.
+    void applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings& look, float scale);
+    // The lightened canvas tiled over a picture of that size (null without the texture), and
+    // the lighting over it: the two halves of applyCanvasRelief, so a preview can keep the first.
+    SxImageAlphaByte* makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale);
+    void lightCanvas(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, const PortraitSettings& look);
+    // A fingerprint of every pixel: a preview painting kept for one input is not reused for
+    // another (a layer below may change the picture this layer paints).
+    uint64_t pixelFingerprint(const SxImageRgbaBytes& image);
+    void applyBristleRelief(SxImageRgbaBytes& image, const PortraitSettings& look);
+
+    // Any thread: the process-wide fields are freed by the next paint, before it reads them,
+    // so the thread that asks never frees what a running paint uses.
+    void releaseTensorCaches() noexcept;
+    // Whether either process-wide field holds data (tests and diagnostics).
+    bool tensorCachesHeld();
+}
+
