@@ -1,6 +1,7 @@
 #include "EffectPageRows.h"
 
 #include "app/Layer.h"
+#include "pickers/SxImageListSliders.h"
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxLabelSliders.h"
@@ -34,8 +35,9 @@ void effectPage::addSliderRow(SxMainTabComponent& tab, Layer& style, const char*
     tab.addFullWidthControl(makeSliderRow(style, name, caption, value, tooltip), false);
 }
 
-void effectPage::addColourChipRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption,
-                                  PackedColor& colour, float& value, const char* sliderTooltip, const char* chipTooltip)
+SxColorChipSelectionSlider* effectPage::makeColourChipRow(Layer& style, const char* name, const char* caption,
+                                                          PackedColor& colour, float& value, const char* sliderTooltip,
+                                                          const char* chipTooltip)
 {
     auto* row = new SxColorChipSelectionSlider(name, nullptr, caption, &colour, false);
     row->setValuePointer(&value);
@@ -43,5 +45,26 @@ void effectPage::addColourChipRow(SxMainTabComponent& tab, Layer& style, const c
     row->listener = &style;
     row->getSlider().setTooltip(sliderTooltip);
     row->getChip().setTooltip(chipTooltip);
-    tab.addFullWidthControl(row, false);
+    return row;
+}
+
+void effectPage::addColourChipRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption,
+                                  PackedColor& colour, float& value, const char* sliderTooltip, const char* chipTooltip)
+{
+    tab.addFullWidthControl(makeColourChipRow(style, name, caption, colour, value, sliderTooltip, chipTooltip), false);
+}
+
+SxLabelImageListSlider* effectPage::makeImageListSliderRow(Layer& style, GenericImageListCallback& listener,
+                                                           const char* name, const char* caption, float& value,
+                                                           const char* thumbnailPack, const char* listName,
+                                                           const char* tooltip)
+{
+    auto* row = new SxLabelImageListSlider(name, nullptr, caption, SxImageListThumbnails::fromPack(thumbnailPack), listName,
+                                           false, false, "0, 0, left + parent.width, top + parent.height", true, true);
+    row->setValuePointer(&value);
+    row->addLayerListener(&style);
+    row->getSlider().setTooltip(tooltip);
+    if (auto* list = row->getList())
+        list->listener = &listener;
+    return row;
 }

@@ -7,8 +7,10 @@
 // seed; every other one names its cloud as a pack path with its extension
 // ("RainBackground/cloud-03.jpg"), which the style's loading takes back to the entry name. Each
 // comes with a JPEG thumbnail of the style rendering a generated landscape. Same bytes on every
-// run.
+// run. The vintage rain's presets carry their look of the vintage style under "vintagePreset",
+// drawn from the same seed.
 #include "effects/rain/RainStyles.h"
+#include "effects/vintage/Vintage.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
 
@@ -42,6 +44,18 @@ namespace
         return preset;
     }
 
+    // A vintage rain whose look is drawn at random rather than taken from the folder of looks,
+    // which the build machine's user may hold.
+    class SeededVintageRain : public VintageRain
+    {
+    public:
+        SeededVintageRain()
+        {
+            getInnerVintageLayer().resetToDefaults(); // ends random
+            presetImageChosen(juce::File());           // no lines: the fades, and the tone from the look
+        }
+    };
+
     template <typename Style>
     void writeBundle(const juce::File& folder, const std::vector<juce::String>& names, uint32_t seed,
                      SxImageRgbaBytes& landscape, const juce::StringArray& ownKeys = {})
@@ -65,5 +79,9 @@ int main(int argc, char** argv)
         addNumbered(dreams, "Amorette Rain ", 13);
         writeBundle<RainScreen>(output.getChildFile("RainScreen"), showers, 0x52534330u, *landscape);
         writeBundle<DreamRain>(output.getChildFile("DreamRain"), dreams, 0x44524e30u, *landscape, { "amoretteStrength" });
+        std::vector<juce::String> vintage;
+        addNumbered(vintage, "Vintage Rain ", 21);
+        writeBundle<SeededVintageRain>(output.getChildFile("VintageRain"), vintage, 0x56524e30u, *landscape,
+                                       { "vintagePreset" });
     });
 }
