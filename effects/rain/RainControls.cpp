@@ -145,8 +145,7 @@ void RainScreen::imageListItemSelected(GenericImageList* list, int index)
             settings.grungeFileName = names[index];
         }
     }
-    if (layerCallback != nullptr)
-        layerCallback->saveUndoState();
+    saveUndoState();
     requestRender(nullptr);
 }
 
@@ -155,8 +154,7 @@ void RainScreen::controlChanged(juce::Component* control)
     if (control == nullptr || family().handleStripControl(toolStrip, *this, control))
         return;
     updateControls();
-    if (layerCallback != nullptr)
-        layerCallback->saveUndoState();
+    saveUndoState();
     requestRender(nullptr);
 }
 

@@ -101,8 +101,7 @@ void VintageRain::presetImageChosen(juce::File preset)
     if (controlComponents.empty())
         return;
     updateControls();
-    if (layerCallback != nullptr)
-        layerCallback->saveUndoState();
+    saveUndoState();
     requestRender(nullptr);
 }
 
