@@ -25,13 +25,16 @@ namespace
             names.push_back(presetThumbnails::numbered(prefix, i));
     }
 
-    // The saved look without the layer's own keys: the keys of the style and, first, its own.
-    SxPropertySet presetKeysOf(const SxPropertySet& saved, int index, const juce::StringArray& ownKeys)
+    // The saved look without the layer's own keys: the keys of the style, with its own first
+    // (the glow's strength) or last (the vintage look).
+    SxPropertySet presetKeysOf(const SxPropertySet& saved, int index, const juce::StringArray& ownKeys,
+                               const juce::StringArray& lastKeys)
     {
         SxPropertySet shared;
         RainSettings::table().save(RainSettings(), shared);
         juce::StringArray keys(ownKeys);
         keys.addArray(shared.getAllProperties().getAllKeys());
+        keys.addArray(lastKeys);
         SxPropertySet preset;
         for (const juce::String& key : keys)
         {
@@ -58,10 +61,11 @@ namespace
 
     template <typename Style>
     void writeBundle(const juce::File& folder, const std::vector<juce::String>& names, uint32_t seed,
-                     SxImageRgbaBytes& landscape, const juce::StringArray& ownKeys = {})
+                     SxImageRgbaBytes& landscape, const juce::StringArray& ownKeys = {},
+                     const juce::StringArray& lastKeys = {})
     {
-        const auto keysOf = [&ownKeys](const SxPropertySet& saved, int index) {
-            return presetKeysOf(saved, index, ownKeys);
+        const auto keysOf = [&ownKeys, &lastKeys](const SxPropertySet& saved, int index) {
+            return presetKeysOf(saved, index, ownKeys, lastKeys);
         };
         presetThumbnails::writeDrawnBundle<Style>(folder, names, seed, landscape, keysOf, presetThumbnails::version2Bytes);
     }
@@ -81,7 +85,7 @@ int main(int argc, char** argv)
         writeBundle<DreamRain>(output.getChildFile("DreamRain"), dreams, 0x44524e30u, *landscape, { "amoretteStrength" });
         std::vector<juce::String> vintage;
         addNumbered(vintage, "Vintage Rain ", 21);
-        writeBundle<SeededVintageRain>(output.getChildFile("VintageRain"), vintage, 0x56524e30u, *landscape,
+        writeBundle<SeededVintageRain>(output.getChildFile("VintageRain"), vintage, 0x56524e30u, *landscape, {},
                                        { "vintagePreset" });
     });
 }
