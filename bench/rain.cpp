@@ -56,23 +56,10 @@ namespace
     }
 
     // A dab of the diameter: only its rectangle is recomposed from the two stored pictures.
-    void BM_RainDabRecompose(benchmark::State& state)
+    template <typename Style>
+    void dabRecompose(benchmark::State& state)
     {
-        const juce::ScopedJuceInitialiser_GUI toolkit;
-        bench::useBuildResources();
-        auto input = bench::photoLikePicture(bench::previewWidth, bench::previewHeight);
-        setSystemRandomSeed(3);
-        RainScreen style;
-        style.setSourceImage(input.get(), false);
-        RenderRequest request = bench::requestFor(*input, false);
-        style.getResult(request);
-        const auto diameter = (float) state.range(0);
-        request.region = { 400.0f, 300.0f, 400.0f + diameter - 1.0f, 300.0f + diameter - 1.0f };
-        for (auto _ : state)
-        {
-            RainScreen::family().paint(style, [&](SxImageAlphaByte& mask) { mask.fillRect(request.region, 200); });
-            benchmark::DoNotOptimize(style.getResult(request));
-        }
+        bench::dabRecompose<Style>(state, RainScreen::family());
     }
 }
 
@@ -81,6 +68,7 @@ BENCHMARK_TEMPLATE(renderStyle, DreamRain)->Arg(0)->Arg(1)->Unit(benchmark::kMil
 BENCHMARK_TEMPLATE(renderStyle, VintageRain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RainStoredDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RainComposite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RainDabRecompose)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_TEMPLATE(dabRecompose, RainScreen)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_TEMPLATE(dabRecompose, VintageRain)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 #include "BrushAwayState.h"
 
+#include "app/LayerCallback.h"
+
 void BrushAwayState::resetBrush() noexcept
 {
     brushSize = initialBrushSize;
@@ -19,6 +21,30 @@ void BrushAwayState::newSource(const Layer& layer, int width, int height)
 void BrushAwayState::clear(const Layer& layer)
 {
     paint(layer, [](SxImageAlphaByte& m) { m.fillRect(SxRectF::ofImage(m.width, m.height), 0); });
+}
+
+void BrushAwayState::restoreAll(const Layer& layer)
+{
+    clear(layer);
+    const SxImageAlphaByte* cleared = maskForTools(layer);
+    if (cleared != nullptr && layer.getLayerCallback() != nullptr)
+        layer.getLayerCallback()->renderRegion(SxRectF(0.0f, 0.0f, (float) cleared->width, (float) cleared->height), 0);
+}
+
+bool BrushAwayState::handleStripControl(BrushToolStrip& strip, const Layer& layer, juce::Component* control)
+{
+    switch (strip.handle(control))
+    {
+        case BrushToolStrip::Control::size:
+        case BrushToolStrip::Control::opacity:
+            return true; // only the tools change
+        case BrushToolStrip::Control::restore:
+            restoreAll(layer);
+            return true;
+        case BrushToolStrip::Control::other:
+            break;
+    }
+    return false;
 }
 
 bool BrushAwayState::hasMask(const Layer& reader) const

@@ -31,6 +31,12 @@ public:
     void newSource(const Layer& layer, int width, int height);
     // Takes all brushing away (the mask stays, all 0).
     void clear(const Layer& layer);
+    // The strip's restore button: all brushing away, and the main component recomposes the whole
+    // picture from the layer's two rendered ones, without an undo step.
+    void restoreAll(const Layer& layer);
+    // A change of the strip's size, opacity or restore control, answered here (none of them is
+    // an undo step or a new render); false for any other control.
+    bool handleStripControl(BrushToolStrip& strip, const Layer& layer, juce::Component* control);
     bool hasMask(const Layer& reader) const;
 
     // Runs dab(mask) under the lock; false when there is no mask or the writer is a preview copy.
@@ -46,9 +52,9 @@ public:
         return true;
     }
 
-    // The mask the brush tools stamp into, on the GUI thread, which alone replaces it. They write
-    // its bytes without the lock: a render reading them meanwhile shows part of a dab at worst,
-    // and the dab's own region render follows. Null for a preview copy or without a mask.
+    // The mask the brush tools stamp into, on the GUI thread, which alone replaces it. A family
+    // whose layers route their tools' dabs through paint (SxBrushToolCallback::stampIntoMask)
+    // never has a render read half a dab. Null for a preview copy or without a mask.
     SxImageAlphaByte* maskForTools(const Layer& writer) const;
 
     // Puts unbrushed over result through the mask inside rect. Nothing (false) for a preview

@@ -5,6 +5,7 @@
 #include "tools/SxEllipseTool.h"
 #include "widgets/SxDisplayComponents.h"
 #include "widgets/SxImageButtons.h"
+#include "pickers/SxImageListSliders.h"
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxControlTabs.h"
 #include "widgets/SxLabelSliders.h"
@@ -38,8 +39,9 @@ void effectPage::addSliderRow(SxMainTabComponent& tab, Layer& style, const char*
     tab.addFullWidthControl(makeSliderRow(style, name, caption, value, tooltip), false);
 }
 
-void effectPage::addColourChipRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption,
-                                  PackedColor& colour, float& value, const char* sliderTooltip, const char* chipTooltip)
+SxColorChipSelectionSlider* effectPage::makeColourChipRow(Layer& style, const char* name, const char* caption,
+                                                          PackedColor& colour, float& value, const char* sliderTooltip,
+                                                          const char* chipTooltip)
 {
     auto* row = new SxColorChipSelectionSlider(name, nullptr, caption, &colour, false);
     row->setValuePointer(&value);
@@ -47,7 +49,28 @@ void effectPage::addColourChipRow(SxMainTabComponent& tab, Layer& style, const c
     row->listener = &style;
     row->getSlider().setTooltip(sliderTooltip);
     row->getChip().setTooltip(chipTooltip);
-    tab.addFullWidthControl(row, false);
+    return row;
+}
+
+void effectPage::addColourChipRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption,
+                                  PackedColor& colour, float& value, const char* sliderTooltip, const char* chipTooltip)
+{
+    tab.addFullWidthControl(makeColourChipRow(style, name, caption, colour, value, sliderTooltip, chipTooltip), false);
+}
+
+SxLabelImageListSlider* effectPage::makeImageListSliderRow(Layer& style, GenericImageListCallback& listener,
+                                                           const char* name, const char* caption, float& value,
+                                                           const char* thumbnailPack, const char* listName,
+                                                           const char* tooltip)
+{
+    auto* row = new SxLabelImageListSlider(name, nullptr, caption, SxImageListThumbnails::fromPack(thumbnailPack), listName,
+                                           false, false, "0, 0, left + parent.width, top + parent.height", true, true);
+    row->setValuePointer(&value);
+    row->addLayerListener(&style);
+    row->getSlider().setTooltip(tooltip);
+    if (auto* list = row->getList())
+        list->listener = &listener;
+    return row;
 }
 
 juce::Label* effectPage::addToolLabel(juce::Component& bar, const char* name, const char* text, int x, int top, int width)

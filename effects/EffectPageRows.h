@@ -3,10 +3,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "foundation/SxImageTypes.h"
 
+class GenericImageListCallback;
 class Layer;
 class LayerCallback;
 class SxEllipseTool;
 class SxImageButton;
+class SxColorChipSelectionSlider;
+class SxLabelImageListSlider;
 class SxLabelSlider;
 class SxMainTabComponent;
 
@@ -25,6 +28,9 @@ namespace effectPage
                       const juce::String& tooltip);
 
     // A captioned slider bound to the value beside a chip bound to the colour; the style hears both.
+    SxColorChipSelectionSlider* makeColourChipRow(Layer& style, const char* name, const char* caption, PackedColor& colour,
+                                                  float& value, const char* sliderTooltip, const char* chipTooltip);
+    // The same row, full width on the tab.
     void addColourChipRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption,
                           PackedColor& colour, float& value, const char* sliderTooltip, const char* chipTooltip);
 
@@ -41,4 +47,10 @@ namespace effectPage
     // Deletes the bar's ellipse tool (a child the bar may have deleted first) after taking it
     // off the canvas, which must not keep sending events to a tool about to go.
     void deleteEllipseTool(juce::Component::SafePointer<SxEllipseTool>& tool, LayerCallback* canvas);
+
+    // A captioned slider bound to the value over a strip of a pack's thumbnails; the style
+    // hears the slider, the listener the list.
+    SxLabelImageListSlider* makeImageListSliderRow(Layer& style, GenericImageListCallback& listener, const char* name,
+                                                   const char* caption, float& value, const char* thumbnailPack,
+                                                   const char* listName, const char* tooltip);
 }

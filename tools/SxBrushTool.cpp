@@ -204,16 +204,23 @@ SxRectF SxBrushTool::dabRect(const PathPoint& point) const
     return brushdabs::dabSquare(point, getTipWidth() / 2 + 1);
 }
 
+void SxBrushToolCallback::stampIntoMask(const std::function<void(SxImageAlphaByte&)>& dab)
+{
+    if (auto* mask = getBrushMask())
+        dab(*mask);
+}
+
 void SxBrushTool::stampDab(const PathPoint& point, float pressure)
 {
-    auto* mask = brushCallback != nullptr ? brushCallback->getBrushMask() : nullptr;
-    if (mask == nullptr)
+    if (brushCallback == nullptr)
         return;
     const PathPoint at(point.x, point.y, 1.0f);
-    if (eraseMode)
-        eraseBrushDab(*mask, nullptr, at, *brush, brushdabs::eraseStrength(brushOpacity, pressure));
-    else
-        paintBrushDab(*mask, nullptr, at, brushdabs::paintValue(brushOpacity, pressure), *brush, 1.0f);
+    brushCallback->stampIntoMask([&](SxImageAlphaByte& mask) {
+        if (eraseMode)
+            eraseBrushDab(mask, nullptr, at, *brush, brushdabs::eraseStrength(brushOpacity, pressure));
+        else
+            paintBrushDab(mask, nullptr, at, brushdabs::paintValue(brushOpacity, pressure), *brush, 1.0f);
+    });
 }
 
 void SxBrushTool::renderRegion(const SxRectF& imageRect) const

@@ -5,6 +5,7 @@
 #include "foundation/SxPathPoint.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     virtual void brushToolReserved() {}
     // The mask the tool paints into; without one nothing is stamped.
     virtual SxImageAlphaByte* getBrushMask() { return nullptr; }
+    // Stamps one dab into the mask. An owner whose mask a render reads at the same time runs
+    // the dab under the lock that render takes; the default stamps straight into getBrushMask.
+    virtual void stampIntoMask(const std::function<void(SxImageAlphaByte&)>& dab);
     // Maps a pointer already converted to image pixels to the point to stamp at.
     virtual PathPoint mapViewPoint(const PathPoint& point) { return point; }
     // The distance between dabs along a drag, in image pixels.

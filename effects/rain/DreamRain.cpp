@@ -4,12 +4,30 @@
 #include <cmath>
 #include "colour/SxBlendModes.h"
 #include "foundation/SxSystemRandom.h"
+#include "effects/EffectPageRows.h"
 #include "imaging/SxRadiusFilters.h"
+#include "widgets/SxControlTabs.h"
+#include "widgets/SxLabelSliders.h"
 
 DreamRain::DreamRain()
 {
     // The base's construction ran the base's reset; this one adds the glow's strength.
     resetToDefaults();
+}
+
+// The glow's row joins the shared rows below the contrast.
+void DreamRain::addAdjustRows(SxMainTabComponent& tab)
+{
+    tab.addControlPair(makeToneRow(), makeSaturationRow(), false);
+    tab.addFullWidthControl(makeContrastRow(), false);
+    tab.addFullWidthControl(effectPage::makeSliderRow(*this, "amoretteStrengthSlider", "Amorette Strength", amoretteStrength,
+                                                      "Adds a soft amorette feel to your picture."),
+                            false);
+    tab.addFullWidthControl(makeVignetteRow(), false);
+    tab.addFullWidthControl(makeRainStrengthRow(), false);
+    tab.addFullWidthControl(makeLengthAndAngleRow(), false);
+    tab.addControlPair(makeThicknessRow(), makeFadeRow(), false);
+    tab.addFullWidthControl(makeCloudRow(), false);
 }
 
 void DreamRain::startPicture(const SxImageRgbaBytes& input, SxImageRgbaBytes& picture, float scale)

@@ -14,6 +14,7 @@ public:
     float amoretteStrength = 0.75f;
 
 protected:
+    void addAdjustRows(SxMainTabComponent& tab) override;
     void startPicture(const SxImageRgbaBytes& input, SxImageRgbaBytes& picture, float scale) override;
     float sharpenRadius() const override { return 120.0f; }
     // The falloff starts at the centre, and the border is never quite clear.

@@ -253,7 +253,17 @@ BrushAwayState& RainScreen::family()
     return state;
 }
 
-RainScreen::RainScreen()
+namespace
+{
+    BrushToolStrip::Look rainStripLook()
+    {
+        BrushToolStrip::Look look;
+        look.sizeSliderName = "brushSizeSlider";
+        return look;
+    }
+}
+
+RainScreen::RainScreen() : toolStrip(*this, *this, family(), rainStripLook())
 {
     family().resetBrush();
     RainScreen::resetToDefaults();

@@ -8,6 +8,11 @@
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxSmartPtr.h"
+#include "pickers/GenericImageList.h"
+#include "tools/SxBrushTool.h"
+
+class SxLabelImageListSlider;
+class SxMainTabComponent;
 
 // The stored look every rain style shares; a render reads a copy taken when it starts.
 struct RainSettings
@@ -77,7 +82,7 @@ namespace rain
 // stored rain streaks laid over it, clouds darkening the top and a coloured vignette. A render
 // keeps two pictures, with and without the rain, and getResult lays the second over the first
 // through the family's brush mask, so a dab only recomposes its rectangle.
-class RainScreen : public Layer
+class RainScreen : public Layer, public SxBrushToolCallback, public GenericImageListCallback
 {
 public:
     RainScreen();
@@ -105,6 +110,20 @@ public:
     void renderEffect(RenderRequest& renderRequest) override;
     SxImageRgbaBytes* getResult(RenderRequest& renderRequest) override;
 
+    // The "Adjust" page, the brush tool strip and the keys (RainControls.cpp).
+    void createControls() override;
+    juce::Component* createToolPanel() override;
+    void updateControls() override;
+    void deactivate() override;
+    void controlChanged(juce::Component* control) override;
+    void imageListItemSelected(GenericImageList* list, int index) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    SxImageAlphaByte* getBrushMask() override;
+    // Under the family's lock: a region render may be compositing through the mask meanwhile.
+    void stampIntoMask(const std::function<void(SxImageAlphaByte&)>& dab) override;
+
+    const BrushToolStrip& getToolStrip() const noexcept { return toolStrip; }
+
     // The brushing every rain layer of the process shares.
     static BrushAwayState& family();
 
@@ -117,6 +136,20 @@ public:
     const SxImageRgbaBytes* getNoRainImage() const noexcept { return noRainImage.get(); }
 
 protected:
+    // The page's rows below its "Adjust" title, in the style's order.
+    virtual void addAdjustRows(SxMainTabComponent& tab);
+
+    // The rows the styles' pages are made of (not yet on the tab).
+    juce::Component* makeToneRow();
+    juce::Component* makeSaturationRow();
+    juce::Component* makeContrastRow();
+    juce::Component* makeVignetteRow();
+    juce::Component* makeRainStrengthRow();
+    juce::Component* makeLengthAndAngleRow();
+    juce::Component* makeThicknessRow();
+    juce::Component* makeFadeRow();
+    juce::Component* makeCloudRow();
+
     // Steps of the chain the other styles change.
     // The picture the tone steps start from (a copy of the input).
     virtual void startPicture(const SxImageRgbaBytes& input, SxImageRgbaBytes& picture, float scale);
@@ -173,4 +206,7 @@ private:
     SxHeldImage<SxImageAlphaByte> cloudMask, spotlightMask;
     SxHeldImage<SxImageRgbaBytes> rainLayerCache; // the stored streaks at the picture's size
     juce::String cloudMaskKey, spotlightMaskKey, rainLayerKey;
+
+    BrushToolStrip toolStrip;
+    SxLabelImageListSlider* cloudListRow = nullptr; // owned by the page
 };

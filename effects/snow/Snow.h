@@ -117,7 +117,6 @@ private:
                   const SnowSettings& look) const;
     const SxImageAlphaByte* stretchedClouds(int width, int height, const SnowSettings& look);
     void composeThroughMask(const RenderRequest& renderRequest, const SxRectF& rect);
-    void restoreBrushing();
 
     SxHeldImage<SxImageRgbaBytes> noSnowImage, snowImage;
     // The textures as loaded (under their names), and the snowfall fitted and the clouds

@@ -12,15 +12,7 @@ namespace
     SxLabelImageListSlider* makeTextureRow(Snow& owner, const char* name, const char* caption, float& value,
                                            const char* thumbnails, const char* listName, const char* tooltip)
     {
-        auto* row = new SxLabelImageListSlider(name, nullptr, caption, SxImageListThumbnails::fromPack(thumbnails),
-                                               listName, false, false, "0, 0, left + parent.width, top + parent.height",
-                                               true, true);
-        row->setValuePointer(&value);
-        row->addLayerListener(&owner);
-        row->getSlider().setTooltip(tooltip);
-        if (auto* list = row->getList())
-            list->listener = &owner;
-        return row;
+        return effectPage::makeImageListSliderRow(owner, owner, name, caption, value, thumbnails, listName, tooltip);
     }
 }
 
@@ -87,33 +79,12 @@ void Snow::imageListItemSelected(GenericImageList* list, int index)
 
 void Snow::controlChanged(juce::Component* control)
 {
-    if (control == nullptr)
+    if (control == nullptr || family().handleStripControl(toolStrip, *this, control))
         return;
-    switch (toolStrip.handle(control))
-    {
-        case BrushToolStrip::Control::size:
-        case BrushToolStrip::Control::opacity:
-            return; // no undo step, no render: only the tools change
-        case BrushToolStrip::Control::restore:
-            restoreBrushing();
-            return;
-        case BrushToolStrip::Control::other:
-            break;
-    }
     updateControls();
     if (layerCallback != nullptr)
         layerCallback->saveUndoState();
     requestRender(nullptr);
-}
-
-// Clears the brushing of every snow layer (the mask is shared) and recomposes the whole picture
-// from the two rendered ones.
-void Snow::restoreBrushing()
-{
-    family().clear(*this);
-    const SxImageAlphaByte* mask = family().maskForTools(*this);
-    if (mask != nullptr && layerCallback != nullptr)
-        layerCallback->renderRegion(SxRectF(0.0f, 0.0f, (float) mask->width, (float) mask->height), 0);
 }
 
 juce::Component* Snow::createToolPanel()

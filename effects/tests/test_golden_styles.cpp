@@ -1,4 +1,5 @@
 // Every rendering style against its golden picture (see GoldenStyleImage.h).
+#include "EmptyHome.h"
 #include "GoldenStyleImage.h"
 #include "OndelleTestSupport.h"
 
@@ -53,8 +54,10 @@ namespace
         "Faded",
     };
 
+    // In a home of its own: no style picks up what the user's preset folders hold.
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
     {
+        const EmptyHome home { "corvella-golden-home" };
     };
 }
 

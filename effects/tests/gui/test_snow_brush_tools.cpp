@@ -4,7 +4,7 @@
 #include "app/GenericAppComponent.h"
 #include "app/GenericAppDocument.h"
 #include "app/LayerManager.h"
-#include "app/tests/ToolTestSupport.h"
+#include "BrushStrokeTestSupport.h"
 #include "effects/snow/SnowStyles.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxResourcePack.h"
@@ -20,14 +20,8 @@ namespace
 {
     const juce::File photograph("/usr/share/backgrounds/mate/nature/LadyBird.jpg");
 
-    struct SnowHost : GenericAppComponent
+    struct SnowHost : brushstroke::BuildPackHost
     {
-        // The build's textures, as the program finds its own beside it.
-        juce::String getEditionKey() override { return ResourcePackFormat::defaultEditionKey; }
-        std::unique_ptr<juce::InputStream> getResourcePackStream() override
-        {
-            return std::unique_ptr<juce::InputStream>(juce::File(CORVELLA_RESOURCE_PACK_PATH).createInputStream());
-        }
         void registerEffects(LayerManager*) override
         {
             addCategory("Flurrow", {});
@@ -35,30 +29,7 @@ namespace
         }
     };
 
-    juce::Point<float> viewPointOf(const GenericAppDocument& canvas, float x, float y)
-    {
-        const PathPoint p = canvas.imageToComponent(PathPoint(x, y, 1.0f));
-        return { p.x, p.y };
-    }
-
-    // The component painted on its own (a page may still be sliding in), on the panel's dark
-    // background so light rows show.
-    void keepArtefact(juce::Component& part, const juce::String& name)
-    {
-        ASSERT_FALSE(part.getLocalBounds().isEmpty()) << name;
-        juce::Image picture(juce::Image::ARGB, part.getWidth(), part.getHeight(), true);
-        {
-            juce::Graphics g(picture);
-            g.fillAll(juce::Colour(40, 40, 44));
-            part.paintEntireComponent(g, false);
-        }
-        const auto folder = juce::File(CORVELLA_TEST_ARTEFACTS).getChildFile("snow");
-        folder.createDirectory();
-        const auto file = folder.getChildFile(name);
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out)) << file.getFullPathName();
-    }
+    void keepArtefact(juce::Component& part, const juce::String& name) { brushstroke::keepArtefact(part, "snow", name); }
 }
 
 TEST(SnowBrushTools, AStrokeOverAPhotographTakesTheSnowAwayInItsRectangleOnly)
@@ -115,15 +86,7 @@ TEST(SnowBrushTools, AStrokeOverAPhotographTakesTheSnowAwayInItsRectangleOnly)
     const SxHeldImage<SxImageRgbaBytes> before(canvas->getWorkingImage()->clone());
     const int width = before->width, height = before->height;
     const float y = (float) height * 0.2f;
-    tooltest::Finger mouse(*canvas);
-    const auto start = viewPointOf(*canvas, (float) width * 0.3f, y);
-    mouse.down(start.x, start.y);
-    for (float x = (float) width * 0.3f; x <= (float) width * 0.6f; x += 6.0f)
-    {
-        const auto at = viewPointOf(*canvas, x, y);
-        mouse.drag(at.x, at.y);
-    }
-    mouse.up();
+    brushstroke::strokeAcross(*canvas, width, y);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     keepArtefact(*component, "snow_after_stroke.png");
 

@@ -7,8 +7,10 @@
 // seed; every other one names its cloud as a pack path with its extension
 // ("RainBackground/cloud-03.jpg"), which the style's loading takes back to the entry name. Each
 // comes with a JPEG thumbnail of the style rendering a generated landscape. Same bytes on every
-// run.
+// run. The vintage rain's presets carry their look of the vintage style under "vintagePreset",
+// drawn from the same seed.
 #include "effects/rain/RainStyles.h"
+#include "effects/vintage/Vintage.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
 
@@ -23,13 +25,16 @@ namespace
             names.push_back(presetThumbnails::numbered(prefix, i));
     }
 
-    // The saved look without the layer's own keys: the keys of the style and, first, its own.
-    SxPropertySet presetKeysOf(const SxPropertySet& saved, int index, const juce::StringArray& ownKeys)
+    // The saved look without the layer's own keys: the keys of the style, with its own first
+    // (the glow's strength) or last (the vintage look).
+    SxPropertySet presetKeysOf(const SxPropertySet& saved, int index, const juce::StringArray& ownKeys,
+                               const juce::StringArray& lastKeys)
     {
         SxPropertySet shared;
         RainSettings::table().save(RainSettings(), shared);
         juce::StringArray keys(ownKeys);
         keys.addArray(shared.getAllProperties().getAllKeys());
+        keys.addArray(lastKeys);
         SxPropertySet preset;
         for (const juce::String& key : keys)
         {
@@ -42,12 +47,25 @@ namespace
         return preset;
     }
 
+    // A vintage rain whose look is drawn at random rather than taken from the folder of looks,
+    // which the build machine's user may hold.
+    class SeededVintageRain : public VintageRain
+    {
+    public:
+        SeededVintageRain()
+        {
+            getInnerVintageLayer().resetToDefaults(); // ends random
+            presetImageChosen(juce::File());           // no lines: the fades, and the tone from the look
+        }
+    };
+
     template <typename Style>
     void writeBundle(const juce::File& folder, const std::vector<juce::String>& names, uint32_t seed,
-                     SxImageRgbaBytes& landscape, const juce::StringArray& ownKeys = {})
+                     SxImageRgbaBytes& landscape, const juce::StringArray& ownKeys = {},
+                     const juce::StringArray& lastKeys = {})
     {
-        const auto keysOf = [&ownKeys](const SxPropertySet& saved, int index) {
-            return presetKeysOf(saved, index, ownKeys);
+        const auto keysOf = [&ownKeys, &lastKeys](const SxPropertySet& saved, int index) {
+            return presetKeysOf(saved, index, ownKeys, lastKeys);
         };
         presetThumbnails::writeDrawnBundle<Style>(folder, names, seed, landscape, keysOf, presetThumbnails::version2Bytes);
     }
@@ -65,5 +83,9 @@ int main(int argc, char** argv)
         addNumbered(dreams, "Amorette Rain ", 13);
         writeBundle<RainScreen>(output.getChildFile("RainScreen"), showers, 0x52534330u, *landscape);
         writeBundle<DreamRain>(output.getChildFile("DreamRain"), dreams, 0x44524e30u, *landscape, { "amoretteStrength" });
+        std::vector<juce::String> vintage;
+        addNumbered(vintage, "Vintage Rain ", 21);
+        writeBundle<SeededVintageRain>(output.getChildFile("VintageRain"), vintage, 0x56524e30u, *landscape, {},
+                                       { "vintagePreset" });
     });
 }

@@ -1,0 +1,63 @@
+#pragma once
+// What the tests of a family's brush strip in the main window share: a stroke across the
+// picture and pictures of the parts kept as test artefacts.
+#include "app/GenericAppComponent.h"
+#include "app/GenericAppDocument.h"
+#include "app/tests/ToolTestSupport.h"
+#include "foundation/SxResourcePack.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace brushstroke
+{
+    // The main component with the build's textures, as the program finds its own beside it.
+    struct BuildPackHost : GenericAppComponent
+    {
+        juce::String getEditionKey() override { return ResourcePackFormat::defaultEditionKey; }
+        std::unique_ptr<juce::InputStream> getResourcePackStream() override
+        {
+            return std::unique_ptr<juce::InputStream>(juce::File(CORVELLA_RESOURCE_PACK_PATH).createInputStream());
+        }
+    };
+
+    inline juce::Point<float> viewPointOf(const GenericAppDocument& canvas, float x, float y)
+    {
+        const PathPoint p = canvas.imageToComponent(PathPoint(x, y, 1.0f));
+        return { p.x, p.y };
+    }
+
+    // Pressed at 0.3 of the picture's width on row y, dragged to 0.6 an event every 6 pixels,
+    // released.
+    inline void strokeAcross(GenericAppDocument& canvas, int width, float y)
+    {
+        tooltest::Finger mouse(canvas);
+        const auto start = viewPointOf(canvas, (float) width * 0.3f, y);
+        mouse.down(start.x, start.y);
+        for (float x = (float) width * 0.3f; x <= (float) width * 0.6f; x += 6.0f)
+        {
+            const auto at = viewPointOf(canvas, x, y);
+            mouse.drag(at.x, at.y);
+        }
+        mouse.up();
+    }
+
+    // The component painted on its own (a page may still be sliding in), on the panel's dark
+    // background so light rows show, into the artefacts' folder.
+    inline void keepArtefact(juce::Component& part, const juce::String& folderName, const juce::String& name)
+    {
+        ASSERT_FALSE(part.getLocalBounds().isEmpty()) << name;
+        juce::Image picture(juce::Image::ARGB, part.getWidth(), part.getHeight(), true);
+        {
+            juce::Graphics g(picture);
+            g.fillAll(juce::Colour(40, 40, 44));
+            part.paintEntireComponent(g, false);
+        }
+        const auto folder = juce::File(CORVELLA_TEST_ARTEFACTS).getChildFile(folderName);
+        folder.createDirectory();
+        const auto file = folder.getChildFile(name);
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out)) << file.getFullPathName();
+    }
+}
