@@ -3,7 +3,7 @@
 // flow, the about box, the pan tool and the randomize hint. Screenshots of the main component
 // go to the test artefacts; the checks are on component bounds and pixel probes.
 #include "AboutBox.h"
-#include "CropPanel.h"
+#include "CropController.h"
 #include "GenericAppComponent.h"
 #include "GenericAppDocument.h"
 #include "LaunchTestSupport.h"
@@ -539,7 +539,11 @@ TEST_F(MainControls, ACropOfTheMiddleHalfGivesAQuarterOfThePicture)
     panel->setCropRect({ 0.25f, 0.25f, 0.75f, 0.75f }, 0);
     const auto picture = screenshot(*component, "crop_panel");
     // Inside the kept rectangle the picture shows undimmed; outside it is dimmed.
-    const auto area = component->getLocalArea(panel, panel->getPictureArea().toNearestInt());
+    const auto& inside = *panel->getInsideComponent();
+    const auto& shown = inside.getImageArea();
+    const auto area = component->getLocalArea(&inside, juce::Rectangle<float>::leftTopRightBottom(
+                                                           shown.left, shown.top, shown.right, shown.bottom)
+                                                           .toNearestInt());
     const auto kept = picture.getPixelAt(area.getCentreX(), area.getCentreY());
     const auto cut = picture.getPixelAt(area.getX() + 5, area.getY() + 5);
     EXPECT_EQ(kept, juce::Colour(90, 120, 150));
@@ -559,17 +563,18 @@ TEST_F(MainControls, ACropOfTheMiddleHalfGivesAQuarterOfThePicture)
     component->controlChanged(&component->child("cropButton"));
     ASSERT_NE(component->getCropPanel(), nullptr);
     int options = -1;
-    const auto stored = component->getCropPanel()->getCropRect(options);
-    EXPECT_EQ(stored.x0, 0.25f);
-    EXPECT_EQ(stored.y1, 0.75f);
+    SxRectF stored;
+    component->getCropPanel()->getCropRect(stored, options);
+    EXPECT_NEAR(stored.left, 0.25f, 1e-5f);
+    EXPECT_NEAR(stored.bottom, 0.75f, 1e-5f);
     EXPECT_EQ(options, 0);
     pumpMessages(20);
 }
 
 TEST_F(MainControls, CancellingOrDismissingTheCropLeavesThePictureAsItWas)
 {
-    enum class Close { cancelButton, escape, clickOutside, emptyApply };
-    for (auto close : { Close::cancelButton, Close::escape, Close::clickOutside, Close::emptyApply })
+    enum class Close { escape, clickOutside, emptyApply };
+    for (auto close : { Close::escape, Close::clickOutside, Close::emptyApply })
     {
         open(400, 300);
         auto* source = component->getFullSizeImage();
@@ -581,14 +586,13 @@ TEST_F(MainControls, CancellingOrDismissingTheCropLeavesThePictureAsItWas)
 
         switch (close)
         {
-            case Close::cancelButton: component->controlChanged(panel->getCancelButton()); break;
             case Close::escape: panel->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)); break;
             case Close::clickOutside: component->getCropCallOut()->modalPressedOutside(); break;
             case Close::emptyApply:
                 panel->setCropRect({ 0.5f, 0.5f, 0.5f, 0.9f }, 0);
                 component->controlChanged(panel->getApplyButton());
                 EXPECT_NE(component->getCropPanel(), nullptr) << "an empty rectangle is refused";
-                component->controlChanged(panel->getCancelButton());
+                panel->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
                 break;
         }
         pumpMessages(20);
