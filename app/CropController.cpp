@@ -1,7 +1,6 @@
 #include "CropController.h"
 
 #include "widgets/SxComponentTree.h"
-#include "widgets/SxDisplayComponents.h"
 #include "widgets/SxUiImages.h"
 
 namespace
@@ -15,24 +14,7 @@ CropController::CropController() : SxComponent()
 
 void CropController::buildPanel()
 {
-    auto* background = new ColorComponent();
-    background->colour = juce::Colour(32, 32, 32);
-    background->setOpaque(true);
-    addAndMakeVisible(background);
-    setBoundsExpression(*background, "0, 0, left + parent.width, top+parent.height");
-
-    auto* titleBar = new SxColorComponent();
-    titleBar->setColour(packed::make(255, 72, 72, 72));
-    addAndMakeVisible(titleBar);
-    setBoundsExpression(*titleBar, "0, 0, left + parent.width, top + 26");
-
-    auto* title = new juce::Label("presetEffectTitleLabel", "Crop");
-    title->setColour(juce::Label::textColourId, captionColour);
-    title->setFont(juce::Font(14.0f, juce::Font::plain));
-    title->setJustificationType(juce::Justification::centred);
-    addAndMakeVisible(title);
-    setBoundsExpression(*title, "(parent.width / 2) - (width / 2), 3, left + 190, top + 23");
-
+    addCropPanelFrame(*this);
     addApplyButton();
     addAspectSegments();
 

@@ -1,6 +1,8 @@
 #include "CropViewBase.h"
 
 #include "foundation/SxGeometry.h"
+#include "widgets/SxComponentTree.h"
+#include "widgets/SxDisplayComponents.h"
 #include "widgets/SxUiImages.h"
 
 #include <cmath>
@@ -280,4 +282,31 @@ void CropViewBase::paint(juce::Graphics& g)
     drawHandle(handles.topRight, l + w, t);
     drawHandle(handles.bottomLeft, l, t + h);
     drawHandle(handles.bottomRight, l + w, t + h);
+}
+
+//==============================================================================
+void addCropPanelFrame(juce::Component& panel)
+{
+    auto* background = new ColorComponent();
+    background->colour = juce::Colour(32, 32, 32);
+    background->setOpaque(true);
+    panel.addAndMakeVisible(background);
+    setBoundsExpression(*background, "0, 0, left + parent.width, top+parent.height");
+
+    auto* titleBar = new SxColorComponent();
+    titleBar->setColour(packed::make(255, 72, 72, 72));
+    panel.addAndMakeVisible(titleBar);
+    setBoundsExpression(*titleBar, "0, 0, left + parent.width, top + 26");
+
+    auto* title = new juce::Label("presetEffectTitleLabel", "Crop");
+    title->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
+    title->setFont(juce::Font(14.0f, juce::Font::plain));
+    title->setJustificationType(juce::Justification::centred);
+    panel.addAndMakeVisible(title);
+    setBoundsExpression(*title, "(parent.width / 2) - (width / 2), 3, left + 190, top + 23");
+}
+
+int cropPanelSide(const juce::Component& window)
+{
+    return juce::jmin((int) ((float) window.getWidth() / 1.5f), (int) ((float) window.getHeight() / 1.5f));
 }

@@ -71,3 +71,8 @@ private:
     void repaintCornerStrips(const SxRectF& before);
     void repaintMove(const SxRectF& before);
 };
+
+// The crop panels' frame: the dark background, the title bar and the "Crop" title.
+void addCropPanelFrame(juce::Component& panel);
+// The side of a square crop panel: two thirds of the main window's smaller side.
+int cropPanelSide(const juce::Component& window);

@@ -547,7 +547,7 @@ void GenericAppComponent::startCrop()
     imageBeforeCrop = std::move(kept);
 
     auto* window = getTopLevelComponent();
-    const int side = juce::jmin((int) ((float) window->getWidth() / 1.5f), (int) ((float) window->getHeight() / 1.5f));
+    const int side = cropPanelSide(*window);
     cropPanel = std::make_unique<CropController>();
     cropPanel->listener = this;
     cropPanel->image = imageBeforeCrop.get();

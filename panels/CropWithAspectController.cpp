@@ -13,29 +13,11 @@
 
 namespace
 {
-    const juce::Colour captionColour(250, 250, 250);
     const PackedColor barColour = packed::make(255, 72, 72, 72);
 
     float whole(float value)
     {
         return std::trunc(value);
-    }
-
-    // The side of the square panel: two thirds of the main window's smaller side.
-    int panelSide(juce::Component* mainComponent)
-    {
-        auto* window = mainComponent != nullptr ? mainComponent->getTopLevelComponent() : nullptr;
-        if (window == nullptr)
-            return 0;
-        return juce::jmin((int) ((float) window->getWidth() / 1.5f), (int) ((float) window->getHeight() / 1.5f));
-    }
-
-    void addColourBar(juce::Component& panel, const juce::String& bounds)
-    {
-        auto* bar = new SxColorComponent();
-        bar->setColour(barColour);
-        panel.addAndMakeVisible(bar);
-        setBoundsExpression(*bar, bounds);
     }
 }
 
@@ -131,7 +113,8 @@ void CropWithAspectController::showCropPanel(SxImageRgbaBytes* source, const SxR
 {
     auto* services = getMainComponentServices();
     auto* mainComponent = services != nullptr ? &services->getMainComponent() : nullptr;
-    const int side = panelSide(mainComponent);
+    auto* window = mainComponent != nullptr ? mainComponent->getTopLevelComponent() : nullptr;
+    const int side = window != nullptr ? cropPanelSide(*window) : 0;
     setBounds(0, 0, side, side);
 
     dropSource();
@@ -178,21 +161,11 @@ void CropWithAspectController::prepareDisplayImage(int side)
 
 void CropWithAspectController::buildPanel()
 {
-    auto* background = new ColorComponent();
-    background->colour = juce::Colour(32, 32, 32);
-    background->setOpaque(true);
-    addAndMakeVisible(background);
-    setBoundsExpression(*background, "0, 0, left + parent.width, top+parent.height");
-
-    addColourBar(*this, "0, 0, left + parent.width, top + 26");
-    addColourBar(*this, "0, parent.height - 59, parent.width, parent.height");
-
-    auto* title = new juce::Label("presetEffectTitleLabel", "Crop");
-    title->setColour(juce::Label::textColourId, captionColour);
-    title->setFont(juce::Font(14.0f, juce::Font::plain));
-    title->setJustificationType(juce::Justification::centred);
-    addAndMakeVisible(title);
-    setBoundsExpression(*title, "(parent.width / 2) - (width / 2), 3, left + 190, top + 23");
+    addCropPanelFrame(*this);
+    auto* bottomBar = new SxColorComponent();
+    bottomBar->setColour(barColour);
+    addAndMakeVisible(bottomBar);
+    setBoundsExpression(*bottomBar, "0, parent.height - 59, parent.width, parent.height");
 
     applyButton = new SxThreeImageButton("applyButton", "Apply");
     addAndMakeVisible(applyButton);

@@ -685,6 +685,20 @@ TEST_F(MainControls, ACornerDraggedOnAPhotographCropsWhatTheCanvasShows)
     component->removeFromDesktop();
 }
 
+TEST_F(MainControls, ApplyWithTheUntouchedRectangleCropsNothingAway)
+{
+    open(400, 300);
+    component->controlChanged(&component->child("cropButton"));
+    ASSERT_NE(component->getCropPanel(), nullptr);
+    component->getCropPanel()->getApplyButton()->triggerClick();
+    pumpMessages(20);
+    EXPECT_EQ(component->getCropPanel(), nullptr);
+    ASSERT_NE(component->getFullSizeImage(), nullptr);
+    EXPECT_EQ(component->getFullSizeImage()->width, 400);
+    EXPECT_EQ(component->getFullSizeImage()->height, 300);
+    component->finishPreviewRender();
+}
+
 TEST_F(MainControls, WithoutAnOpenedPictureTheCropButtonOpensNothing)
 {
     SxAppDataFolder::getFile("origBeforeEdit.tmp").deleteFile();

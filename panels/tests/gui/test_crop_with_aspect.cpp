@@ -5,6 +5,7 @@
 
 #include "foundation/SxImageAdapters.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "resources/EmbeddedResources.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxImageButtons.h"
 #include "widgets/SxMainComponentServices.h"
@@ -13,8 +14,10 @@
 
 namespace
 {
+    // The toolkit and the program's pictures (the handles, the button's skin).
     struct Gui
     {
+        Gui() { installEmbeddedResources(); }
         juce::ScopedJuceInitialiser_GUI init;
     };
 
