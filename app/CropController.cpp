@@ -40,7 +40,8 @@ void CropController::addApplyButton()
     setBoundsExpression(*applyButton, "(parent.width / 2) - (width / 2), parent.height - 31 - 10 + 1, left + 92, top + 31");
     applyButton->addListener(this);
 
-    auto* caption = new juce::Label("cancelImageListLabel", "Apply");
+    applyCaption = std::make_unique<juce::Label>("cancelImageListLabel", "Apply");
+    auto* caption = applyCaption.get();
     caption->setFont(juce::Font(12.0f, juce::Font::plain));
     caption->setColour(juce::Label::textColourId, captionColour);
     caption->setJustificationType(juce::Justification::centred);

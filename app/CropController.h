@@ -53,6 +53,8 @@ private:
 
     CropInsideComponent* insideComponent = nullptr;
     juce::ImageButton* applyButton = nullptr;
+    // A child of the button, which does not delete its children.
+    std::unique_ptr<juce::Label> applyCaption;
     SxScrollingSegmentController* aspectSegments = nullptr;
 };
 
