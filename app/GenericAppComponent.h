@@ -1,5 +1,5 @@
 #pragma once
-#include "CropPanel.h"
+#include "CropController.h"
 #include "EffectCategory.h"
 #include "LayerCallback.h"
 #include "PresetManagerCallback.h"
@@ -354,7 +354,7 @@ public:
     // Asks the toolkit application to quit, which asks confirmQuit first.
     void requestQuit();
     // The crop call-out while it is open, else null.
-    CropPanel* getCropPanel() const noexcept { return cropPanel.get(); }
+    CropController* getCropPanel() const noexcept { return cropPanel.get(); }
     SxCallOutBox* getCropCallOut() const;
 
     // Menus, commands and keys (GenericAppComponentCommands.cpp). A menu item only invokes
@@ -437,8 +437,9 @@ public:
     // The pan tool of the toolbar, once the layout has made it (not owned).
     SxTool* panTool = nullptr;
     bool showingOriginal = false;
-    // The last crop rectangle and its options, handed to the next crop panel; empty until then.
-    CropRect lastCropRect { 0.0f, 0.0f, 0.0f, 0.0f };
+    // The last crop rectangle (fractions of the picture) and its aspect mode, handed to the next
+    // crop panel; empty until then.
+    SxRectF lastCropRect;
     int cropOptions = 0;
 
     void timerCallback(int timerId) override;
@@ -592,7 +593,7 @@ private:
     std::unique_ptr<EffectPanelSlide> effectPanelSlide;
     PresetBarArea* presetBar = nullptr;                   // a child
     juce::Component* categoryBrowser = nullptr;            // not owned
-    std::unique_ptr<CropPanel> cropPanel;
+    std::unique_ptr<CropController> cropPanel;
     juce::Component::SafePointer<SxCallOutBox> cropCallOut;
     SxHeldImage<SxImageRgbaBytes> imageBeforeCrop;
     SxGlobalRandomizeHintGlow* randomizeHintGlows[3] = {}; // children, made on first use

@@ -366,10 +366,12 @@ void GenericAppComponent::controlChanged(juce::Component* control)
     if (control == nullptr)
         return;
 
-    if (cropPanel != nullptr && control == cropPanel->getApplyButton())
+    if (cropPanel != nullptr && control == cropPanel->getApplyButton()
+        && control->getName() == CropController::applyButtonName)
         return finishCrop();
-    if (cropPanel != nullptr && control == cropPanel->getCancelButton())
+    if (cropPanel != nullptr && control == cropPanel->getApplyButton())
     {
+        // Escape: the panel has left the box already.
         // Closing the box reports it once more; the crop is already gone then.
         if (auto* box = cropCallOut.getComponent())
             box->closeListener = nullptr;
@@ -545,8 +547,10 @@ void GenericAppComponent::startCrop()
     imageBeforeCrop = std::move(kept);
 
     auto* window = getTopLevelComponent();
-    const int side = juce::jmin((int) ((float) window->getWidth() / 1.5f), (int) ((float) window->getHeight() / 1.5f));
-    cropPanel = std::make_unique<CropPanel>(*imageBeforeCrop, this);
+    const int side = cropPanelSide(*window);
+    cropPanel = std::make_unique<CropController>();
+    cropPanel->listener = this;
+    cropPanel->image = imageBeforeCrop.get();
     cropPanel->setSize(side, side);
     cropPanel->buildPanel();
     if (! lastCropRect.isEmpty())
@@ -567,10 +571,14 @@ void GenericAppComponent::finishCrop()
 {
     if (cropPanel == nullptr)
         return;
-    lastCropRect = cropPanel->getCropRect(cropOptions);
-    auto cropped = cropImage(imageBeforeCrop.get(), lastCropRect.x0, lastCropRect.y0, lastCropRect.x1, lastCropRect.y1);
+    SxRectF chosen;
+    int mode = 0;
+    cropPanel->getCropRect(chosen, mode);
+    auto cropped = cropImage(imageBeforeCrop.get(), chosen.left, chosen.top, chosen.right, chosen.bottom);
     if (cropped == nullptr)
         return;   // an empty rectangle: the panel stays open, the picture as it was
+    lastCropRect = chosen;
+    cropOptions = mode;
 
     stopPresetPreviewThread();
     finishPreviewRender();
@@ -603,7 +611,7 @@ void GenericAppComponent::discardCrop()
     // The panel too may be reporting from one of its buttons or keys: it goes after the
     // message has been handled (or with the message queue when the program ends).
     if (cropPanel != nullptr)
-        juce::MessageManager::callAsync([doomed = std::shared_ptr<CropPanel>(std::move(cropPanel))] {});
+        juce::MessageManager::callAsync([doomed = std::shared_ptr<CropController>(std::move(cropPanel))] {});
 }
 
 //==============================================================================

@@ -3,7 +3,7 @@
 // flow, the about box, the pan tool and the randomize hint. Screenshots of the main component
 // go to the test artefacts; the checks are on component bounds and pixel probes.
 #include "AboutBox.h"
-#include "CropPanel.h"
+#include "CropController.h"
 #include "GenericAppComponent.h"
 #include "GenericAppDocument.h"
 #include "LaunchTestSupport.h"
@@ -539,7 +539,11 @@ TEST_F(MainControls, ACropOfTheMiddleHalfGivesAQuarterOfThePicture)
     panel->setCropRect({ 0.25f, 0.25f, 0.75f, 0.75f }, 0);
     const auto picture = screenshot(*component, "crop_panel");
     // Inside the kept rectangle the picture shows undimmed; outside it is dimmed.
-    const auto area = component->getLocalArea(panel, panel->getPictureArea().toNearestInt());
+    const auto& inside = *panel->getInsideComponent();
+    const auto& shown = inside.getImageArea();
+    const auto area = component->getLocalArea(&inside, juce::Rectangle<float>::leftTopRightBottom(
+                                                           shown.left, shown.top, shown.right, shown.bottom)
+                                                           .toNearestInt());
     const auto kept = picture.getPixelAt(area.getCentreX(), area.getCentreY());
     const auto cut = picture.getPixelAt(area.getX() + 5, area.getY() + 5);
     EXPECT_EQ(kept, juce::Colour(90, 120, 150));
@@ -559,17 +563,18 @@ TEST_F(MainControls, ACropOfTheMiddleHalfGivesAQuarterOfThePicture)
     component->controlChanged(&component->child("cropButton"));
     ASSERT_NE(component->getCropPanel(), nullptr);
     int options = -1;
-    const auto stored = component->getCropPanel()->getCropRect(options);
-    EXPECT_EQ(stored.x0, 0.25f);
-    EXPECT_EQ(stored.y1, 0.75f);
+    SxRectF stored;
+    component->getCropPanel()->getCropRect(stored, options);
+    EXPECT_NEAR(stored.left, 0.25f, 1e-5f);
+    EXPECT_NEAR(stored.bottom, 0.75f, 1e-5f);
     EXPECT_EQ(options, 0);
     pumpMessages(20);
 }
 
 TEST_F(MainControls, CancellingOrDismissingTheCropLeavesThePictureAsItWas)
 {
-    enum class Close { cancelButton, escape, clickOutside, emptyApply };
-    for (auto close : { Close::cancelButton, Close::escape, Close::clickOutside, Close::emptyApply })
+    enum class Close { escape, clickOutside, emptyApply };
+    for (auto close : { Close::escape, Close::clickOutside, Close::emptyApply })
     {
         open(400, 300);
         auto* source = component->getFullSizeImage();
@@ -581,14 +586,13 @@ TEST_F(MainControls, CancellingOrDismissingTheCropLeavesThePictureAsItWas)
 
         switch (close)
         {
-            case Close::cancelButton: component->controlChanged(panel->getCancelButton()); break;
             case Close::escape: panel->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)); break;
             case Close::clickOutside: component->getCropCallOut()->modalPressedOutside(); break;
             case Close::emptyApply:
                 panel->setCropRect({ 0.5f, 0.5f, 0.5f, 0.9f }, 0);
                 component->controlChanged(panel->getApplyButton());
                 EXPECT_NE(component->getCropPanel(), nullptr) << "an empty rectangle is refused";
-                component->controlChanged(panel->getCancelButton());
+                panel->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
                 break;
         }
         pumpMessages(20);
@@ -600,6 +604,99 @@ TEST_F(MainControls, CancellingOrDismissingTheCropLeavesThePictureAsItWas)
         EXPECT_EQ(component->getWorkImage(), work);
         EXPECT_TRUE(component->controlsEnabled);
     }
+}
+
+// As the user does it, on a real photograph: the toolbar's crop button, a corner dragged with
+// mouse events through the window, "Square", then "Custom" and a drag, Apply.
+TEST_F(MainControls, ACornerDraggedOnAPhotographCropsWhatTheCanvasShows)
+{
+    const juce::File photo("/usr/share/backgrounds/mate/nature/LadyBird.jpg");
+    if (! photo.existsAsFile())
+        GTEST_SKIP() << "no photograph installed";
+    component->openImage(photo, false);
+    component->finishPreviewRender();
+    ASSERT_NE(component->getFullSizeImage(), nullptr);
+    const int photoWidth = component->getFullSizeImage()->width, photoHeight = component->getFullSizeImage()->height;
+
+    component->addToDesktop(0);
+    component->setVisible(true);
+    auto inject = [this](juce::Point<int> at, bool down) {
+        const auto mods = down ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        juce::ModifierKeys::currentModifiers = mods;
+        component->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), mods,
+                                               juce::MouseInputSource::defaultPressure,
+                                               juce::MouseInputSource::defaultOrientation,
+                                               juce::Time::currentTimeMillis());
+    };
+    auto click = [&](juce::Component& target) {
+        const auto at = component->getLocalPoint(&target, target.getLocalBounds().getCentre());
+        inject(at, false);
+        inject(at, true);
+        inject(at, false);
+        pumpMessages(300);   // past the double-click interval
+    };
+
+    click(component->child("cropButton"));
+    auto* panel = component->getCropPanel();
+    ASSERT_NE(panel, nullptr);
+    auto& view = *panel->getInsideComponent();
+
+    click(*panel->getAspectSegments()->getButtons()[1]);
+    EXPECT_EQ(view.getAspectMode(), 1);
+    screenshot(*component, "crop_square");
+    click(*panel->getAspectSegments()->getButtons()[0]);
+
+    // The bottom-right handle to the middle of the picture.
+    const auto& crop = view.getCropArea();
+    const auto corner = component->getLocalPoint(&view, juce::Point<float>(crop.right, crop.bottom)).toInt();
+    const auto& area = view.getImageArea();
+    const auto middle = component->getLocalPoint(&view, juce::Point<float>((area.left + area.right) / 2.0f,
+                                                                           (area.top + area.bottom) / 2.0f)).toInt();
+    inject(corner - juce::Point<int>(2, 2), false);
+    inject(corner - juce::Point<int>(2, 2), true);
+    for (int step = 1; step <= 4; ++step)
+        inject(corner + (middle - corner) * step / 4, true);
+    inject(middle, false);
+    EXPECT_EQ(view.getDragMode(), CropViewBase::dragBottomRight);
+    const auto shot = screenshot(*component, "crop_custom");
+    SxRectF chosen;
+    int mode = -1;
+    panel->getCropRect(chosen, mode);
+    EXPECT_EQ(mode, 0);
+    EXPECT_LT(chosen.right, 0.8f);
+    EXPECT_LT(chosen.bottom, 0.8f);
+    // Inside the rectangle the photograph shows brighter than under the veil beside it.
+    const auto inside = component->getLocalPoint(&view, juce::Point<float>(crop.left + 30.0f, crop.top + 30.0f)).toInt();
+    const auto outside = component->getLocalPoint(&view, juce::Point<float>(area.right - 5.0f, area.bottom - 5.0f)).toInt();
+    EXPECT_GT(shot.getPixelAt(inside.x, inside.y).getBrightness() + 0.05f,
+              shot.getPixelAt(outside.x, outside.y).getBrightness());
+
+    click(*panel->getApplyButton());
+    pumpMessages(50);
+    EXPECT_EQ(component->getCropPanel(), nullptr);
+    component->finishPreviewRender();
+    ASSERT_NE(component->getFullSizeImage(), nullptr);
+    EXPECT_EQ(component->getFullSizeImage()->width, (int) ((chosen.right - juce::jmax(0.0f, chosen.left)) * (float) photoWidth));
+    EXPECT_EQ(component->getFullSizeImage()->height, (int) ((chosen.bottom - juce::jmax(0.0f, chosen.top)) * (float) photoHeight));
+    ASSERT_NE(component->getWorkImage(), nullptr);
+    EXPECT_NEAR((float) component->getWorkImage()->width / (float) component->getWorkImage()->height,
+                (float) component->getFullSizeImage()->width / (float) component->getFullSizeImage()->height, 0.02f);
+    screenshot(*component, "crop_applied");
+    component->removeFromDesktop();
+}
+
+TEST_F(MainControls, ApplyWithTheUntouchedRectangleCropsNothingAway)
+{
+    open(400, 300);
+    component->controlChanged(&component->child("cropButton"));
+    ASSERT_NE(component->getCropPanel(), nullptr);
+    component->getCropPanel()->getApplyButton()->triggerClick();
+    pumpMessages(20);
+    EXPECT_EQ(component->getCropPanel(), nullptr);
+    ASSERT_NE(component->getFullSizeImage(), nullptr);
+    EXPECT_EQ(component->getFullSizeImage()->width, 400);
+    EXPECT_EQ(component->getFullSizeImage()->height, 300);
+    component->finishPreviewRender();
 }
 
 TEST_F(MainControls, WithoutAnOpenedPictureTheCropButtonOpensNothing)

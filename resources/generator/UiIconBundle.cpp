@@ -201,6 +201,13 @@ namespace
         { "butn_arrow_scroll_left", 60, 60 }, { "butn_arrow_scroll_right", 60, 60 },
         { "butn_arrow_scroll_right_down", 60, 60 }, { "ui_arrow-up", 82, 60 }, { "ui_arrow_down_grey", 82, 60 },
         { "butn_arrow_menu_down", 82, 60 },
+        // The crop panels: corner handles (20 x 20 on screen) and the dialog button (92 x 31).
+        { "crop-circle-l.r", 40, 40 }, { "crop-circle-l.l", 40, 40 }, { "crop-circle-u.r", 40, 40 },
+        { "crop-circle-u.l", 40, 40 }, { "butn_iphone-dialog", 184, 62 }, { "butn_iphone-dialog-down", 184, 62 },
+        // The three-piece button skin: 12-px caps and a centre stretched between them, 23 high.
+        { "Button_Cyan_Left", 24, 46 }, { "Button_Cyan_Center", 24, 46 }, { "Button_Cyan_Right", 24, 46 },
+        { "Button_Cyan_Left_Active", 24, 46 }, { "Button_Cyan_Center_Active", 24, 46 },
+        { "Button_Cyan_Right_Active", 24, 46 },
         // The ellipse tool's button (50 x 27 on screen).
         { "Ellipse_New_Toolbar", 100, 54 }, { "Ellipse_New_Toolbar_Active", 100, 54 },
     };
