@@ -190,7 +190,7 @@ TEST_F(EmbeddedResources, TheRegistryHoldsTheCategoryIconsOnceInstalled)
 
 TEST_F(EmbeddedResources, PresetBundlesAreInstalledAndEmptyUntilEffectsFillThem)
 {
-    const char* const somePresetBundles[] = { "OilRealism", "Blokkan", "Tesserin_Plane", "Uninstalled_Tone",
+    const char* const somePresetBundles[] = { "OilRealism", "Blokkan", "Tesslapping", "Uninstalled_Tone",
                                               "CM_UM_BLUR_OVERLAY", "Soft_Glow" };
     for (const char* id : somePresetBundles)
     {
