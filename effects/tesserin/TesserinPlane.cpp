@@ -204,6 +204,7 @@ void Tesserin_Plane::releaseImageData()
     Layer::releaseImageData();
     clearTilesAndClicks();
     paper.markStale();
+    paperCanvas.markStale();
     const juce::ScopedLock lock(settingsLock);
     customPaper = nullptr; // its path stays, and brings it back on the next render
     failedCustomPath = {};
@@ -211,6 +212,7 @@ void Tesserin_Plane::releaseImageData()
 
 void Tesserin_Plane::customImageChosen(SxImageRgbaBytes* image, juce::File file)
 {
+    paperCanvas.markStale(); // another picture may come under the same path
     {
         const juce::ScopedLock lock(settingsLock);
         customPaper = SxHeldImage<SxImageRgbaBytes>(image != nullptr ? image->clone() : nullptr);
@@ -569,6 +571,8 @@ void Tesserin_Plane::renderEffect(RenderRequest& renderRequest)
     Snapshot snapshot = takeSnapshot();
     const TesserinPlaneSettings& look = snapshot.look;
     const SxImageRgbaBytes* pack = loadBackground();
+    if (fullSize)
+        paperCanvas.release(); // the next preview has its own size anyway
     const SxHeldImage<SxImageRgbaBytes> custom = customPaperForRender(look);
 
     // The clicks were made on the work image: on a save they move with the picture's size.
@@ -586,7 +590,16 @@ void Tesserin_Plane::renderEffect(RenderRequest& renderRequest)
         tiles = tileList;
     }
 
-    tesserin::drawPaper(image, custom.get(), pack, look.paperTintColor, look.paperTintStrength);
+    // Between previews the stretched and tinted paper stays: only a paper change redraws it.
+    const juce::String paperKey = look.backgroundFileName + "|" + juce::String(custom != nullptr ? look.customImagePath : "")
+                                  + "|" + juce::String::toHexString((int) look.paperTintColor) + "|"
+                                  + exactCacheKey(look.paperTintStrength);
+    const auto drawnPaper = keptOrMade(paperCanvas, W, H, paperKey, ! fullSize, [&] {
+        SxHeldImage<SxImageRgbaBytes> sheet(new SxImageRgbaBytes(W, H));
+        tesserin::drawPaper(*sheet, custom.get(), pack, look.paperTintColor, look.paperTintStrength);
+        return sheet;
+    });
+    image.copyPixelsFrom(*drawnPaper);
     const tesserin::KeyShapeMasks masks = tesserin::keyShapeMasks();
     if (! masks.complete() || tileList.empty())
         return; // without its shapes a key cannot be drawn: the paper alone

@@ -142,12 +142,14 @@ private:
     void buildPaperPanel();
     void rebuildPaperPanel();
     void rebindFirstPicker();
+    void fitPaperContent(int height);
 
     std::vector<tesserin::PlaneTile> tiles;
     std::vector<tesserin::UserClick> clicks;
     SxHeldImage<SxImageRgbaBytes> customPaper;
     juce::String failedCustomPath; // not tried again until the path changes
-    EffectImageCache<SxImageRgbaBytes> paper;
+    EffectImageCache<SxImageRgbaBytes> paper;       // the pack's paper as loaded
+    EffectImageCache<SxImageRgbaBytes> paperCanvas; // stretched and tinted to the preview
     std::atomic<int> lastTileCount { 0 };
 
     // Owned by their panels.

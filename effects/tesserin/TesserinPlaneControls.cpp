@@ -19,6 +19,8 @@
 
 namespace
 {
+    constexpr int paperListHeight = 600;
+
     SxLabelTwoSliders* makeTwoSliders(Tesserin_Plane& owner, const char* name, const char* caption, float& value,
                                       const char* tooltip, const char* secondCaption, float& secondValue,
                                       const char* secondTooltip)
@@ -33,10 +35,13 @@ namespace
     }
 
     SxLabelSegmentController* makeSegments(Tesserin_Plane& owner, const char* name, const char* caption, int& value,
-                                           const juce::String& segments, int count, const char* tooltip)
+                                           std::initializer_list<const char*> segments, int width, int height,
+                                           const char* tooltip)
     {
         auto* row = new SxLabelSegmentController(name, caption, &value, false, false);
-        row->addSegments(segments, count);
+        row->setSize(width, height); // the buttons share the width they are built at
+        for (const char* text : segments)
+            row->addSegments(text, 1);
         row->buildButtons();
         row->setDefaultTooltip(tooltip);
         row->listener = &owner;
@@ -48,10 +53,9 @@ namespace
     {
         auto* row = new SxComponent("tesserinPlaneHoldingComponent");
         row->setSize(width, 50);
-        auto* segments = makeSegments(owner, "colorStyleSegment", "Color Style", colorStyle, {}, 2,
+        auto* segments = makeSegments(owner, "colorStyleSegment", "Color Style", colorStyle, { "1", "2" }, 90, 50,
                                       "Switch between using one or five tones to overlay your shapes. Use the color "
                                       "boxes to change the colors.");
-        segments->setBounds(0, 0, 90, 50);
         row->addAndMakeVisible(segments);
         randomize = new SxThreeImageButton("randomizeFilter", "Randomize Positions");
         randomize->setTooltip("Randomize the position of the different sized shapes and also how many shapes are "
@@ -85,10 +89,9 @@ void Tesserin_Plane::createControls()
                                            "Change how big the shapes can get.", "Shape Spacing", s.gutterSize,
                                            "Change the spacing between the shapes revealing the background paper."),
                             false);
-    auto* shapeStyle = makeSegments(*this, "tileStyleSegment", "Shape Style", s.tileStyle, {}, 2,
-                                    "Select between the different shapes. There are different shapes available per style.");
-    shapeStyle->setSize(tab.getWidth(), 53);
-    tab.addControl(shapeStyle, true);
+    tab.addControl(makeSegments(*this, "tileStyleSegment", "Shape Style", s.tileStyle, { "1", "2" }, tab.getWidth(), 53,
+                                "Select between the different shapes. There are different shapes available per style."),
+                   true);
     tab.addControl(makeColorStyleRow(*this, s.colorStyle, randomizeButton, tab.getWidth()), true);
 
     palette = new SxLabelFiveColorPickers("tintColors", "Color Palette", &s.color1, &s.color2, &s.color3, &s.color4,
@@ -152,13 +155,15 @@ void Tesserin_Plane::buildPaperPanel()
     paperPanel->setName("tesserinPlaneSlideLayoutComponent");
     paperPanel->panelTitle = "Paper Choices";
     auto& s = settings;
-    paperStyleRow = makeSegments(*this, "customPaperSegment", "Paper Style", s.paperStyle, "Papers,Custom", 2, "");
+    paperStyleRow = makeSegments(*this, "customPaperSegment", "Paper Style", s.paperStyle, { "Papers", "Custom" },
+                                 SxGenericSlideLayoutComponent::panelWidth - 22, 53, "");
 
     auto* list = new GenericImageList(false, false, "0, 0, left + 230, top + 600", true);
     list->setName("Paper");
     SxImageListThumbnails::fromPack(tesserin::thumbnailBackgroundPack).applyTo(*list, "Paper");
     list->listener = this;
-    list->setSize(230, 600);
+    list->setSize(230, paperListHeight);
+    list->columnCount = 3; // the papers as a grid, not one picture the width of the panel
     paperList.row = list;
     paperList.parked.reset(list);
 
@@ -202,12 +207,25 @@ void Tesserin_Plane::rebuildPaperPanel()
         paperTintRow.show(layout);
         layout.addFullWidthControl(paperTintRow.get(), false);
         layout.relayout();
+        const int listTop = layout.getContentHeight() + 10;
+        // The scroller's content was sized when the panel was built: it grows to hold the
+        // list, 600 high under the rows.
+        fitPaperContent(listTop + paperListHeight + 120);
         paperList.show(layout);
         setBoundsExpression(*paperList.get(), juce::String::formatted("%d, %d, left + parent.width - 20, top + parent.height - 120",
-                                                                      0, layout.getContentHeight() + 10));
+                                                                      0, listTop));
         layout.addControl(paperList.get(), true);
+        paperList.get()->refreshPanel();
     }
     layout.relayout();
+    if (settings.paperStyle == 1)
+        fitPaperContent(layout.getContentHeight());
+}
+
+void Tesserin_Plane::fitPaperContent(int height)
+{
+    if (paperPanel->content != nullptr)
+        paperPanel->content->setSize(paperPanel->content->getWidth(), height);
 }
 
 void Tesserin_Plane::rebindFirstPicker()

@@ -49,6 +49,7 @@ namespace
         "Vintage",
         "Antique",
         "Faded",
+        "Tesserin_Plane",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>
