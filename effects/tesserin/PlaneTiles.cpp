@@ -57,6 +57,10 @@ namespace tesserin
 
     namespace
     {
+        // On a small picture the step would shrink to a pixel or two: keys with no face to
+        // shade, and more tiles than the picture has pixels to show.
+        double tileStep(double scaled) noexcept { return std::max(std::ceil(scaled), (double) minimumTileStep); }
+
         // Drops the tile just added when it reaches into the band kept for the shadows.
         void dropIfInMargin(std::vector<PlaneTile>& tiles, int width, int height, int margin)
         {
@@ -71,7 +75,7 @@ namespace tesserin
                                const LayoutParameters& look, int32_t& counter)
         {
             const SeededDraw R { look.seed };
-            const double g = std::ceil((35.0 * look.tileSize + 15.0) * s);
+            const double g = tileStep((35.0 * look.tileSize + 15.0) * s);
             double m = 1.0, o = 0.5;
             for (int y = (int) (-0.8 * g); height + 0.7 * g > y && tiles.size() < (size_t) tileCap;)
             {
@@ -95,7 +99,7 @@ namespace tesserin
         void layoutEvenRows(std::vector<PlaneTile>& tiles, int width, int height, double s, int gutter, int margin,
                             const LayoutParameters& look, int32_t& counter)
         {
-            const double g = std::ceil((65.0 * look.tileSize + 30.0) * s);
+            const double g = tileStep((65.0 * look.tileSize + 30.0) * s);
             const double h = 0.5 * g;
             double m = 0.55;
             for (int y = (int) (-0.8 * h); height + 0.7 * h > y && tiles.size() < (size_t) tileCap;)

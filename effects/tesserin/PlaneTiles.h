@@ -23,6 +23,8 @@ namespace tesserin
 
     // A layout stops here: a stored size far outside its range must not fill the memory.
     constexpr int tileCap = 200000;
+    // The smallest step between tiles, in pixels (thumbnails, tiny pictures).
+    constexpr int minimumTileStep = 6;
 
     // One tile of the field, in plane pixels.
     struct PlaneTile
