@@ -3,12 +3,11 @@
 // the restore button empties the clicks. Screenshots of the page, the open "Paper Choices"
 // panel and the tool panel go to the test artefacts.
 #include "effects/tesserin/TesserinStyles.h"
+#include "effects/tests/OndelleTestSupport.h"
 
 #include "app/LayerCallback.h"
-#include "foundation/SxResourcePack.h"
 #include "pickers/SxGenericSlideLayoutComponent.h"
 #include "pickers/SxLabelSegmentController.h"
-#include "resources/EmbeddedResources.h"
 #include "widgets/SxImageButtons.h"
 #include "widgets/SxLayoutController.h"
 
@@ -32,16 +31,6 @@ namespace
         int renders = 0;
     };
 
-    juce::Component* findByName(juce::Component& root, const juce::String& name)
-    {
-        if (root.getName() == name)
-            return &root;
-        for (auto* child : root.getChildren())
-            if (auto* found = findByName(*child, name))
-                return found;
-        return nullptr;
-    }
-
     void writeSnapshot(juce::Component& component, const char* name)
     {
         const auto folder = juce::File(CORVELLA_TEST_ARTEFACTS);
@@ -59,18 +48,7 @@ namespace
         juce::PNGImageFormat().writeImageToStream(shot, out);
     }
 
-    class TesserinPlanePage : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            installEmbeddedResources();
-            setResourcePackStreamSource([] {
-                return std::unique_ptr<juce::InputStream>(juce::File(CORVELLA_RESOURCE_PACK_PATH).createInputStream());
-            });
-        }
-        void TearDown() override { setResourcePackStreamSource({}); }
-    };
+    using TesserinPlanePage = OndelleTest;
 }
 
 TEST_F(TesserinPlanePage, ChangesAreOneUndoStepAndOneRenderAndThePanelsShow)

@@ -9,27 +9,18 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "DrawnImage.h"
 #include "ImageEncoding.h"
 #include "PackWriter.h"
 #include "ValueNoise.h"
 
+using generatedImage::clamp01;
+using generatedImage::drawn;
 using generatedNoise::ValueNoise;
 
 namespace
 {
     constexpr int paperWidth = 640, paperHeight = 480, thumbnailSide = 50, shapeSide = 256;
-
-    double clamp01(double v) noexcept { return std::clamp(v, 0.0, 1.0); }
-
-    juce::Image drawn(int width, int height, const std::function<juce::Colour(int, int)>& colour)
-    {
-        juce::Image image(juce::Image::RGB, width, height, false);
-        juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                pixels.setPixelColour(x, y, colour(x, y));
-        return image;
-    }
 
     // A sheet of one colour with a faint tooth, so the paper reads as paper.
     juce::Image plainSheet(juce::Colour sheet, uint32_t seed, double tooth)
