@@ -637,7 +637,6 @@ void SlatewiseEffect::renderEffect(RenderRequest& renderRequest)
         const juce::ScopedLock lock(itemsLock);
         for (auto& item : placedItems)
         {
-            item->updateCorners();
             if (item->needsChalkRender)
                 item->renderChalk(renderRequest);
             item->needsChalkRender = false;
@@ -679,12 +678,14 @@ void SlatewiseEffect::renderPlacedItems(SxImageRgbaBytes& target, const RenderRe
     std::vector<ItemChalk> chalks;
     for (auto& item : placedItems)
     {
-        item->updateCorners();
         ItemChalk ic;
         ic.item = item.get();
+        // Corners are brought up to date on the copy: the message thread reads the item's own
+        // corners without the lock.
         ic.placement = *item;
+        ic.placement.updateCorners();
         ic.textureOffset = item->textureOffset;
-        ic.box = item->getBoundingBox();
+        ic.box = ic.placement.getBoundingBox();
         if (! intersectBox(ic.box, region))
             continue;
         ic.alpha = item->getChalkAlpha();

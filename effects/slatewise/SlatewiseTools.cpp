@@ -262,10 +262,11 @@ void SlatewiseEffect::deleteItem(SxFunItem* item)
     }
     if (itemEditContainer != nullptr)
         itemEditContainer->deleteAllChildren();
-    owned->updateCorners();
-    const SxRectF box = owned->getBoundingBox();
+    SxRectF box;
     {
         const juce::ScopedLock lock(itemsLock);
+        owned->updateCorners();
+        box = owned->getBoundingBox();
         placedItems.erase(std::remove_if(placedItems.begin(), placedItems.end(),
                                          [owned](const auto& p) { return p.get() == owned; }),
                           placedItems.end());
@@ -343,10 +344,11 @@ void SlatewiseEffect::paintStrokeOverlay(SxBrushLineTool* tool, juce::Graphics& 
     {
         if (! item->isSelected)
             continue;
-        item->updateCorners();
+        SxTransform placement = *item;
+        placement.updateCorners();
         PathPoint c[4];
         for (int i = 0; i < 4; ++i)
-            c[i] = view->imageToComponent(item->corners[i]);
+            c[i] = view->imageToComponent(placement.corners[i]);
         juce::Path outline;
         outline.startNewSubPath(c[0].x, c[0].y);
         outline.lineTo(c[2].x, c[2].y);
