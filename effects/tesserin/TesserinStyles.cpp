@@ -4,6 +4,7 @@
 
 void registerTesserinClasses()
 {
+    installTesserinPresetBundles();
     EffectRegistration::registerLayerClass<RozevGrid>("RozevGrid");
     EffectRegistration::registerLayerClass<TessrinShapes>("TessrinShapes");
     EffectRegistration::registerLayerClass<Blokkan>("Blokkan");

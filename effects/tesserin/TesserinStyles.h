@@ -1,4 +1,5 @@
 #pragma once
+#include "TesserinPlane.h"
 #include "effects/PassThroughEffect.h"
 
 // The styles of the "Tesserin" effect app, in registration order. Until a style's rendering is
@@ -22,17 +23,14 @@ public:
     Blokkan() : PassThroughEffect("Blokkan 3D") {}
 };
 
-class Tesserin_Plane : public PassThroughEffect<Tesserin_Plane>
-{
-public:
-    Tesserin_Plane() : PassThroughEffect("Tesserin Plane") {}
-};
-
 class Tesslapping : public PassThroughEffect<Tesslapping>
 {
 public:
     Tesslapping() : PassThroughEffect("Tesslapping") {}
 };
+
+// Installs the built-in preset bundles the build renders (linked into corvella_effects).
+void installTesserinPresetBundles();
 
 // Registers the classes above with the shell's layer-class factories.
 void registerTesserinClasses();

@@ -52,6 +52,7 @@ namespace
         "Vintage",
         "Antique",
         "Faded",
+        "Tesserin_Plane",
     };
 
     // In a home of its own: no style picks up what the user's preset folders hold.

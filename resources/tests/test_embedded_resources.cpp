@@ -190,7 +190,7 @@ TEST_F(EmbeddedResources, TheRegistryHoldsTheCategoryIconsOnceInstalled)
 
 TEST_F(EmbeddedResources, PresetBundlesAreInstalledAndEmptyUntilEffectsFillThem)
 {
-    const char* const somePresetBundles[] = { "Uninstalled_Abstract", "Blokkan", "Tesserin_Plane", "Uninstalled_Tone",
+    const char* const somePresetBundles[] = { "Uninstalled_Abstract", "Blokkan", "Tesslapping", "Uninstalled_Tone",
                                               "CM_UM_BLUR_OVERLAY", "Soft_Glow" };
     for (const char* id : somePresetBundles)
     {

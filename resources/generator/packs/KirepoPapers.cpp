@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "DrawnImage.h"
 #include "ImageEncoding.h"
 #include "PackWriter.h"
 #include "ValueNoise.h"
 
+using generatedImage::clamp01;
+using generatedImage::drawn;
 using generatedNoise::ValueNoise;
 
 namespace
@@ -19,18 +22,6 @@ namespace
     constexpr int paperWidth = 640, paperHeight = 480;
     constexpr int edgeWidth = 400, edgeHeight = 300;
     constexpr int thumbnailSide = 50;
-
-    double clamp01(double v) noexcept { return std::clamp(v, 0.0, 1.0); }
-
-    juce::Image drawn(int width, int height, const std::function<juce::Colour(int, int)>& colour)
-    {
-        juce::Image image(juce::Image::RGB, width, height, false);
-        juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                pixels.setPixelColour(x, y, colour(x, y));
-        return image;
-    }
 
     juce::Colour shaded(juce::Colour sheet, double shade) { return sheet.withMultipliedBrightness((float) clamp01(shade)); }
 

@@ -1,0 +1,117 @@
+// Writes the cubist plane's built-in presets as a bundle folder for the bundle compiler, at
+// build time:
+//
+//   corvella_tesserin_presets PACK_FILE OUTPUT_FOLDER
+//
+// gives OUTPUT_FOLDER/Tesserin_Plane with "Plane-01" and "Plane-03" … "Plane-15" (no 02, no 12).
+// Each preset is the style's randomize from a fixed seed with the paper, seed, shape and colour
+// styles, sizes and click counts of its row below; the clicks are strokes of a seeded walk in
+// the 1000 × 1000 frame, the erasing ones first. Its thumbnail is the style rendering the
+// generated landscape with the preset loaded, clicks included. Same bytes on every run.
+#include "app/LayerCallback.h"
+#include "effects/tesserin/TesserinStyles.h"
+#include "foundation/SxPropertySet.h"
+#include "foundation/SxSystemRandom.h"
+#include "BundleWriter.h"
+#include "PresetThumbnails.h"
+
+#include <random>
+
+namespace
+{
+    struct PresetRow
+    {
+        const char* name;
+        const char* paper;
+        int seed, tileStyle, colorStyle;
+        float tileSize, gutterSize;
+        int clicks, erasing;
+    };
+
+    const PresetRow presets[] = {
+        { "Plane-01", "sketch_05.jpg", 527, 0, 0, 0.255f, 0.341f, 0, 0 },
+        { "Plane-03", "1_Black.jpg", 1244, 0, 0, 0.579f, 0.214f, 116, 116 },
+        { "Plane-04", "1_Black.jpg", 1681, 1, 1, 0.679f, 0.485f, 0, 0 },
+        { "Plane-05", "1_Black.jpg", 1681, 0, 1, 0.679f, 0.485f, 31, 29 },
+        { "Plane-06", "2_Gray.jpg", 1154, 1, 0, 0.235f, 0.873f, 607, 595 },
+        { "Plane-07", "2_Gray.jpg", 451, 0, 0, 1.0f, 1.0f, 741, 651 },
+        { "Plane-08", "2_Gray.jpg", 1007, 0, 0, 0.946f, 0.418f, 614, 590 },
+        { "Plane-09", "2_Gray.jpg", 1931, 0, 0, 0.428f, 0.305f, 31, 29 },
+        { "Plane-10", "sketch_03.jpg", 1448, 1, 0, 0.392f, 0.291f, 0, 0 },
+        { "Plane-11", "sketch_12.jpg", 1829, 1, 0, 0.304f, 0.108f, 280, 280 },
+        { "Plane-13", "sketch_18.jpg", 1154, 1, 0, 1.0f, 0.873f, 535, 529 },
+        { "Plane-14", "sketch_14.jpg", 1154, 1, 0, 1.0f, 0.392f, 576, 570 },
+        { "Plane-15", "sketch_15.jpg", 451, 0, 0, 1.0f, 0.114f, 741, 651 },
+    };
+
+    // Strokes of about thirty points, each a walk from a random start, in the 1000 × 1000 frame.
+    void addClicks(SxPropertySet& preset, const PresetRow& row)
+    {
+        std::mt19937 random((uint32_t) row.seed * 7919u + 17u);
+        std::uniform_real_distribution<float> anywhere(80.0f, 920.0f), step(-18.0f, 18.0f);
+        float x = anywhere(random), y = anywhere(random);
+        preset.setIntValue("userClickCount", row.clicks);
+        for (int i = 0; i < row.clicks; ++i)
+        {
+            if (i % 30 == 0 || i == row.erasing)
+            {
+                x = anywhere(random);
+                y = anywhere(random);
+            }
+            x = juce::jlimit(0.0f, 1000.0f, x + step(random) + 10.0f);
+            y = juce::jlimit(0.0f, 1000.0f, y + step(random));
+            preset.setBoolValue(juce::String::formatted("userClickErase%d", i), i < row.erasing);
+            preset.setFloatValue(juce::String::formatted("userClickX%d", i), x);
+            preset.setFloatValue(juce::String::formatted("userClickY%d", i), y);
+        }
+    }
+
+    SxPropertySet presetOf(const PresetRow& row)
+    {
+        Tesserin_Plane style;
+        {
+            const juce::ScopedLock lock(style.settingsLock);
+            auto& s = style.settings;
+            s.seed = row.seed;
+            s.tileStyle = row.tileStyle;
+            s.colorStyle = row.colorStyle;
+            s.tileSize = row.tileSize;
+            s.gutterSize = row.gutterSize;
+            s.paperStyle = 0;
+            s.dropShadowStrength = 0.5f;
+            s.paperTintStrength = juce::String(row.paper).startsWith("2_Gray") ? 1.0f : s.paperTintStrength;
+        }
+        SxPropertySet saved;
+        style.saveProperties(saved, nullptr);
+        saved.setStringValue("backgroundFileName", row.paper); // as older presets name it, a file
+        addClicks(saved, row);
+        return saved;
+    }
+
+    void writeBundle(const juce::File& folder, SxImageRgbaBytes& landscape)
+    {
+        setSystemRandomSeed(0x54657373);
+        BundleWriter out;
+        PresetRenderingLayerCallback frame(&landscape, (float) landscape.width / 1024.0f);
+        for (const auto& row : presets)
+        {
+            const SxPropertySet preset = presetOf(row);
+            Tesserin_Plane shown; // the preset as a user's load gives it, on the thumbnail picture
+            shown.setLayerCallback(&frame);
+            shown.loadProperties(preset, nullptr);
+            out.addPreset(row.name, presetThumbnails::render(shown, landscape), presetThumbnails::plistBytes(preset));
+            shown.setLayerCallback(nullptr);
+        }
+        out.writeTo(folder.getFullPathName().toStdString());
+    }
+}
+
+int main(int argc, char** argv)
+{
+    return presetThumbnails::runPresetTool(argc, argv, "corvella_tesserin_presets",
+                                           { tesserin::backgroundPack, tesserin::shapePack },
+                                           [](const juce::File& output) {
+        auto landscape = presetThumbnails::makeLandscape();
+        writeBundle(output.getChildFile("Tesserin_Plane"), *landscape);
+    });
+}
