@@ -167,6 +167,8 @@ void Snow::releaseImageData()
 
 SxImageAlphaByte* Snow::getBrushMask() { return family().maskForTools(*this); }
 
+void Snow::stampIntoMask(const std::function<void(SxImageAlphaByte&)>& dab) { family().paint(*this, dab); }
+
 //==============================================================================
 SnowSettings Snow::takeSnapshot()
 {

@@ -88,6 +88,8 @@ public:
 
     // The mask both tools paint; null for a preview copy or before any source image.
     SxImageAlphaByte* getBrushMask() override;
+    // Under the family's lock: a region render may be compositing through the mask meanwhile.
+    void stampIntoMask(const std::function<void(SxImageAlphaByte&)>& dab) override;
 
     // The brushing every snow layer of the process shares.
     static BrushAwayState& family();
