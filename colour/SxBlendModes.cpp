@@ -1,6 +1,8 @@
 #include "SxBlendModes.h"
 #include <array>
+#include <cmath>
 #include <cstring>
+#include "SxBlendPixelRows.h"
 #include "SxBlendValues.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
@@ -8,71 +10,10 @@
 #include "SxRowBands.h"
 
 using namespace blendmath;
+using namespace blendrows;
 
 namespace
 {
-    inline PackedColor loadPixel(const uint8_t* p) noexcept
-    {
-        PackedColor c;
-        std::memcpy(&c, p, sizeof c);
-        return c;
-    }
-
-    inline void storePixel(uint8_t* p, PackedColor c) noexcept { std::memcpy(p, &c, sizeof c); }
-
-    inline uint8_t maskAt(const SxImageAlphaByte& mask, int x, int y) noexcept
-    {
-        return mask.contains(x, y) ? mask.getLinePointer(y)[x] : 0;
-    }
-
-    // The pixel at (x, y); transparent black outside the image (getPixel's rule, inline).
-    inline PackedColor pixelOrZero(const SxImageRgbaBytes& image, int x, int y) noexcept
-    {
-        return image.contains(x, y) ? loadPixel(image.getLinePointer(y) + 4 * x) : 0;
-    }
-
-    // Top pixels at the base pixel's position; outside the top image they are transparent.
-    struct TopAtSamePosition
-    {
-        const SxImageRgbaBytes& top;
-        PackedColor operator()(int x, int y) const noexcept { return pixelOrZero(top, x, y); }
-    };
-
-    // The top stretched over the base, nearest pixel.
-    struct TopStretchedOverBase
-    {
-        const SxImageRgbaBytes& top;
-        int baseWidth, baseHeight;
-        PackedColor operator()(int x, int y) const noexcept
-        {
-            return pixelOrZero(top, (int) ((int64_t) x * top.width / baseWidth), (int) ((int64_t) y * top.height / baseHeight));
-        }
-    };
-
-    // Calls blend(basePixel, x, y) for every pixel of the region that lies inside both the
-    // base and the destination and stores its result in the destination. Each pixel reads
-    // only its own position (or the top's at a fixed mapping), so the rows run in bands.
-    template <typename PixelBlend>
-    void forEachBasePixel(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxRectF* region,
-                          PixelBlend&& blend)
-    {
-        const PixelSpan span = unclippedRegionSpan(region, std::min(destination.width, base.width),
-                                                   std::min(destination.height, base.height));
-        if (span.isEmpty())
-            return;
-        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
-            for (int y = span.top + firstRow; y < span.top + endRow; ++y)
-            {
-                const uint8_t* baseRow = base.getLinePointer(y);
-                uint8_t* destinationRow = destination.getLinePointer(y);
-                for (int x = span.left; x <= span.right; ++x)
-                    storePixel(destinationRow + 4 * x, blend(loadPixel(baseRow + 4 * x), x, y));
-            }
-        });
-    }
-
-    using ChannelValues = std::array<int, 3>; // R, G, B
-
     using ChannelBlend = int (*)(int, int) noexcept;
 
     // A per-channel blend value in the pixel form that the blends take (Linear Light needs the
@@ -130,29 +71,22 @@ namespace
         });
     }
 
-    ChannelValues linearLightValues(PackedColor base, PackedColor top) noexcept
-    {
-        // Dodge and burn start from a zero pixel, so they come out scaled by the top alpha.
-        PackedColor dodged = 0, burnt = 0;
-        colorDodgePixel(dodged, base, top);
-        burnPixel(burnt, base, top);
-        const auto value = [](int t, int dodge, int burn) {
-            const float f = (float) t / 255.0f;
-            return (int) (uint8_t) (int) ((1.0f - f) * (float) burn + (float) dodge * f);
-        };
-        return { value(packed::red(top), packed::red(dodged), packed::red(burnt)),
-                 value(packed::green(top), packed::green(dodged), packed::green(burnt)),
-                 value(packed::blue(top), packed::blue(dodged), packed::blue(burnt)) };
-    }
 
-    // The colour of a pixel with each of R, G, B replaced by channel(pixel's byte, other's byte).
-    template <typename ChannelBlend>
-    PackedColor withChannels(uint8_t alpha, PackedColor pixel, PackedColor other, ChannelBlend channel) noexcept
-    {
-        return packed::make(alpha, (uint8_t) channel(packed::red(pixel), packed::red(other)),
-                            (uint8_t) channel(packed::green(pixel), packed::green(other)),
-                            (uint8_t) channel(packed::blue(pixel), packed::blue(other)));
-    }
+}
+
+ChannelValues blendrows::linearLightValues(PackedColor base, PackedColor top) noexcept
+{
+    // Dodge and burn start from a zero pixel, so they come out scaled by the top alpha.
+    PackedColor dodged = 0, burnt = 0;
+    colorDodgePixel(dodged, base, top);
+    burnPixel(burnt, base, top);
+    const auto value = [](int t, int dodge, int burn) {
+        const float f = (float) t / 255.0f;
+        return (int) (uint8_t) (int) ((1.0f - f) * (float) burn + (float) dodge * f);
+    };
+    return { value(packed::red(top), packed::red(dodged), packed::red(burnt)),
+             value(packed::green(top), packed::green(dodged), packed::green(burnt)),
+             value(packed::blue(top), packed::blue(dodged), packed::blue(burnt)) };
 }
 
 const char* getCompositeModeName(CompositeMode mode) noexcept
@@ -327,4 +261,236 @@ void burnPixel(PackedColor& pixel, PackedColor base, PackedColor top) noexcept
 {
     lerpPixel(pixel, withChannels(packed::alpha(base), base, top, blendvalue::burnPixelChannel),
               (float) packed::alpha(top) / 255.0f);
+}
+
+//==============================================================================
+// Further variants.
+
+namespace
+{
+    template <ChannelBlend value>
+    void blendMasks(SxImageAlphaByte& destination, const SxImageAlphaByte& base, const SxImageAlphaByte& top,
+                    const SxRectF* region)
+    {
+        forEachBaseByte(destination, base, region, [&](int b, int x, int y) { return value(b, maskAt(top, x, y)); });
+    }
+
+    // The blended pixel of (base, top) mixed into the destination's own pixel by weight(base, top),
+    // a fraction 0 … 1.
+    template <typename PixelValue, typename Weight>
+    void mixIntoDestination(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
+                            const SxRectF* region, PixelValue value, Weight weight)
+    {
+        forEachBasePixel(destination, base, region, [&](PackedColor basePixel, int x, int y) {
+            const PackedColor topPixel = pixelOrZero(top, x, y);
+            PackedColor own = destinationPixel(destination, x, y);
+            lerpPixel(own, value(basePixel, topPixel), weight(basePixel, topPixel, x, y));
+            return own;
+        });
+    }
+
+    // Overlay colours (`value`, base deciding) at alpha(base, top) put over the destination.
+    template <typename TopSampler, typename Alpha>
+    void overlayOverDestination(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const TopSampler& topAt,
+                                const SxRectF* region, ChannelBlend value, Alpha alpha)
+    {
+        forEachBasePixel(destination, base, region, [&](PackedColor basePixel, int x, int y) {
+            const PackedColor topPixel = topAt(x, y);
+            PackedColor own = destinationPixel(destination, x, y);
+            blendPixelOver(own, withChannels(clampByte(alpha(basePixel, topPixel)), basePixel, topPixel, value));
+            return own;
+        });
+    }
+
+    inline float mixByAmount(int keep, int towards, float amount) noexcept
+    {
+        return (float) towards * amount + (float) keep * (1.0f - amount);
+    }
+}
+
+void blendScreenAlpha(SxImageAlphaByte& destination, const SxImageAlphaByte& a, const SxImageAlphaByte& b)
+{
+    blendMasks<blendvalue::screen>(destination, a, b, nullptr);
+}
+
+void blendHardLightAlpha(SxImageAlphaByte& destination, const SxImageAlphaByte& base, const SxImageAlphaByte& top)
+{
+    blendMasks<blendvalue::hardLight>(destination, base, top, nullptr);
+}
+
+void blendOverlayAlpha(SxImageAlphaByte& destination, const SxImageAlphaByte& base, const SxImageAlphaByte& top,
+                       const SxRectF* region)
+{
+    blendMasks<blendvalue::overlayByHalves>(destination, base, top, region);
+}
+
+void blendMultiplyAlpha(SxImageAlphaByte& destination, const SxImageAlphaByte& a, const SxImageAlphaByte& b)
+{
+    blendMasks<blendvalue::multiply>(destination, a, b, nullptr);
+}
+
+void blendLightenAlpha(SxImageAlphaByte& mask, const SxImageAlphaByte& a, const SxImageAlphaByte& weight, float factor)
+{
+    forEachBaseByte(mask, mask, nullptr, [&](int own, int x, int y) {
+        const int w = maskAt(weight, x, y);
+        // A factor above 1 would take the target past white; it is held at 255.
+        const int target = std::max((int) maskAt(a, x, y), (int) truncToByte((float) w * factor));
+        const int c = (int) ((float) w / 255.0f * 256.0f);
+        return (c * target + (256 - c) * own + 127) >> 8;
+    });
+}
+
+void blendLinearBurn(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top)
+{
+    mixIntoDestination(
+        destination, base, top, nullptr,
+        [](PackedColor b, PackedColor t) { return withChannels(packed::alpha(b), b, t, blendvalue::linearBurn); },
+        [](PackedColor, PackedColor t, int, int) { return (float) packed::alpha(t) / 255.0f; });
+}
+
+void blendAlphaWeighted(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top)
+{
+    const auto unionAlpha = [](PackedColor b, PackedColor t) {
+        const int bA = packed::alpha(b);
+        return bA + (255 - bA) * packed::alpha(t) / 255;
+    };
+    mixIntoDestination(
+        destination, base, top, nullptr,
+        [&](PackedColor b, PackedColor t) {
+            const int a = unionAlpha(b, t);
+            // Both transparent: nothing to weight by, and the mix below takes none of it.
+            if (a == 0)
+                return (PackedColor) 0;
+            const int bA = packed::alpha(b), tA = packed::alpha(t);
+            // Two opaque colours add up; the sum is held at white.
+            return withChannels((uint8_t) a, b, t, [&](int bc, int tc) { return std::min(255, (tc * tA + bc * bA) / a); });
+        },
+        [&](PackedColor b, PackedColor t, int, int) { return (float) unionAlpha(b, t) / 255.0f; });
+}
+
+void blendSoftDodge(SxImageRgbaBytes& destination, const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
+{
+    forEachBasePixel(destination, b, nullptr, [&](PackedColor bPixel, int x, int y) {
+        return withChannels(packed::alpha(bPixel), pixelOrZero(a, x, y), bPixel, blendvalue::softDodge);
+    });
+}
+
+void blendColorBurnThroughMask(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
+                               const SxImageAlphaByte& mask, float amount, const SxRectF* region)
+{
+    forEachBasePixel(destination, source, region, [&](PackedColor s, int x, int y) {
+        const int m = maskAt(mask, x, y);
+        PackedColor own = destinationPixel(destination, x, y);
+        lerpPixel(own, withChannels(packed::alpha(s), s, 0, [m](int v, int) { return blendvalue::colorBurn(v, m); }),
+                  amount);
+        return own;
+    });
+}
+
+void blendMultiplyColorThroughMask(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base,
+                                   const SxImageAlphaByte& mask, PackedColor colour)
+{
+    forEachBasePixel(destination, base, nullptr, [&](PackedColor b, int x, int y) {
+        PackedColor own = destinationPixel(destination, x, y);
+        lerpPixel(own, withChannels(packed::alpha(b), colour, b, mulDiv255),
+                  (float) mulDiv255(packed::alpha(colour), maskAt(mask, x, y)) / 255.0f);
+        return own;
+    });
+}
+
+void blendMultiplyByGray(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, const SxImageAlphaByte& grey,
+                         float amount)
+{
+    blendMultiplyByGrayMasked(destination, source, grey, nullptr, amount);
+}
+
+void blendMultiplyByGrayMasked(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
+                               const SxImageAlphaByte& grey, const SxImageAlphaByte* restricting, float amount)
+{
+    forEachBasePixel(destination, source, nullptr, [&](PackedColor s, int x, int y) {
+        const int allowed = restricting != nullptr ? maskAt(*restricting, x, y) : 255;
+        if (allowed == 0)
+            return destinationPixel(destination, x, y);
+        const int g = maskAt(grey, x, y);
+        PackedColor result = s;
+        const PackedColor product = withChannels(packed::alpha(s), s, 0, [g](int v, int) { return mulDiv255(v, g); });
+        const float weight = (float) allowed / 255.0f * amount;
+        if (weight == 1.0f)
+            return product;
+        lerpPixel(result, product, weight);
+        return result;
+    });
+}
+
+void blendOverlayWithOpacity(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
+                             float opacity, const SxRectF* region)
+{
+    overlayOverDestination(destination, base, TopStretchedOverBase { top, base.width, base.height }, region,
+                           blendvalue::overlay, [opacity](PackedColor b, PackedColor t) {
+                               const int a = (int) (packed::alpha(t) * packed::alpha(b) / 255.0);
+                               return (int) truncToByte((float) a * opacity);
+                           });
+}
+
+void blendLinearLightGray(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
+                          float amount)
+{
+    forEachBasePixel(destination, base, nullptr, [&](PackedColor b, int x, int y) {
+        const PackedColor t = pixelOrZero(top, x, y);
+        const int g = greyOf(t);
+        const ChannelValues linear = linearLightValues(b, greyPixel(packed::alpha(t), g));
+        const int baseChannels[3] = { packed::red(b), packed::green(b), packed::blue(b) };
+        uint8_t out[3];
+        for (size_t c = 0; c < 3; ++c)
+        {
+            const int v = (linear[c] + baseChannels[c]) / 2;
+            const int lit = blendvalue::screen(blendvalue::overlayByHalves(v, g), g);
+            out[c] = truncToByte(mixByAmount(baseChannels[c], lit, amount));
+        }
+        return packed::make(packed::alpha(b), out[0], out[1], out[2]);
+    });
+}
+
+void blendOverlayByGrayDistance(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base,
+                                const SxImageRgbaBytes& top, float strength, float level)
+{
+    overlayOverDestination(destination, base, TopAtSamePosition { top }, nullptr, blendvalue::overlayByHalves,
+                           [=](PackedColor b, PackedColor t) {
+                               const float distance = std::fabs((float) greyOf(t) - level) / 255.0f;
+                               return (int) truncToByte(distance * (float) packed::alpha(t) * (float) packed::alpha(b)
+                                                        * strength / 255.0f);
+                           });
+}
+
+void blendDarkenMix(SxImageRgbaBytes& destination, const SxImageRgbaBytes& a, const SxImageRgbaBytes& b, float amount)
+{
+    forEachBasePixel(destination, a, nullptr, [&](PackedColor aPixel, int x, int y) {
+        return withChannels(packed::alpha(aPixel), aPixel, pixelOrZero(b, x, y), [amount](int av, int bv) {
+            return (int) truncToByte(mixByAmount(av, std::min(av, bv), amount));
+        });
+    });
+}
+
+void blendReflect(SxImageRgbaBytes& destination, const SxImageRgbaBytes& top, const SxImageRgbaBytes& base)
+{
+    forEachBasePixel(destination, base, nullptr, [&](PackedColor b, int x, int y) {
+        return withChannels(packed::alpha(b), b, pixelOrZero(top, x, y), blendvalue::reflect);
+    });
+}
+
+void colorDodgeByColor(PackedColor& out, PackedColor in, PackedColor value) noexcept
+{
+    out = withChannels(packed::alpha(in), in, value, blendvalue::colorDodge);
+}
+
+void colorDodgeByAlpha(PackedColor& out, PackedColor in, PackedColor value) noexcept
+{
+    const uint8_t a = packed::alpha(value);
+    out = withChannels(packed::alpha(in), in, greyPixel(a, a), blendvalue::colorDodge);
+}
+
+void blendPixelOverlayGray(PackedColor& pixel, PackedColor base, int grey) noexcept
+{
+    const int g = clampByte(grey);
+    blendPixelOver(pixel, withChannels(packed::alpha(base), base, greyPixel(0, g), blendvalue::overlay));
 }

@@ -96,3 +96,62 @@ void blendPixelOverlay(PackedColor& pixel, PackedColor base, PackedColor top) no
 void colorDodgePixel(PackedColor& pixel, PackedColor base, PackedColor top) noexcept;
 // The pixel moves towards the colour burn of base by top (with the base's alpha) by the top alpha.
 void burnPixel(PackedColor& pixel, PackedColor base, PackedColor top) noexcept;
+
+// Further variants on the same arithmetic. Mask blends visit the pixels that lie inside the
+// destination and the first mask and read the other masks outside their extent as 0.
+
+// 255 − (255 − a)(255 − b) / 255 on bytes.
+void blendScreenAlpha(SxImageAlphaByte& destination, const SxImageAlphaByte& a, const SxImageAlphaByte& b);
+void blendHardLightAlpha(SxImageAlphaByte& destination, const SxImageAlphaByte& base, const SxImageAlphaByte& top);
+// Overlay in the /128 form, the base deciding.
+void blendOverlayAlpha(SxImageAlphaByte& destination, const SxImageAlphaByte& base, const SxImageAlphaByte& top,
+                       const SxRectF* region = nullptr);
+// (a · b) >> 8.
+void blendMultiplyAlpha(SxImageAlphaByte& destination, const SxImageAlphaByte& a, const SxImageAlphaByte& b);
+// In place: the mask moves towards max(a, weight · factor) by the weight.
+void blendLightenAlpha(SxImageAlphaByte& mask, const SxImageAlphaByte& a, const SxImageAlphaByte& weight, float factor);
+
+// b + t − 255 (never below 0) with the base alpha, mixed into the destination by the top alpha.
+void blendLinearBurn(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top);
+// Colours weighted by their alphas, alpha the union of both, mixed into the destination by it.
+void blendAlphaWeighted(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top);
+// Soft dodge of b by a with b's alpha, written without compositing; visits every pixel of b.
+void blendSoftDodge(SxImageRgbaBytes& destination, const SxImageRgbaBytes& a, const SxImageRgbaBytes& b);
+// The source colour-burnt by the mask byte (0 where the mask is 0), the source's alpha, mixed
+// into the destination by the amount.
+void blendColorBurnThroughMask(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
+                               const SxImageAlphaByte& mask, float amount, const SxRectF* region = nullptr);
+// The base multiplied by a solid colour (by 255, to the nearest), mixed into the destination by
+// the colour alpha · mask.
+void blendMultiplyColorThroughMask(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base,
+                                   const SxImageAlphaByte& mask, PackedColor colour);
+// The source multiplied by a grey mask, alpha kept, mixed with the source by the amount.
+void blendMultiplyByGray(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, const SxImageAlphaByte& grey,
+                         float amount);
+// The same, only where the restricting mask is set and weighted by it; null restricts nothing.
+void blendMultiplyByGrayMasked(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
+                               const SxImageAlphaByte& grey, const SxImageAlphaByte* restricting, float amount);
+// Overlay values (base deciding) at alpha top · base · opacity, put over the destination; a top
+// of another size is stretched over the base.
+void blendOverlayWithOpacity(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
+                             float opacity, const SxRectF* region = nullptr);
+// Linear Light of the base by the top's grey, averaged with the base, then an overlay and a
+// screen by that grey; mixed with the base by the amount; the base's alpha.
+void blendLinearLightGray(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
+                          float amount);
+// Overlay values (/128 form, base deciding) at an alpha that grows with the distance of the
+// top's grey from the level, put over the destination.
+void blendOverlayByGrayDistance(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base,
+                                const SxImageRgbaBytes& top, float strength, float level);
+// min(a, b) mixed with a by the amount; a's alpha.
+void blendDarkenMix(SxImageRgbaBytes& destination, const SxImageRgbaBytes& a, const SxImageRgbaBytes& b, float amount);
+// Reflect: b² / (255 − t), the base's alpha, written without compositing. Note the order: the
+// top comes before the base.
+void blendReflect(SxImageRgbaBytes& destination, const SxImageRgbaBytes& top, const SxImageRgbaBytes& base);
+
+// Each channel of the pixel colour-dodged by the value's matching channel; alpha copied.
+void colorDodgeByColor(PackedColor& out, PackedColor in, PackedColor value) noexcept;
+// Each channel colour-dodged by the value's alpha byte; alpha copied.
+void colorDodgeByAlpha(PackedColor& out, PackedColor in, PackedColor value) noexcept;
+// The overlay of the pixel (as base) with one grey level, its own alpha, put over the pixel.
+void blendPixelOverlayGray(PackedColor& pixel, PackedColor base, int grey) noexcept;

@@ -38,6 +38,29 @@ namespace blendvalue
     inline int overlay(int b, int t) noexcept { return overlayWith(b, t, b); }
     inline int hardLight(int b, int t) noexcept { return overlayWith(b, t, t); }
 
+    // Overlay in the /128 form that the further variants use, the base deciding.
+    inline int overlayByHalves(int b, int t) noexcept
+    {
+        if (b < 128)
+            return std::min(255, (b * t) >> 7);
+        return std::max(0, 255 - ((255 - b) * (255 - t)) / 128);
+    }
+
+    // b + t − 255, never below 0.
+    inline int linearBurn(int b, int t) noexcept { return std::max(0, b + t - 255); }
+
+    // The reflect rule: b² / (255 − t), white where the top is white.
+    inline int reflect(int b, int t) noexcept { return t == 255 ? 255 : std::min(255, (b * b) / (255 - t)); }
+
+    // Soft dodge: a dodge of b by a below the diagonal a + b = 256, a burn of a by b above it.
+    // Above it b is at least 1, so neither branch divides by zero.
+    inline int softDodge(int a, int b) noexcept
+    {
+        if (a + b < 256)
+            return a == 255 ? 255 : std::min(255, (128 * b) / (255 - a));
+        return std::max(0, 255 - (128 * (255 - a)) / b);
+    }
+
     inline int softLight(int b, int t) noexcept
     {
         using blendmath::mulDiv255;

@@ -1,5 +1,6 @@
 #include "SxPaletteReduction.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <libimagequant.h>
@@ -106,9 +107,24 @@ uint8_t toInternalLight(uint8_t c) noexcept
     return (uint8_t) (255.0 * std::pow(c / 255.0, internalGammaRatio));
 }
 
+// The inverse of the truncating toInternalLight: the darkest colour it takes to at least c.
+// Rounding the power instead would bring a truncated value back one level low (128 → 110 →
+// 127); this way every colour that toInternalLight keeps apart from its neighbours comes back
+// exactly, and the few dark ones it merges come back as the darker of them.
 uint8_t fromInternalLight(uint8_t c) noexcept
 {
-    return (uint8_t) std::lround(255.0 * std::pow(c / 255.0, 1.0 / internalGammaRatio));
+    static const std::array<uint8_t, 256> inverse = [] {
+        std::array<uint8_t, 256> table {};
+        int colour = 0;
+        for (int v = 0; v < 256; ++v)
+        {
+            while (colour < 255 && toInternalLight((uint8_t) colour) < v)
+                ++colour;
+            table[(size_t) v] = (uint8_t) colour;
+        }
+        return table;
+    }();
+    return inverse[c];
 }
 
 std::vector<PackedColor> paletteOf(liq_result& result, bool inInternalLight)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 
 namespace mosaic
 {
@@ -61,61 +62,72 @@ namespace mosaic
                                     const GaussianCurve& columnCurve, const GaussianCurve& rowCurve)
         {
             const int width = image.width, height = image.height;
-            std::vector<uint8_t> line((size_t) std::max(width, height) * 4), filtered(line.size());
-
-            for (int x = 0; x < width; ++x)
-            {
-                for (int y = 0; y < height; ++y)
-                    std::copy_n(image.getLinePointer(y) + x * 4, 4, line.data() + y * 4);
-                filterPixelLine(columnCurve, line.data(), height, filtered.data());
-                for (int y = 0; y < height; ++y)
-                    std::copy_n(filtered.data() + y * 4, 4, copy.getLinePointer(y) + x * 4);
-            }
-            for (int y = 0; y < height; ++y)
-            {
-                std::copy_n(copy.getLinePointer(y), (size_t) width * 4, line.data());
-                filterPixelLine(rowCurve, line.data(), width, copy.getLinePointer(y));
-            }
+            // Columns in blocks and then rows in bands, each with lines of its own: every line
+            // is filtered on its own, so the split changes nothing.
+            constexpr int columnsPerBlock = 32;
+            sx::forEachIndex((width + columnsPerBlock - 1) / columnsPerBlock, [&](int block) {
+                std::vector<uint8_t> line((size_t) height * 4), filtered(line.size());
+                for (int x = block * columnsPerBlock; x < std::min(width, (block + 1) * columnsPerBlock); ++x)
+                {
+                    for (int y = 0; y < height; ++y)
+                        std::copy_n(image.getLinePointer(y) + x * 4, 4, line.data() + y * 4);
+                    filterPixelLine(columnCurve, line.data(), height, filtered.data());
+                    for (int y = 0; y < height; ++y)
+                        std::copy_n(filtered.data() + y * 4, 4, copy.getLinePointer(y) + x * 4);
+                }
+            });
+            sx::forEachRowBandOf(height, width, [&](int first, int end) {
+                std::vector<uint8_t> line((size_t) width * 4);
+                for (int y = first; y < end; ++y)
+                {
+                    std::copy_n(copy.getLinePointer(y), (size_t) width * 4, line.data());
+                    filterPixelLine(rowCurve, line.data(), width, copy.getLinePointer(y));
+                }
+            });
         }
 
         // Per pixel the byte (in the order A, R, G, B) farthest from "no gradient"; a later byte
         // wins only when strictly farther.
         void maxChannelGradient(const SxImageRgbaBytes& filtered, SxImageAlphaByte& out) noexcept
         {
-            for (int y = 0; y < filtered.height; ++y)
-            {
-                const uint8_t* pixel = filtered.getLinePointer(y);
-                uint8_t* row = out.getLinePointer(y);
-                for (int x = 0; x < filtered.width; ++x, pixel += 4)
+            sx::forEachRowBandOf(filtered.height, filtered.width, [&](int first, int end) {
+                for (int y = first; y < end; ++y)
                 {
-                    uint8_t kept = pixel[0];
-                    for (int c = 1; c < 4; ++c)
-                        if (std::abs(pixel[c] - noGradient) > std::abs(kept - noGradient))
-                            kept = pixel[c];
-                    row[x] = kept;
+                    const uint8_t* pixel = filtered.getLinePointer(y);
+                    uint8_t* row = out.getLinePointer(y);
+                    for (int x = 0; x < filtered.width; ++x, pixel += 4)
+                    {
+                        uint8_t kept = pixel[0];
+                        for (int c = 1; c < 4; ++c)
+                            if (std::abs(pixel[c] - noGradient) > std::abs(kept - noGradient))
+                                kept = pixel[c];
+                        row[x] = kept;
+                    }
                 }
-            }
+            });
         }
 
         void computeMagnitude(const SxImageAlphaByte& h, const SxImageAlphaByte& v, SxImageAlphaByte& magnitude) noexcept
         {
             const int width = magnitude.width, height = magnitude.height;
-            for (int y = 0; y < height; ++y)
-            {
-                const uint8_t* hr = h.getLinePointer(y);
-                const uint8_t* vr = v.getLinePointer(y);
-                uint8_t* out = magnitude.getLinePointer(y);
-                for (int x = 0; x < width; ++x)
+            sx::forEachRowBandOf(height, width, [&](int first, int end) {
+                for (int y = first; y < end; ++y)
                 {
-                    if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
+                    const uint8_t* hr = h.getLinePointer(y);
+                    const uint8_t* vr = v.getLinePointer(y);
+                    uint8_t* out = magnitude.getLinePointer(y);
+                    for (int x = 0; x < width; ++x)
                     {
-                        out[x] = borderMagnitude;
-                        continue;
+                        if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
+                        {
+                            out[x] = borderMagnitude;
+                            continue;
+                        }
+                        const int dx = hr[x] - noGradient, dy = vr[x] - noGradient;
+                        out[x] = (uint8_t) std::sqrt((double) (dx * dx + dy * dy));
                     }
-                    const int dx = hr[x] - noGradient, dy = vr[x] - noGradient;
-                    out[x] = (uint8_t) std::sqrt((double) (dx * dx + dy * dy));
                 }
-            }
+            });
         }
     }
 

@@ -167,25 +167,154 @@ namespace
     };
 
     //==============================================================================
-    // Grid corners, with one border row and column of cells around the image.
-    struct SquareGrid
+    // Grid vertices, `multiple` to a cell, with one border row and column of cells around the
+    // image: cell (i, j) for i = −1 … rows and j = −1 … cols holds the vertices that the tiles
+    // of cell (i, j) share with the cells to their left and above.
+    struct MosaicGrid
     {
-        int rows = 0, cols = 0;
+        int32_t type = MosaicParameters::squares;
+        int rows = 0, cols = 0, multiple = 1;
         std::vector<Vertex> vertices;
 
-        // Corner (i, j) for i = −1 … rows and j = −1 … cols.
-        Vertex& at(int i, int j) noexcept { return vertices[(size_t) (i + 1) * (size_t) (cols + 2) + (size_t) (j + 1)]; }
-
-        SquareGrid(int width, int height, float tileSize)
+        MosaicGrid(int32_t tileType, int cellRows, int cellCols, int perCell)
+            : type(tileType), rows(cellRows), cols(cellCols), multiple(perCell),
+              vertices((size_t) (rows + 2) * (size_t) (cols + 2) * (size_t) multiple)
         {
-            const auto s = (int64_t) tileSize;
-            rows = (int) ((height + s - 1) / s);
-            cols = (int) ((width + s - 1) / s);
-            vertices.resize((size_t) (rows + 2) * (size_t) (cols + 2));
+        }
+
+        Vertex& at(int i, int j, int k = 0) noexcept
+        {
+            return vertices[((size_t) (i + 1) * (size_t) (cols + 2) + (size_t) (j + 1)) * (size_t) multiple + (size_t) k];
+        }
+
+        template <typename Place>
+        void place(Place vertexOf)
+        {
             for (int i = -1; i <= rows; ++i)
                 for (int j = -1; j <= cols; ++j)
-                    at(i, j) = { (float) (j * s + s / 2), (float) (i * s + s / 2) };
+                    for (int k = 0; k < multiple; ++k)
+                        at(i, j, k) = vertexOf(i, j, k);
         }
+    };
+
+    // Cells of `size` pixels needed to cover `extent`, at least one.
+    int cellsOver(int extent, double size) noexcept
+    {
+        return std::max(1, (int) std::ceil((double) extent / size));
+    }
+
+    MosaicGrid createSquareGrid(int width, int height, float tileSize)
+    {
+        const auto s = (int64_t) tileSize;
+        MosaicGrid grid(MosaicParameters::squares, (int) ((height + s - 1) / s), (int) ((width + s - 1) / s), 1);
+        grid.place([s](int i, int j, int) { return Vertex { (float) (j * s + s / 2), (float) (i * s + s / 2) }; });
+        return grid;
+    }
+
+    // Flat-topped regular hexagons of height tileSize in columns 3 sides apart; each cell holds
+    // a hexagon and, half a row lower, the one between it and the next column. Its vertices:
+    // the top left and top right corners and the right and left corners of its hexagon.
+    MosaicGrid createHexagonGrid(int width, int height, float tileSize)
+    {
+        const double l1 = tileSize / 2.0, l2 = 2.0 * l1 / std::sqrt(3.0), l3 = l1 / std::sqrt(3.0);
+        const double cellWidth = 6.0 * l1 / std::sqrt(3.0);
+        MosaicGrid grid(MosaicParameters::hexagons, cellsOver(height, tileSize), cellsOver(width, cellWidth), 4);
+        grid.place([&](int i, int j, int k) {
+            const double left = cellWidth * j + l3, top = (double) tileSize * i;
+            const double x[4] = { left, left + l2, left + l2 + l3, left - l3 };
+            const double y[4] = { top, top, top + l1, top + l1 };
+            return Vertex { (float) x[k], (float) y[k] };
+        });
+        return grid;
+    }
+
+    // Regular octagons of width tileSize, side t = tileSize / (1 + √2), in cells tileSize + t
+    // apart; between four of them lies a second octagon and between two a square of side t.
+    // The cell's vertices are its octagon's, clockwise from the left end of the top side.
+    MosaicGrid createOctagonGrid(int width, int height, float tileSize)
+    {
+        const double s = tileSize, t = s / 2.414213562373095, c = (s - t) / 2.0, cell = s + t;
+        MosaicGrid grid(MosaicParameters::octagons, cellsOver(height, cell), cellsOver(width, cell), 8);
+        grid.place([&](int i, int j, int k) {
+            const double x[8] = { c, c + t, s, s, c + t, c, 0.0, 0.0 };
+            const double y[8] = { 0.0, 0.0, c, c + t, s, s, c + t, c };
+            return Vertex { (float) (cell * j + x[k]), (float) (cell * i + y[k]) };
+        });
+        return grid;
+    }
+
+    // Equilateral triangles of side tileSize in rows √3 · tileSize / 2 high, two rows to a
+    // grid row: a vertex on the grid row's top line and one half a base further on its middle.
+    MosaicGrid createTriangleGrid(int width, int height, float tileSize)
+    {
+        const double half = tileSize / 2.0, rowHeight = std::sqrt(3.0) * tileSize / 2.0;
+        MosaicGrid grid(MosaicParameters::triangles, cellsOver(height, 2.0 * rowHeight), cellsOver(width, tileSize), 2);
+        grid.place([&](int i, int j, int k) {
+            return Vertex { (float) ((double) tileSize * j + half * k), (float) (2.0 * rowHeight * i + rowHeight * k) };
+        });
+        return grid;
+    }
+
+    MosaicGrid createGrid(int32_t type, int width, int height, float tileSize)
+    {
+        switch (type)
+        {
+            case MosaicParameters::hexagons: return createHexagonGrid(width, height, tileSize);
+            case MosaicParameters::octagons: return createOctagonGrid(width, height, tileSize);
+            case MosaicParameters::triangles: return createTriangleGrid(width, height, tileSize);
+            default: return createSquareGrid(width, height, tileSize);
+        }
+    }
+
+    struct VertexRef
+    {
+        int di, dj, k;
+    };
+
+    TilePolygon polygonOf(MosaicGrid& grid, int i, int j, std::initializer_list<VertexRef> corners)
+    {
+        TilePolygon tile;
+        for (const VertexRef& v : corners)
+            tile.add(grid.at(i + v.di, j + v.dj, v.k));
+        return tile;
+    }
+
+    // The tiles of cell (i, j), each outline clockwise (y down).
+    template <typename Visit>
+    void forEachCellTile(MosaicGrid& grid, int i, int j, Visit visit)
+    {
+        switch (grid.type)
+        {
+            case MosaicParameters::hexagons:
+                visit(polygonOf(grid, i, j, { { 0, 0, 0 }, { 0, 0, 1 }, { 0, 0, 2 }, { 1, 0, 1 }, { 1, 0, 0 }, { 0, 0, 3 } }));
+                visit(polygonOf(grid, i, j, { { 0, 0, 2 }, { 0, 1, 3 }, { 1, 1, 0 }, { 1, 1, 3 }, { 1, 0, 2 }, { 1, 0, 1 } }));
+                break;
+            case MosaicParameters::octagons:
+                visit(polygonOf(grid, i, j, { { 0, 0, 0 }, { 0, 0, 1 }, { 0, 0, 2 }, { 0, 0, 3 }, { 0, 0, 4 }, { 0, 0, 5 },
+                                              { 0, 0, 6 }, { 0, 0, 7 } }));
+                visit(polygonOf(grid, i, j, { { 0, 0, 2 }, { 0, 1, 7 }, { 0, 1, 6 }, { 0, 0, 3 } }));
+                visit(polygonOf(grid, i, j, { { 0, 0, 5 }, { 0, 0, 4 }, { 1, 0, 1 }, { 1, 0, 0 } }));
+                visit(polygonOf(grid, i, j, { { 0, 0, 3 }, { 0, 1, 6 }, { 0, 1, 5 }, { 1, 1, 0 }, { 1, 1, 7 }, { 1, 0, 2 },
+                                              { 1, 0, 1 }, { 0, 0, 4 } }));
+                break;
+            case MosaicParameters::triangles:
+                visit(polygonOf(grid, i, j, { { 0, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } }));
+                visit(polygonOf(grid, i, j, { { 0, 1, 0 }, { 0, 1, 1 }, { 0, 0, 1 } }));
+                visit(polygonOf(grid, i, j, { { 0, 0, 1 }, { 1, 1, 0 }, { 1, 0, 0 } }));
+                visit(polygonOf(grid, i, j, { { 0, 0, 1 }, { 0, 1, 1 }, { 1, 1, 0 } }));
+                break;
+            default:
+                visit(polygonOf(grid, i, j, { { 0, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 }, { 1, 0, 0 } }));
+                break;
+        }
+    }
+
+    // An edge of a tile for the lighting: a point on it, its unit normal and how much that
+    // normal faces the light.
+    struct SpecularEdge
+    {
+        Vertex base, normal;
+        float light = 0.0f;
     };
 
     struct EdgeDirection
@@ -201,13 +330,15 @@ namespace
     public:
         MosaicRun(SxImageRgbaBytes& imageToTile, SxImageAlphaByte* maskToFill, const MosaicParameters& parameters)
             : image(imageToTile), mask(maskToFill), params(parameters), gradients(imageToTile),
-              scale(params.tileSpacing > params.tileSize / 2.0f ? 0.5f : 1.0f - params.tileSpacing / params.tileSize)
+              scale(params.tileSpacing > params.tileSize / 2.0f ? 0.5f : 1.0f - params.tileSpacing / params.tileSize),
+              lightVector { (float) -std::cos(params.lightDirection * M_PI / 180.0),
+                            (float) std::sin(params.lightDirection * M_PI / 180.0) }
         {
         }
 
         void run()
         {
-            SquareGrid grid(image.width, image.height, params.tileSize);
+            MosaicGrid grid = createGrid(params.tileType, image.width, image.height, params.tileSize);
             localizeGrid(grid);
             renderGrid(grid);
         }
@@ -220,7 +351,7 @@ namespace
 
         // Moves every corner to the strongest edge in a window around it, or by a random
         // offset when no pixel of the window beats its first one.
-        void localizeGrid(SquareGrid& grid)
+        void localizeGrid(MosaicGrid& grid)
         {
             const float window = (1.0f - params.tileNeatness) * std::trunc(params.tileSize);
             const auto reach = (int64_t) window, half = (int64_t) (window * 0.5f);
@@ -251,24 +382,19 @@ namespace
             }
         }
 
-        void renderGrid(SquareGrid& grid)
+        void renderGrid(MosaicGrid& grid)
         {
-            const auto tiles = (int64_t) (grid.rows + 1) * (int64_t) (grid.cols + 1);
-            const auto varied = (int64_t) ((float) tiles * params.colorVariation);
+            const auto cells = (int64_t) (grid.rows + 1) * (int64_t) (grid.cols + 1);
+            const auto varied = (int64_t) ((float) cells * params.colorVariation);
             int32_t tileNumber = 0;
 
             for (int i = -1; i < grid.rows; ++i)
                 for (int j = -1; j < grid.cols; ++j)
-                {
-                    ++tileNumber;
-                    const bool vary = varied > 0 && (float) varied > seededRandomAt(tileNumber, 0) * (float) tiles;
-                    TilePolygon tile;
-                    tile.add(grid.at(i, j));
-                    tile.add(grid.at(i, j + 1));
-                    tile.add(grid.at(i + 1, j + 1));
-                    tile.add(grid.at(i + 1, j));
-                    processTilePolygon(tile, vary);
-                }
+                    forEachCellTile(grid, i, j, [&](TilePolygon tile) {
+                        ++tileNumber;
+                        const bool vary = varied > 0 && (float) varied > seededRandomAt(tileNumber, 0) * (float) cells;
+                        processTilePolygon(tile, vary);
+                    });
         }
 
         void processTilePolygon(TilePolygon& tile, bool vary)
@@ -321,9 +447,19 @@ namespace
         void renderTilePolygon(TilePolygon& tile, float variation)
         {
             const Vertex centre = tile.centre();
-            averagePolygonColor(tile, variation);
+            if (params.colorAveraging != 0)
+                averagePolygonColor(tile, variation);
             tile.scaleAbout(centre, scale);
-            fillPolygonFlat(tile);
+            fillTile(tile, variation);
+        }
+
+        // Flat in the tile colour when colours are averaged, else the image shaded in place.
+        void fillTile(const TilePolygon& tile, float variation)
+        {
+            if (params.colorAveraging != 0)
+                fillPolygonFlat(tile);
+            else
+                fillPolygonShaded(tile, variation);
         }
 
         // The two halves on each side of the edge line through the tile, a gap of the tile
@@ -343,9 +479,10 @@ namespace
                 half.translate(centre.x, centre.y);
                 if (half.count > 0)
                 {
-                    averagePolygonColor(half, variation);
+                    if (params.colorAveraging != 0)
+                        averagePolygonColor(half, variation);
                     half.scaleAbout(centre, scale);
-                    fillPolygonFlat(half);
+                    fillTile(half, variation);
                 }
                 n = { -n.x, -n.y };
                 p = { -p.x, -p.y };
@@ -413,36 +550,106 @@ namespace
 
             static constexpr uint8_t opaqueBlack[4] = { 255, 0, 0, 0 };
             const uint8_t* colour = params.blackTiles ? opaqueBlack : tileColour.data();
-            const int k = params.antialiasing ? 3 : 1;
-            forEachCoveredPixel(tile, k, [&](int x, int y) { std::copy_n(colour, 4, image.getLinePointer(y) + x * 4); });
+            forEachCoveredPixel(tile, antialiasingSamples(), [&](int x, int y, int) {
+                std::copy_n(colour, 4, image.getLinePointer(y) + x * 4);
+            });
         }
 
-        // The pixels inside the image that at least one of their k × k subsamples covers.
+        int antialiasingSamples() const noexcept { return params.antialiasing ? 3 : 1; }
+
+        // The tile lit from the light direction: pixels near an edge that faces the light
+        // brighten towards white, those near one that faces away darken towards black.
+        void fillPolygonShaded(const TilePolygon& tile, float variation)
+        {
+            std::array<SpecularEdge, TilePolygon::capacity> edges {};
+            for (uint32_t i = 0; i < tile.count; ++i)
+            {
+                const Vertex& a = tile.points[(i + tile.count - 1) % tile.count];
+                const Vertex& b = tile.points[i];
+                edges[i] = makeSpecularEdge((int) a.x, (int) a.y, (int) b.x, (int) b.y);
+            }
+            forEachCoveredPixel(tile, antialiasingSamples(), [&](int x, int y, int coverage) {
+                const float c = specularContribution(edges.data(), tile.count, (float) x, (float) y);
+                uint8_t* pixel = image.getLinePointer(y) + x * 4;
+                // Colour only: lighting the alpha byte too would turn an opaque photograph
+                // translucent along every shaded edge. Coverage is a share of 255, so a fully
+                // covered pixel keeps its lit value.
+                for (int byte = 1; byte < 4; ++byte)
+                {
+                    const float v = pixel[byte];
+                    const float lit = c >= 0.0f ? v + std::trunc((255.0f - v) * c) : v + std::trunc(v * c);
+                    pixel[byte] = (uint8_t) blendmath::mulDiv255(coverage, blendmath::truncToByte(lit + variation));
+                }
+            });
+        }
+
+        SpecularEdge makeSpecularEdge(int x1, int y1, int x2, int y2) const noexcept
+        {
+            SpecularEdge edge;
+            edge.base = { (float) x1, (float) y1 };
+            const float dx = (float) (x2 - x1), dy = (float) (y2 - y1);
+            const float length = std::sqrt(dx * dx + dy * dy);
+            // A zero-length edge has no direction: it neither lights nor shades.
+            if (length > 0.0f)
+                edge.normal = { -dy / length, dx / length };
+            edge.light = edge.normal.x * lightVector.x + edge.normal.y * lightVector.y;
+            return edge;
+        }
+
+        // The light the edges give a point: full within a pixel of an edge, fading out over
+        // the tile height; a rough surface takes a random share off each distance.
+        float specularContribution(const SpecularEdge* edges, uint32_t count, float x, float y)
+        {
+            float contribution = 0.0f;
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                const SpecularEdge& e = edges[i];
+                float distance = std::fabs((x - e.base.x) * e.normal.x + (y - e.base.y) * e.normal.y);
+                if (params.tileSurface == MosaicParameters::rough)
+                    distance -= distance * draw();
+                if (distance < 1.0f)
+                    contribution += e.light;
+                else if (distance <= params.tileHeight)
+                    contribution += e.light * (1.0f - distance / params.tileHeight);
+            }
+            return contribution * 0.25f;
+        }
+
+        // The pixels inside the image that at least one of their k × k subsamples covers, with
+        // their coverage 1 … 255 (the share of covered subsamples).
         template <typename Visit>
         void forEachCoveredPixel(const TilePolygon& tile, int k, Visit visit) const
         {
             if (k == 1)
             {
-                ScanSpans(tile, 1, image.height).forEachPixel(image.width, visit);
+                ScanSpans(tile, 1, image.height).forEachPixel(image.width, [&](int x, int y) { visit(x, y, 255); });
                 return;
             }
             const ScanSpans spans(tile, k, image.height);
             const int64_t firstSubRow = spans.firstRow(), endSubRow = firstSubRow + spans.rowCount();
             const int64_t subWidth = (int64_t) image.width * k;
-            std::vector<bool> covered((size_t) image.width);
+            const auto fromAt = [&](int64_t row) { return std::max<int64_t>(spans.minAt(row), 0); };
+            const auto toAt = [&](int64_t row) { return std::min<int64_t>(spans.maxAt(row), subWidth); };
+            // Only the tile's own columns are counted, so the cost follows the tile, not the image.
+            int64_t firstSub = subWidth, endSub = 0;
+            for (int64_t row = firstSubRow; row < endSubRow; ++row)
+            {
+                firstSub = std::min(firstSub, fromAt(row));
+                endSub = std::max(endSub, toAt(row));
+            }
+            if (endSub <= firstSub)
+                return;
+            const int64_t firstColumn = firstSub / k, endColumn = (endSub + k - 1) / k;
+            std::vector<int> covered((size_t) (endColumn - firstColumn));
             for (int64_t y = firstSubRow / k; y * k < endSubRow; ++y)
             {
-                std::fill(covered.begin(), covered.end(), false);
+                std::fill(covered.begin(), covered.end(), 0);
                 for (int64_t row = std::max(y * k, firstSubRow); row < std::min((y + 1) * k, endSubRow); ++row)
-                {
-                    const int64_t from = std::max<int64_t>(spans.minAt(row), 0);
-                    const int64_t to = std::min<int64_t>(spans.maxAt(row), subWidth);
-                    for (int64_t sub = from; sub < to; ++sub)
-                        covered[(size_t) (sub / k)] = true;
-                }
-                for (int x = 0; x < image.width; ++x)
-                    if (covered[(size_t) x])
-                        visit(x, (int) y);
+                    for (int64_t sub = fromAt(row); sub < toAt(row); ++sub)
+                        ++covered[(size_t) (sub / k - firstColumn)];
+                for (int64_t x = firstColumn; x < endColumn; ++x)
+                    if (const int n = covered[(size_t) (x - firstColumn)]; n > 0)
+                        visit((int) x, (int) y, std::max(1, n * 255 / (k * k)));
             }
         }
 
@@ -451,6 +658,7 @@ namespace
         const MosaicParameters params;
         const mosaic::Gradients gradients;
         const float scale;
+        const Vertex lightVector;
         int32_t randomCounter = 0;
         std::array<uint8_t, 4> tileColour {};
     };
@@ -474,10 +682,25 @@ MosaicParameters mosaicParametersFor(int tileSize, int tileSpacing, float tileNe
 void mosaicTilesColor(SxImageRgbaBytes& image, SxImageAlphaByte* mask, int tileSize, int tileSpacing, int,
                       float tileNeatness, int, bool blackTiles)
 {
+    mosaicTilesColor(image, mask, mosaicParametersFor(tileSize, tileSpacing, tileNeatness, blackTiles));
+}
+
+void mosaicTilesColor(SxImageRgbaBytes& image, SxImageAlphaByte* mask, const MosaicParameters& parameters)
+{
     if (mask != nullptr && !mask->isEmpty())
         std::fill_n(mask->data, (size_t) mask->width * (size_t) mask->height, (uint8_t) 0);
     if (image.isEmpty() || image.width <= 0 || image.height <= 0)
         return;
 
-    MosaicRun(image, mask, mosaicParametersFor(tileSize, tileSpacing, tileNeatness, blackTiles)).run();
+    MosaicParameters p = parameters;
+    // The same limits as the plain entry: a tile below 4 pixels, a neatness outside 0 … 1, a
+    // negative spacing or height and an unknown tile type would make no usable grid.
+    p.tileSize = std::isnan(p.tileSize) ? 15.0f : std::max(p.tileSize, minimumMosaicTileSize);
+    p.tileNeatness = std::isnan(p.tileNeatness) ? 1.0f : std::clamp(p.tileNeatness, 0.0f, 1.0f);
+    p.tileSpacing = std::isnan(p.tileSpacing) ? 0.0f : std::max(p.tileSpacing, 0.0f);
+    p.tileHeight = std::isnan(p.tileHeight) ? 4.0f : std::max(p.tileHeight, 0.0f);
+    p.colorVariation = std::isnan(p.colorVariation) ? 0.0f : std::clamp(p.colorVariation, 0.0f, 1.0f);
+    if (p.tileType < MosaicParameters::squares || p.tileType > MosaicParameters::triangles)
+        p.tileType = MosaicParameters::squares;
+    MosaicRun(image, mask, p).run();
 }

@@ -11,10 +11,9 @@ class SxImageAlphaByte;
 
 // The settings of one filter run. Each call builds its own record and its own random counter,
 // so calls on different threads stay apart and one input always gives the same mosaic.
-// The filter reads the tile size, spacing and neatness, allowSplit, colorVariation,
-// antialiasing and blackTiles; it always averages colours over square tiles, so the lighting
-// fields (tileHeight, lightDirection, tileSurface), colorAveraging and tileType only record the
-// block's values for the shaded and non-square variants, which nothing selects.
+// colorAveraging 0 shades the image under each tile from lightDirection (tileHeight is how far
+// the light reaches in from an edge, a rough tileSurface breaks it up) instead of filling the
+// tile with its mean colour; blackTiles applies to the averaged tiles only.
 struct MosaicParameters
 {
     enum TileType : int32_t { squares = 0, hexagons = 1, octagons = 2, triangles = 3 };
@@ -47,3 +46,7 @@ MosaicParameters mosaicParametersFor(int tileSize, int tileSpacing, float tileNe
 // touch. The two unnamed ints are not read.
 void mosaicTilesColor(SxImageRgbaBytes& image, SxImageAlphaByte* mask, int tileSize, int tileSpacing, int,
                       float tileNeatness, int, bool blackTiles);
+
+// The whole filter with every setting of the record (tile size at least 4, neatness and colour
+// variation limited to 0 … 1). The mask receives the averaged tiles.
+void mosaicTilesColor(SxImageRgbaBytes& image, SxImageAlphaByte* mask, const MosaicParameters& parameters);

@@ -15,7 +15,10 @@ namespace
     constexpr int32_t hatchDensity = 10;
     constexpr int32_t hatchSeed = 5;
     constexpr float photocopyHatchRadius = 50.0f;
-    constexpr float outlineHatchDetail = 25.0f;
+    // The outline detail is a fraction (its median radius is (detail · 9 + 3) · scale); the
+    // driver's 25 is a percentage, so 0.25: at 25 the median would reach some 240 pixels and
+    // wipe out everything but the largest shapes.
+    constexpr float outlineHatchDetail = 25.0f / 100.0f;
 
     // A pencil tip of the size in whole pixels, softness 1 and opacity 1, built.
     struct PencilTip : SxPencilBrush

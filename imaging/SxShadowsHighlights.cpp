@@ -1,6 +1,7 @@
 #include "SxShadowsHighlights.h"
 #include <algorithm>
 #include "SxBlendArithmetic.h"
+#include "SxBlendModes.h"
 #include "SxHslPixel.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
@@ -40,6 +41,62 @@ namespace
     int shadowLightness(int l, int m) noexcept
     {
         return l < 128 ? m * l / 128 : (int) (255.0f - (float) ((255 - m) * (255 - l)) / 128.0f);
+    }
+
+    // The shadows step's weight: dark regions 1, fading out between weights 0.45 and 0.6.
+    float shadowWeight(uint8_t w) noexcept
+    {
+        const float t = (float) w / 255.0f;
+        return t >= 0.6f ? 0.0f : (t >= 0.45f ? 1.0f - (t - 0.45f) / 0.15f : 1.0f);
+    }
+
+    // The lift of the shadows step in HSL form: entered once, so that at full weight the
+    // pixel stays in HSL between the two lifts.
+    struct HslLift
+    {
+        uint8_t m;
+        float saturation;
+        void enter(PackedColor& pixel) const noexcept { pixelRgbToHsl(pixel); }
+        void leave(PackedColor& pixel) const noexcept { pixelHslToRgb(pixel); }
+        void step(PackedColor& hsl) const noexcept
+        {
+            setLightnessSaturation(hsl, shadowLightness(lightnessOf(hsl), m), saturation);
+        }
+    };
+
+    // The overlay of the pixel by one grey level, in RGB form.
+    struct GreyOverlay
+    {
+        uint8_t grey;
+        void enter(PackedColor&) const noexcept {}
+        void leave(PackedColor&) const noexcept {}
+        void step(PackedColor& pixel) const noexcept { blendPixelOverlayGray(pixel, pixel, grey); }
+    };
+
+    // The shadows step around its change: taken twice, the first time by the weight d, the
+    // second by half of it, so at most half of the change reaches the result; then the amount.
+    template <typename Change>
+    void shadowSteps(PackedColor& out, PackedColor p, uint8_t w, float amount, const Change& change) noexcept
+    {
+        const float d = shadowWeight(w);
+        out = p;
+        // A weight of 0 mixes both steps back to p exactly: only the amount mix remains.
+        if (d > 0.0f)
+        {
+            change.enter(out);
+            change.step(out);
+            if (d < 1.0f)
+            {
+                change.leave(out);
+                lerpPixel(out, p, 1.0f - d);
+                change.enter(out);
+            }
+            change.step(out);
+            change.leave(out);
+            lerpPixel(out, p, 1.0f - d * 0.5f);
+        }
+        if (amount < 1.0f)
+            lerpPixel(out, p, 1.0f - amount);
     }
 
     float documentScale(const SxImageRgbaBytes& image) noexcept
@@ -138,33 +195,12 @@ void highlightPixel(PackedColor& out, PackedColor p, uint8_t m, uint8_t w, float
 
 void shadowPixel(PackedColor& out, PackedColor p, uint8_t m, uint8_t w, float amount, float saturation) noexcept
 {
-    const float t = (float) w / 255.0f;
-    const float d = t >= 0.6f ? 0.0f : (t >= 0.45f ? 1.0f - (t - 0.45f) / 0.15f : 1.0f);
-    const auto lift = [m, saturation](PackedColor& hsl) {
-        setLightnessSaturation(hsl, shadowLightness(lightnessOf(hsl), m), saturation);
-    };
+    shadowSteps(out, p, w, amount, HslLift { m, saturation });
+}
 
-    out = p;
-    // A weight of 0 mixes both steps back to p exactly: only the amount mix remains.
-    if (d <= 0.0f)
-    {
-        if (amount < 1.0f)
-            lerpPixel(out, p, 1.0f - amount);
-        return;
-    }
-    pixelRgbToHsl(out);
-    lift(out);
-    if (d < 1.0f)
-    {
-        pixelHslToRgb(out);
-        lerpPixel(out, p, 1.0f - d);
-        pixelRgbToHsl(out);
-    }
-    lift(out);
-    pixelHslToRgb(out);
-    lerpPixel(out, p, 1.0f - d * 0.5f);
-    if (amount < 1.0f)
-        lerpPixel(out, p, 1.0f - amount);
+void shadowOverlayGrayPixel(PackedColor& out, PackedColor p, uint8_t g, uint8_t w, float amount) noexcept
+{
+    shadowSteps(out, p, w, amount, GreyOverlay { g });
 }
 
 void shadowsHighlightsPass(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float shadows,
@@ -226,4 +262,48 @@ void highlightsOnlyColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& 
         const PackedColor in = pixel;
         highlightPixel(pixel, in, masks.lightness.data[i], masks.brightRegions.data[i], 1.0f, saturation);
     });
+}
+
+void shadowsOverlayGrayColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float amount)
+{
+    if (!haveSameSize(destination, source) || source.isEmpty())
+        return;
+
+    SxImageAlphaByte darkness = lightnessMask(source), darkRegions(source.width, source.height);
+    darkness.invert();
+    blurAlpha(darkness, darkRegions, 17.0f * documentScale(source));
+    darkRegions.invert();
+    copyUnlessSame(destination, source);
+    forEachPixel(destination, [&](PackedColor& pixel, size_t i) {
+        const PackedColor in = pixel;
+        shadowOverlayGrayPixel(pixel, in, darkness.data[i], darkRegions.data[i], amount);
+    });
+}
+
+void hdrShadowsHighlightsBands(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float shadows,
+                               float highlights, float saturation)
+{
+    if (!haveSameSize(destination, source) || source.isEmpty())
+        return;
+
+    shadowsHighlightsColor(destination, source, shadows, highlights, saturation);
+    const SxImageRgbaBytes result(destination);
+    SxImageAlphaByte band(result.width, result.height);
+    thresholdMaskSoft(result, band, 125.0f, 175.0f, 55.0f);
+    linearLightGrayThroughMask(destination, destination, result, band, 0.4f);
+    thresholdMaskSoft(result, band, 0.0f, 75.0f, 25.0f);
+    multiplySquaredThroughMask(destination, destination, result, band, 1.0f);
+}
+
+void toneCurvePixel(PackedColor& out, PackedColor p, uint8_t w, float amount) noexcept
+{
+    out = p;
+    adjustPixelBrightnessContrast(out, -0.05f, 0.55f);
+    // Smoothstep of the weight's nearness to mid grey: 1 there, 0 at black and at white.
+    const float v = (float) w / 255.0f;
+    const float u = v < 0.5f ? 2.0f * v : 2.0f - 2.0f * v;
+    const float s = 3.0f * u * u - 2.0f * u * u * u;
+    lerpPixel(out, p, 1.0f - s);
+    if (amount < 1.0f)
+        lerpPixel(out, p, 1.0f - amount);
 }

@@ -3,8 +3,11 @@
 #include <cstring>
 #include "SxBlendArithmetic.h"
 #include "SxBlendModes.h"
+#include "SxBlendPixelRows.h"
+#include "SxBlendValues.h"
 #include "SxHslPixel.h"
 #include "SxImageAlphaByte.h"
+#include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxLuminanceTint.h"
 #include "SxRadiusFilters.h"
@@ -83,4 +86,41 @@ void softLightWithInvertedBlur(SxImageRgbaBytes& image, const SxImageRgbaBytes& 
     image.invert();
     boxBlurColor(image, image, (float) std::max(image.width, image.height) / 1024.0f * 10.0f);
     blendSoftLight(image, source, image);
+}
+
+void softLightGlowTintColor(SxImageRgbaBytes& image, const SxImageRgbaBytes& firstCopy,
+                            const SxImageRgbaBytes& secondCopy, float mix, PackedColor tintColour, float tintStrength)
+{
+    if (!haveSameSize(image, firstCopy) || !haveSameSize(image, secondCopy) || image.isEmpty())
+        return;
+    const auto softLit = [](PackedColor base, PackedColor top) {
+        return blendrows::withChannels(packed::alpha(base), base, top, blendvalue::softLight);
+    };
+    sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+        {
+            auto* pixel = reinterpret_cast<PackedColor*>(image.getLinePointer(y));
+            const auto* a = reinterpret_cast<const PackedColor*>(firstCopy.getLinePointer(y));
+            const auto* b = reinterpret_cast<const PackedColor*>(secondCopy.getLinePointer(y));
+            for (int x = 0; x < image.width; ++x)
+            {
+                PackedColor glow = softLit(softLit(a[x], pixel[x]), b[x]);
+                glow = (glow & ~(PackedColor) 0xff) | packed::alpha(pixel[x]);
+                lerpPixel(glow, pixel[x], mix);
+                tintPixelByLuminance(glow, tintColour, tintStrength);
+                pixel[x] = glow;
+            }
+        }
+    });
+}
+
+void softGlowColor(SxImageRgbaBytes& image, PackedColor tintColour, float tintStrength, float blurRadius, float glow,
+                   float punch)
+{
+    if (image.isEmpty())
+        return;
+    adjustBrightnessContrast(image, image, punch * 0.25f, punch * 0.45f);
+    const SxImageRgbaBytes sharp(image);
+    boxBlurColor(sharp, image, blurRadius);
+    softLightGlowTintColor(image, sharp, sharp, 1.0f - glow, tintColour, tintStrength);
 }

@@ -17,3 +17,15 @@ void tintMultiplyThroughMask(SxImageRgbaBytes& image, const SxImageAlphaByte& ma
 // Lifts the shadows and tempers the highlights of the source: its grey, inverted and box
 // blurred, soft-light blended over the source, into the image. The float is not read.
 void softLightWithInvertedBlur(SxImageRgbaBytes& image, const SxImageRgbaBytes& source, float unused = 0.0f);
+
+// Soft light of the first copy by the image, then of that by the second copy; the glow is then
+// mixed back towards the image by `mix` (1 keeps the image) and tinted by luminance towards the
+// colour by `strength`. All three images share one size (nothing happens otherwise); alpha is
+// the image's.
+void softLightGlowTintColor(SxImageRgbaBytes& image, const SxImageRgbaBytes& firstCopy,
+                            const SxImageRgbaBytes& secondCopy, float mix, PackedColor tintColour, float tintStrength);
+// A soft glow: the punch raises brightness and contrast, the image is box blurred at the radius
+// and soft-lit with its unblurred self, by `glow` (0 leaves the blur, 1 the whole glow), and
+// tinted.
+void softGlowColor(SxImageRgbaBytes& image, PackedColor tintColour, float tintStrength, float blurRadius, float glow,
+                   float punch);

@@ -58,6 +58,35 @@ TEST(BandSplit, BlendsThroughMasksRegionsAndStretchedTopsGiveTheOneThreadResult)
     });
 }
 
+TEST(BandSplit, FurtherBlendVariantsGiveTheOneThreadResult)
+{
+    expectOneThreadResult({
+        { "screen masks", [](Images& i) { blendScreenAlpha(i.mask, i.mask, SxImageAlphaByte(i.picture)); } },
+        { "hard light masks", [](Images& i) { blendHardLightAlpha(i.mask, i.mask, SxImageAlphaByte(i.picture)); } },
+        { "overlay masks in a region", [](Images& i) {
+             blendOverlayAlpha(i.mask, i.mask, SxImageAlphaByte(i.picture), &innerRegion);
+         } },
+        { "multiply masks", [](Images& i) { blendMultiplyAlpha(i.mask, i.mask, SxImageAlphaByte(i.picture)); } },
+        { "lighten masks", [](Images& i) { blendLightenAlpha(i.mask, SxImageAlphaByte(i.picture), i.mask, 0.8f); } },
+        { "linear burn", [](Images& i) { blendLinearBurn(i.picture, i.picture, i.other); } },
+        { "alpha weighted", [](Images& i) { blendAlphaWeighted(i.picture, i.picture, i.other); } },
+        { "soft dodge", [](Images& i) { blendSoftDodge(i.picture, i.picture, i.other); } },
+        { "colour burn through a mask", [](Images& i) { blendColorBurnThroughMask(i.picture, i.other, i.mask, 0.6f); } },
+        { "multiply a colour through a mask", [](Images& i) {
+             blendMultiplyColorThroughMask(i.picture, i.other, i.mask, argb(200, 250, 30, 60));
+         } },
+        { "multiply by grey, restricted", [](Images& i) {
+             const SxImageAlphaByte restricting(i.picture);
+             blendMultiplyByGrayMasked(i.picture, i.other, i.mask, &restricting, 0.9f);
+         } },
+        { "overlay with opacity", [](Images& i) { blendOverlayWithOpacity(i.picture, i.picture, i.other, 0.7f); } },
+        { "linear light by grey", [](Images& i) { blendLinearLightGray(i.picture, i.picture, i.other, 0.8f); } },
+        { "overlay by grey distance", [](Images& i) { blendOverlayByGrayDistance(i.picture, i.picture, i.other, 1.5f, 90.0f); } },
+        { "darken mix", [](Images& i) { blendDarkenMix(i.picture, i.picture, i.other, 0.4f); } },
+        { "reflect", [](Images& i) { blendReflect(i.picture, i.other, i.picture); } },
+    });
+}
+
 TEST(BandSplit, HslToneAndLabPassesGiveTheOneThreadResult)
 {
     expectOneThreadResult({

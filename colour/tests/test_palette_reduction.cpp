@@ -158,6 +158,26 @@ TEST(PaletteReduction, ExtractedPaletteMapsBackToImageColours)
         EXPECT_NEAR(remapped.data[i], image.data[i], 1) << "byte " << i;
 }
 
+// The palette comes back in internal light (mid grey as 110); remapping with it brings each
+// colour back exactly, not a level low, wherever the internal form keeps neighbouring levels
+// apart (from about 76 up).
+TEST(PaletteReduction, InternalLightPaletteMapsBackToItsOwnColours)
+{
+    SxImageRgbaBytes image(40, 10);
+    const PackedColor colours[] = { argb(255, 128, 128, 128), argb(255, 200, 128, 90), argb(255, 90, 220, 160),
+                                    argb(255, 255, 100, 130) };
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 10; ++y)
+            image.setPixel(colours[x / 10], x, y);
+    const auto palette = extractPalette(image, 8, false, 3);
+    ASSERT_EQ(palette.size(), 4u);
+    EXPECT_NE(std::find(palette.begin(), palette.end(), argb(255, 110, 110, 110)), palette.end());
+
+    SxImageRgbaBytes remapped(image);
+    remapToGivenPalette(remapped, palette, false);
+    EXPECT_TRUE(samePixels(remapped, image));
+}
+
 TEST(PaletteReduction, GivenPaletteUsesOnlyItsColours)
 {
     SxImageRgbaBytes image(40, 40);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
+#include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 
 // Small fixtures shared by the colour-image tests.
@@ -18,6 +20,27 @@ namespace rgbatest
     inline PackedColor argb(int a, int r, int g, int b)
     {
         return packed::make((uint8_t) a, (uint8_t) r, (uint8_t) g, (uint8_t) b);
+    }
+
+    // "(A, R, G, B)", so a failed comparison of pixels reads as bytes.
+    inline std::string describe(PackedColor c)
+    {
+        return "(" + std::to_string(packed::alpha(c)) + ", " + std::to_string(packed::red(c)) + ", "
+             + std::to_string(packed::green(c)) + ", " + std::to_string(packed::blue(c)) + ")";
+    }
+
+    inline SxImageRgbaBytes onePixel(PackedColor c)
+    {
+        SxImageRgbaBytes image(1, 1);
+        image.setPixel(c, 0, 0);
+        return image;
+    }
+
+    inline SxImageAlphaByte oneByte(int v)
+    {
+        SxImageAlphaByte mask(1, 1);
+        mask.data[0] = (uint8_t) v;
+        return mask;
     }
 
     inline void fillRandom(SxImageRgbaBytes& image, unsigned seed)

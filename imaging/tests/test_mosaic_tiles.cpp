@@ -6,6 +6,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxMosaicGradients.h"
 #include "SxMosaicTiles.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -184,4 +185,143 @@ TEST(MosaicTiles, EmptyImageOnlyClearsTheMask)
     std::fill_n(mask.data, 9, (uint8_t) 200);
     mosaicTilesColor(empty, &mask, 8, 1, 0, 0.65f, 0, false);
     EXPECT_EQ(std::count(mask.data, mask.data + 9, (uint8_t) 0), 9);
+}
+
+namespace
+{
+    MosaicParameters gridOf(int32_t type, float tileSize)
+    {
+        MosaicParameters p = mosaicParametersFor((int) tileSize, 0, 1.0f, false);
+        p.tileType = type;
+        return p;
+    }
+
+    const char* nameOf(int32_t type)
+    {
+        static const char* names[] = { "squares", "hexagons", "octagons", "triangles" };
+        return names[type];
+    }
+}
+
+// The hexagon, octagon and triangle grids tile the plane: with no spacing every pixel lies in a
+// tile, so black tiles blacken every pixel and a uniform image keeps its colour.
+TEST(MosaicTiles, EveryGridCoversEveryPixel)
+{
+    for (const int32_t type : { MosaicParameters::hexagons, MosaicParameters::octagons, MosaicParameters::triangles })
+        for (const float size : { 4.0f, 9.0f, 23.0f, 200.0f })
+        {
+            SxImageRgbaBytes uniform(67, 41);
+            uniform.fill(packed::make(200, 30, 140, 90));
+            SxImageRgbaBytes image(uniform);
+            mosaicTilesColor(image, nullptr, gridOf(type, size));
+            EXPECT_TRUE(testimages::samePixels(image, uniform)) << nameOf(type) << " " << size;
+
+            MosaicParameters black = gridOf(type, size);
+            black.blackTiles = true;
+            SxImageAlphaByte mask(67, 41);
+            mosaicTilesColor(image, &mask, black);
+            int uncovered = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x)
+                    uncovered += image.getPixel(x, y) != packed::make(255, 0, 0, 0);
+            EXPECT_EQ(uncovered, 0) << nameOf(type) << " " << size;
+            EXPECT_GT(std::count(mask.data, mask.data + 67 * 41, (uint8_t) 255), 67 * 41 / 2) << nameOf(type);
+        }
+}
+
+// Spacing opens gaps between the tiles of every grid, and the tiles follow their own shape: the
+// grids differ from one another.
+TEST(MosaicTiles, GridsDifferAndSpacingOpensGaps)
+{
+    SxImageRgbaBytes white(80, 60);
+    white.fill(packed::make(255, 255, 255, 255));
+    std::vector<SxImageRgbaBytes> results;
+    for (int32_t type = MosaicParameters::squares; type <= MosaicParameters::triangles; ++type)
+    {
+        MosaicParameters p = gridOf(type, 16.0f);
+        p.tileSpacing = 4.0f;
+        p.blackTiles = true;
+        SxImageRgbaBytes image(white);
+        mosaicTilesColor(image, nullptr, p);
+        int gaps = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                gaps += image.getPixel(x, y) == packed::make(255, 255, 255, 255);
+        EXPECT_GT(gaps, 80 * 60 / 20) << nameOf(type);
+        for (const auto& earlier : results)
+            EXPECT_FALSE(testimages::samePixels(image, earlier)) << nameOf(type);
+        results.push_back(image);
+    }
+}
+
+// The shaded fill lights each pixel by its distance to the tile's edges, from 135°: a square
+// tile of 20 with corners at 10 and 30 (neatness 1 keeps them), on grey 128, tile height 4.
+TEST(MosaicTiles, ShadedTilesLightTheEdgesThatFaceTheLight)
+{
+    SxImageRgbaBytes image(60, 60);
+    image.fill(packed::make(255, 128, 128, 128));
+    MosaicParameters p = gridOf(MosaicParameters::squares, 20.0f);
+    p.colorAveraging = 0;
+    mosaicTilesColor(image, nullptr, p);
+
+    const struct
+    {
+        const char* name;
+        int x, y, expected;
+    } cases[] = {
+        { "centre, out of the light's reach", 20, 20, 128 },
+        { "on the top edge (normal 0, 1 faces the light)", 20, 10, 150 },
+        { "on the left edge (normal 1, 0)", 10, 20, 150 },
+        { "a pixel in from the right edge, facing away", 29, 20, 112 },
+    };
+    for (const auto& c : cases)
+    {
+        const PackedColor pixel = image.getPixel(c.x, c.y);
+        EXPECT_EQ(packed::red(pixel), c.expected) << c.name;
+        EXPECT_EQ(packed::blue(pixel), c.expected) << c.name;
+        EXPECT_EQ(packed::alpha(pixel), 255) << c.name << ": the alpha stays";
+    }
+}
+
+// Out-of-range settings are held to what makes a grid: an unknown tile type draws squares.
+TEST(MosaicTiles, RecordSettingsOutsideTheirRangeAreLimited)
+{
+    SxImageRgbaBytes source(40, 30);
+    testimages::fillPhotoLike(source, 5);
+    MosaicParameters odd = gridOf(MosaicParameters::squares, 12.0f);
+    SxImageRgbaBytes squares(source), unknown(source);
+    mosaicTilesColor(squares, nullptr, odd);
+    odd.tileType = 9;
+    mosaicTilesColor(unknown, nullptr, odd);
+    EXPECT_TRUE(testimages::samePixels(squares, unknown));
+
+    odd.tileSize = std::nanf("");
+    odd.tileNeatness = -3.0f;
+    odd.colorVariation = 40.0f;
+    odd.tileHeight = -2.0f;
+    odd.colorAveraging = 0;
+    odd.tileSurface = MosaicParameters::rough;
+    odd.antialiasing = true;
+    mosaicTilesColor(unknown, nullptr, odd); // finishes, inside the image
+    SUCCEED();
+}
+
+// The gradients run in column blocks and row bands; the tiles follow one another. Either way
+// one thread and all cores give the same mosaic.
+TEST(MosaicTiles, BandsGiveTheOneThreadMosaic)
+{
+    SxImageRgbaBytes source(300, 611);
+    testimages::fillPhotoLike(source, 9);
+    for (int32_t type = MosaicParameters::squares; type <= MosaicParameters::triangles; ++type)
+    {
+        MosaicParameters p = mosaicParametersFor(11, 1, 0.65f, false);
+        p.tileType = type;
+        p.antialiasing = true;
+        p.colorAveraging = type % 2; // the hexagons and triangles shaded
+        SxImageRgbaBytes split(source), single(source);
+        mosaicTilesColor(split, nullptr, p);
+        sx::runWithThreadLimit(1, [&] { mosaicTilesColor(single, nullptr, p); });
+        EXPECT_TRUE(testimages::samePixels(split, single)) << nameOf(type);
+        EXPECT_FALSE(testimages::samePixels(split, source)) << nameOf(type);
+    }
 }

@@ -101,3 +101,31 @@ TEST(PencilDrawing, DriversDrawOntoTheDestination)
     drawPencilStrokesTwoPass(inPlace, inPlace, marks, paint, 3.0f);
     EXPECT_FALSE(inPlace.isEqualTo(source));
 }
+
+// The outline behind the fitted strokes keeps detail of a few pixels at the working size: a row
+// of narrow bars gives strokes along most bars (the hatching starts only every so many
+// segments), where an outline smoothed over hundreds of pixels gives none at all.
+TEST(PencilDrawing, FittedStrokesFollowFineDetail)
+{
+    constexpr int bars = 12, period = 60, barWidth = 24;
+    SxImageRgbaBytes image(1500, 1000);
+    image.fill(white);
+    for (int b = 0; b < bars; ++b)
+    {
+        SxRectF bar((float) (60 + b * period), 200.0f, (float) (60 + b * period + barWidth), 800.0f);
+        image.fillRect(bar, ink);
+    }
+    std::vector<SxStroke> strokes;
+    generatePencilStrokesFitted(image, strokes, 3.0f, ink);
+
+    std::vector<int> strokesAtBar(bars, 0);
+    for (const SxStroke& s : strokes)
+        for (const PathPoint& p : s.points)
+        {
+            const int bar = (int) ((p.x - 60.0f + (float) (period - barWidth) / 2.0f) / (float) period);
+            if (bar >= 0 && bar < bars && p.y > 150.0f && p.y < 850.0f)
+                ++strokesAtBar[(size_t) bar];
+        }
+    const auto barsDrawn = std::count_if(strokesAtBar.begin(), strokesAtBar.end(), [](int n) { return n > 0; });
+    EXPECT_GE(barsDrawn, bars / 2) << "strokes: " << strokes.size();
+}

@@ -3,6 +3,8 @@
 #include "SxColorConversionsInt.h"
 #include "SxToneAdjust.h"
 #include "SxToneTint.h"
+#include "SxLuminanceTint.h"
+#include "tests/BandSplitTestSupport.h"
 
 namespace
 {
@@ -160,4 +162,78 @@ TEST(SoftLightLift, LiftsShadowsAndKeepsSize)
     source.fill(packed::make(255, 40, 40, 40));
     softLightWithInvertedBlur(image, source);
     EXPECT_GT(packed::red(image.getPixel(10, 10)), 40);
+}
+
+namespace
+{
+    SxImageRgbaBytes uniformImage(int width, int height, int level)
+    {
+        SxImageRgbaBytes image(width, height);
+        image.fill(packed::make(255, (uint8_t) level, (uint8_t) level, (uint8_t) level));
+        return image;
+    }
+}
+
+// Soft light twice by the copies, mixed back by `mix`, tinted: worked by hand on one pixel.
+TEST(SoftGlow, GlowTintGivesTheHandWorkedSoftLights)
+{
+    const struct
+    {
+        const char* name;
+        int image, copies;
+        float mix;
+        int expected;
+    } cases[] = {
+        { "black under white copies: full glow", 0, 255, 0.0f, 255 },
+        { "mix 1 keeps the image", 0, 255, 1.0f, 0 },
+        { "half mix", 0, 255, 0.5f, 127 },
+        { "grey 128 over 100, then 100 over that", 128, 100, 0.0f, 87 },
+    };
+    for (const auto& c : cases)
+    {
+        SxImageRgbaBytes image = uniformImage(1, 1, c.image);
+        const SxImageRgbaBytes copy = uniformImage(1, 1, c.copies);
+        softLightGlowTintColor(image, copy, copy, c.mix, packed::make(255, 200, 0, 100), 0.0f);
+        EXPECT_EQ(image.getPixel(0, 0), packed::make(255, (uint8_t) c.expected, (uint8_t) c.expected, (uint8_t) c.expected))
+            << c.name;
+    }
+
+    // The tint comes last, on the glow.
+    SxImageRgbaBytes tinted = uniformImage(1, 1, 128);
+    const SxImageRgbaBytes copy = uniformImage(1, 1, 100);
+    const PackedColor colour = packed::make(255, 200, 0, 100);
+    softLightGlowTintColor(tinted, copy, copy, 0.0f, colour, 1.0f);
+    PackedColor expected = packed::make(255, 87, 87, 87);
+    tintPixelByLuminance(expected, colour, 1.0f);
+    EXPECT_EQ(tinted.getPixel(0, 0), expected);
+
+    SxImageRgbaBytes other(2, 1);
+    other.fill(packed::make(255, 9, 9, 9));
+    softLightGlowTintColor(other, copy, copy, 0.0f, colour, 1.0f); // sizes differ: left alone
+    EXPECT_EQ(other.getPixel(1, 0), packed::make(255, 9, 9, 9));
+}
+
+TEST(SoftGlow, UniformImageTakesTheDoubleSoftLightOfItself)
+{
+    for (const auto& [glow, expected] : { std::pair { 1.0f, 74 }, std::pair { 0.0f, 100 } })
+    {
+        SxImageRgbaBytes image = uniformImage(30, 20, 100);
+        softGlowColor(image, packed::make(255, 200, 0, 100), 0.0f, 6.0f, glow, 0.0f);
+        for (const auto& [x, y] : { std::pair { 0, 0 }, std::pair { 29, 19 }, std::pair { 15, 10 } })
+            EXPECT_EQ(image.getPixel(x, y), packed::make(255, (uint8_t) expected, (uint8_t) expected, (uint8_t) expected))
+                << "glow " << glow;
+    }
+    SxImageRgbaBytes empty;
+    softGlowColor(empty, 0, 1.0f, 5.0f, 1.0f, 1.0f);
+}
+
+TEST(SoftGlow, BandsGiveTheOneThreadBytes)
+{
+    using namespace bandsplit;
+    expectOneThreadResult({
+        { "soft glow", [](Images& i) { softGlowColor(i.picture, packed::make(200, 250, 180, 90), 0.6f, 9.0f, 0.7f, 0.4f); } },
+        { "soft-light glow tint", [](Images& i) {
+             softLightGlowTintColor(i.picture, i.other, i.other, 0.3f, packed::make(255, 40, 90, 200), 0.5f);
+         } },
+    });
 }
