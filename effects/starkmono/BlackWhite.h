@@ -2,7 +2,7 @@
 #include <atomic>
 #include <vector>
 #include <juce_core/juce_core.h>
-#include "Spotlights.h"
+#include "effects/Spotlights.h"
 #include "app/Layer.h"
 #include "effects/EffectGrain.h"
 #include "effects/EffectParameterTable.h"

@@ -49,6 +49,17 @@ namespace
         "Vintage",
         "Antique",
         "Faded",
+        "CM_BLUR_OVERLAY",
+        "CM_UM_BLUR_OVERLAY",
+        "Color_Filter",
+        "Color_Glow",
+        "Hard_Glow",
+        "Hard_Light",
+        "HDR_Tint",
+        "Shadow_Medium_Hardlight",
+        "Shadow_Medium_SoftLight",
+        "Soft_Glow",
+        "Soft_Vibrancy",
     };
 
     class GoldenStyles : public OndelleTest, public ::testing::WithParamInterface<const char*>

@@ -1,6 +1,6 @@
 #pragma once
-// The spotlights of the black-and-white styles: ellipses placed over the picture, outside of
-// which the render fades to black.
+// Ellipses placed over the picture: the black-and-white styles' spotlights, outside of which
+// the render fades to black, and the soft glow styles' sharp areas.
 #include <memory>
 #include <mutex>
 #include <vector>
