@@ -1,7 +1,6 @@
 #include "SoftGlowStyles.h"
 
 #include <algorithm>
-#include "app/EffectRegistration.h"
 #include "colour/SxBlendModes.h"
 #include "colour/SxPaletteReduction.h"
 #include "colour/SxToneAdjust.h"
@@ -275,20 +274,4 @@ void Soft_Vibrancy::applyLook(SxImageRgbaBytes& look, const RenderRequest& rende
     channelMixToGray(look, look, 0.33f, 0.34f, 0.33f, 1.0f);
     blendSoftLight(look, *sharp, look);
     look.mixWith(*sharp, 1.0f - (values.strength * 0.8f + 0.2f));
-}
-
-//==============================================================================
-void registerSoftGlowClasses()
-{
-    EffectRegistration::registerLayerClass<CM_BLUR_OVERLAY>("CM_BLUR_OVERLAY");
-    EffectRegistration::registerLayerClass<CM_UM_BLUR_OVERLAY>("CM_UM_BLUR_OVERLAY");
-    EffectRegistration::registerLayerClass<Color_Filter>("Color_Filter");
-    EffectRegistration::registerLayerClass<Color_Glow>("Color_Glow");
-    EffectRegistration::registerLayerClass<Hard_Glow>("Hard_Glow");
-    EffectRegistration::registerLayerClass<Hard_Light>("Hard_Light");
-    EffectRegistration::registerLayerClass<HDR_Tint>("HDR_Tint");
-    EffectRegistration::registerLayerClass<Shadow_Medium_Hardlight>("Shadow_Medium_Hardlight");
-    EffectRegistration::registerLayerClass<Shadow_Medium_SoftLight>("Shadow_Medium_SoftLight");
-    EffectRegistration::registerLayerClass<Soft_Glow>("Soft_Glow");
-    EffectRegistration::registerLayerClass<Soft_Vibrancy>("Soft_Vibrancy");
 }

@@ -60,5 +60,8 @@ namespace softglow
     PackedColor toneColor(const PackedColor (&tones)[10]) noexcept;
 }
 
+// Installs the built-in preset bundles of the styles (generated at build time).
+void installSoftGlowPresetBundles();
+
 // Registers the classes above with the shell's layer-class factories.
 void registerSoftGlowClasses();

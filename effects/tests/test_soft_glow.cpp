@@ -1,6 +1,10 @@
 // The soft glow family: reset values, saving and loading with the ellipses, the shared steps
 // of the render chain, the brush composite, hostile stored values and a few looks.
+#include "EmptyHome.h"
 #include "OndelleTestSupport.h"
+
+#include "app/EffectRegistration.h"
+#include "foundation/SxAppDataFolder.h"
 
 #include "colour/SxBlendModes.h"
 #include "colour/SxToneAdjust.h"
@@ -344,4 +348,50 @@ TEST_F(SoftGlow, PreviewCopiesKeepTheirOwnEllipses)
     preview->markAsPreviewCopy();
     preview->loadProperties(set, &options);
     EXPECT_EQ(layer.getEllipses().snapshot()->ellipses.size(), 1u);
+}
+
+TEST_F(SoftGlow, PresetsInstallIntoAnEmptyHomeAndLoadBack)
+{
+    const EmptyHome home;
+    const juce::File root = SxAppDataFolder::getFolder().getChildFile("EffectPresets");
+    struct Case { const char* className; const char* folder; const char* somePreset; };
+    const Case cases[] = {
+        { "CM_BLUR_OVERLAY", "Heavenly Rozev", "Heavenly Rozev 20" },
+        { "CM_UM_BLUR_OVERLAY", "Heavenly Detail", "Heavenly 01" },
+        { "Color_Filter", "Amorette Colors", "Amorette Yellow 05" },
+        { "Color_Glow", "Dreamy Rozev", "dreamy 07" },
+        { "Hard_Glow", "Amorette Scene", "Amorette Scene 13" },
+        { "Hard_Light", "Morning Light", "Morning LIght 02" },
+        { "HDR_Tint", "Captured Moments", "Captured Moments 02" },
+        { "Shadow_Medium_Hardlight", "Golden Memories", "Golden Memories 20" },
+        { "Shadow_Medium_SoftLight", "Warm Glow", "Warm Glow 11" },
+        { "Soft_Glow", "Daydream", "Day Dream 07" },
+        { "Soft_Vibrancy", "Soft Touch", "Soft Touch 20" },
+    };
+    int files = 0;
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<Layer> layer(EffectRegistration::createLayerOfClass(c.className));
+        ASSERT_NE(layer, nullptr) << c.className;
+        layer->installBuiltInPresets();
+        const juce::File folder = root.getChildFile(c.folder);
+        files += folder.getNumberOfChildFiles(juce::File::findFiles, "*");
+        const juce::File preset = folder.getChildFile(juce::String(c.somePreset) + ".pre");
+        ASSERT_TRUE(preset.existsAsFile()) << c.somePreset;
+        EXPECT_TRUE(folder.getChildFile(juce::String(c.somePreset) + ".jpg").existsAsFile()) << c.somePreset;
+
+        // The preset loads back with its ellipses, and the style renders it.
+        auto xml = juce::parseXML(preset);
+        ASSERT_NE(xml, nullptr) << c.somePreset;
+        SxPropertySet set;
+        set.restoreFromPlist(*xml);
+        auto& style = dynamic_cast<Sepia_Overlay&>(*layer);
+        style.setSourceImage(picture.get(), false);
+        style.loadProperties(set, nullptr);
+        const auto ellipses = style.getEllipses().snapshot()->ellipses;
+        EXPECT_GE(ellipses.size(), 1u) << c.somePreset;
+        EXPECT_LE(ellipses.size(), 4u) << c.somePreset;
+        EXPECT_FALSE(equal(*render(style), *picture)) << c.somePreset;
+    }
+    EXPECT_EQ(files, 442);
 }

@@ -191,7 +191,7 @@ TEST_F(EmbeddedResources, TheRegistryHoldsTheCategoryIconsOnceInstalled)
 TEST_F(EmbeddedResources, PresetBundlesAreInstalledAndEmptyUntilEffectsFillThem)
 {
     const char* const somePresetBundles[] = { "OilRealism", "Blokkan", "Tesserin_Plane", "Uninstalled_Tone",
-                                              "CM_UM_BLUR_OVERLAY", "Soft_Glow" };
+                                              "VintageRain" };
     for (const char* id : somePresetBundles)
     {
         const ResourceBundle* bundle = findResourceBundle(id);
