@@ -75,7 +75,8 @@ int softglow::shadowInset(float shadowOffset, float scale, int width, int height
 
 void softglow::buildFocusMask(const std::vector<EllipseShape>& ellipses, SxImageAlphaByte& mask)
 {
-    mask.fillRect(SxRectF::ofImage(mask.width, mask.height), 0);
+    const SxRectF whole = SxRectF::ofImage(mask.width, mask.height);
+    mask.fillRect(whole, 0);
     SxImageAlphaByte single(mask.width, mask.height);
     bool first = true;
     uint32_t seed = 0;
@@ -87,10 +88,12 @@ void softglow::buildFocusMask(const std::vector<EllipseShape>& ellipses, SxImage
         grown.hardness = 0.35;
         grown.radii = { grown.radii.x * 1.75f, grown.radii.y * 1.75f };
         grown.update();
-        renderEllipseMask(grown, single, true, false, seed++);
-        if (first)
-            std::copy(single.data, single.data + (size_t) mask.width * (size_t) mask.height, mask.data);
-        else
+        // Outside its box an ellipse adds nothing to the union: only the box is drawn.
+        SxImageAlphaByte& target = first ? mask : single;
+        if (! first)
+            single.fillRect(whole, 0);
+        renderEllipseMask(grown, target, true, true, seed++);
+        if (! first)
             sx::forEachRowBandOf(mask.height, mask.width, [&](int firstRow, int endRow) {
                 for (int y = firstRow; y < endRow; ++y)
                 {
@@ -330,9 +333,12 @@ void Sepia_Overlay::renderEffect(RenderRequest& renderRequest)
     applySoftFocus(*lookImage, renderRequest, look, ellipses);
     plainImage->copyPixelsFrom(*lookImage);
     applyLook(*lookImage, renderRequest, look);
+    // One vignette mask for both pictures.
+    const auto vignette = vignetteMask(input->width, input->height, look);
     for (SxImageRgbaBytes* picture : { lookImage.get(), plainImage.get() })
     {
-        renderVignette(*picture, look);
+        if (vignette != nullptr)
+            compositeColorThroughMask(*picture, look.paperColor, *vignette);
         applyBorderAndShadow(*picture, renderRequest, look);
         picture->multiplyAlphaByImage(*input); // both keep the input's transparency
     }
@@ -383,19 +389,25 @@ void Sepia_Overlay::applySoftFocus(SxImageRgbaBytes& image, const RenderRequest&
 
 void Sepia_Overlay::renderVignette(SxImageRgbaBytes& image, const SepiaOverlaySettings& look) const
 {
+    if (auto mask = vignetteMask(image.width, image.height, look))
+        compositeColorThroughMask(image, look.paperColor, *mask);
+}
+
+SxHeldImage<SxImageAlphaByte> Sepia_Overlay::vignetteMask(int width, int height, const SepiaOverlaySettings& look)
+{
     const float v = look.vignetteStrength;
     if (v == 0.0f)
-        return;
+        return {};
     const float k = (1.0f - v) * 0.25f + 0.7f;
     EllipseShape ellipse;
-    ellipse.centre = { image.width * 0.5f, image.height * 0.5f };
-    ellipse.radii = { image.width * k, image.height * k };
+    ellipse.centre = { width * 0.5f, height * 0.5f };
+    ellipse.radii = { width * k, height * k };
     ellipse.hardness = 0.65f;
     ellipse.update();
-    SxImageAlphaByte mask(image.width, image.height);
-    renderEllipseMask(ellipse, mask, true, false);
-    mask.invert();
-    compositeColorThroughMask(image, look.paperColor, mask);
+    SxHeldImage<SxImageAlphaByte> mask(new SxImageAlphaByte(width, height));
+    renderEllipseMask(ellipse, *mask, true, false);
+    mask->invert();
+    return mask;
 }
 
 void Sepia_Overlay::applyBorderAndShadow(SxImageRgbaBytes& image, const RenderRequest& renderRequest,

@@ -121,6 +121,8 @@ protected:
     virtual const std::vector<PackedColor>& drawPalette() const;
 
 private:
+    // The vignette's weight (255 outside its ellipse); none when the vignette is off.
+    static SxHeldImage<SxImageAlphaByte> vignetteMask(int width, int height, const SepiaOverlaySettings& look);
     SepiaOverlaySettings takeSnapshot();
     PathPoint referenceSize() const;
     void resetEllipses(bool withDefault);
