@@ -9,6 +9,7 @@
 
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
+#include "SxLevels.h"
 #include "SxShadowsHighlights.h"
 #include "SxToneAdjust.h"
 #include "tests/BandSplitTestSupport.h"
@@ -159,4 +160,20 @@ TEST(HdrToneFamily, BandsGiveTheOneThreadBytes)
         { "soft light grey", [](Images& i) { softLightGrayThroughMask(i.picture, i.picture, i.other, i.mask); } },
         { "multiply squared", [](Images& i) { multiplySquaredThroughMask(i.picture, i.picture, i.other, i.mask, 0.9f); } },
     });
+}
+
+// The upper band mask: full from low up to (not including) high, a ramp over the feather above
+// high, nothing below low.
+TEST(HdrToneFamily, UpperBandMaskRampsOnlyAboveTheBand)
+{
+    const struct
+    {
+        int grey, expected;
+    } cases[] = { { 99, 0 }, { 100, 255 }, { 150, 255 }, { 199, 255 }, { 200, 255 }, { 225, 127 }, { 249, 5 }, { 250, 0 } };
+    for (const auto& c : cases)
+    {
+        SxImageAlphaByte mask(1, 1);
+        thresholdMaskUpper(onePixel(argb(255, c.grey, c.grey, c.grey)), mask, 100.0f, 200.0f, 50.0f);
+        EXPECT_EQ(mask.data[0], c.expected) << "grey " << c.grey;
+    }
 }
