@@ -6,6 +6,7 @@
 #include <vector>
 #include "foundation/SxGeometry.h"
 
+class LayerCallback;
 class SxImageAlphaByte;
 class SxPropertySet;
 
@@ -79,6 +80,10 @@ namespace spotlights
     // are zero or not finite are left out: false, and the mask untouched, when none is left
     // (nothing to darken around).
     bool buildSpotlightMask(const std::vector<EllipseShape>& ellipses, SxImageAlphaByte& mask);
+
+    // The size the ellipses are placed on: the document's work image, else the source image's
+    // size, else the saved frame.
+    PathPoint referenceSize(LayerCallback* callback, int sourceWidth, int sourceHeight);
 
     // The stored keys: the first ellipse under "ellipseXValue" … "mOrientation", then
     // "numberEllipses", then the others with their index appended. Written from copies

@@ -202,12 +202,7 @@ void Sepia_Overlay::installBuiltInPresets() { installPresetBundle(*this); }
 
 PathPoint Sepia_Overlay::referenceSize() const
 {
-    if (layerCallback != nullptr)
-        if (const SxImageRgbaBytes* work = layerCallback->getWorkImage())
-            return { (float) work->width, (float) work->height };
-    if (sourceWidth > 0 && sourceHeight > 0)
-        return { (float) sourceWidth, (float) sourceHeight };
-    return { spotlights::savedFrameSide, spotlights::savedFrameSide };
+    return spotlights::referenceSize(layerCallback, sourceWidth, sourceHeight);
 }
 
 void Sepia_Overlay::resetEllipses(bool withDefault)

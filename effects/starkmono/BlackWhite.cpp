@@ -147,12 +147,7 @@ void BlackWhite::randomize()
 //==============================================================================
 PathPoint BlackWhite::referenceSize() const
 {
-    if (layerCallback != nullptr)
-        if (const SxImageRgbaBytes* work = layerCallback->getWorkImage())
-            return { (float) work->width, (float) work->height };
-    if (sourceWidth > 0 && sourceHeight > 0)
-        return { (float) sourceWidth, (float) sourceHeight };
-    return { spotlights::savedFrameSide, spotlights::savedFrameSide };
+    return spotlights::referenceSize(layerCallback, sourceWidth, sourceHeight);
 }
 
 bool BlackWhite::makeDefaultEllipse(EllipseShape& ellipse) const

@@ -51,17 +51,6 @@ namespace
             return SxHeldImage<SxImageRgbaBytes>(layer.getResult(request)->clone());
         }
 
-        static bool equal(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-        {
-            if (a.width != b.width || a.height != b.height)
-                return false;
-            for (int y = 0; y < a.height; ++y)
-                for (int x = 0; x < a.width; ++x)
-                    if (a.getPixel(x, y) != b.getPixel(x, y))
-                        return false;
-            return true;
-        }
-
         static void setEllipses(Sepia_Overlay& layer, std::vector<EllipseShape> ellipses, float width, float height)
         {
             layer.getEllipses().edit([&](spotlights::SpotlightSet& set) {
@@ -186,14 +175,14 @@ TEST_F(SoftGlow, SoftFocusBlursOutsideTheEllipsesOnly)
     look.focusStrength = 0.0f;
     SxHeldImage<SxImageRgbaBytes> image(picture->clone());
     layer.applySoftFocus(*image, request, look, {});
-    EXPECT_TRUE(equal(*image, *picture));
+    EXPECT_TRUE(samePixels(*image, *picture));
 
     // No ellipse: the whole picture takes the strongest blur, f × 25 × s.
     look.focusStrength = 0.2f;
     layer.applySoftFocus(*image, request, look, {});
     SxImageRgbaBytes expected(picture->width, picture->height);
     blurColor(*picture, expected, 0.2f * 25.0f);
-    EXPECT_TRUE(equal(*image, expected));
+    EXPECT_TRUE(samePixels(*image, expected));
 
     // An ellipse keeps its core sharp.
     SxHeldImage<SxImageRgbaBytes> kept(picture->clone());
@@ -211,7 +200,7 @@ TEST_F(SoftGlow, VignetteBorderAndShadow)
     look.paperColor = packed::make(255, 255, 0, 0);
     SxHeldImage<SxImageRgbaBytes> image(picture->clone());
     layer.renderVignette(*image, look);
-    EXPECT_TRUE(equal(*image, *picture));
+    EXPECT_TRUE(samePixels(*image, *picture));
 
     // Border 0.1 at scale 1 is three pixels; no shadow means no inset and no background.
     look.borderStrength = 0.1f;
@@ -246,14 +235,14 @@ TEST_F(SoftGlow, BrushMaskShowsTheLookOrThePlainPicture)
     quiet(layer);
     layer.settings.borderStrength = 0.2f; // both pictures keep the border
     auto none = render(layer);
-    EXPECT_TRUE(equal(*none, *layer.getLookImage()));
+    EXPECT_TRUE(samePixels(*none, *layer.getLookImage()));
 
     ASSERT_TRUE(Sepia_Overlay::family().paint(layer, [](SxImageAlphaByte& mask) {
         mask.fillRect(SxRectF::ofImage(mask.width, mask.height), 255);
     }));
     auto all = render(layer);
-    EXPECT_TRUE(equal(*all, *layer.getPlainImage()));
-    EXPECT_FALSE(equal(*all, *none));
+    EXPECT_TRUE(samePixels(*all, *layer.getPlainImage()));
+    EXPECT_FALSE(samePixels(*all, *none));
 
     // A render at another size skips the brush instead of reading past the mask.
     SxHeldImage<SxImageRgbaBytes> other(makePicture(30, 20));
@@ -261,7 +250,7 @@ TEST_F(SoftGlow, BrushMaskShowsTheLookOrThePlainPicture)
     layer.setNeedsRender(true);
     const SxImageRgbaBytes* small = layer.getResult(request);
     ASSERT_NE(small, nullptr);
-    EXPECT_TRUE(equal(*small, *layer.getLookImage()));
+    EXPECT_TRUE(samePixels(*small, *layer.getLookImage()));
 }
 
 TEST_F(SoftGlow, MorningLightAtStrengthZeroKeepsAFifthOfTheSelfOverlay)
@@ -274,7 +263,7 @@ TEST_F(SoftGlow, MorningLightAtStrengthZeroKeepsAFifthOfTheSelfOverlay)
     SxHeldImage<SxImageRgbaBytes> expected(picture->clone());
     blendOverlay(*expected, *picture, *picture);
     expected->mixWith(*picture, 0.8f);
-    EXPECT_TRUE(equal(*rendered, *expected));
+    EXPECT_TRUE(samePixels(*rendered, *expected));
 }
 
 TEST_F(SoftGlow, AmoretteColorsGreysWhatItDoesNotMark)
@@ -293,7 +282,7 @@ TEST_F(SoftGlow, AmoretteColorsGreysWhatItDoesNotMark)
         adjustSaturationColor(*picture, *expected, 0.0f); // the colour enhance, at 0
         channelMixToGray(*expected, *expected, 0.25f, 0.5f, 0.25f, 1.0f - c.amountKept);
         tintColorByLuminance(*expected, layer.settings.sepiaColor, 0.3f);
-        EXPECT_TRUE(equal(*rendered, *expected)) << c.softness;
+        EXPECT_TRUE(samePixels(*rendered, *expected)) << c.softness;
     }
 }
 
@@ -307,7 +296,7 @@ TEST_F(SoftGlow, GoldenMemoriesBlursLessAtFullSize)
     request.fullSize = 1;
     layer.setNeedsRender(true);
     SxHeldImage<SxImageRgbaBytes> full(layer.getResult(request)->clone());
-    EXPECT_FALSE(equal(*preview, *full));
+    EXPECT_FALSE(samePixels(*preview, *full));
 }
 
 TEST_F(SoftGlow, SavedDayDreamReopensIdentical)
@@ -325,7 +314,7 @@ TEST_F(SoftGlow, SavedDayDreamReopensIdentical)
     reopened.setSourceImage(picture.get(), false);
     reopened.loadProperties(set, nullptr);
     EXPECT_EQ(reopened.settings.glowSpread, 0.93f);
-    EXPECT_TRUE(equal(*render(reopened), *before));
+    EXPECT_TRUE(samePixels(*render(reopened), *before));
 
     // A set without the key keeps the current spread.
     set.removeValue("glowSpread");
@@ -391,7 +380,7 @@ TEST_F(SoftGlow, PresetsInstallIntoAnEmptyHomeAndLoadBack)
         const auto ellipses = style.getEllipses().snapshot()->ellipses;
         EXPECT_GE(ellipses.size(), 1u) << c.somePreset;
         EXPECT_LE(ellipses.size(), 4u) << c.somePreset;
-        EXPECT_FALSE(equal(*render(style), *picture)) << c.somePreset;
+        EXPECT_FALSE(samePixels(*render(style), *picture)) << c.somePreset;
     }
     EXPECT_EQ(files, 442);
 }
