@@ -1,8 +1,8 @@
 #pragma once
 // Ellipses placed over the picture with the ellipse tool, as lists that renders read while the
 // message thread edits them, stored under the same keys by every family that keeps them: the
-// spotlights of the black-and-white styles (outside of which the render fades to black) and the
-// detail areas of the portrait styles.
+// spotlights of the black-and-white styles (outside of which the render fades to black), the
+// detail areas of the portrait styles and the sharp areas of the soft glow styles.
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -82,6 +82,10 @@ namespace spotlights
     // are zero or not finite are left out: false, and the mask untouched, when none is left
     // (nothing to darken around).
     bool buildSpotlightMask(const std::vector<EllipseShape>& ellipses, SxImageAlphaByte& mask);
+
+    // The size the ellipses are placed on: the document's work image, else the source image's
+    // size, else the saved frame.
+    PathPoint referenceSize(LayerCallback* callback, int sourceWidth, int sourceHeight);
 
     // The stored keys: the first ellipse under "ellipseXValue" … "mOrientation", then
     // "numberEllipses", then the others with their index appended. Written from copies

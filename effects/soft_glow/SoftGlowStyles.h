@@ -1,74 +1,67 @@
 #pragma once
-#include "effects/PassThroughEffect.h"
+#include "SepiaOverlay.h"
 
-// The styles of the "Amorette" effect app, in registration order. Until a style's rendering is
-// built it is a pass-through stand-in with its real names.
+// The styles of the "Amorette" effect app, in registration order: the family chain with each
+// style's own look step.
 
-class CM_BLUR_OVERLAY : public PassThroughEffect<CM_BLUR_OVERLAY>
+template <typename Style>
+class SoftGlowStyle : public Sepia_Overlay
 {
 public:
-    CM_BLUR_OVERLAY() : PassThroughEffect("Heavenly Rozev") {}
+    Layer* createInstance() const override { return new Style(); }
+
+protected:
+    SoftGlowStyle() : Sepia_Overlay(Style::styleInfo()) {}
 };
 
-class CM_UM_BLUR_OVERLAY : public PassThroughEffect<CM_UM_BLUR_OVERLAY>
+#define SOFT_GLOW_STYLE(Name)                                                                        \
+    class Name : public SoftGlowStyle<Name>                                                          \
+    {                                                                                                \
+    public:                                                                                          \
+        static const SoftGlowStyleInfo& styleInfo();                                                 \
+                                                                                                     \
+    protected:                                                                                       \
+        void applyLook(SxImageRgbaBytes& look, const RenderRequest& renderRequest,                         \
+                       const SepiaOverlaySettings& values) override;                                 \
+    }
+
+SOFT_GLOW_STYLE(CM_BLUR_OVERLAY);
+SOFT_GLOW_STYLE(CM_UM_BLUR_OVERLAY);
+SOFT_GLOW_STYLE(Color_Glow);
+SOFT_GLOW_STYLE(Hard_Glow);
+SOFT_GLOW_STYLE(Hard_Light);
+SOFT_GLOW_STYLE(HDR_Tint);
+SOFT_GLOW_STYLE(Shadow_Medium_Hardlight);
+SOFT_GLOW_STYLE(Shadow_Medium_SoftLight);
+SOFT_GLOW_STYLE(Soft_Glow);
+SOFT_GLOW_STYLE(Soft_Vibrancy);
+#undef SOFT_GLOW_STYLE
+
+// "Amorette Colors": one hue kept in colour, the rest greyed and toned. Its draws pick the hue
+// from the source's palette.
+class Color_Filter : public SoftGlowStyle<Color_Filter>
 {
 public:
-    CM_UM_BLUR_OVERLAY() : PassThroughEffect("Heavenly Detail") {}
+    static const SoftGlowStyleInfo& styleInfo();
+    void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
+    const std::vector<PackedColor>& getPalette() const noexcept { return palette; }
+
+protected:
+    void applyLook(SxImageRgbaBytes& look, const RenderRequest& renderRequest, const SepiaOverlaySettings& values) override;
+    const std::vector<PackedColor>& drawPalette() const override { return palette; }
+
+private:
+    std::vector<PackedColor> palette;
 };
 
-class Color_Filter : public PassThroughEffect<Color_Filter>
+namespace softglow
 {
-public:
-    Color_Filter() : PassThroughEffect("Amorette Colors") {}
-};
+    // The tone lists the toned styles draw their colour from.
+    PackedColor toneColor(const PackedColor (&tones)[10]) noexcept;
+}
 
-class Color_Glow : public PassThroughEffect<Color_Glow>
-{
-public:
-    Color_Glow() : PassThroughEffect("Dreamy Rozev") {}
-};
-
-class Hard_Glow : public PassThroughEffect<Hard_Glow>
-{
-public:
-    Hard_Glow() : PassThroughEffect("Amorette Scene") {}
-};
-
-class Hard_Light : public PassThroughEffect<Hard_Light>
-{
-public:
-    Hard_Light() : PassThroughEffect("Morning Light") {}
-};
-
-class HDR_Tint : public PassThroughEffect<HDR_Tint>
-{
-public:
-    HDR_Tint() : PassThroughEffect("Captured Moments") {}
-};
-
-class Shadow_Medium_Hardlight : public PassThroughEffect<Shadow_Medium_Hardlight>
-{
-public:
-    Shadow_Medium_Hardlight() : PassThroughEffect("Golden Memories") {}
-};
-
-class Shadow_Medium_SoftLight : public PassThroughEffect<Shadow_Medium_SoftLight>
-{
-public:
-    Shadow_Medium_SoftLight() : PassThroughEffect("Warm Glow") {}
-};
-
-class Soft_Glow : public PassThroughEffect<Soft_Glow>
-{
-public:
-    Soft_Glow() : PassThroughEffect("Day Dream", "Daydream") {}
-};
-
-class Soft_Vibrancy : public PassThroughEffect<Soft_Vibrancy>
-{
-public:
-    Soft_Vibrancy() : PassThroughEffect("Soft Touch") {}
-};
+// Installs the built-in preset bundles of the styles (generated at build time).
+void installSoftGlowPresetBundles();
 
 // Registers the classes above with the shell's layer-class factories.
 void registerSoftGlowClasses();

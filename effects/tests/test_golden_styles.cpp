@@ -53,6 +53,17 @@ namespace
         "Antique",
         "Faded",
         "Tesserin_Plane",
+        "CM_BLUR_OVERLAY",
+        "CM_UM_BLUR_OVERLAY",
+        "Color_Filter",
+        "Color_Glow",
+        "Hard_Glow",
+        "Hard_Light",
+        "HDR_Tint",
+        "Shadow_Medium_Hardlight",
+        "Shadow_Medium_SoftLight",
+        "Soft_Glow",
+        "Soft_Vibrancy",
     };
 
     // In a home of its own: no style picks up what the user's preset folders hold.

@@ -191,7 +191,7 @@ TEST_F(EmbeddedResources, TheRegistryHoldsTheCategoryIconsOnceInstalled)
 TEST_F(EmbeddedResources, PresetBundlesAreInstalledAndEmptyUntilEffectsFillThem)
 {
     const char* const somePresetBundles[] = { "Uninstalled_Abstract", "Blokkan", "Tesslapping", "Uninstalled_Tone",
-                                              "CM_UM_BLUR_OVERLAY", "Soft_Glow" };
+                                              "Uninstalled_Realism" };
     for (const char* id : somePresetBundles)
     {
         const ResourceBundle* bundle = findResourceBundle(id);

@@ -1,0 +1,136 @@
+#pragma once
+#include <vector>
+#include <juce_core/juce_core.h>
+#include "app/Layer.h"
+#include "effects/BrushAwayState.h"
+#include "effects/EffectParameterTable.h"
+#include "effects/EffectEllipses.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxImageRgbaBytes.h"
+#include "tools/SxBrushTool.h"
+
+// The stored values of a soft glow style: the family's shared ones and every style's extras
+// (each style stores only its own extras).
+struct SepiaOverlaySettings
+{
+    float strength = 0.15f;
+    float glowSpread = 0.65f;
+    float saturation = 0.0f;
+    PackedColor paperColor = packed::make(255, 0, 0, 0);
+    float vignetteStrength = 0.5f;
+    float paperColorFade = 0.0f; // stored and restored only
+    PackedColor backColor = packed::make(255, 255, 255, 255);
+    PackedColor borderColor = packed::make(255, 255, 255, 255);
+    float borderStrength = 0.15f;
+    PackedColor shadowColor = packed::make(255, 0, 0, 0);
+    float shadowStrength = 0.55f;
+    float shadowDirection = 0.15f; // radians
+    float shadowOffset = 1.0f;
+    float focusStrength = 0.15f;
+    // Style extras.
+    float hueColor = 252.0f / 255.0f; // a fraction of the hue circle
+    float hueVariance = 0.25f;
+    float softness = 0.125f;
+    PackedColor sepiaColor = packed::make(255, 170, 130, 0);
+
+    static const EffectParameterTable<SepiaOverlaySettings>& familyTable();
+};
+
+// Where the eleven styles differ outside their look step.
+struct SoftGlowStyleInfo
+{
+    const char* displayName;
+    const char* presetFolder; // null: the display name
+    bool colorEnhance;
+    bool storesGlowSpread; // "Day Dream" and "Soft Touch" reopen with their spread
+    // The extra keys the style stores, written before the family's.
+    const EffectParameterTable<SepiaOverlaySettings>* extraKeys;
+    // Values set after the family reset, and draws after the family randomize.
+    void (*fixedValues)(SepiaOverlaySettings&);
+    void (*drawValues)(SepiaOverlaySettings&, const std::vector<PackedColor>& palette);
+};
+
+namespace softglow
+{
+    constexpr int maxEllipses = spotlights::maxEllipses;
+
+    // The photo border's width on each side, held inside the picture.
+    int borderWidth(float borderStrength, float scale, int width, int height) noexcept;
+    // The inset of the photograph when the shadow is on; 0..(min(w, h) − 1) / 2.
+    int shadowInset(float shadowOffset, float scale, int width, int height) noexcept;
+
+    // The mask of the soft focus: 0 in the ellipses' cores, 255 far outside (255 everywhere
+    // with no ellipse).
+    void buildFocusMask(const std::vector<EllipseShape>& ellipses, SxImageAlphaByte& mask);
+}
+
+// The family class of the "Amorette" styles, never registered itself. A render runs colour
+// enhance, a soft focus that keeps the ellipses sharp, the style's look, vignette, photo
+// border and drop shadow into two pictures, with and without the look; getResult shows the
+// plain one through the family's brush mask, so the brush takes the look away.
+class Sepia_Overlay : public Layer, public SxBrushToolCallback
+{
+public:
+    explicit Sepia_Overlay(const SoftGlowStyleInfo& style);
+    ~Sepia_Overlay() override;
+
+    juce::String getDisplayName() const override { return info.displayName; }
+    juce::String getPresetFolderName() const override
+    {
+        return info.presetFolder != nullptr ? info.presetFolder : info.displayName;
+    }
+    void resetToDefaults() override;
+    void randomize() override;
+    void installBuiltInPresets() override;
+    void saveProperties(SxPropertySet& set, const SaveOptions* options) const override;
+    void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
+    void invalidate(const juce::StringArray&) override {} // plain-text presets are ignored
+    void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
+    void releaseImageData() override;
+    void beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
+    void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
+    void renderEffect(RenderRequest& renderRequest) override;
+    SxImageRgbaBytes* getResult(RenderRequest& renderRequest) override;
+
+    SxImageAlphaByte* getBrushMask() override { return family().maskForTools(*this); }
+
+    // The brushing and the soft-focus ellipses every family layer of the document shares;
+    // a preview copy keeps ellipses of its own.
+    static BrushAwayState& family();
+    spotlights::SpotlightList& getEllipses();
+    void deselectAllEllipses();
+
+    // The message thread edits these under the lock; a render copies them when it starts.
+    SepiaOverlaySettings settings;
+    juce::CriticalSection settingsLock;
+
+    const SxImageRgbaBytes* getLookImage() const noexcept { return lookImage.get(); }
+    const SxImageRgbaBytes* getPlainImage() const noexcept { return plainImage.get(); }
+
+    // The shared steps of the chain, on the render thread.
+    void applySoftFocus(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const SepiaOverlaySettings& look,
+                        const std::vector<EllipseShape>& ellipses) const;
+    void renderVignette(SxImageRgbaBytes& image, const SepiaOverlaySettings& look) const;
+    void applyBorderAndShadow(SxImageRgbaBytes& image, const RenderRequest& renderRequest,
+                              const SepiaOverlaySettings& look) const;
+
+protected:
+    // The style's look on the picture, after the soft focus; nothing in the family class.
+    virtual void applyLook(SxImageRgbaBytes&, const RenderRequest&, const SepiaOverlaySettings&) {}
+    // The colours a style may draw from (Color_Filter's palette of the source).
+    virtual const std::vector<PackedColor>& drawPalette() const;
+
+private:
+    // The vignette's weight (255 outside its ellipse); none when the vignette is off.
+    static SxHeldImage<SxImageAlphaByte> vignetteMask(int width, int height, const SepiaOverlaySettings& look);
+    SepiaOverlaySettings takeSnapshot();
+    PathPoint referenceSize() const;
+    void resetEllipses(bool withDefault);
+
+    const SoftGlowStyleInfo& info;
+    SxHeldImage<SxImageRgbaBytes> lookImage, plainImage;
+    spotlights::SpotlightList ownEllipses;
+    bool usesOwnEllipses = false;
+    int sourceWidth = 0, sourceHeight = 0;
+    BrushAwayFullSize fullSizeBrushing;
+};
