@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "app/LayerCallback.h"
 #include "foundation/SxEllipseMask.h"
-#include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxRowBands.h"
@@ -105,16 +103,6 @@ namespace spotlights
             }
         });
         return true;
-    }
-
-    PathPoint referenceSize(LayerCallback* callback, int sourceWidth, int sourceHeight)
-    {
-        if (callback != nullptr)
-            if (const SxImageRgbaBytes* work = callback->getWorkImage())
-                return { (float) work->width, (float) work->height };
-        if (sourceWidth > 0 && sourceHeight > 0)
-            return { (float) sourceWidth, (float) sourceHeight };
-        return { savedFrameSide, savedFrameSide };
     }
 
     void save(const SpotlightSet& set, SxPropertySet& properties)
