@@ -83,10 +83,6 @@ namespace spotlights
     // (nothing to darken around).
     bool buildSpotlightMask(const std::vector<EllipseShape>& ellipses, SxImageAlphaByte& mask);
 
-    // The size the ellipses are placed on: the document's work image, else the source image's
-    // size, else the saved frame.
-    PathPoint referenceSize(LayerCallback* callback, int sourceWidth, int sourceHeight);
-
     // The stored keys: the first ellipse under "ellipseXValue" … "mOrientation", then
     // "numberEllipses", then the others with their index appended. Written from copies
     // stretched to the 1000 × 1000 frame; nothing for an empty set.
