@@ -63,6 +63,17 @@ LayerCenterItem::LayerCenterItem(const juce::String& text, LayerCenterItemCallba
 {
 }
 
+void LayerCenterItem::addNameLabel(const juce::String& bounds, bool withChildren)
+{
+    label = new SxLabel({}, nameText);
+    addAndMakeVisible(label);
+    setBoundsExpression(*label, bounds);
+    label->addListener(this);
+    label->setFont(juce::Font(12.0f));
+    label->setJustificationType(juce::Justification::centred);
+    label->addMouseListener(this, withChildren);
+}
+
 void LayerCenterItem::buildContent()
 {
     auto* nameBackground = new SxImageComponent({});
@@ -71,13 +82,7 @@ void LayerCenterItem::buildContent()
     addAndMakeVisible(nameBackground);
     setBoundsExpression(*nameBackground, "0, 0, left + parent.width, top + parent.height");
 
-    label = new SxLabel({}, nameText);
-    addAndMakeVisible(label);
-    setBoundsExpression(*label, "3, -1, left + 95, top + 22");
-    label->addListener(this);
-    label->setFont(juce::Font(12.0f));
-    label->setJustificationType(juce::Justification::centred);
-    label->addMouseListener(this, true);
+    addNameLabel("3, -1, left + 95, top + 22", true);
     label->setColour(juce::Label::textColourId, juce::Colours::white);
     label->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     label->setColour(juce::Label::outlineColourId, juce::Colours::transparentBlack);
@@ -92,14 +97,8 @@ void LayerCenterItem::buildContent()
 
 void SubLayerCenterItem::buildContent()
 {
-    label = new SxLabel({}, nameText);
-    addAndMakeVisible(label);
-    setBoundsExpression(*label, "0, 0, left + 95, top + 20");
-    label->addListener(this);
-    label->setFont(juce::Font(12.0f));
-    label->setJustificationType(juce::Justification::centred);
+    addNameLabel("0, 0, left + 95, top + 20", false);
     label->setColour(juce::Label::textColourId, juce::Colour(52, 52, 52));
-    label->addMouseListener(this, false);
 }
 
 void LayerCenterItem::labelTextChanged(juce::Label* changed)

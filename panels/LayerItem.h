@@ -56,6 +56,9 @@ public:
     LayerItem* row = nullptr;
 
 protected:
+    // The name label, the item listening to its edits and its clicks.
+    void addNameLabel(const juce::String& bounds, bool withChildren);
+
     SxLabel* label = nullptr;
 };
 

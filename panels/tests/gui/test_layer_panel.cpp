@@ -2,6 +2,7 @@
 // main component) and then inside a multi-layer main component on a real photograph, where the
 // rows are clicked with synthesised mouse events and the source wizard draws its overlay.
 #include "LayerController.h"
+#include "PanelsGuiTestSupport.h"
 #include "LayerItem.h"
 #include "SelectSourceWizard.h"
 
@@ -21,39 +22,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace
 {
 const juce::File photograph("/usr/share/backgrounds/mate/nature/LadyBird.jpg");
 
-void runFor(int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
-}
-
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 10000)
-{
-    for (int waited = 0; waited < milliseconds; waited += 10)
-    {
-        if (done())
-            return true;
-        runFor(10);
-    }
-    return done();
-}
-
-void keepScreenshot(juce::Component& component, const juce::String& name)
-{
-    const auto picture = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
-    const juce::File folder(CORVELLA_TEST_ARTEFACTS);
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out)) << file.getFullPathName();
-}
+using panelstest::keepScreenshot;
+using panelstest::runFor;
+using panelstest::waitUntil;
 
 // A click as the mouse delivers it to the component: down and up at its centre.
 void clickOn(juce::Component& target, juce::ModifierKeys mods = {})
