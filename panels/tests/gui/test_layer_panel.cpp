@@ -529,4 +529,28 @@ TEST_F(LayerPanelInApp, SourceWizardOverlaysThePhotographAndLeavesNothingBehind)
     }
 }
 
+TEST_F(LayerPanelInApp, AddingAndRemovingLayersWhilePreviewsRenderKeepsTheStackWhole)
+{
+    auto& layers = panel();
+    auto* stack = host->getLayerManager();
+    for (int round = 0; round < 12; ++round)
+    {
+        auto* layer = new TestLayer("stress" + juce::String(round));
+        layer->setLayerCallback(host.get());
+        layer->setSourceImage(host->getWorkImage(), false);
+        layers.addLayerRow(layer, round % 2 == 0 ? -1 : 0);
+        host->startRender(true, nullptr);
+        runFor(round % 3);
+        if (round % 2 == 1)
+        {
+            layers.removeItem(layers.getRows().back());
+            host->startRender(true, nullptr);
+        }
+        ASSERT_EQ((int) layers.getRows().size(), stack->getNumLayers() - 1) << round;
+    }
+    waitForRender();
+    for (int i = 0; i < (int) layers.getRows().size(); ++i)
+        EXPECT_EQ(layers.getRows()[(size_t) i]->getLayer(), stack->getLayer(i + 1)) << i;
+}
+
 } // namespace
