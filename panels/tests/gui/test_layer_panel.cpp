@@ -14,11 +14,13 @@
 #include "app/EffectRegistration.h"
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "EmbeddedResources.h"
 #include "pickers/SxScroller.h"
 #include "widgets/SxActivityContainer.h"
 #include "widgets/SxComboBox.h"
 #include "widgets/SxComponentTree.h"
 #include "widgets/SxSlideInComponent.h"
+#include "widgets/SxUiImages.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,7 @@ protected:
     static void SetUpTestSuite()
     {
         gui = new juce::ScopedJuceInitialiser_GUI();
+        installEmbeddedResources();
         installLayerPanel();
     }
     static void TearDownTestSuite()
@@ -151,6 +154,9 @@ TEST_F(LayerPanelAlone, RowHeightsFoldingAndTheTriangle)
     EXPECT_FALSE(row->findControl("subLayerDisclosureButton")->isVisible());
     EXPECT_FALSE(row->findControl("ItemLayerContainer")->isVisible());
     EXPECT_EQ(plain->getLayerName(), juce::String("plain"));
+    // The row's pictures come from the UI bundle, stretched over the row.
+    for (const char* picture : { "layer_layer_inactive", "layer_show", "layer_name_bkgnd", "tool_M_add" })
+        EXPECT_TRUE(getUiJuceImage(picture).isValid()) << picture;
 
     auto* parent = add("with effects", true);
     for (int i = 0; i < 3; ++i)
