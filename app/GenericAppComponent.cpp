@@ -56,6 +56,9 @@ GenericAppComponent::~GenericAppComponent()
     SxImageListSettings::setSettingsFile(nullptr);
     // A running preview reads the stack and the images released below.
     previewRenderer.reset();
+    // The layer panel's rows point at the layers: it goes before them.
+    delete layerPanel;
+    layerPanel = nullptr;
     // The layers go while the panels they may have put into this component still exist; the
     // prototypes first, as one of them may be the stack's effect layer.
     releaseEffectPrototypes();

@@ -1,5 +1,6 @@
 #pragma once
 #include "CropController.h"
+#include "LayerPanelArea.h"
 #include "EffectCategory.h"
 #include "LayerCallback.h"
 #include "PresetManagerCallback.h"
@@ -33,6 +34,7 @@ class SxGlobalRandomizeHintGlow;
 class ControlClickForwarder;
 class EffectPanelSlide;
 class PresetBarArea;
+class LayerPanelArea;
 class SxPreferenceComponent;
 class EaseComponentAnimator;
 
@@ -56,7 +58,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public ColorHistoryAddon,
                             public juce::FileDragAndDropTarget,
                             public SxNamingDialogCallback,
-                            public PresetManagerCallback
+                            public PresetManagerCallback,
+                            public LayerControllerDelegate
 {
 public:
     // The version that writes "lastVersionNumber": 1.2.23, one byte per number (0x010217).
@@ -149,6 +152,12 @@ public:
     virtual void activateEffect(Layer* layer, bool renderNow);
     virtual Layer* addOrReplaceEffectLayer(Layer* layer, bool renderNow);
     virtual bool isMultiLayerDocument() { return false; }
+    // The layer panel of a multi-layer document (a child of the effect panel), else null.
+    LayerPanelArea* getLayerPanel() const noexcept { return layerPanel; }
+    // LayerControllerDelegate: shows the layer's controls, or none for null.
+    void layerSelected(Layer* layer) override;
+    // Set by whoever knows the coming render only composites: that render shows no busy overlay.
+    bool skipNextActivity = false;
     virtual void installLayerPresets(bool /*force*/) {}
     int getMaxLayerCount() override { return 10; }
     virtual bool rendersPresetPreviews() { return false; }
@@ -525,7 +534,9 @@ protected:
 
 private:
     // A fresh randomized instance of the prototype, linked and given the work image.
-    Layer* createLayerFromPrototype(Layer* prototype);
+    Layer* createLayerFromPrototype(Layer* prototype) override;
+    // The layer panel rebuilds its rows from the stack after the stack changed here.
+    void refreshLayerPanel(bool scrollToSelection);
     // Takes the prototypes out of the stack and the prototype list, then deletes them.
     void releaseEffectPrototypes();
 
@@ -580,6 +591,9 @@ private:
     void buildToolbar();
     void buildPresetBar();
     void buildEffectPanel();
+    // In a multi-layer document, the layer panel over the effect controls; returns where the
+    // effect controls go.
+    juce::Component* buildLayerPanel(juce::Component& panel);
     void buildPanTool();
     // Which buttons the controls group switches; missing ones are skipped.
     void setControlGroupEnabled(bool enabled);
@@ -592,6 +606,7 @@ private:
     std::unique_ptr<ControlClickForwarder> clickForwarder;
     std::unique_ptr<EffectPanelSlide> effectPanelSlide;
     PresetBarArea* presetBar = nullptr;                   // a child
+    LayerPanelArea* layerPanel = nullptr;                 // a child of the effect panel
     juce::Component* categoryBrowser = nullptr;            // not owned
     std::unique_ptr<CropController> cropPanel;
     juce::Component::SafePointer<SxCallOutBox> cropCallOut;

@@ -157,6 +157,8 @@ void GenericAppComponentLayers::selectAll()
     auto* stack = getLayerManager();
     if (! isMultiLayerDocument() || stack == nullptr)
         return GenericAppComponent::selectAll();
+    if (auto* panel = getLayerPanel())
+        return panel->selectAllLayers();
     for (int i = 1; i < stack->getNumLayers(); ++i)
         stack->selectLayer(stack->getLayer(i), false);
 }

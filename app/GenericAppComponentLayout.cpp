@@ -299,7 +299,7 @@ void GenericAppComponent::buildEffectPanel()
     auto* panel = new SxColorComponent();
     panel->setColour(packed::make(255, 52, 52, 52));
     maintoolbar::place(*this, *panel, "effectControlComponent", effectpanel::panelBounds(false, fullHeight));
-    effectTabController = effectpanel::buildSingleLayerContents(*panel);
+    effectTabController = effectpanel::buildSingleLayerContents(*buildLayerPanel(*panel));
 
     auto* hideArrow = addArrowButton(*this, "arrowRightButton", "ui_arrow-right", "Click to hide the Adjust Tab.",
                                      effectpanel::hideArrowBounds, clickForwarder.get());
@@ -327,6 +327,28 @@ void GenericAppComponent::buildEffectPanel()
                 mainSettings->saveIfNeeded();
             }
         });
+}
+
+juce::Component* GenericAppComponent::buildLayerPanel(juce::Component& panel)
+{
+    if (! isMultiLayerDocument())
+        return &panel;
+    layerPanel = createLayerPanel(*this, layerManager.get());
+    if (layerPanel == nullptr)
+        return &panel;
+    // The layers take the upper half, the effect controls the lower one, a bar between them.
+    layerPanel->setComponentID("layerContainer");
+    panel.addAndMakeVisible(layerPanel);
+    setBoundsExpression(*layerPanel, "0, 0, parent.width, parent.height/2 - 4");
+    auto* splitter = new SxColorComponent("layerSplitter");
+    splitter->setColour(packed::make(255, 40, 40, 40));
+    panel.addAndMakeVisible(splitter);
+    setBoundsExpression(*splitter, "0, parent.height/2 - 4, parent.width, parent.height/2 + 4");
+    auto* controls = new SxComponent("effectControlInside");
+    panel.addAndMakeVisible(controls);
+    setBoundsExpression(*controls, "0, parent.height/2 + 4, left + parent.width, parent.height");
+    layerPanel->update();
+    return controls;
 }
 
 void GenericAppComponent::buildPanTool()

@@ -204,6 +204,9 @@ bool GenericAppComponent::applyPresetFile(const juce::File& file)
             return false;
         }
         saveUndoState();
+        refreshLayerPanel(true);
+        if (layerPanel != nullptr)
+            layerPanel->updateAddLayerButton();
         return true;
     }
 
@@ -213,6 +216,9 @@ bool GenericAppComponent::applyPresetFile(const juce::File& file)
 
     effectLayer->setNeedsRender(true);
     saveUndoState();
+    refreshLayerPanel(true);
+    if (layerPanel != nullptr)
+        layerPanel->updateAddLayerButton();
     startRender(true, nullptr);
     return true;
 }

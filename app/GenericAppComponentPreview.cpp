@@ -52,6 +52,8 @@ bool GenericAppComponent::isPreviewThreadRunning() const noexcept
 
 void GenericAppComponent::showRenderActivity(bool show)
 {
+    if (std::exchange(skipNextActivity, false))
+        return;
     showActivity("Rendering...", true, show);
     auto* container = getActivityContainer();
     if (container != nullptr && juce::Component::getCurrentlyModalComponent() != container)

@@ -203,6 +203,7 @@ void GenericAppComponent::installProjectLayers(const SxPropertySet& stored)
         return;
 
     rebuildLayersFrom(stored);
+    refreshLayerPanel(false);
     readPalette(stored);
 
     undoStore.clear();

@@ -183,9 +183,33 @@ void GenericAppComponent::activateEffect(Layer* layer, bool renderNow)
     setActiveTool(nullptr);
 
     Layer* placed = addOrReplaceEffectLayer(layer, renderNow);
+    refreshLayerPanel(false);
     if (actionDataLength != 0)
         return;   // a recorded action is being replayed: no controls
     showLayerControls(placed);
+}
+
+void GenericAppComponent::refreshLayerPanel(bool scrollToSelection)
+{
+    if (layerPanel == nullptr)
+        return;
+    layerPanel->update();
+    if (scrollToSelection)
+        layerPanel->scrollToSelectedItem();
+}
+
+void GenericAppComponent::layerSelected(Layer* layer)
+{
+    auto* stack = layerManager.get();
+    for (int i = 1; stack != nullptr && i < stack->getNumLayers(); ++i)
+        stack->getLayer(i)->deactivate();
+    if (layer != nullptr)
+        return showLayerControls(layer);
+    if (effectTabController != nullptr)
+        effectTabController->clearTabs();
+    if (auto* panel = findChildWithID("effectControlComponent"))
+        if (auto* title = dynamic_cast<juce::Label*>(findDescendantByName(*panel, "effectTitleLabel")))
+            title->setText({}, juce::dontSendNotification);
 }
 
 Layer* GenericAppComponent::addOrReplaceEffectLayer(Layer* layer, bool renderNow)

@@ -58,5 +58,6 @@ bool GenericAppComponent::restoreStartupLayerSettings()
 
     rebuildLayersFrom(stored);
     getLayerManager()->invalidateAll();
+    refreshLayerPanel(false);
     return true;
 }

@@ -76,5 +76,6 @@ void GenericAppComponent::restoreUndoSnapshot(const SxPropertySet& snapshot)
     const SaveOptions options = nestedSetOptions();
     if (Layer* effectLayer = getLayerManager()->getEffectLayer())
         effectLayer->loadProperties(snapshot, &options);
+    refreshLayerPanel(true);
     startRender(true, nullptr);
 }

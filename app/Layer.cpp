@@ -1,6 +1,6 @@
 #include "Layer.h"
 #include "AddonCallback.h"
-#include "LayerItem.h"
+#include "LayerPanelArea.h"
 #include "LayerManager.h"
 #include "SxTool.h"
 #include "colour/SxBlendModes.h"
@@ -73,10 +73,7 @@ juce::Component* Layer::createToolPanel()
 
 juce::Component* Layer::createLayerListItem()
 {
-    LayerItem* row = supportsCompositeMode() ? new CompositeModeLayerItem(*this, &compositeMode) : new LayerItem(*this);
-    row->buildRow();
-    row->setVisibilityToggleShown(! renderWhenHidden());
-    return row;
+    return createLayerListItemFor(*this);
 }
 
 SxTool* Layer::getBrushTool()

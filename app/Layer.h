@@ -34,9 +34,14 @@ public:
     // Cloning and settings.
     virtual Layer* createInstance() const { return new Layer(); }
     virtual void copySettingsFrom(Layer* other);
-    // The layer panel's row: with the blend-mode combo when supportsCompositeMode; the caller owns it.
+    // The layer panel's row (with the blend-mode combo when supportsCompositeMode), made by the
+    // installed row maker; null without one. The caller owns it.
     virtual juce::Component* createLayerListItem();
     virtual bool supportsCompositeMode() const { return false; }
+    // What the layer's row offers.
+    virtual bool showsOpacitySlider() const { return true; }
+    virtual bool showsSourceImageButton() const { return false; }
+    virtual bool showsSubLayerKindLabel() const { return true; }
     virtual void deactivate();
     // Spare hooks of the layer table, empty here; subclasses outside the shell give them meaning.
     virtual void spareHookA() {}
@@ -135,6 +140,7 @@ public:
     // Sub-layers.
     virtual bool acceptsSubLayerOfKindA() const { return false; }
     virtual bool acceptsSubLayerOfKindB() const { return false; }
+    bool acceptsSubLayers() const { return acceptsSubLayerOfKindA() || acceptsSubLayerOfKindB(); }
     virtual int getSubLayerKind() const { return 0; }
     virtual SxImageRgbaBytes* getSourceOf(const RenderRequest& renderRequest) { return renderRequest.base; }
     virtual SxImageRgbaBytes* renderSubLayers(const RenderRequest& renderRequest);

@@ -2,6 +2,7 @@
 
 #include "effects/EffectClasses.h"
 #include "gpu/GPUFlowFieldPasses.h"
+#include "panels/LayerController.h"
 #include "panels/PresetManager.h"
 #include "panels/PresetManagerCategory.h"
 #include "services/SxServiceRegistration.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
     registerOnlineServices();
     installPresetManager();
     installPresetManagerCategory();
+    installLayerPanel();
     juce::JUCEApplicationBase::createInstance = &createUnihost;
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
 }

@@ -1,7 +1,6 @@
 #include "TestTintLayer.h"
 #include "AddonCallback.h"
 #include "DualCore.h"
-#include "LayerItem.h"
 #include "widgets/SxComboBox.h"
 #include "SxTool.h"
 #include "foundation/SxAppDataFolder.h"
@@ -574,13 +573,6 @@ namespace
         SxImageRgbaBytes* expectedFull = nullptr;
     };
 
-    class BlendingLayer : public Layer
-    {
-    public:
-        bool supportsCompositeMode() const override { return true; }
-        void controlChanged(juce::Component* control) override { changed.push_back(control); }
-        std::vector<juce::Component*> changed;
-    };
 }
 
 TEST(Layer, AddonsTakeTheirShareOfEveryCallAndGoWithTheLayer)
@@ -649,33 +641,3 @@ TEST(Layer, DefaultsOfTheRemainingMembers)
     layer.spareHookF();
 }
 
-TEST(Layer, ListRowCarriesTheBlendModeComboOnlyWhenTheLayerBlends)
-{
-    Layer plain;
-    std::unique_ptr<juce::Component> plainRow(plain.createLayerListItem());
-    ASSERT_NE(dynamic_cast<LayerItem*>(plainRow.get()), nullptr);
-    EXPECT_EQ(dynamic_cast<CompositeModeLayerItem*>(plainRow.get()), nullptr);
-    EXPECT_EQ(plainRow->getHeight(), 41);
-
-    BlendingLayer blending;
-    blending.compositeMode = 7;
-    std::unique_ptr<juce::Component> row(blending.createLayerListItem());
-    auto* item = dynamic_cast<CompositeModeLayerItem*>(row.get());
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->getHeight(), 61);
-    auto* combo = item->getModeComboBox();
-    ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->getName(), juce::String("paintComboBox"));
-    ASSERT_EQ(combo->getNumItems(), 12);
-    EXPECT_EQ(combo->getItemText(0), juce::String("Normal"));
-    EXPECT_EQ(combo->getItemText(10), juce::String("Vivid Light"));
-    EXPECT_EQ(combo->getItemText(11), juce::String("Linear Light"));
-    EXPECT_EQ(combo->getSelectedId(), 8);
-
-    // Choosing "Multiply" writes mode 2 and hands the combo on to the layer.
-    combo->setSelectedId(3, juce::dontSendNotification);
-    item->comboBoxChanged(combo);
-    EXPECT_EQ(blending.compositeMode, 2);
-    ASSERT_EQ(blending.changed.size(), 1u);
-    EXPECT_EQ(blending.changed[0], combo);
-}
