@@ -94,10 +94,12 @@ namespace
         const SxHeldImage<SxImageRgbaBytes> lowerWork(bands::bandOf(image, split.bottomFirst, bottomRows));
         const SxHeldImage<SxImageRgbaBytes> lowerSource(bands::bandOf(input, split.bottomFirst, bottomRows));
         const SxHeldImage<SxImageAlphaByte> lowerMask(bands::bandOf(detailMask, split.bottomFirst, bottomRows));
-        // One band after the other: every step inside already runs on all cores through the
-        // row bands, and two threads of our own would only contend with them.
-        portrait::paintPortraitBand(*upperWork, *upperSource, *upperMask, fields[0], job);
-        portrait::paintPortraitBand(*lowerWork, *lowerSource, *lowerMask, fields[1], job);
+        // The two bands side by side on the shared scheduler: the line-integral smoothing inside
+        // runs on one core per band.
+        SxImageRgbaBytes* works[2] = { upperWork.get(), lowerWork.get() };
+        const SxImageRgbaBytes* sources[2] = { upperSource.get(), lowerSource.get() };
+        SxImageAlphaByte* masks[2] = { upperMask.get(), lowerMask.get() };
+        sx::forEachIndex(2, [&](int band) { portrait::paintPortraitBand(*works[band], *sources[band], *masks[band], fields[band], job); });
         // Rows above the middle come from the upper band, the rest from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
         bands::copyRowsInto(image, 0, *upperWork, 0);
