@@ -208,21 +208,14 @@ PathPoint Sepia_Overlay::referenceSize() const
 void Sepia_Overlay::resetEllipses(bool withDefault)
 {
     const PathPoint size = referenceSize();
-    getEllipses().edit([&](spotlights::SpotlightSet& set) {
-        set.ellipses.clear();
-        set.frameWidth = size.x;
-        set.frameHeight = size.y;
-        if (! withDefault)
-            return;
-        const int width = (int) size.x, height = (int) size.y;
-        EllipseShape ellipse;
-        ellipse.centre = { (float) (width / 2 / 2), (float) (height / 2 / 2) };
-        ellipse.radii = { (float) (width / 2 / 2), (float) (height / 2 / 2) };
-        ellipse.hardness = 0.4;
-        spotlights::setSelected(ellipse, true);
-        ellipse.update();
-        set.ellipses.push_back(ellipse);
-    });
+    const int width = (int) size.x, height = (int) size.y;
+    EllipseShape ellipse;
+    ellipse.centre = { (float) (width / 2 / 2), (float) (height / 2 / 2) };
+    ellipse.radii = { (float) (width / 2 / 2), (float) (height / 2 / 2) };
+    ellipse.hardness = 0.4;
+    spotlights::setSelected(ellipse, true);
+    ellipse.update();
+    spotlights::resetTo(getEllipses(), withDefault ? &ellipse : nullptr, size);
 }
 
 void Sepia_Overlay::saveProperties(SxPropertySet& set, const SaveOptions* options) const
