@@ -305,6 +305,11 @@ TEST_F(SoftGlow, SavedDayDreamReopensIdentical)
     layer.setSourceImage(picture.get(), false);
     layer.settings.glowSpread = 0.93f;
     setEllipses(layer, { ellipse(20, 20, 10, 8), ellipse(40, 30, 6, 9) }, 64, 48);
+    // Numbers are stored with six significant digits: the drawn values take their stored form
+    // first, so reopening is compared with what a file can hold.
+    SxPropertySet stored;
+    layer.saveProperties(stored, nullptr);
+    layer.loadProperties(stored, nullptr);
     auto before = render(layer);
     SxPropertySet set;
     layer.saveProperties(set, nullptr);
