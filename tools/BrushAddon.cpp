@@ -6,7 +6,6 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "widgets/SxDisplayComponents.h"
 #include "widgets/SxImageButtons.h"
-#include "widgets/SxSlider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,48 +114,19 @@ void BrushAddon::addTools(Layer* target)
         return;
     // A rebuilt tool panel replaces the tools of the last one rather than adding to them.
     deactivate();
-    auto* on = brushaddon::makeTool<SxBrushTool>("brushOnTool", "icon_Mtab_brush-on", false, "0, 0, left + 50, top + 27",
-                                                 "Remove the effect on specific parts of the image.");
-    auto* off = brushaddon::makeTool<SxBrushTool>("brushOffTool", "icon_Mtab_eraser", true, "48, 0, left + 50, top + 27",
-                                                  "Add back the effect that was removed.");
-    int suffix = 1;
-    for (auto* tool : { on, off })
-    {
-        target->addTool(tool, true);
-        tool->setBrushSoftness(toolSoftness);
-        tool->brushCallback = this;
-    }
-    brushOnTool = on;
-    brushOffTool = off;
-    for (auto* tool : { on, off })
-    {
-        auto* slider = brushaddon::buildMaskPanel(*tool->getToolUIComponent(), suffix++, *target, sharedBrushSize,
-                                                  "Changes the diameter of the brush.");
-        (tool == on ? onSizeSlider : offSizeSlider) = slider;
-    }
-    applySharedSize();
-}
-
-void BrushAddon::applySharedSize()
-{
-    for (auto* tool : { getBrushOnTool(), getBrushOffTool() })
-        if (tool != nullptr)
-            tool->setBrushSize(sharedBrushSize);
-    for (auto* slider : { getOnSizeSlider(), getOffSizeSlider() })
-        if (slider != nullptr)
-            slider->getSlider().setValue(sharedBrushSize, juce::dontSendNotification);
+    tools.build(*target, { "icon_Mtab_brush-on", "icon_Mtab_eraser", "Changes the diameter of the brush.",
+                           "Changes the diameter of the brush." },
+                toolSoftness, sharedBrushSize, [this](SxBrushTool& tool) { tool.brushCallback = this; });
 }
 
 bool BrushAddon::controlChanged(juce::Component* control)
 {
     // The mask buttons belong to the hosting effect; only the size sliders are the add-on's.
-    for (auto* slider : { getOnSizeSlider(), getOffSizeSlider() })
-        if (slider != nullptr && control == &slider->getSlider())
-        {
-            sharedBrushSize = (float) slider->getSlider().getValue();
-            applySharedSize();
-            break;
-        }
+    if (auto* slider = tools.sliderOf(control))
+    {
+        sharedBrushSize = (float) slider->getSlider().getValue();
+        tools.applySize(sharedBrushSize);
+    }
     return false;
 }
 
@@ -173,28 +143,22 @@ void BrushAddon::setSourceImage(SxImageRgbaBytes* image, bool /*flag*/)
         const std::lock_guard<std::mutex> guard(maskLock);
         mask = std::move(fresh);
     }
-    if (auto* on = getBrushOnTool(); on != nullptr && on->isSelected())
-        on->updateCursor();
-    else if (auto* off = getBrushOffTool(); off != nullptr && off->isSelected())
-        off->updateCursor();
+    if (auto* tool = tools.selected())
+        tool->updateCursor();
 }
 
 void BrushAddon::deactivate()
 {
-    brushaddon::dropTool(getLayer(), brushOnTool);
-    brushaddon::dropTool(getLayer(), brushOffTool);
-    // The sliders went with the tools' panels.
-    onSizeSlider = offSizeSlider = nullptr;
+    tools.drop(getLayer());
 }
 
 bool BrushAddon::keyPressed(int keyCode)
 {
-    const auto [minimum, maximum] = brushaddon::sizeRange(getOnSizeSlider());
-    const auto size = brushaddon::steppedSize(keyCode, sharedBrushSize, minimum, maximum);
+    const auto size = tools.steppedBy(keyCode, sharedBrushSize);
     if (! size)
         return false;
     sharedBrushSize = *size;
-    applySharedSize();
+    tools.applySize(sharedBrushSize);
     return true;
 }
 

@@ -2,6 +2,8 @@
 #include "SxBrushTool.h"
 
 #include "app/AddonCallback.h"
+#include "app/Layer.h"
+#include "widgets/SxSlider.h"
 #include "widgets/SxUiImages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -54,6 +56,87 @@ namespace brushaddon
 
     // The range of a size slider, or the add-ons' own without one.
     std::pair<float, float> sizeRange(SxSlider* slider);
+
+    // The on and off tools of an add-on with a size slider in each one's option panel. The layer
+    // owns the tools and their panels the sliders: the pair only points at them.
+    template <typename Tool>
+    struct ToolPair
+    {
+        struct Looks
+        {
+            const char* onIcon;
+            const char* offIcon;
+            const char* onSizeTooltip;
+            const char* offSizeTooltip;
+        };
+
+        // New tools in the layer, the first made active, each given to `configure`.
+        template <typename Configure>
+        void build(Layer& layer, const Looks& looks, float softness, float size, Configure&& configure)
+        {
+            auto* onTool = makeTool<Tool>("brushOnTool", looks.onIcon, false, "0, 0, left + 50, top + 27",
+                                          "Remove the effect on specific parts of the image.");
+            auto* offTool = makeTool<Tool>("brushOffTool", looks.offIcon, true, "48, 0, left + 50, top + 27",
+                                           "Add back the effect that was removed.");
+            for (auto* tool : { onTool, offTool })
+            {
+                layer.addTool(tool, true);
+                tool->setBrushSoftness(softness);
+                configure(*tool);
+            }
+            on = onTool;
+            off = offTool;
+            onSlider = buildMaskPanel(*onTool->getToolUIComponent(), 1, layer, size, looks.onSizeTooltip);
+            offSlider = buildMaskPanel(*offTool->getToolUIComponent(), 2, layer, size, looks.offSizeTooltip);
+            applySize(size);
+        }
+
+        // Both tools and both sliders (without notification) take the size.
+        void applySize(float size)
+        {
+            for (auto* tool : { on.getComponent(), off.getComponent() })
+                if (tool != nullptr)
+                    tool->setBrushSize(size);
+            for (auto* slider : { onSlider.getComponent(), offSlider.getComponent() })
+                if (slider != nullptr)
+                    slider->getSlider().setValue(size, juce::dontSendNotification);
+        }
+
+        // The pair's size slider that the control is, or none.
+        SxSlider* sliderOf(const juce::Component* control) const
+        {
+            for (auto* slider : { onSlider.getComponent(), offSlider.getComponent() })
+                if (slider != nullptr && control == &slider->getSlider())
+                    return slider;
+            return nullptr;
+        }
+
+        // The selected tool, the on tool asked first.
+        Tool* selected() const
+        {
+            if (on != nullptr && on->isSelected())
+                return on.getComponent();
+            return off != nullptr && off->isSelected() ? off.getComponent() : nullptr;
+        }
+
+        void drop(Layer& layer)
+        {
+            dropTool(layer, on);
+            dropTool(layer, off);
+            // The sliders went with the tools' panels.
+            onSlider = offSlider = nullptr;
+        }
+
+        // The size after a "[" or "]" within the on tool's slider range.
+        std::optional<float> steppedBy(int keyCode, float size) const
+        {
+            const auto [minimum, maximum] = sizeRange(onSlider.getComponent());
+            return steppedSize(keyCode, size, minimum, maximum);
+        }
+
+        juce::Component::SafePointer<Tool> on, off;
+        juce::Component::SafePointer<SxSlider> onSlider, offSlider;
+    };
 }
 
 // Gives a layer a brush-on and a brush-off tool that paint one grey mask per source image, and
@@ -91,18 +174,14 @@ public:
     // of another size than the effect (a full-size render) is scaled to it.
     void compositeThroughMask(const RenderRequest& request, SxImageRgbaBytes* destination, SxImageRgbaBytes* effectImage);
 
-    SxBrushTool* getBrushOnTool() const noexcept { return brushOnTool.getComponent(); }
-    SxBrushTool* getBrushOffTool() const noexcept { return brushOffTool.getComponent(); }
-    SxSlider* getOnSizeSlider() const noexcept { return onSizeSlider.getComponent(); }
-    SxSlider* getOffSizeSlider() const noexcept { return offSizeSlider.getComponent(); }
+    SxBrushTool* getBrushOnTool() const noexcept { return tools.on.getComponent(); }
+    SxBrushTool* getBrushOffTool() const noexcept { return tools.off.getComponent(); }
+    SxSlider* getOnSizeSlider() const noexcept { return tools.onSlider.getComponent(); }
+    SxSlider* getOffSizeSlider() const noexcept { return tools.offSlider.getComponent(); }
 
 private:
-    void applySharedSize();
-
     const int initialMaskFilled;
-    // Owned by the layer's tool list and the tools' panels; forgotten when they go.
-    juce::Component::SafePointer<SxBrushTool> brushOnTool, brushOffTool;
-    juce::Component::SafePointer<SxSlider> onSizeSlider, offSizeSlider;
+    brushaddon::ToolPair<SxBrushTool> tools;
     std::mutex maskLock;
     std::unique_ptr<SxImageAlphaByte> mask;
 };

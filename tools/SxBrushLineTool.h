@@ -52,6 +52,8 @@ public:
     bool canDrawNow();
 
     const std::vector<PathPoint>& getStrokePoints() const noexcept { return strokePoints; }
+    // An owner that resets its strokes forgets the last one handed over too.
+    void clearStrokePoints() noexcept { strokePoints.clear(); }
 
     // Not owned; set after construction. The inherited brushCallback is not used.
     SxBrushLineToolCallback* lineCallback = nullptr;
