@@ -2,11 +2,9 @@
 #include "BrushPointListAddon.h"
 
 #include "app/SxTool.h"
+#include "pickers/SxLabelSliderPro.h"
 
-class SxImageButton;
-class SxLabelSliderPro;
 class SxLayoutComponent;
-class SxProBrushSizeSlider;
 
 // The point-list add-on with rows of its own in the effect's control panel: a tool strip with
 // the two tools and a reset button, the brush size and opacity sliders, the B, O, E, "[" and
