@@ -34,6 +34,22 @@ namespace
         mutable Layer layer;
         BrushAddon* addon = nullptr; // owned by the layer
     };
+
+    // The input below the layer, the effect's result and the destination, of one size.
+    struct Pictures
+    {
+        Pictures(int width, int height)
+            : input(filledImage(width, height, inputColour)), effect(filledImage(width, height, effectColour)),
+              destination(filledImage(width, height, 0))
+        {
+            request.input = input.get();
+        }
+        void composite(BrushAddon& addon) { addon.compositeThroughMask(request, destination.get(), effect.get()); }
+        PackedColor at(int x, int y) const { return destination->getPixel(x, y); }
+
+        std::unique_ptr<SxImageRgbaBytes> input, effect, destination;
+        RenderRequest request;
+    };
 }
 
 TEST(BrushAddon, ToolsAndTheirOptionPanels)
@@ -95,31 +111,28 @@ TEST(BrushAddon, EachSourceImageGetsAMaskThatTheEffectShowsThrough)
         SCOPED_TRACE(filled ? "starts filled" : "starts empty");
         LayerWithBrush t(filled);
         EXPECT_EQ(t.addon->getBrushMask(), nullptr);
-        auto input = filledImage(60, 40, inputColour), effect = filledImage(60, 40, effectColour);
-        auto destination = filledImage(60, 40, 0);
-        RenderRequest request;
-        request.input = input.get();
+        Pictures p(60, 40);
 
         // Without a mask only the input is copied.
-        t.addon->compositeThroughMask(request, destination.get(), effect.get());
-        EXPECT_EQ(destination->getPixel(30, 20), inputColour);
+        p.composite(*t.addon);
+        EXPECT_EQ(p.at(30, 20), inputColour);
 
-        t.addon->setSourceImage(input.get(), false);
+        t.addon->setSourceImage(p.input.get(), false);
         auto* mask = t.addon->getBrushMask();
         ASSERT_NE(mask, nullptr);
         ASSERT_EQ(mask->width, 60);
         EXPECT_EQ(countOf(*mask, filled ? 255 : 0), pixelCount(*mask));
-        t.addon->compositeThroughMask(request, destination.get(), effect.get());
+        p.composite(*t.addon);
         for (auto [x, y] : { std::pair { 0, 0 }, std::pair { 59, 39 }, std::pair { 30, 20 } })
-            EXPECT_EQ(destination->getPixel(x, y), filled ? effectColour : inputColour) << x << ", " << y;
+            EXPECT_EQ(p.at(x, y), filled ? effectColour : inputColour) << x << ", " << y;
 
         // Only the request's region is written.
-        destination->fill(0);
-        request.region = { 10.0f, 5.0f, 19.0f, 14.0f };
-        t.addon->compositeThroughMask(request, destination.get(), effect.get());
-        EXPECT_EQ(destination->getPixel(9, 5), 0u);
-        EXPECT_EQ(destination->getPixel(10, 5), filled ? effectColour : inputColour);
-        EXPECT_EQ(destination->getPixel(19, 15), 0u);
+        p.destination->fill(0);
+        p.request.region = { 10.0f, 5.0f, 19.0f, 14.0f };
+        p.composite(*t.addon);
+        EXPECT_EQ(p.at(9, 5), 0u);
+        EXPECT_EQ(p.at(10, 5), filled ? effectColour : inputColour);
+        EXPECT_EQ(p.at(19, 15), 0u);
     }
 }
 
@@ -133,13 +146,10 @@ TEST(BrushAddon, AWorkSizeMaskCoversAFullSizeRender)
     for (int y = 0; y < 40; ++y)
         std::fill(mask->getLinePointer(y) + 30, mask->getLinePointer(y) + 60, (uint8_t) 255);
 
-    auto input = filledImage(240, 160, inputColour), effect = filledImage(240, 160, effectColour);
-    auto destination = filledImage(240, 160, 0);
-    RenderRequest request;
-    request.input = input.get();
-    t.addon->compositeThroughMask(request, destination.get(), effect.get());
-    EXPECT_EQ(destination->getPixel(10, 150), inputColour);
-    EXPECT_EQ(destination->getPixel(230, 150), effectColour) << "the mask reaches the full picture's far corner";
+    Pictures p(240, 160);
+    p.composite(*t.addon);
+    EXPECT_EQ(p.at(10, 150), inputColour);
+    EXPECT_EQ(p.at(230, 150), effectColour) << "the mask reaches the full picture's far corner";
     EXPECT_EQ(mask->width, 60) << "the user's mask is not resized";
 }
 
