@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include "SxBlendArithmetic.h"
 #include "SxBrush.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 #include "SxStroke.h"
 
 namespace
@@ -198,36 +198,68 @@ void eraseBrushAlpha(SxImageRgbaBytes& destination, const SxImageAlphaByte* rest
              });
 }
 
+namespace
+{
+    // Rows first … last of a dab on the mask: a replay split into row bands paints each dab
+    // band by band, and each pixel still sees the dabs in stroke order.
+    struct RowRange
+    {
+        int first, last;
+    };
+
+    DabRectangle dabRowsOf(const SxImageAlphaByte& mask, const PathPoint& point, const SxImageAlphaByte& tip, RowRange rows) noexcept
+    {
+        DabRectangle r = dabRectangle(point.x, point.y, tip.width, tip.height, mask.width, mask.height);
+        r.y0 = std::max(r.y0, rows.first);
+        r.y1 = std::min(r.y1, rows.last);
+        return r;
+    }
+
+    void paintDabRows(SxImageAlphaByte& mask, const SxImageAlphaByte* restrictMask, const PathPoint& point, uint8_t value,
+                      const SxImageAlphaByte& tip, RowRange rows)
+    {
+        const DabRectangle r = dabRowsOf(mask, point, tip, rows);
+        if (r.isEmpty())
+            return;
+        // The weight depends on the coverage alone within one dab: one table instead of two
+        // float conversions per pixel.
+        std::array<uint8_t, 256> weightOf;
+        const float level = (float) value, z = point.z;
+        for (int k = 0; k < 256; ++k)
+            weightOf[(size_t) k] = lowByteOf((float) lowByteOf((float) k / 255.0f * level) * z);
+
+        paintDab(r, tip, restrictMask, restrictionFor(restrictMask, mask.width, mask.height, false), mask.width,
+                 [&](int px, int py, int k) {
+                     uint8_t& v = mask.getLinePointer(py)[px];
+                     v = (uint8_t) (v + weightOf[(size_t) k] * (255 - v) / 255);
+                 });
+    }
+
+    void eraseDabRows(SxImageAlphaByte& mask, const SxImageAlphaByte* restrictMask, const PathPoint& point,
+                      const SxImageAlphaByte& tip, float strength, RowRange rows)
+    {
+        const DabRectangle r = dabRowsOf(mask, point, tip, rows);
+        const float z = point.z;
+        paintDab(r, tip, restrictMask, restrictionFor(restrictMask, mask.width, mask.height, false), mask.width,
+                 [&](int px, int py, int k) {
+                     uint8_t& v = mask.getLinePointer(py)[px];
+                     v = truncToByte((float) v - (float) k * strength * z);
+                 });
+    }
+
+    RowRange allRowsOf(const SxImageAlphaByte& mask) noexcept { return { 0, mask.height - 1 }; }
+}
+
 void paintBrushDab(SxImageAlphaByte& mask, const SxImageAlphaByte* restrictMask, const PathPoint& point, uint8_t value,
                    SxBrush& brush, float scale)
 {
-    const SxImageAlphaByte& tip = brush.getBrushImage(scale, 0.0f);
-    const DabRectangle r = dabRectangle(point.x, point.y, tip.width, tip.height, mask.width, mask.height);
-    // The weight depends on the coverage alone within one dab: one table instead of two
-    // float conversions per pixel.
-    std::array<uint8_t, 256> weightOf;
-    const float level = (float) value, z = point.z;
-    for (int k = 0; k < 256; ++k)
-        weightOf[(size_t) k] = lowByteOf((float) lowByteOf((float) k / 255.0f * level) * z);
-
-    paintDab(r, tip, restrictMask, restrictionFor(restrictMask, mask.width, mask.height, false), mask.width,
-             [&](int px, int py, int k) {
-                 uint8_t& v = mask.getLinePointer(py)[px];
-                 v = (uint8_t) (v + weightOf[(size_t) k] * (255 - v) / 255);
-             });
+    paintDabRows(mask, restrictMask, point, value, brush.getBrushImage(scale, 0.0f), allRowsOf(mask));
 }
 
 void eraseBrushDab(SxImageAlphaByte& mask, const SxImageAlphaByte* restrictMask, const PathPoint& point, SxBrush& brush,
                    float strength)
 {
-    const SxImageAlphaByte& tip = brush.getBrushImage(1.0f, 0.0f);
-    const DabRectangle r = dabRectangle(point.x, point.y, tip.width, tip.height, mask.width, mask.height);
-    const float z = point.z;
-    paintDab(r, tip, restrictMask, restrictionFor(restrictMask, mask.width, mask.height, false), mask.width,
-             [&](int px, int py, int k) {
-                 uint8_t& v = mask.getLinePointer(py)[px];
-                 v = truncToByte((float) v - (float) k * strength * z);
-             });
+    eraseDabRows(mask, restrictMask, point, brush.getBrushImage(1.0f, 0.0f), strength, allRowsOf(mask));
 }
 
 void paintBrushDabFloat(float* plane, int width, int height, const SxImageAlphaByte* restrictMask, const PathPoint& point,
@@ -248,33 +280,14 @@ namespace
     // of gigabytes, so such strokes are drawn with a tip of this size.
     constexpr float largestReplayDiameter = 8192.0f;
 
-    // The one brush that all replays share, rebuilt when a stroke's diameter changes. The
-    // lock is held for a whole replay, so no replay sees a brush another one is rebuilding.
-    struct ReplayBrush
+    std::unique_ptr<SxBrush> replayTip(float diameter)
     {
-        std::mutex lock;
-        std::unique_ptr<SxBrush> brush;
-        float builtForDiameter = 0.0f;
-
-        SxBrush& forDiameter(float diameter)
-        {
-            if (!brush || builtForDiameter != diameter)
-            {
-                brush = std::make_unique<SxBrush>();
-                brush->size = (float) (int) std::clamp(diameter, 0.0f, largestReplayDiameter);
-                brush->softness = 0.5f;
-                brush->opacity = 1.0f;
-                brush->updateBrushImage();
-                builtForDiameter = diameter;
-            }
-            return *brush;
-        }
-    };
-
-    ReplayBrush& replayBrush()
-    {
-        static ReplayBrush shared;
-        return shared;
+        auto brush = std::make_unique<SxBrush>();
+        brush->size = (float) (int) std::clamp(diameter, 0.0f, largestReplayDiameter);
+        brush->softness = 0.5f;
+        brush->opacity = 1.0f;
+        brush->updateBrushImage();
+        return brush;
     }
 
     // Opacities up to 1 are a fraction of full strength; above 1 they are the level itself,
@@ -287,29 +300,44 @@ namespace
 
 void drawStrokes(SxImageAlphaByte& mask, const std::vector<SxStroke>& strokes)
 {
-    if (strokes.empty())
+    if (strokes.empty() || mask.data == nullptr)
         return;
 
-    ReplayBrush& shared = replayBrush();
-    const std::lock_guard<std::mutex> hold(shared.lock);
-
-    for (const SxStroke& stroke : strokes)
+    // Every stroke's tip is made before the bands start, one per change of diameter, so the
+    // bands only read them and each call has its own.
+    std::vector<std::unique_ptr<SxBrush>> brushes;
+    std::vector<const SxImageAlphaByte*> tips(strokes.size(), nullptr);
+    float builtFor = 0.0f;
+    for (size_t i = 0; i < strokes.size(); ++i)
     {
+        const float diameter = strokes[i].diameter;
         // A stored diameter that is not a number describes no brush.
-        if (!std::isfinite(stroke.diameter))
+        if (!std::isfinite(diameter))
             continue;
-
-        SxBrush& brush = shared.forDiameter(stroke.diameter);
-        if (stroke.style == SxStroke::erase)
+        if (brushes.empty() || builtFor != diameter)
         {
-            for (const PathPoint& p : stroke.points)
-                eraseBrushDab(mask, nullptr, p, brush, stroke.opacity);
+            brushes.push_back(replayTip(diameter));
+            builtFor = diameter;
         }
-        else
+        tips[i] = &brushes.back()->getBrushImage(1.0f, 0.0f);
+    }
+
+    sx::forEachRowBandOf(mask.height, mask.width, [&](int firstRow, int endRow) {
+        const RowRange rows { firstRow, endRow - 1 };
+        for (size_t i = 0; i < strokes.size(); ++i)
         {
+            if (tips[i] == nullptr)
+                continue;
+            const SxStroke& stroke = strokes[i];
+            if (stroke.style == SxStroke::erase)
+            {
+                for (const PathPoint& p : stroke.points)
+                    eraseDabRows(mask, nullptr, p, *tips[i], stroke.opacity, rows);
+                continue;
+            }
             const uint8_t level = replayLevel(stroke.opacity);
             for (const PathPoint& p : stroke.points)
-                paintBrushDab(mask, nullptr, p, level, brush, 1.0f);
+                paintDabRows(mask, nullptr, p, level, *tips[i], rows);
         }
-    }
+    });
 }

@@ -273,3 +273,43 @@ TEST(DrawStrokes, ForgedDiametersPaintNothingOrABoundedTip)
                         strokeAt(10.0f, 10.0f, 1.0f, -40.0f) });
     EXPECT_EQ(countNonZero(mask), 0);
 }
+
+TEST(DrawStrokes, RowBandsGiveTheDabByDabReplay)
+{
+    // Tall enough for several bands; strokes cross the band edges and overlap, paint and erase,
+    // with a change of diameter and a pen pressure below 1.
+    const int width = 256, height = 1200;
+    std::vector<SxStroke> strokes;
+    for (int s = 0; s < 6; ++s)
+    {
+        SxStroke stroke;
+        stroke.diameter = 20.0f + 9.0f * (float) s;
+        stroke.opacity = s == 4 ? 0.6f : 0.8f;
+        stroke.style = s % 3 == 2 ? SxStroke::erase : SxStroke::paint;
+        for (int i = 0; i < 40; ++i)
+            stroke.points.add(PathPoint(20.0f + 5.5f * (float) i, 30.0f * (float) i + 7.0f * (float) s, 0.5f + 0.01f * (float) i));
+        strokes.push_back(stroke);
+    }
+
+    SxImageAlphaByte reference(width, height);
+    for (const SxStroke& stroke : strokes)
+    {
+        SxBrush brush;
+        brush.size = (float) (int) stroke.diameter;
+        brush.softness = 0.5f;
+        brush.opacity = 1.0f;
+        brush.updateBrushImage();
+        for (const PathPoint& p : stroke.points)
+        {
+            if (stroke.style == SxStroke::erase)
+                eraseBrushDab(reference, nullptr, p, brush, stroke.opacity);
+            else
+                paintBrushDab(reference, nullptr, p, (uint8_t) (stroke.opacity * 255.0f), brush, 1.0f);
+        }
+    }
+
+    SxImageAlphaByte banded(width, height);
+    drawStrokes(banded, strokes);
+    EXPECT_GT(countNonZero(banded), 1000);
+    EXPECT_TRUE(std::equal(banded.data, banded.data + width * height, reference.data));
+}
