@@ -214,6 +214,9 @@ bool BrushPointListAddonEffectUI::keyPressed(int keyCode)
     for (auto* tool : { getBrushOnTool(), getBrushOffTool() })
         if (tool != nullptr)
             tool->setBrushSize(sharedBrushSize);
+    // The size row shows the new size too.
+    if (auto* slider = getSizeSlider())
+        slider->update();
     updateControls();
     return true;
 }

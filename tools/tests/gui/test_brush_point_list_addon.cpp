@@ -305,11 +305,16 @@ TEST(BrushPointListAddonEffectUI, KeysChooseToolsAndStepTheSize)
     {
         SCOPED_TRACE(juce::String(c.from) + " key " + juce::String(c.key));
         PanelLayer t;
-        t.layer.createToolPanel();
+        std::unique_ptr<SxLayoutComponent> holder;
+        builtPanel(t, holder);
         BrushPointListAddon::sharedBrushSize = c.from;
         EXPECT_EQ(t.addon.keyPressed(c.key), c.used);
         EXPECT_EQ(BrushPointListAddon::sharedBrushSize, c.to);
         EXPECT_EQ(t.addon.getBrushOffTool()->getBrushSize(), c.used ? c.to : 120.0f);
+        if (c.used)
+        {
+            EXPECT_EQ(t.addon.getSizeSlider()->getSlider().getValue(), c.to);
+        }
     }
 
     PanelLayer t;
