@@ -8,7 +8,6 @@
 #include "widgets/SxImageButtons.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace
