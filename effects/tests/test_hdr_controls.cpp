@@ -2,6 +2,7 @@
 // summing to 1, what a pick, a slider or a strip control saves and renders, the restore button,
 // the brush keys, and which tool each style makes current and remembers.
 #include "OndelleTestSupport.h"
+#include "SelectingCanvas.h"
 
 #include "app/LayerCallback.h"
 #include "effects/hdr/HdrStyles.h"
@@ -20,11 +21,10 @@ namespace
         StubTool() : SxTool("panTool", {}, {}, {}) {}
     };
 
-    // Stands in for the main component: counts undo steps, keeps the region renders, and selects
-    // the active tool as the canvas does.
-    struct CanvasStandIn : LayerCallback
+    // Stands in for the main component: its pan tool, and the region renders kept (and done
+    // when the test says).
+    struct CanvasStandIn : SelectingCanvas
     {
-        void saveUndoState() override { ++undoSteps; }
         void renderRegion(const SxRectF& rect, int) override
         {
             regions.push_back(rect);
@@ -32,20 +32,10 @@ namespace
                 onRegion(rect);
         }
         SxTool* getPanTool() override { return &pan; }
-        void setActiveTool(SxTool* tool) override
-        {
-            if (active != nullptr && active != tool)
-                active->setSelected(false);
-            active = tool;
-            if (tool != nullptr)
-                tool->setSelected(true);
-        }
 
-        int undoSteps = 0;
         std::vector<SxRectF> regions;
         std::function<void(const SxRectF&)> onRegion;
         StubTool pan;
-        SxTool* active = nullptr;
     };
 
     // Counts the tone steps, to tell a recompose from a render.
@@ -167,7 +157,7 @@ TEST_F(HdrControls, MovingOneBlackAndWhiteWeightResplitsTheOtherTwo)
         }
         layer.createControls();
         juce::Component& page = *layer.getControlComponents().front();
-        const int undoBefore = canvas.undoSteps;
+        const int undoBefore = canvas.undoStates;
         layer.setNeedsRender(false);
         sliderOf(page, c.slider).setValue(c.moveTo, juce::sendNotificationSync);
         const bool redMoved = juce::String(c.slider).endsWith("Sliders");
@@ -177,7 +167,7 @@ TEST_F(HdrControls, MovingOneBlackAndWhiteWeightResplitsTheOtherTwo)
         EXPECT_NEAR(layer.own.blue, c.expectedB, 1.0e-5f);
         // The row shows the new split (to its step of 0.01), and the change is an undo step and a render.
         EXPECT_NEAR(sliderOf(page, "BlackAndWhitecolorStrengthSlidersBlue").getValue(), layer.own.blue, 0.005);
-        EXPECT_EQ(canvas.undoSteps, undoBefore + 1);
+        EXPECT_EQ(canvas.undoStates, undoBefore + 1);
         EXPECT_TRUE(layer.needsRender());
         layer.deactivate();
         layer.setLayerCallback(nullptr);
@@ -207,28 +197,28 @@ TEST_F(HdrControls, APickSavesAnUndoStepAndRendersABrushSliderNeither)
         const juce::StringArray names = getResourcePackEntryNames(pick.pack, false);
         ASSERT_GT(names.size(), 2);
         layer.setNeedsRender(false);
-        const int undoBefore = canvas.undoSteps;
+        const int undoBefore = canvas.undoStates;
         layer.imageListItemSelected(pick.list, 2);
         EXPECT_EQ(layer.settings.*pick.name, names[2]);
-        EXPECT_EQ(canvas.undoSteps, undoBefore + 1);
+        EXPECT_EQ(canvas.undoStates, undoBefore + 1);
         EXPECT_TRUE(layer.needsRender());
 
         // A thumbnail beyond the pack's entries changes nothing.
         layer.setNeedsRender(false);
         layer.imageListItemSelected(pick.list, names.size());
         EXPECT_EQ(layer.settings.*pick.name, names[2]);
-        EXPECT_EQ(canvas.undoSteps, undoBefore + 1);
+        EXPECT_EQ(canvas.undoStates, undoBefore + 1);
         EXPECT_FALSE(layer.needsRender());
     }
 
     layer.setNeedsRender(false);
-    const int undoBefore = canvas.undoSteps;
+    const int undoBefore = canvas.undoStates;
     layer.getToolStrip().getSizeSlider()->getSlider().setValue(90.0, juce::sendNotificationSync);
     layer.getToolStrip().getOpacitySlider()->getSlider().setValue(60.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ(SingleHDR::family().brushSize, 90.0f);
     EXPECT_FLOAT_EQ(SingleHDR::family().brushOpacity, 0.6f);
     EXPECT_FLOAT_EQ(layer.getToolStrip().getBrushOffTool()->getBrushSize(), 90.0f);
-    EXPECT_EQ(canvas.undoSteps, undoBefore);
+    EXPECT_EQ(canvas.undoStates, undoBefore);
     EXPECT_FALSE(layer.needsRender());
     layer.deactivate();
     layer.setLayerCallback(nullptr);
@@ -281,10 +271,10 @@ TEST_F(HdrControls, BracketKeysStepTheBrushWithinItsRangeOnlyWithAStrip)
     {
         SCOPED_TRACE(juce::String(c.size) + (c.grow ? " ]" : " ["));
         SingleHDR::family().brushSize = c.size;
-        const int undoBefore = canvas.undoSteps;
+        const int undoBefore = canvas.undoStates;
         EXPECT_EQ(layer.keyPressed(c.grow ? larger : smaller), c.handled);
         EXPECT_FLOAT_EQ(SingleHDR::family().brushSize, c.after);
-        EXPECT_EQ(canvas.undoSteps, undoBefore + (c.handled ? 1 : 0));
+        EXPECT_EQ(canvas.undoStates, undoBefore + (c.handled ? 1 : 0));
         if (c.handled)
         {
             EXPECT_DOUBLE_EQ(layer.getToolStrip().getSizeSlider()->getSlider().getValue(), c.after);
@@ -323,7 +313,7 @@ TEST_F(HdrControls, RestoreClearsTheFamilysBrushingAndRecomposesWithoutANewToneS
     std::unique_ptr<juce::Component> strip(layer.createToolPanel());
     auto* restore = dynamic_cast<juce::Button*>(findByName(*strip, "brushRestoreButton"));
     ASSERT_NE(restore, nullptr);
-    const int undoBefore = canvas.undoSteps;
+    const int undoBefore = canvas.undoStates;
     restore->triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     EXPECT_EQ(layer.getBrushMask()->getBoundsAbove(0).right, 0.0f) << "no brushing left";
@@ -331,7 +321,7 @@ TEST_F(HdrControls, RestoreClearsTheFamilysBrushingAndRecomposesWithoutANewToneS
     EXPECT_EQ(canvas.regions[0].right, 64.0f);
     EXPECT_EQ(canvas.regions[0].bottom, 48.0f);
     EXPECT_EQ(layer.toneSteps, 1) << "the two kept pictures were recomposed, not rendered again";
-    EXPECT_EQ(canvas.undoSteps, undoBefore);
+    EXPECT_EQ(canvas.undoStates, undoBefore);
     EXPECT_EQ(layer.getResultImage()->getPixel(10, 10), unbrushedLook->getPixel(10, 10));
     layer.deactivate();
     layer.setLayerCallback(nullptr);

@@ -45,12 +45,7 @@ namespace
             installEmbeddedResources();
             SingleHDR::family().restart();
             component = std::make_unique<HdrHost>();
-            component->startUp();
-            component->buildUi();
-            component->setSize(1400, 900);
-            component->addToDesktop(0);
-            component->setVisible(true);
-            component->openImage(photograph, false);
+            brushstroke::showOver(*component, photograph);
         }
         void TearDown() override
         {
@@ -139,18 +134,9 @@ TEST_F(HdrPages, AStrokeOverAPhotographTakesTheLookAwayInItsRectangleOnly)
     const SxRectF stroke = brush->getStrokeDirtyRect();
     const SxImageRgbaBytes& shown = *canvas->getWorkingImage();
     ASSERT_EQ(shown.width, width);
-    int changedOutside = 0, changedInside = 0;
-    for (int py = 0; py < height; ++py)
-        for (int px = 0; px < width; ++px)
-        {
-            const bool changed = shown.getPixel(px, py) != before->getPixel(px, py);
-            if (stroke.containsPoint(PathPoint((float) px, (float) py, 1.0f)))
-                changedInside += changed;
-            else
-                changedOutside += changed;
-        }
-    EXPECT_EQ(changedOutside, 0);
-    EXPECT_GT(changedInside, 1000) << "the look went where the brush passed";
+    const auto changes = brushstroke::changesAround(*before, shown, stroke);
+    EXPECT_EQ(changes.outside, 0);
+    EXPECT_GT(changes.inside, 1000) << "the look went where the brush passed";
     // The stroke's core shows the picture without the tone step.
     const int cx = (int) ((float) width * 0.45f), cy = (int) y;
     EXPECT_EQ(shown.getPixel(cx, cy), layer.getUnbrushedImage()->getPixel(cx, cy));
