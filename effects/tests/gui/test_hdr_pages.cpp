@@ -144,3 +144,14 @@ TEST_F(HdrPages, AStrokeOverAPhotographTakesTheLookAwayInItsRectangleOnly)
     layer.deactivate();
     EXPECT_TRUE(SingleHDR::family().brushOnWasSelected);
 }
+
+TEST_F(HdrPages, TheBrushValuesOutliveAChangeOfStyle)
+{
+    auto& first = select(0);
+    first.getToolStrip().getOpacitySlider()->getSlider().setValue(80.0, juce::sendNotificationSync);
+    first.getToolStrip().getSizeSlider()->getSlider().setValue(120.0, juce::sendNotificationSync);
+    auto& second = select(2);
+    EXPECT_NEAR(second.getToolStrip().getOpacitySlider()->getSlider().getValue(), 80.0, 1.0e-4);
+    EXPECT_FLOAT_EQ(second.getToolStrip().getBrushOnTool()->getBrushOpacity(), 0.8f);
+    EXPECT_FLOAT_EQ(second.getToolStrip().getBrushOnTool()->getBrushSize(), 120.0f);
+}
