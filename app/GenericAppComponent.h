@@ -199,6 +199,7 @@ public:
     // LayerCallback: a synchronous render of a rectangle of the image while a tool paints.
     void renderRegion(const SxRectF& rect, int arg) override;
     const SxImageAlphaByte* getHostSelectionMask() const override;
+    SxTool* getPanTool() override { return panTool; }
     // The one rule of the render road: the preview thread reads the stack, its layers, the
     // prototypes and their settings without locks, so whatever changes any of them (style or
     // category choice, randomize, undo, presets, projects, crop, opening) or renders the stack

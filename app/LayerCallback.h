@@ -18,6 +18,8 @@ public:
     virtual void setActiveTool(SxTool* /*tool*/) {}
     // The brush tool the canvas tools share; none until the canvas tools exist.
     virtual SxTool* getBrushTool() { return nullptr; }
+    // The main tool bar's hand tool, which an effect may make the active tool; none off screen.
+    virtual SxTool* getPanTool() { return nullptr; }
     // A synchronous render of a rectangle while a tool paints (refused while a preview runs).
     virtual void renderRegion(const SxRectF& /*rect*/, int /*arg*/) {}
     // Hosted at launch: the host's selection mask at source size (255 where the host's pixels

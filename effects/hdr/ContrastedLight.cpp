@@ -1,5 +1,6 @@
 #include "ContrastedLight.h"
 
+#include "effects/EffectPageRows.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxShadowsHighlights.h"
 
@@ -30,4 +31,14 @@ void ContrastedLight::applyToneStep(const SxImageRgbaBytes& input, SxImageRgbaBy
     processed.copyPixelsFrom(input);
     contrastedHdrColor(processed, processed, look.shadowStrength, 0.25f, 0.5f + 0.5f * look.contrastStrength,
                        0.5f + 0.5f * look.saturation);
+}
+
+void ContrastedLight::addLeadingRows(SxMainTabComponent& tab)
+{
+    effectPage::addSliderRow(tab, *this, "shadowStrengthSlider", "Shadow Correction Strength", own.shadowStrength,
+                             "Remove unwanted shadows from the image.");
+    effectPage::addSliderRow(tab, *this, "contrastStrengthSlider", "Contrast", own.contrastStrength,
+                             "Deepens the dark areas in the image.");
+    effectPage::addSliderRow(tab, *this, "saturationSlider", "Saturation", own.saturation,
+                             "Move the slider right to add more of the original color back into the scene.");
 }

@@ -22,4 +22,9 @@ protected:
     void drawOwnFields() override;
     void applyToneStep(const SxImageRgbaBytes& input, SxImageRgbaBytes& processed, SxImageRgbaBytes* unbrushed,
                        const HdrSettings& look) override;
+    void addLeadingRows(SxMainTabComponent& tab) override;
+    const char* vignetteFadeTooltip() const override
+    {
+        return "Adds a darkened edge around the image move the slider right to increase the distance it covers.";
+    }
 };

@@ -1,7 +1,15 @@
 #include "HDRBlackWhite.h"
 
 #include "colour/SxToneAdjust.h"
+#include "effects/GreyMixWeights.h"
 #include "foundation/SxSystemRandom.h"
+#include "widgets/SxControlTabs.h"
+#include "widgets/SxSpecialSliders.h"
+
+namespace
+{
+    constexpr const char* rgbRowName = "BlackAndWhitecolorStrengthSliders";
+}
 
 const EffectParameterTable<BlackWhiteMix>& BlackWhiteMix::table()
 {
@@ -30,4 +38,35 @@ void HDRBlackWhite::applyToneStep(const SxImageRgbaBytes& input, SxImageRgbaByte
     if (unbrushed != nullptr)
         unbrushed->copyPixelsFrom(processed);
     hdr::applyHdrTone(processed, look, 0.8f);
+}
+
+void HDRBlackWhite::addLeadingRows(SxMainTabComponent& tab)
+{
+    SingleHDR::addLeadingRows(tab);
+    rgbRow = new SxRGBSlider(rgbRowName, nullptr, "RGB", false);
+    rgbRow->setRedValuePointer(&own.red);
+    rgbRow->setGreenValuePointer(&own.green);
+    rgbRow->setBlueValuePointer(&own.blue);
+    rgbRow->addLayerListener(this);
+    tab.addFullWidthControl(rgbRow, false);
+}
+
+void HDRBlackWhite::controlChanged(juce::Component* control)
+{
+    struct Weight { juce::String name; float BlackWhiteMix::*changed, BlackWhiteMix::*a, BlackWhiteMix::*b; };
+    using M = BlackWhiteMix;
+    // The row names its red slider after itself, the others after it with their colour.
+    const Weight weights[] = {
+        { rgbRowName, &M::red, &M::green, &M::blue },
+        { juce::String(rgbRowName) + "Green", &M::green, &M::red, &M::blue },
+        { juce::String(rgbRowName) + "Blue", &M::blue, &M::red, &M::green },
+    };
+    if (control != nullptr)
+        for (const auto& weight : weights)
+            if (control->getName() == weight.name)
+            {
+                const juce::ScopedLock lock(settingsLock);
+                greyMix::rebalanceWeights(own.*weight.changed, own.*weight.a, own.*weight.b);
+            }
+    SingleHDR::controlChanged(control);
 }

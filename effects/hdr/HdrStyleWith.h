@@ -17,6 +17,9 @@ protected:
         return own;
     }
 
+    // Neither the pan tool nor the brush chosen on their strip is theirs to set or remember.
+    bool keepsToolChoice() const override { return false; }
+
     void resetOwnFields() override { Own::table().reset(own, Own()); }
     void saveOwnFields(SxPropertySet& set) const override { Own::table().save(own, set); }
     void loadOwnFields(const SxPropertySet& set) override { Own::table().load(own, set); }

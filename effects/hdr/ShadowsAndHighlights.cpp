@@ -1,5 +1,6 @@
 #include "ShadowsAndHighlights.h"
 
+#include "effects/EffectPageRows.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxShadowsHighlights.h"
 
@@ -27,4 +28,12 @@ void ShadowsAndHighlights::applyToneStep(const SxImageRgbaBytes& input, SxImageR
         unbrushed->copyPixelsFrom(input);
     processed.copyPixelsFrom(input);
     shadowsHighlightsColor(processed, processed, amounts.shadowStrength, 0.75f * amounts.highlightStrength, 1.0f);
+}
+
+void ShadowsAndHighlights::addLeadingRows(SxMainTabComponent& tab)
+{
+    effectPage::addSliderRow(tab, *this, "shadowStrengthSlider", "Shadow Correction", own.shadowStrength,
+                             "Remove unwanted shadows from the image.");
+    effectPage::addSliderRow(tab, *this, "highlightStrengthSlider", "Highlight Correction", own.highlightStrength,
+                             "Lighten highlights in image.");
 }

@@ -22,4 +22,5 @@ protected:
     void drawOwnFields() override;
     void applyToneStep(const SxImageRgbaBytes& input, SxImageRgbaBytes& processed, SxImageRgbaBytes* unbrushed,
                        const HdrSettings& look) override;
+    void addLeadingRows(SxMainTabComponent& tab) override;
 };

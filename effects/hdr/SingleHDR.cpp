@@ -139,7 +139,7 @@ std::mutex& SingleHDR::renderLock()
     return lock;
 }
 
-SingleHDR::SingleHDR()
+SingleHDR::SingleHDR() : toolStrip(*this, *this, family(), hdr::toolStripLook())
 {
     family().resetBrush();
     SingleHDR::resetToDefaults();

@@ -4,10 +4,17 @@
 #include "app/Layer.h"
 #include "effects/EffectImageCache.h"
 #include "effects/BrushAwayState.h"
+#include "effects/BrushToolStrip.h"
 #include "effects/EffectParameterTable.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxSmartPtr.h"
+#include "pickers/GenericImageList.h"
+#include "tools/SxBrushTool.h"
+
+class SxLabelImageListSlider;
+class SxLabelImageListTwoSliders;
+class SxMainTabComponent;
 
 // The stored look every HDR style shares; a render reads a copy taken when it starts.
 struct HdrSettings
@@ -46,13 +53,17 @@ namespace hdr
     void applyVignette(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, const HdrSettings& look);
     // The local histogram step of the plain style: window and series length from radius and strength.
     void applyHdrTone(SxImageRgbaBytes& image, const HdrSettings& look, float termShare);
+
+    // The family's tool strip: the standard one, its size slider saying "brush" plainly.
+    BrushToolStrip::Look toolStripLook();
 }
 
 // The "HDR" style and the family base: local tone mapping, then colour wash, grain and
 // vignette. A render keeps two products, with and without the tone step, and getResult lays
 // the second over the first through the family's brush mask, so a dab only recomposes its
-// rectangle. The other Lumistep styles change the tone step.
-class SingleHDR : public Layer
+// rectangle. The other Lumistep styles change the tone step. Its "Adjust" page and the brush
+// tool strip are the family's too; a style adds or replaces the rows above the shared ones.
+class SingleHDR : public Layer, public SxBrushToolCallback, public GenericImageListCallback
 {
 
 public:
@@ -80,6 +91,21 @@ public:
     }
     void renderEffect(RenderRequest& renderRequest) override;
     SxImageRgbaBytes* getResult(RenderRequest& renderRequest) override;
+
+    void createControls() override;
+    void updateControls() override;
+    void imageListItemSelected(GenericImageList* list, int index) override;
+    void controlChanged(juce::Component* control) override;
+    juce::Component* createToolPanel() override;
+    void deactivate() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+
+    // The mask both tools paint; null for a preview copy or before any source image.
+    SxImageAlphaByte* getBrushMask() override;
+    // Under the family's lock: a region render may be compositing through the mask meanwhile.
+    void stampIntoMask(const std::function<void(SxImageAlphaByte&)>& dab) override;
+
+    const BrushToolStrip& getToolStrip() const noexcept { return toolStrip; }
 
     // The brushing every HDR layer of the process shares.
     static BrushAwayState& family();
@@ -109,6 +135,19 @@ protected:
     virtual void saveOwnFields(SxPropertySet&) const {}
     virtual void loadOwnFields(const SxPropertySet&) {}
 
+    // The page's rows above the shared vignette, grain and colour rows: the base's "Area" and
+    // "Strength".
+    virtual void addLeadingRows(SxMainTabComponent& tab);
+    virtual const char* vignetteFadeTooltip() const
+    {
+        return "Add a darkened edge around the image move the slider right to increase the distance it covers.";
+    }
+    // The plain and the contrasted HDR make the pan tool current with their page and remember
+    // the brush chosen on their strip; the other styles leave both alone.
+    virtual bool keepsToolChoice() const { return true; }
+    // A style's own panel references, dropped when the panels go.
+    virtual void forgetOwnRows() {}
+
 private:
     void ensureBrushImages(const SxImageRgbaBytes& input);
     void freeProducts() noexcept;
@@ -131,4 +170,13 @@ private:
     EffectImageCache<SxImageAlphaByte> grainCache, vignetteCache;
     // The family's mask at the full size while a full-size render runs.
     BrushAwayFullSize fullSizeBrushing;
+
+    void addSharedRows(SxMainTabComponent& tab);
+    void makeGrainRow(SxMainTabComponent& tab);
+    void makeColorRow(SxMainTabComponent& tab);
+
+    // Owned by the panels; null while none exists.
+    SxLabelImageListSlider* grainRow = nullptr;
+    SxLabelImageListTwoSliders* colorRow = nullptr;
+    BrushToolStrip toolStrip;
 };

@@ -6,6 +6,7 @@
 #include "app/Layer.h"
 #include "effects/EffectGrain.h"
 #include "effects/EffectParameterTable.h"
+#include "effects/GreyMixWeights.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxSmartPtr.h"
 #include "pickers/GenericImageList.h"
@@ -42,10 +43,7 @@ namespace starkmono
     constexpr const char* grainPack = "Starkmono_Grains";
     constexpr const char* grainThumbnailPack = "Starkmono_Thumbnail_Grains";
 
-    // The other two weights re-split so that the three sum to 1 while keeping their ratio
-    // (each share at least 0.01, a share of nothing counting as 0.01), applied twice so the
-    // floor's excess is spread again.
-    void rebalanceWeights(float changed, float& a, float& b) noexcept;
+    using greyMix::rebalanceWeights;
 }
 
 // "Black & White", the first style of the "Starkmono" app: a toned black-and-white

@@ -3,6 +3,7 @@
 // on one worker and on two.
 #include "EmptyHome.h"
 #include "OndelleTestSupport.h"
+#include "SelectingCanvas.h"
 
 #include "app/EffectRegistration.h"
 #include "app/PresetFiles.h"
@@ -21,23 +22,12 @@ namespace
     using spotlights::SpotlightSet;
 
     // The document's side: its work and full-size pictures, and the undo steps taken.
-    struct DocumentCallback : LayerCallback
+    struct DocumentCallback : SelectingCanvas
     {
         SxImageRgbaBytes* getWorkImage() override { return work; }
         SxImageRgbaBytes* getFullSizeImage() override { return full; }
-        void saveUndoState() override { ++undoStates; }
-        void setActiveTool(SxTool* tool) override
-        {
-            if (active != nullptr && active != tool)
-                active->setSelected(false);
-            active = tool;
-            if (tool != nullptr)
-                tool->setSelected(true);
-        }
         SxImageRgbaBytes* work = nullptr;
         SxImageRgbaBytes* full = nullptr;
-        SxTool* active = nullptr;
-        int undoStates = 0;
     };
 
     EllipseShape ellipseAt(float x, float y, float rx, float ry, double hardness = 0.4)

@@ -2,6 +2,7 @@
 // and their spotlights, the spotlight buttons, the derived styles' resets, and the thumbnail
 // renderer leaving the user's spotlights alone.
 #include "OndelleTestSupport.h"
+#include "SelectingCanvas.h"
 
 #include "app/RenderPresetImagePreviewsThread.h"
 #include "app/UnihostComponent.h"
@@ -451,21 +452,14 @@ namespace
 {
     // The canvas's side of tool changes: which tool is current, in the order asked for, and
     // the tools' selection kept as the canvas keeps it.
-    struct ToolRecordingCallback : LayerCallback
+    struct ToolRecordingCallback : SelectingCanvas
     {
         void setActiveTool(SxTool* tool) override
         {
-            if (active != nullptr && active != tool)
-                active->setSelected(false);
-            active = tool;
-            if (tool != nullptr)
-                tool->setSelected(true);
+            SelectingCanvas::setActiveTool(tool);
             requests.push_back(tool);
         }
-        void saveUndoState() override { ++undoStates; }
-        SxTool* active = nullptr;
         std::vector<SxTool*> requests;
-        int undoStates = 0;
     };
 }
 

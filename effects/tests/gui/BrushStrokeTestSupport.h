@@ -4,6 +4,7 @@
 #include "app/GenericAppComponent.h"
 #include "app/GenericAppDocument.h"
 #include "app/tests/ToolTestSupport.h"
+#include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxResourcePack.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,35 @@ namespace brushstroke
             return std::unique_ptr<juce::InputStream>(juce::File(CORVELLA_RESOURCE_PACK_PATH).createInputStream());
         }
     };
+
+    // The host in a 1400 × 900 window, its tool bars and panels built, over the photograph.
+    inline void showOver(GenericAppComponent& host, const juce::File& photograph)
+    {
+        host.startUp();
+        host.buildUi();
+        host.setSize(1400, 900);
+        host.addToDesktop(0);
+        host.setVisible(true);
+        host.openImage(photograph, false);
+    }
+
+    // How many pixels a stroke changed inside its rectangle and outside it.
+    struct StrokeChanges
+    {
+        int inside = 0, outside = 0;
+    };
+
+    inline StrokeChanges changesAround(const SxImageRgbaBytes& before, const SxImageRgbaBytes& shown, const SxRectF& stroke)
+    {
+        StrokeChanges changes;
+        for (int py = 0; py < shown.height; ++py)
+            for (int px = 0; px < shown.width; ++px)
+            {
+                const bool changed = shown.getPixel(px, py) != before.getPixel(px, py);
+                (stroke.containsPoint(PathPoint((float) px, (float) py, 1.0f)) ? changes.inside : changes.outside) += changed;
+            }
+        return changes;
+    }
 
     inline juce::Point<float> viewPointOf(const GenericAppDocument& canvas, float x, float y)
     {

@@ -89,12 +89,7 @@ namespace
             RainScreen::family().restart();
             home = std::make_unique<EmptyHome>("corvella-rain-pages-home");
             component = std::make_unique<RainHost>();
-            component->startUp(); // installs the presets, the vintage looks among them
-            component->buildUi();
-            component->setSize(1400, 900);
-            component->addToDesktop(0);
-            component->setVisible(true);
-            component->openImage(photograph, false);
+            brushstroke::showOver(*component, photograph); // its start installs the presets, the vintage looks among them
         }
         void TearDown() override
         {
@@ -265,15 +260,9 @@ TEST_F(RainPages, AStrokeTakesTheRainAwayInItsRectangleAndRestoreBringsItBack)
     const SxRectF stroke = brush->getStrokeDirtyRect();
     const SxImageRgbaBytes& shown = *canvas->getWorkingImage();
     ASSERT_EQ(shown.width, width);
-    int changedOutside = 0, changedInside = 0;
-    for (int py = 0; py < height; ++py)
-        for (int px = 0; px < width; ++px)
-        {
-            const bool changed = shown.getPixel(px, py) != before->getPixel(px, py);
-            (stroke.containsPoint(PathPoint((float) px, (float) py, 1.0f)) ? changedInside : changedOutside) += changed;
-        }
-    EXPECT_EQ(changedOutside, 0);
-    EXPECT_GT(changedInside, 1000) << "the rain went where the brush passed";
+    const auto changes = brushstroke::changesAround(*before, shown, stroke);
+    EXPECT_EQ(changes.outside, 0);
+    EXPECT_GT(changes.inside, 1000) << "the rain went where the brush passed";
     // The stroke's core is the picture with clouds, vignette and look but no rain.
     const int cx = (int) ((float) width * 0.45f), cy = (int) y;
     // (A dab's soft edge can leave a pixel of the stroke's core a level short of fully brushed.)

@@ -40,12 +40,7 @@ TEST(SnowBrushTools, AStrokeOverAPhotographTakesTheSnowAwayInItsRectangleOnly)
     Snow::family().restart();
 
     auto component = std::make_unique<SnowHost>();
-    component->startUp();
-    component->buildUi();
-    component->setSize(1400, 900);
-    component->addToDesktop(0);
-    component->setVisible(true);
-    component->openImage(photograph, false);
+    brushstroke::showOver(*component, photograph);
     component->effectSelected(0);
     auto* layer = dynamic_cast<Snow*>(component->getLayerManager()->getEffectLayer());
     ASSERT_NE(layer, nullptr);
@@ -93,18 +88,9 @@ TEST(SnowBrushTools, AStrokeOverAPhotographTakesTheSnowAwayInItsRectangleOnly)
     const SxRectF stroke = brush->getStrokeDirtyRect();
     const SxImageRgbaBytes& shown = *canvas->getWorkingImage();
     ASSERT_EQ(shown.width, width);
-    int changedOutside = 0, changedInside = 0;
-    for (int py = 0; py < height; ++py)
-        for (int px = 0; px < width; ++px)
-        {
-            const bool changed = shown.getPixel(px, py) != before->getPixel(px, py);
-            if (stroke.containsPoint(PathPoint((float) px, (float) py, 1.0f)))
-                changedInside += changed;
-            else
-                changedOutside += changed;
-        }
-    EXPECT_EQ(changedOutside, 0);
-    EXPECT_GT(changedInside, 1000) << "the snow went where the brush passed";
+    const auto changes = brushstroke::changesAround(*before, shown, stroke);
+    EXPECT_EQ(changes.outside, 0);
+    EXPECT_GT(changes.inside, 1000) << "the snow went where the brush passed";
     // The stroke's core shows the picture without snow.
     const int cx = (int) ((float) width * 0.45f), cy = (int) y;
     EXPECT_EQ(shown.getPixel(cx, cy), layer->getNoSnowImage()->getPixel(cx, cy));

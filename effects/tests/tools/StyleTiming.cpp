@@ -1,5 +1,6 @@
 #include "StyleTiming.h"
 
+#include "BrushedSample.h"
 #include "ComicSampleItems.h"
 
 #include "PassThroughEffect.h"
@@ -114,6 +115,7 @@ namespace styletiming
         const DecoratedRow decoratedRows[] = {
             { "Comic", "Comic + 10 items", { comicsample::placeTenItems, comicsample::clearItems } },
             { "Halftone", "Halftone + 10 items", { comicsample::placeTenItems, comicsample::clearItems } },
+            { "SingleHDR", "SingleHDR brushed", { brushedsample::brushHdr, brushedsample::clearHdr } },
         };
 
         std::unique_ptr<Layer> makeDecoratedStyle(const juce::String& name, int64_t seed, SxImageRgbaBytes& input,
