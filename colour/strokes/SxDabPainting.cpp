@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include "SxBlendArithmetic.h"
 #include "SxBrush.h"
@@ -303,23 +304,21 @@ void drawStrokes(SxImageAlphaByte& mask, const std::vector<SxStroke>& strokes)
     if (strokes.empty() || mask.data == nullptr)
         return;
 
-    // Every stroke's tip is made before the bands start, one per change of diameter, so the
-    // bands only read them and each call has its own.
-    std::vector<std::unique_ptr<SxBrush>> brushes;
+    // Every stroke's tip is made before the bands start, one per diameter (strokes that go back
+    // and forth between two sizes share two tips), so the bands only read them and each call
+    // has its own.
+    std::map<float, std::unique_ptr<SxBrush>> brushes;
     std::vector<const SxImageAlphaByte*> tips(strokes.size(), nullptr);
-    float builtFor = 0.0f;
     for (size_t i = 0; i < strokes.size(); ++i)
     {
         const float diameter = strokes[i].diameter;
         // A stored diameter that is not a number describes no brush.
         if (!std::isfinite(diameter))
             continue;
-        if (brushes.empty() || builtFor != diameter)
-        {
-            brushes.push_back(replayTip(diameter));
-            builtFor = diameter;
-        }
-        tips[i] = &brushes.back()->getBrushImage(1.0f, 0.0f);
+        std::unique_ptr<SxBrush>& brush = brushes[diameter];
+        if (!brush)
+            brush = replayTip(diameter);
+        tips[i] = &brush->getBrushImage(1.0f, 0.0f);
     }
 
     sx::forEachRowBandOf(mask.height, mask.width, [&](int firstRow, int endRow) {
