@@ -186,8 +186,11 @@ TEST_P(HostileValueForEveryStyle, ClampsTheStoredNumbersAndRendersWithinItsUsual
             style->loadProperties(set, nullptr);
             size_t largest = 0;
             EXPECT_NO_THROW(largest = renderCountingAllocations(*style, *picture));
-            // Within the image's size class: a working copy of the capped size, at most.
-            EXPECT_LE(largest, std::max<size_t>(usual * 2, 4096));
+            // Within the image's size class: a working copy of the capped size, at most. A
+            // random look may need far less than the picture (a few large tiles), so two copies
+            // of the picture are always allowed: a hostile number asks for far more.
+            const size_t pictureBytes = (size_t) picture->width * (size_t) picture->height * 4;
+            EXPECT_LE(largest, std::max<size_t>(usual * 2, pictureBytes * 2));
         }
     }
 }
