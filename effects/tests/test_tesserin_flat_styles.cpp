@@ -155,6 +155,19 @@ TEST_F(FlatStyleTest, BlokkanCubesOverlapByAPixelAndBorderTilesAreKept)
     EXPECT_FLOAT_EQ(tilesAt(style, 1024, 700)[0].placement.scale.x, 55.0f - 24.0f);
 }
 
+TEST_F(FlatStyleTest, TilesWithoutSizeAreNotDrawn)
+{
+    // tileSize 0 and the widest gutter at s = 1: cells of 20 px less two gutters of 12.
+    auto input = makePicture(1024, 200);
+    Blokkan style;
+    fixFlatLook(style, 1, 0.0f, 1.0f);
+    const auto drawn = renderOf(style, *input);
+    ASSERT_GT(style.getTileCount(), 0);
+    EXPECT_LT(style.getTiles()[0].placement.scale.x, 0.0f);
+    eraseEverything(style, 1024, 200);
+    EXPECT_TRUE(samePixels(*drawn, *renderOf(style, *input)));
+}
+
 TEST_F(FlatStyleTest, TilesAtTheBorderAreDrawnClipped)
 {
     auto input = makePicture(240, 160);
