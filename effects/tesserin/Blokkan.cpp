@@ -2,61 +2,22 @@
 
 #include <cmath>
 #include "FlatTiles.h"
-#include "foundation/SxSystemRandom.h"
 
-namespace
-{
-    // Outline and shaded faces of each shape of "Tesserin_Shapes".
-    tesserin::FlatShape blockShape(int tileStyle)
-    {
-        static const char* const names[Blokkan::shapeCount][2] = {
-            { "cube", "cube-shade" },
-            { "Square3d-Mask", "Square3d" },
-            { "Triangle3d-Mask", "Triangle3d" },
-            { "Diamond3d-Mask", "Diamond3d" },
-        };
-        const auto& shape = names[tesserin::shapeIndex(tileStyle, Blokkan::shapeCount)];
-        return { tesserin::shapeMask(shape[0]), tesserin::shapeMask(shape[1]) };
-    }
-}
-
-Blokkan::Blokkan() { resetToDefaults(); }
+Blokkan::Blokkan() : FlatCubistStyle(shapeCount) { resetToDefaults(); }
 
 Blokkan::~Blokkan() = default;
 
-void Blokkan::resetToDefaults()
+tesserin::FlatShape Blokkan::shapeOf(int tileStyle) const
 {
-    Tesserin_Plane::resetToDefaults(); // ends in this class's randomize
-    randomize();
-}
-
-void Blokkan::randomize()
-{
-    Tesserin_Plane::randomize();
-    {
-        const juce::ScopedLock lock(settingsLock);
-        settings.tileStyle = tesserin::shapeIndex((int) (4.0f * systemRandomFloat()), shapeCount);
-    }
-    if (! controlComponents.empty())
-        updateControls();
-}
-
-void Blokkan::createControls()
-{
-    Tesserin_Plane::createControls();
-    tesserin::setShapeSegments(*controlComponents.front(), shapeCount);
-    updateControls();
-}
-
-void Blokkan::loadProperties(const SxPropertySet& set, const SaveOptions* options)
-{
-    Tesserin_Plane::loadProperties(set, options);
-    // The plane's keys hold two shapes; this style has four.
-    {
-        const juce::ScopedLock lock(settingsLock);
-        settings.tileStyle = tesserin::storedShapeIndex(set, shapeCount);
-    }
-    updateControls();
+    // Outline and shaded faces of each shape of "Tesserin_Shapes".
+    static const char* const names[shapeCount][2] = {
+        { "cube", "cube-shade" },
+        { "Square3d-Mask", "Square3d" },
+        { "Triangle3d-Mask", "Triangle3d" },
+        { "Diamond3d-Mask", "Diamond3d" },
+    };
+    const auto& shape = names[tesserin::shapeIndex(tileStyle, shapeCount)];
+    return { tesserin::shapeMask(shape[0]), tesserin::shapeMask(shape[1]) };
 }
 
 std::vector<tesserin::PlaneTile> Blokkan::makeTiles(int width, int height, const TesserinPlaneSettings& look) const
@@ -85,12 +46,4 @@ std::vector<tesserin::PlaneTile> Blokkan::makeTiles(int width, int height, const
         }
     }
     return tesserin::layoutRowGrid(width, height, grid, tesserin::layoutParametersOf(look));
-}
-
-void Blokkan::drawTileField(SxImageRgbaBytes& image, const SxImageRgbaBytes& input,
-                            const std::vector<tesserin::PlaneTile>& tileList, const Snapshot& snapshot, float scale,
-                            bool fullSize)
-{
-    tesserin::drawFlatTiles(image, input, tileList, snapshot.clicks, blockShape(snapshot.look.tileStyle), snapshot.look,
-                            scale, fullSize);
 }

@@ -8,6 +8,7 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxRowBands.h"
+#include "foundation/SxSystemRandom.h"
 #include "imaging/SxLevels.h"
 #include "pickers/SxLabelSegmentController.h"
 #include "widgets/SxComponentTree.h"
@@ -36,18 +37,6 @@ namespace tesserin
             y = (int) (y + rowStep);
         }
         return tiles;
-    }
-
-    LayoutParameters layoutParametersOf(const TesserinPlaneSettings& look) noexcept
-    {
-        LayoutParameters layout;
-        layout.tileSize = look.tileSize;
-        layout.gutterSize = look.gutterSize;
-        layout.dropShadowHeight = look.dropShadowHeight;
-        layout.imageShift = look.imageShift;
-        layout.tileStyle = look.tileStyle;
-        layout.seed = look.seed;
-        return layout;
     }
 
     int shapeIndex(int tileStyle, int count) noexcept { return tileStyle >= 0 && tileStyle < count ? tileStyle : 0; }
@@ -212,19 +201,6 @@ namespace tesserin
     }
 
     //==========================================================================
-    void setShapeSegments(juce::Component& page, int count)
-    {
-        auto* row = dynamic_cast<SxLabelSegmentController*>(findDescendantByName(page, "tileStyleSegment"));
-        if (row == nullptr)
-            return;
-        row->clearSegments();
-        for (int i = 1; i <= count; ++i)
-            row->addSegments(juce::String(i), 1);
-        row->buildButtons();
-        if (auto* tab = dynamic_cast<SxMainTabComponent*>(&page))
-            tab->relayout();
-    }
-
     void setSpacingCaption(juce::Component& page, const juce::String& caption, const juce::String& tooltip)
     {
         auto* row = dynamic_cast<SxLabelTwoSliders*>(findDescendantByName(page, "shapeSizeandGutterSliders"));
@@ -234,4 +210,58 @@ namespace tesserin
             label->setText(caption, juce::dontSendNotification);
         row->getSecondSlider().setTooltip(tooltip);
     }
+}
+
+//==============================================================================
+void FlatCubistStyle::resetToDefaults()
+{
+    Tesserin_Plane::resetToDefaults(); // ends in this class's randomize
+    restoreAfterReset();
+    randomize();
+}
+
+void FlatCubistStyle::randomize()
+{
+    Tesserin_Plane::randomize();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        settings.tileStyle = tesserin::shapeIndex((int) ((float) shapes * systemRandomFloat()), shapes);
+    }
+    if (! controlComponents.empty())
+        updateControls();
+}
+
+void FlatCubistStyle::createControls()
+{
+    Tesserin_Plane::createControls();
+    auto& page = *controlComponents.front();
+    if (auto* row = dynamic_cast<SxLabelSegmentController*>(findDescendantByName(page, "tileStyleSegment")))
+    {
+        row->clearSegments();
+        for (int i = 1; i <= shapes; ++i)
+            row->addSegments(juce::String(i), 1);
+        row->buildButtons();
+    }
+    if (auto* tab = dynamic_cast<SxMainTabComponent*>(&page))
+        tab->relayout();
+    updateControls();
+}
+
+void FlatCubistStyle::loadProperties(const SxPropertySet& set, const SaveOptions* options)
+{
+    Tesserin_Plane::loadProperties(set, options);
+    {
+        const juce::ScopedLock lock(settingsLock);
+        settings.tileStyle = tesserin::storedShapeIndex(set, shapes);
+    }
+    updateControls();
+}
+
+void FlatCubistStyle::drawTileField(SxImageRgbaBytes& image, const SxImageRgbaBytes& input,
+                                    const std::vector<tesserin::PlaneTile>& tileList, const Snapshot& snapshot,
+                                    float scale, bool fullSize)
+{
+    tesserin::drawFlatTiles(image, input, tileList, snapshot.clicks,
+                            shapeOf(tesserin::shapeIndex(snapshot.look.tileStyle, shapes)), snapshot.look, scale,
+                            fullSize);
 }

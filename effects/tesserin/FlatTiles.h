@@ -23,8 +23,6 @@ namespace tesserin
     // addTile takes. Steps below a few pixels are widened (tiny pictures, thumbnails).
     std::vector<PlaneTile> layoutRowGrid(int width, int height, const RowGrid& grid, const LayoutParameters& look);
 
-    LayoutParameters layoutParametersOf(const TesserinPlaneSettings& look) noexcept;
-
     // The grey images a flat style draws its tiles with: the outline, and for the 3-D shapes the
     // grey of their lit and shaded faces (overlaid on the tile), null for none.
     struct FlatShape
@@ -43,8 +41,32 @@ namespace tesserin
                        const std::vector<UserClick>& clicks, const FlatShape& shape, const TesserinPlaneSettings& look,
                        float scale, bool bilinear);
 
-    // The "Shape Style" row of the tab given one segment per shape (shown as 1, 2, …).
-    void setShapeSegments(juce::Component& page, int count);
     // The "Shape Size" row's second slider, captioned anew.
     void setSpacingCaption(juce::Component& page, const juce::String& caption, const juce::String& tooltip);
 }
+
+// A flat cubist style as a layer: a reset that ends in a second randomize, a random shape of its
+// own count, a "Shape Style" row of that many segments, a stored shape read within that range
+// (the plane's keys hold two), and the flat render with the shape's images.
+class FlatCubistStyle : public Tesserin_Plane
+{
+public:
+    explicit FlatCubistStyle(int shapeCount) : shapes(shapeCount) {}
+
+    void resetToDefaults() override;
+    void randomize() override;
+    void createControls() override;
+    void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
+
+protected:
+    // After the plane's reset, before the second randomize: what the style sets again.
+    virtual void restoreAfterReset() {}
+    // The images of the shape of tileStyle (within range).
+    virtual tesserin::FlatShape shapeOf(int tileStyle) const = 0;
+    void drawTileField(SxImageRgbaBytes& image, const SxImageRgbaBytes& input,
+                       const std::vector<tesserin::PlaneTile>& tiles, const Snapshot& snapshot, float scale,
+                       bool fullSize) override;
+
+private:
+    const int shapes;
+};

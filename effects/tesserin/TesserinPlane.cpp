@@ -395,16 +395,21 @@ Tesserin_Plane::Snapshot Tesserin_Plane::takeSnapshot()
     return { settings, clicks, shared(customPaper.get()) };
 }
 
-std::vector<tesserin::PlaneTile> Tesserin_Plane::makeTiles(int width, int height, const TesserinPlaneSettings& look) const
+tesserin::LayoutParameters tesserin::layoutParametersOf(const TesserinPlaneSettings& look) noexcept
 {
-    tesserin::LayoutParameters layout;
+    LayoutParameters layout;
     layout.tileSize = look.tileSize;
     layout.gutterSize = look.gutterSize;
     layout.dropShadowHeight = look.dropShadowHeight;
     layout.imageShift = look.imageShift;
     layout.tileStyle = look.tileStyle;
     layout.seed = look.seed;
-    return tesserin::layoutPlaneTiles(width, height, layout);
+    return layout;
+}
+
+std::vector<tesserin::PlaneTile> Tesserin_Plane::makeTiles(int width, int height, const TesserinPlaneSettings& look) const
+{
+    return tesserin::layoutPlaneTiles(width, height, tesserin::layoutParametersOf(look));
 }
 
 void Tesserin_Plane::layoutTiles(const SxImageRgbaBytes& image)

@@ -52,6 +52,8 @@ struct TesserinPlaneSettings
 
 namespace tesserin
 {
+    // What the layouts read of the settings.
+    LayoutParameters layoutParametersOf(const TesserinPlaneSettings& look) noexcept;
     // The ten tones randomize picks from.
     PackedColor randomTone(int index) noexcept;
     // A custom paper path worth decoding: a regular file named as a picture, below the size cap.

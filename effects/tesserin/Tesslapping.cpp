@@ -2,69 +2,37 @@
 
 #include <cmath>
 #include "FlatTiles.h"
-#include "foundation/SxSystemRandom.h"
 
-namespace
-{
-    tesserin::FlatShape overlapShape(int tileStyle)
-    {
-        static const char* const outlines[Tesslapping::shapeCount] = { "circle", "square-rounded", "hexagon" };
-        return { tesserin::shapeMask(outlines[tesserin::shapeIndex(tileStyle, Tesslapping::shapeCount)]), nullptr };
-    }
-}
-
-Tesslapping::Tesslapping() { resetToDefaults(); }
+Tesslapping::Tesslapping() : FlatCubistStyle(shapeCount) { resetToDefaults(); }
 
 Tesslapping::~Tesslapping() = default;
 
-void Tesslapping::resetToDefaults()
+tesserin::FlatShape Tesslapping::shapeOf(int tileStyle) const
 {
-    Tesserin_Plane::resetToDefaults(); // ends in this class's randomize
-    {
-        // The palette, paper tint and styles come back to the plane's defaults.
-        const TesserinPlaneSettings defaults;
-        const juce::ScopedLock lock(settingsLock);
-        auto& s = settings;
-        s.color1 = defaults.color1;
-        s.color2 = defaults.color2;
-        s.color3 = defaults.color3;
-        s.color4 = defaults.color4;
-        s.color5 = defaults.color5;
-        s.paperTintColor = defaults.paperTintColor;
-        s.paperStyle = 0;
-        s.colorStyle = 1;
-    }
-    randomize();
+    static const char* const outlines[shapeCount] = { "circle", "square-rounded", "hexagon" };
+    return { tesserin::shapeMask(outlines[tesserin::shapeIndex(tileStyle, shapeCount)]), nullptr };
 }
 
-void Tesslapping::randomize()
+void Tesslapping::restoreAfterReset()
 {
-    Tesserin_Plane::randomize();
-    {
-        const juce::ScopedLock lock(settingsLock);
-        settings.tileStyle = tesserin::shapeIndex((int) (3.0f * systemRandomFloat()), shapeCount);
-    }
-    if (! controlComponents.empty())
-        updateControls();
+    // The palette, paper tint and styles come back to the plane's defaults.
+    const TesserinPlaneSettings defaults;
+    const juce::ScopedLock lock(settingsLock);
+    auto& s = settings;
+    s.color1 = defaults.color1;
+    s.color2 = defaults.color2;
+    s.color3 = defaults.color3;
+    s.color4 = defaults.color4;
+    s.color5 = defaults.color5;
+    s.paperTintColor = defaults.paperTintColor;
+    s.paperStyle = 0;
+    s.colorStyle = 1;
 }
 
 void Tesslapping::createControls()
 {
-    Tesserin_Plane::createControls();
-    auto& page = *controlComponents.front();
-    tesserin::setSpacingCaption(page, "Shape Overlap", "Change how far the shapes overlap each other.");
-    tesserin::setShapeSegments(page, shapeCount);
-    updateControls();
-}
-
-void Tesslapping::loadProperties(const SxPropertySet& set, const SaveOptions* options)
-{
-    Tesserin_Plane::loadProperties(set, options);
-    {
-        const juce::ScopedLock lock(settingsLock);
-        settings.tileStyle = tesserin::storedShapeIndex(set, shapeCount);
-    }
-    updateControls();
+    FlatCubistStyle::createControls();
+    tesserin::setSpacingCaption(*controlComponents.front(), "Shape Overlap", "Change how far the shapes overlap each other.");
 }
 
 std::vector<tesserin::PlaneTile> Tesslapping::makeTiles(int width, int height, const TesserinPlaneSettings& look) const
@@ -80,12 +48,4 @@ std::vector<tesserin::PlaneTile> Tesslapping::makeTiles(int width, int height, c
     const tesserin::RowGrid honeycomb { (double) (int) -h, h, h, -0.75 * c, 1.5 * c - 1.0, 0.75 * c,
                                         PathPoint((float) (c - overlap), (float) (c - overlap)) };
     return tesserin::layoutRowGrid(width, height, honeycomb, tesserin::layoutParametersOf(look));
-}
-
-void Tesslapping::drawTileField(SxImageRgbaBytes& image, const SxImageRgbaBytes& input,
-                                const std::vector<tesserin::PlaneTile>& tileList, const Snapshot& snapshot, float scale,
-                                bool fullSize)
-{
-    tesserin::drawFlatTiles(image, input, tileList, snapshot.clicks, overlapShape(snapshot.look.tileStyle),
-                            snapshot.look, scale, fullSize);
 }
