@@ -1,19 +1,24 @@
-// The cubist plane's whole render (layout, paper, twice-blurred shadows, shaded keys and the
-// perspective pass) at the preview size the canvas is capped to and at a 4000 × 3000 save.
+// The cubist styles' whole renders at the preview size the canvas is capped to and at a
+// 4000 × 3000 save: the plane (layout, paper, twice-blurred shadows, shaded keys and the
+// perspective pass), and the flat 3-D shapes and overlapping shapes (shadows on the picture,
+// each tile toned and levelled on its own box).
 #include "StyleBench.h"
 
 #include "effects/tesserin/TesserinStyles.h"
 
 namespace
 {
-    void BM_TesserinPlaneRender(benchmark::State& state)
+    template <typename Style>
+    void BM_CubistRender(benchmark::State& state)
     {
         const bool fullSize = state.range(0) != 0;
-        bench::renderStyleAt<Tesserin_Plane>(state, fullSize ? bench::fullWidth : bench::previewWidth,
-                                             fullSize ? bench::fullHeight : bench::previewHeight, fullSize);
+        bench::renderStyleAt<Style>(state, fullSize ? bench::fullWidth : bench::previewWidth,
+                                    fullSize ? bench::fullHeight : bench::previewHeight, fullSize);
     }
 
-    BENCHMARK(BM_TesserinPlaneRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    BENCHMARK_TEMPLATE(BM_CubistRender, Tesserin_Plane)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    BENCHMARK_TEMPLATE(BM_CubistRender, Blokkan)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    BENCHMARK_TEMPLATE(BM_CubistRender, Tesslapping)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 }
 
 BENCHMARK_MAIN();

@@ -137,11 +137,9 @@ std::array<int, 256> grayHistogram(const SxImageRgbaBytes& image)
     return counts;
 }
 
-void autoLevelsColor(SxImageRgbaBytes& image, float strength, const SxRectF* region)
+bool autoLevelPoints(const std::array<int, 256>& counts, int& black, int& white) noexcept
 {
-    const auto counts = grayHistogram(image);
-
-    int white = 0;
+    white = 0;
     for (int level = 255; level >= 0; --level)
         if (counts[(size_t) level] > levelCountThreshold)
         {
@@ -151,17 +149,33 @@ void autoLevelsColor(SxImageRgbaBytes& image, float strength, const SxRectF* reg
     // Without any level above the threshold there is no range to stretch: the points would
     // cross (black 255, white 0) and turn every visible pixel white.
     if (white == 0)
-        return;
+        return false;
 
-    int black = 255;
+    black = 255;
     for (int level = 0; level < 256; ++level)
         if (counts[(size_t) level] >= levelCountThreshold)
         {
             black = std::max(level - 1, 0);
             break;
         }
+    return true;
+}
 
-    levelsColor(image, black, white, (float) (white - black) * 0.5f / 255.0f, strength, region);
+std::array<int, histogramSampleSize> histogramSamplePositions(int size) noexcept
+{
+    // As the nearest-pixel drawing of the sample maps its pixels: corners, no half-pixel offset.
+    std::array<int, histogramSampleSize> positions {};
+    const float scale = (float) size / (float) histogramSampleSize;
+    for (int i = 0; i < histogramSampleSize; ++i)
+        positions[(size_t) i] = (int) ((float) i * scale);
+    return positions;
+}
+
+void autoLevelsColor(SxImageRgbaBytes& image, float strength, const SxRectF* region)
+{
+    int black = 0, white = 0;
+    if (autoLevelPoints(grayHistogram(image), black, white))
+        levelsColor(image, black, white, (float) (white - black) * 0.5f / 255.0f, strength, region);
 }
 
 void thresholdMaskSoft(const SxImageRgbaBytes& image, SxImageAlphaByte& mask, float low, float high,

@@ -29,6 +29,16 @@ namespace tesserin
         return (int) (25.0f * dropShadowHeight * scale + 20.0f * scale);
     }
 
+    PackedColor shadowColour(float dropShadowStrength) noexcept
+    {
+        return packed::make((uint8_t) std::clamp((int) (195.0f * dropShadowStrength + 25.0f), 0, 255), 0, 0, 0);
+    }
+
+    int shadowOffset(float dropShadowHeight, float scale) noexcept
+    {
+        return (int) (25.0f * dropShadowHeight * scale - (float) shadowMargin(dropShadowHeight, scale));
+    }
+
     //==========================================================================
     void addTile(std::vector<PlaneTile>& tiles, int32_t& counter, const PathPoint& position, int width, int height,
                  const PathPoint& size, const LayoutParameters& look)

@@ -76,6 +76,9 @@ namespace tesserin
     // The margin band kept free of tiles, and the shadow offset margin of the render.
     int layoutMargin(float dropShadowHeight, float scale) noexcept;
     int shadowMargin(float dropShadowHeight, float scale) noexcept;
+    // The shadow's black and how far right of and below its tile it lies.
+    PackedColor shadowColour(float dropShadowStrength) noexcept;
+    int shadowOffset(float dropShadowHeight, float scale) noexcept;
 
     // A grey shape of "Tesserin_Shapes", decoded once per process on first use (any thread);
     // null when the pack has no such entry.

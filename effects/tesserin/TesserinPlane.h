@@ -52,6 +52,8 @@ struct TesserinPlaneSettings
 
 namespace tesserin
 {
+    // What the layouts read of the settings.
+    LayoutParameters layoutParametersOf(const TesserinPlaneSettings& look) noexcept;
     // The ten tones randomize picks from.
     PackedColor randomTone(int index) noexcept;
     // A custom paper path worth decoding: a regular file named as a picture, below the size cap.
@@ -124,6 +126,11 @@ protected:
     Snapshot takeSnapshot();
     // The tiles of the style for an image of the size.
     virtual std::vector<tesserin::PlaneTile> makeTiles(int width, int height, const TesserinPlaneSettings& look) const;
+    // After the paper: the tiles and their shadows over it (the plane shows its field in
+    // perspective; the flat styles draw straight onto the picture).
+    virtual void drawTileField(SxImageRgbaBytes& image, const SxImageRgbaBytes& input,
+                               const std::vector<tesserin::PlaneTile>& tiles, const Snapshot& snapshot, float scale,
+                               bool fullSize);
     // Step 8: the visible tiles, shaded, toned and darkened, composited over the layer.
     void drawTiles(SxImageRgbaBytes& layer, const SxImageRgbaBytes& input, const std::vector<tesserin::PlaneTile>& tiles,
                    const std::vector<bool>& shown, const tesserin::KeyShapeMasks& masks,

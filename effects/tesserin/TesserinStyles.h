@@ -1,5 +1,7 @@
 #pragma once
+#include "Blokkan.h"
 #include "TesserinPlane.h"
+#include "Tesslapping.h"
 #include "effects/PassThroughEffect.h"
 
 // The styles of the "Tesserin" effect app, in registration order. Until a style's rendering is
@@ -15,18 +17,6 @@ class TessrinShapes : public PassThroughEffect<TessrinShapes>
 {
 public:
     TessrinShapes() : PassThroughEffect("Tessrin Shapes") {}
-};
-
-class Blokkan : public PassThroughEffect<Blokkan>
-{
-public:
-    Blokkan() : PassThroughEffect("Blokkan 3D") {}
-};
-
-class Tesslapping : public PassThroughEffect<Tesslapping>
-{
-public:
-    Tesslapping() : PassThroughEffect("Tesslapping") {}
 };
 
 // Installs the built-in preset bundles the build renders (linked into corvella_effects).

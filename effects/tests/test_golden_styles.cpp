@@ -53,6 +53,8 @@ namespace
         "Antique",
         "Faded",
         "Tesserin_Plane",
+        "Blokkan",
+        "Tesslapping",
         "CM_BLUR_OVERLAY",
         "CM_UM_BLUR_OVERLAY",
         "Color_Filter",

@@ -67,6 +67,8 @@ TEST_F(StyleStandIns, NamesFollowTheStyles)
         { "ShadowsAndHighlights", "Shadows & Lights", "Shadows and Lights" },
         { "Snow", "Flurrow", "Flurrow" },
         { "Vintage", "Patinara", "Patinara" },
+        { "Blokkan", "Blokkan 3D", "Blokkan 3D" },
+        { "Tesslapping", "Tesslapping", "Tesslapping" },
     };
     for (const auto& c : cases)
     {

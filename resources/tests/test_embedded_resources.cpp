@@ -190,7 +190,7 @@ TEST_F(EmbeddedResources, TheRegistryHoldsTheCategoryIconsOnceInstalled)
 
 TEST_F(EmbeddedResources, PresetBundlesAreInstalledAndEmptyUntilEffectsFillThem)
 {
-    const char* const somePresetBundles[] = { "Uninstalled_Abstract", "Blokkan", "Tesslapping", "Uninstalled_Tone",
+    const char* const somePresetBundles[] = { "Uninstalled_Abstract", "Uninstalled_Landscape", "Uninstalled_Portrait", "Uninstalled_Tone",
                                               "Uninstalled_Realism" };
     for (const char* id : somePresetBundles)
     {

@@ -1,34 +1,18 @@
-// Writes the cubist plane's built-in presets as a bundle folder for the bundle compiler, at
+// Writes the cubist styles' built-in presets as bundle folders for the bundle compiler, at
 // build time:
 //
 //   corvella_tesserin_presets PACK_FILE OUTPUT_FOLDER
 //
-// gives OUTPUT_FOLDER/Tesserin_Plane with "Plane-01" and "Plane-03" … "Plane-15" (no 02, no 12).
-// Each preset is the style's randomize from a fixed seed with the paper, seed, shape and colour
-// styles, sizes and click counts of its row below; the clicks are strokes of a seeded walk in
-// the 1000 × 1000 frame, the erasing ones first. Its thumbnail is the style rendering the
-// generated landscape with the preset loaded, clicks included. Same bytes on every run.
-#include "app/LayerCallback.h"
-#include "effects/tesserin/TesserinStyles.h"
-#include "foundation/SxPropertySet.h"
-#include "foundation/SxSystemRandom.h"
-#include "BundleWriter.h"
-#include "PresetThumbnails.h"
-
-#include <random>
+// gives OUTPUT_FOLDER/Tesserin_Plane with "Plane-01" and "Plane-03" … "Plane-15" (no 02, no 12),
+// OUTPUT_FOLDER/Blokkan with "Cube-01" … "Cube-10" and OUTPUT_FOLDER/Tesslapping with
+// "Tesslapping-01" … "Tesslapping-14", each preset made as TesserinPresetRows.h tells.
+#include "TesserinPresetRows.h"
 
 namespace
 {
-    struct PresetRow
-    {
-        const char* name;
-        const char* paper;
-        int seed, tileStyle, colorStyle;
-        float tileSize, gutterSize;
-        int clicks, erasing;
-    };
+    using tesserinPresets::PresetRow;
 
-    const PresetRow presets[] = {
+    const std::vector<PresetRow> planePresets = {
         { "Plane-01", "sketch_05.jpg", 527, 0, 0, 0.255f, 0.341f, 0, 0 },
         { "Plane-03", "1_Black.jpg", 1244, 0, 0, 0.579f, 0.214f, 116, 116 },
         { "Plane-04", "1_Black.jpg", 1681, 1, 1, 0.679f, 0.485f, 0, 0 },
@@ -44,65 +28,42 @@ namespace
         { "Plane-15", "sketch_15.jpg", 451, 0, 0, 1.0f, 0.114f, 741, 651 },
     };
 
-    // Strokes of about thirty points, each a walk from a random start, in the 1000 × 1000 frame.
-    void addClicks(SxPropertySet& preset, const PresetRow& row)
-    {
-        std::mt19937 random((uint32_t) row.seed * 7919u + 17u);
-        std::uniform_real_distribution<float> anywhere(80.0f, 920.0f), step(-18.0f, 18.0f);
-        float x = anywhere(random), y = anywhere(random);
-        preset.setIntValue("userClickCount", row.clicks);
-        for (int i = 0; i < row.clicks; ++i)
-        {
-            if (i % 30 == 0 || i == row.erasing)
-            {
-                x = anywhere(random);
-                y = anywhere(random);
-            }
-            x = juce::jlimit(0.0f, 1000.0f, x + step(random) + 10.0f);
-            y = juce::jlimit(0.0f, 1000.0f, y + step(random));
-            preset.setBoolValue(juce::String::formatted("userClickErase%d", i), i < row.erasing);
-            preset.setFloatValue(juce::String::formatted("userClickX%d", i), x);
-            preset.setFloatValue(juce::String::formatted("userClickY%d", i), y);
-        }
-    }
+    const std::vector<PresetRow> cubePresets = {
+        { "Cube-01", "sketch_26.jpg", 1441, 0, 0, 0.637f, 0.244f, 0, 0, 0.045f },
+        { "Cube-02", "sketch_22.jpg", 327, 0, 1, 0.334f, 0.0f, 0, 0, 0.405f },
+        { "Cube-03", "sketch_14.jpg", 1218, 1, 0, 0.435f, 0.404f, 0, 0, 0.112f },
+        { "Cube-04", "sketch_25.jpg", 856, 2, 0, 0.271f, 0.313f, 0, 0, 0.149f },
+        { "Cube-05", "sketch_17.jpg", 1618, 3, 0, 0.442f, 0.0f, 0, 0, 0.485f },
+        { "Cube-06", "sketch_05.jpg", 1121, 2, 0, 0.464f, 0.276f, 411, 411, 0.165f },
+        { "Cube-07", "1_Black.jpg", 4249, 2, 0, 0.536f, 0.693f, 427, 427, 0.165f },
+        { "Cube-08", "1_Black.jpg", 1144, 3, 1, 0.541f, 0.0f, 0, 0, 0.22f },
+        { "Cube-09", "2_Gray.jpg", 327, 1, 0, 0.476f, 0.428f, 0, 0, 0.405f },
+        { "Cube-10", "sketch_26.jpg", 1441, 0, 0, 0.633f, 0.669f, 0, 0, 0.045f },
+    };
 
-    SxPropertySet presetOf(const PresetRow& row)
-    {
-        Tesserin_Plane style;
-        {
-            const juce::ScopedLock lock(style.settingsLock);
-            auto& s = style.settings;
-            s.seed = row.seed;
-            s.tileStyle = row.tileStyle;
-            s.colorStyle = row.colorStyle;
-            s.tileSize = row.tileSize;
-            s.gutterSize = row.gutterSize;
-            s.paperStyle = 0;
-            s.dropShadowStrength = 0.5f;
-            s.paperTintStrength = juce::String(row.paper).startsWith("2_Gray") ? 1.0f : s.paperTintStrength;
-        }
-        SxPropertySet saved;
-        style.saveProperties(saved, nullptr);
-        saved.setStringValue("backgroundFileName", row.paper); // as older presets name it, a file
-        addClicks(saved, row);
-        return saved;
-    }
+    const std::vector<PresetRow> overlapPresets = {
+        { "Tesslapping-01", "1_White.jpg", 3634, 1, 0, 0.448f, 0.736f, 677, 228 },
+        { "Tesslapping-02", "2_Gray.jpg", 1207, 2, 1, 0.345f, 0.114f, 307, 259 },
+        { "Tesslapping-03", "2_Gray.jpg", 863, 0, 1, 0.0f, 0.322f, 0, 0 },
+        { "Tesslapping-04", "1_Black.jpg", 248, 2, 0, 0.0f, 0.253f, 1337, 518 },
+        { "Tesslapping-05", "sketch_14.jpg", 1701, 0, 0, 0.669f, 1.0f, 306, 254 },
+        { "Tesslapping-06", "sketch_19.jpg", 936, 1, 1, 0.259f, 0.476f, 112, 66 },
+        { "Tesslapping-07", "sketch_01.jpg", 294, 1, 1, 0.366f, 0.382f, 348, 151 },
+        { "Tesslapping-08", "2_Gray.jpg", 863, 1, 1, 0.0f, 0.322f, 0, 0 },
+        { "Tesslapping-09", "sketch_26.jpg", 491, 1, 0, 1.0f, 1.0f, 6, 6 },
+        { "Tesslapping-10", "sketch_25.jpg", 817, 2, 0, 0.308f, 0.207f, 477, 47 },
+        { "Tesslapping-11", "wood-grey.jpg", 1365, 0, 1, 0.487f, 0.832f, 302, 254 },
+        { "Tesslapping-12", "2_Gray.jpg", 232, 1, 0, 0.192f, 0.5f, 344, 275 },
+        { "Tesslapping-13", "sketch_12.jpg", 81, 2, 1, 0.634f, 0.274f, 0, 0 },
+        { "Tesslapping-14", "wood-grey.jpg", 910, 1, 0, 0.622f, 0.418f, 1674, 467 },
+    };
 
-    void writeBundle(const juce::File& folder, SxImageRgbaBytes& landscape)
+    // Written by the photo-grid style, whose presets these began as; this style reads neither.
+    void addBorderKeys(SxPropertySet& preset)
     {
-        setSystemRandomSeed(0x54657373);
-        BundleWriter out;
-        PresetRenderingLayerCallback frame(&landscape, (float) landscape.width / 1024.0f);
-        for (const auto& row : presets)
-        {
-            const SxPropertySet preset = presetOf(row);
-            Tesserin_Plane shown; // the preset as a user's load gives it, on the thumbnail picture
-            shown.setLayerCallback(&frame);
-            shown.loadProperties(preset, nullptr);
-            out.addPreset(row.name, presetThumbnails::render(shown, landscape), presetThumbnails::plistBytes(preset));
-            shown.setLayerCallback(nullptr);
-        }
-        out.writeTo(folder.getFullPathName().toStdString());
+        preset.setFloatValue("borderSize", 0.25f);
+        for (const char* channel : { "borderColor.red", "borderColor.green", "borderColor.blue", "borderColor.alpha" })
+            preset.setIntValue(channel, 255);
     }
 }
 
@@ -112,6 +73,9 @@ int main(int argc, char** argv)
                                            { tesserin::backgroundPack, tesserin::shapePack },
                                            [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
-        writeBundle(output.getChildFile("Tesserin_Plane"), *landscape);
+        tesserinPresets::writeBundle<Tesserin_Plane>(output.getChildFile("Tesserin_Plane"), *landscape, planePresets);
+        tesserinPresets::writeBundle<Blokkan>(output.getChildFile("Blokkan"), *landscape, cubePresets);
+        tesserinPresets::writeBundle<Tesslapping>(output.getChildFile("Tesslapping"), *landscape, overlapPresets,
+                                                  addBorderKeys);
     });
 }
