@@ -17,11 +17,17 @@ namespace
 {
     constexpr float noSample = -65535.0f;
 
-    float at(const FloatPlane& plane, int x, int y) noexcept
+    inline float at(const FloatPlane& plane, int x, int y) noexcept
     {
         x = std::clamp(x, 0, plane.width - 1);
         y = std::clamp(y, 0, plane.height - 1);
         return plane.values[(size_t) y * (size_t) plane.width + (size_t) x];
+    }
+
+    // A point known to be inside the plane: the marching loops read one per step.
+    inline float inPlane(const FloatPlane& plane, float x, float y) noexcept
+    {
+        return plane.values[(size_t) (int) y * (size_t) plane.width + (size_t) (int) x];
     }
 
     bool hasValues(const FloatPlane& plane) noexcept
@@ -477,7 +483,7 @@ void SxShading::castBlurredShadows(SxImageRgbaBytes& target, const SxImageAlphaB
             {
                 px += d[0], py += d[1], h += stepHeight;
                 if (inside(plane, px, py))
-                    sample = at(plane, (int) px, (int) py);
+                    sample = inPlane(plane, px, py);
                 if (h <= sample)
                     break;
             }
@@ -519,7 +525,7 @@ void SxShading::castMarchedShadows(SxImageRgbaBytes& target, const SxImageAlphaB
                 px += d[0] * w, py += d[1] * w, ray += rise;
                 if (!inside(plane, px, py))
                     break;
-                sample = at(plane, (int) px, (int) py);
+                sample = inPlane(plane, px, py);
                 if ((touching() && std::abs(scaled255(ray) - k255) > own) || ray >= found.maximum)
                     break;
             }
@@ -556,7 +562,12 @@ void SxShading::renderShadowRows(SxImageRgbaBytes& target, const SxImageAlphaByt
     const FloatRange found = findFloatRange(plane);
     const float range = found.maximum - found.minimum;
     const bool hasSecond = hasValues(secondPlane);
-    const auto second = [&](int x, int y) { return hasSecond ? at(secondPlane, x, y) : noSample; };
+    const bool sameSize = hasSecond && secondPlane.width == plane.width && secondPlane.height == plane.height;
+    const auto second = [&](int x, int y) {
+        if (sameSize)
+            return secondPlane.values[(size_t) y * (size_t) plane.width + (size_t) x];
+        return hasSecond ? at(secondPlane, x, y) : noSample;
+    };
     for (int i = 0; i < (int) lights.size(); ++i)
     {
         float d[2] = { 0.0f, 0.0f };
@@ -583,7 +594,7 @@ void SxShading::renderShadowRows(SxImageRgbaBytes& target, const SxImageAlphaByt
                     break;
                 px += step[0], py += step[1], hgt += rise;
                 if (inside(plane, px, py))
-                    k = at(plane, (int) px, (int) py), p = second((int) px, (int) py);
+                    k = inPlane(plane, px, py), p = second((int) px, (int) py);
             }
             return touching && std::abs(scaled255(hgt) - bottom255) > near && !itself;
         });
