@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 #include "GPUImageOpenGLESContext.h"
+#include "tools/tests/PaperPlanes.h"
 #include "GPURendererPolicy.h"
 #include "SxImageRgbaBytes.h"
 #include "SxMaterial.h"
@@ -17,30 +18,11 @@ namespace
 {
     constexpr int previewWidth = 1500, previewHeight = 1000, fullWidth = 4000, fullHeight = 3000;
 
-    // Folded paper heights 0 … about 55 with a raised disc.
-    struct Relief
-    {
-        std::vector<float> values;
-        FloatPlane plane;
-
-        Relief(int w, int h) : values((size_t) w * (size_t) h), plane(values.data(), w, h)
-        {
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                {
-                    const float u = (float) x / (float) w, v = (float) y / (float) h;
-                    const float d = std::hypot(u - 0.6f, v - 0.45f);
-                    const float folds = 0.5f + 0.25f * std::sin(u * 9.0f + v * 4.0f) + 0.2f * std::cos(v * 11.0f - u * 3.0f);
-                    values[(size_t) y * (size_t) w + (size_t) x] = 40.0f * (folds + (d < 0.18f ? 0.4f : 0.0f));
-                }
-        }
-    };
-
     struct Scene
     {
         int width, height;
         SxImageRgbaBytes photo;
-        Relief relief;
+        PaperRelief relief;
         SxShading shading;
         SxMaterial material;
 

@@ -22,27 +22,11 @@ std::array<float, 3> SxLight::getLightDirection() const noexcept
 
 namespace
 {
-    void saveColour(SxPropertySet& set, const char* name, PackedColor colour)
-    {
-        const juce::String prefix(name);
-        set.setFloatValue(prefix + ".red", packed::red(colour));
-        set.setFloatValue(prefix + ".green", packed::green(colour));
-        set.setFloatValue(prefix + ".blue", packed::blue(colour));
-        set.setFloatValue(prefix + ".alpha", packed::alpha(colour));
-    }
-
     // Stored bytes are truncated and held to a byte: a damaged file must not wrap a channel.
     uint8_t storedByte(const SxPropertySet& set, const juce::String& key)
     {
         const double value = set.getDoubleValue(key, 0.0);
         return (uint8_t) (value >= 255.0 ? 255 : (value > 0.0 ? (int) value : 0));
-    }
-
-    PackedColor loadColour(const SxPropertySet& set, const char* name)
-    {
-        const juce::String prefix(name);
-        return packed::make(storedByte(set, prefix + ".alpha"), storedByte(set, prefix + ".red"),
-                            storedByte(set, prefix + ".green"), storedByte(set, prefix + ".blue"));
     }
 
     float storedFloat(const SxPropertySet& set, const char* key, float missing = 0.0f)
@@ -51,15 +35,44 @@ namespace
     }
 }
 
+void storedLight::saveColour(SxPropertySet& set, const juce::String& prefix, PackedColor colour)
+{
+    set.setFloatValue(prefix + ".red", packed::red(colour));
+    set.setFloatValue(prefix + ".green", packed::green(colour));
+    set.setFloatValue(prefix + ".blue", packed::blue(colour));
+    set.setFloatValue(prefix + ".alpha", packed::alpha(colour));
+}
+
+PackedColor storedLight::loadColour(const SxPropertySet& set, const juce::String& prefix)
+{
+    return packed::make(storedByte(set, prefix + ".alpha"), storedByte(set, prefix + ".red"),
+                        storedByte(set, prefix + ".green"), storedByte(set, prefix + ".blue"));
+}
+
+void storedLight::storeChild(SxPropertySet& parent, const juce::String& key, const SxPropertySet& child)
+{
+    const auto xml = child.createPlistXml();
+    parent.setValue(key, xml.get());
+}
+
+bool storedLight::readChild(const SxPropertySet& parent, const juce::String& key, SxPropertySet& child)
+{
+    const auto xml = parent.getXmlValue(key);
+    if (xml == nullptr)
+        return false;
+    child.restoreFromPlist(*xml);
+    return true;
+}
+
 void SxLight::saveToPropertySet(SxPropertySet& parent, const juce::String& key) const
 {
     SxPropertySet set;
     set.setIntValue("lightType", lightType);
     set.setFloatValue("lightDirection.azimuth", lightDirection.azimuth);
     set.setFloatValue("lightDirection.elevation", lightDirection.elevation);
-    saveColour(set, "lightColor", lightColor);
+    storedLight::saveColour(set, "lightColor", lightColor);
     set.setFloatValue("lightStrength", lightStrength);
-    saveColour(set, "shadowColor", shadowColor);
+    storedLight::saveColour(set, "shadowColor", shadowColor);
     set.setFloatValue("shadowStrength", shadowStrength);
     set.setFloatValue("shadowHeight", shadowHeight);
     set.setFloatValue("shadowRadius", shadowRadius);
@@ -67,23 +80,20 @@ void SxLight::saveToPropertySet(SxPropertySet& parent, const juce::String& key) 
     set.setIntValue("selected", selected ? 1 : 0);
     set.setFloatValue("lightElevationLowerModifier", lightElevationLowerModifier);
     set.setFloatValue("lightElevationUpperModifier", lightElevationUpperModifier);
-    const auto xml = set.createPlistXml();
-    parent.setValue(key, xml.get());
+    storedLight::storeChild(parent, key, set);
 }
 
 void SxLight::loadFromPropertySet(const SxPropertySet& parent, const juce::String& key)
 {
-    const auto xml = parent.getXmlValue(key);
-    if (xml == nullptr)
-        return;
     SxPropertySet set;
-    set.restoreFromPlist(*xml);
+    if (!storedLight::readChild(parent, key, set))
+        return;
     lightType = set.getIntValue("lightType", 0);
     lightDirection.azimuth = storedFloat(set, "lightDirection.azimuth");
     lightDirection.elevation = storedFloat(set, "lightDirection.elevation");
-    lightColor = loadColour(set, "lightColor");
+    lightColor = storedLight::loadColour(set, "lightColor");
     lightStrength = storedFloat(set, "lightStrength");
-    shadowColor = loadColour(set, "shadowColor");
+    shadowColor = storedLight::loadColour(set, "shadowColor");
     shadowStrength = storedFloat(set, "shadowStrength");
     shadowHeight = storedFloat(set, "shadowHeight");
     shadowRadius = storedFloat(set, "shadowRadius");

@@ -47,5 +47,17 @@ public:
     float lightElevationUpperModifier = 1.0f;
 };
 
+// The stored form the lights and the shading share: a colour as four byte values under
+// prefix + ".red", ".green", ".blue", ".alpha" (read back truncated and held to a byte), and a
+// child set kept as a plist in its parent under a key.
+namespace storedLight
+{
+    void saveColour(SxPropertySet& set, const juce::String& prefix, PackedColor colour);
+    PackedColor loadColour(const SxPropertySet& set, const juce::String& prefix);
+    void storeChild(SxPropertySet& parent, const juce::String& key, const SxPropertySet& child);
+    // False, leaving child as it is, when the parent holds no plist under the key.
+    bool readChild(const SxPropertySet& parent, const juce::String& key, SxPropertySet& child);
+}
+
 // The first light of a new light list: from the upper left at 45°, half-transparent white, selected.
 SxLight makeStandardLight();

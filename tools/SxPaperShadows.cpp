@@ -436,6 +436,16 @@ namespace
         return std::sqrt(d[0] * d[0] + d[1] * d[1]);
     }
 
+    // The march offset of one light for the height; false when there is no step to take (a flat
+    // plane, amount 0, a light straight above), which would march for ever or step by 0 / 0.
+    bool marchOffset(const SxShading& shading, int light, float height, float d[2], float& length) noexcept
+    {
+        d[0] = d[1] = 0.0f;
+        shading.getShadowOffset(d, height, light);
+        length = lengthOf(d);
+        return length > 0.0f;
+    }
+
     // Marks every plane point for which shadowed(x, y) holds, in plane row bands.
     template <typename Test>
     void markPoints(SxImageAlphaByte& marks, const Box& region, const Test& shadowed)
@@ -471,10 +481,9 @@ void SxShading::castBlurredShadows(SxImageRgbaBytes& target, const SxImageAlphaB
     const float imageScale = planeScaleOf(target.width, target.height);
     for (int i = 0; i < (int) lights.size(); ++i)
     {
-        float d[2] = { 0.0f, 0.0f };
-        getShadowOffset(d, range * 0.15f * amount * planeScaleOf(plane.width, plane.height), i);
-        // No step or no rise would march for ever: a flat plane or no offset casts nothing.
-        if (!(lengthOf(d) > 0.0f) || !(stepHeight > 0.0f))
+        float d[2], length;
+        if (!marchOffset(*this, i, range * 0.15f * amount * planeScaleOf(plane.width, plane.height), d, length)
+            || !(stepHeight > 0.0f))
             continue;
         SxImageAlphaByte marks(plane.width, plane.height);
         markPoints(marks, { 0, 0, plane.width - 1, plane.height - 1 }, [&](int x, int y) {
@@ -506,11 +515,9 @@ void SxShading::castMarchedShadows(SxImageRgbaBytes& target, const SxImageAlphaB
     const int bottom255 = scaled255(found.minimum);
     for (int i = 0; i < (int) lights.size(); ++i)
     {
-        float d[2] = { 0.0f, 0.0f };
-        getShadowOffset(d, range * (6.5f / 255.0f) * amount * planeScaleOf(plane.width, plane.height), i);
-        // A zero offset (flat plane, amount 0, a light straight above) would step by 0 / 0.
-        const float length = lengthOf(d);
-        if (!(length > 0.0f) || !(h > 0.0f))
+        float d[2], length;
+        if (!marchOffset(*this, i, range * (6.5f / 255.0f) * amount * planeScaleOf(plane.width, plane.height), d, length)
+            || !(h > 0.0f))
             continue;
         const float w = 0.5f / length, rise = h * w;
         const int near = (int) (h * w * 2.0f * 255.0f), own = (int) (h * w * 2.0f * 5.0f * 255.0f);
@@ -570,10 +577,9 @@ void SxShading::renderShadowRows(SxImageRgbaBytes& target, const SxImageAlphaByt
     };
     for (int i = 0; i < (int) lights.size(); ++i)
     {
-        float d[2] = { 0.0f, 0.0f };
-        getShadowOffset(d, range * (5.5f / 255.0f) * amount * planeScaleOf(plane.width, plane.height), i);
-        const float length = lengthOf(d);
-        if (!(length > 0.0f) || !(range > 0.0f))
+        float d[2], length;
+        if (!marchOffset(*this, i, range * (5.5f / 255.0f) * amount * planeScaleOf(plane.width, plane.height), d, length)
+            || !(range > 0.0f))
             continue;
         // Steps shorter than a pixel are lengthened to one, the rise with them.
         const float stretch = length < 1.0f ? 1.0f / length : 1.0f;

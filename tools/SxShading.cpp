@@ -54,12 +54,6 @@ namespace
         return 1.0f - (3.0f - 2.0f * u) * u * u;
     }
 
-    float storedByteValue(const SxPropertySet& set, const juce::String& key)
-    {
-        const double v = set.getDoubleValue(key, 0.0);
-        return (float) (v >= 255.0 ? 255 : (v > 0.0 ? (int) v : 0));
-    }
-
     // Inclusive integer bounds of an area clipped to a w × h extent; false when nothing is left.
     bool clippedBounds(const SxRectF* area, int w, int h, IntRect& out) noexcept
     {
@@ -178,10 +172,7 @@ void SxShading::clearLights()
 void SxShading::saveToPropertySet(SxPropertySet& parent, const juce::String& key) const
 {
     SxPropertySet set;
-    set.setFloatValue("ambientLight.alpha", packed::alpha(ambientLight));
-    set.setFloatValue("ambientLight.red", packed::red(ambientLight));
-    set.setFloatValue("ambientLight.green", packed::green(ambientLight));
-    set.setFloatValue("ambientLight.blue", packed::blue(ambientLight));
+    storedLight::saveColour(set, "ambientLight", ambientLight);
     set.setFloatValue("caustic", caustic);
     set.setFloatValue("highlightWidth", highlightWidth);
     set.setBoolValue("edgeIlliminate", edgeIlliminate);
@@ -189,21 +180,15 @@ void SxShading::saveToPropertySet(SxPropertySet& parent, const juce::String& key
     set.setIntValue("lightCount", (int) lights.size());
     for (size_t i = 0; i < lights.size(); ++i)
         lights[i]->saveToPropertySet(set, juce::String::formatted("light%d", (int) i));
-    const auto xml = set.createPlistXml();
-    parent.setValue(key, xml.get());
+    storedLight::storeChild(parent, key, set);
 }
 
 void SxShading::loadFromPropertySet(const SxPropertySet& parent, const juce::String& key)
 {
-    const auto xml = parent.getXmlValue(key);
-    if (xml == nullptr)
-        return;
     SxPropertySet set;
-    set.restoreFromPlist(*xml);
-    ambientLight = packed::make((uint8_t) storedByteValue(set, "ambientLight.alpha"),
-                                (uint8_t) storedByteValue(set, "ambientLight.red"),
-                                (uint8_t) storedByteValue(set, "ambientLight.green"),
-                                (uint8_t) storedByteValue(set, "ambientLight.blue"));
+    if (!storedLight::readChild(parent, key, set))
+        return;
+    ambientLight = storedLight::loadColour(set, "ambientLight");
     caustic = (float) set.getDoubleValue("caustic", 0.0);
     highlightWidth = (float) set.getDoubleValue("highlightWidth", 0.0);
     edgeIlliminate = set.getBoolValue("edgeIlliminate", false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
+#include "PaperPlanes.h"
 #include "SxImageFileReader.h"
 #include "SxImageRgbaBytes.h"
 #include "SxImageWriter.h"
@@ -20,26 +21,6 @@ namespace
             opened.image->resizeToFit(SxRectF(0.0f, 0.0f, 899.0f, 899.0f));
         return std::move(opened.image);
     }
-
-    // Crumpled paper: a few broad folds, a fine ripple and a raised disc, heights 0 … about 70.
-    struct PaperRelief
-    {
-        std::vector<float> values;
-        FloatPlane plane;
-
-        PaperRelief(int w, int h) : values((size_t) w * (size_t) h), plane(values.data(), w, h)
-        {
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                {
-                    const float u = (float) x / (float) w, v = (float) y / (float) h;
-                    const float folds = 0.5f + 0.25f * std::sin(u * 9.0f + v * 4.0f) + 0.2f * std::cos(v * 11.0f - u * 3.0f);
-                    const float ripple = 0.01f * std::sin((float) x * 0.35f) * std::sin((float) y * 0.3f);
-                    const float d = std::hypot(u - 0.6f, v - 0.45f);
-                    values[(size_t) y * (size_t) w + (size_t) x] = 40.0f * std::max(0.0f, folds + ripple + (d < 0.18f ? 0.4f : 0.0f));
-                }
-        }
-    };
 
     void keep(const SxImageRgbaBytes& image, const char* name)
     {

@@ -1,6 +1,7 @@
 // The paper shading model: lights, normals, the pixel shader, storing and copying.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "PaperPlanes.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxLight.h"
@@ -10,16 +11,6 @@
 
 namespace
 {
-    // A plane of one value that owns its storage.
-    struct OwnedPlane
-    {
-        std::vector<float> values;
-        FloatPlane plane;
-
-        OwnedPlane(int w, int h, float value = 0.0f) : values((size_t) w * (size_t) h, value), plane(values.data(), w, h) {}
-        float& at(int x, int y) { return values[(size_t) y * (size_t) plane.width + (size_t) x]; }
-    };
-
     SxImageRgbaBytes filled(int w, int h, PackedColor colour)
     {
         SxImageRgbaBytes image(w, h);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "PaperPlanes.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxMaterial.h"
@@ -11,29 +12,6 @@
 
 namespace
 {
-    struct OwnedPlane
-    {
-        std::vector<float> values;
-        FloatPlane plane;
-
-        OwnedPlane(int w, int h, float value = 0.0f) : values((size_t) w * (size_t) h, value), plane(values.data(), w, h) {}
-    };
-
-    // A round hill of the given height in the middle of a flat plane.
-    struct Hill : OwnedPlane
-    {
-        Hill(int w, int h, float height) : OwnedPlane(w, h)
-        {
-            const float r = (float) std::min(w, h) / 4.0f;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                {
-                    const float d = std::hypot(x - w / 2.0f, y - h / 2.0f) / r;
-                    values[(size_t) y * (size_t) w + (size_t) x] = d < 1.0f ? height * (1.0f - d * d) : 0.0f;
-                }
-        }
-    };
-
     SxImageRgbaBytes filled(int w, int h, PackedColor colour)
     {
         SxImageRgbaBytes image(w, h);
