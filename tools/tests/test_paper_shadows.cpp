@@ -251,6 +251,28 @@ TEST(PaperBands, ResultsDoNotDependOnTheCpuCount)
     renderPerspective(thin, bump.plane, material, centre, 8);
 }
 
+TEST(PaperBands, BandsOfASmallerPlaneLeaveNoTargetRowOut)
+{
+    // A plane of half the target's size: each band of plane rows maps to target rows edge to
+    // edge, so the rows at the seam between the two bands are shadowed like their neighbours.
+    const Hill bump(60, 41, 40.0f);
+    const SxShading shading = oneLight(0.0f, 0.3f);
+    const SxImageRgbaBytes grey = filled(120, 82, packed::make(255, 128, 128, 128));
+    SxImageRgbaBytes image(grey);
+    shading.renderShadows(image, nullptr, bump.plane, bump.plane, 1.0f, 2);
+    const auto darkened = [&](int y) {
+        int count = 0;
+        for (int x = 0; x < image.width; ++x)
+            count += image.getPixel(x, y) != grey.getPixel(x, y) ? 1 : 0;
+        return count;
+    };
+    const int seam = 2 * (41 / 2); // first target row of the caller's band
+    ASSERT_GT(darkened(seam - 3), 0);
+    ASSERT_GT(darkened(seam + 2), 0);
+    for (int y = seam - 2; y <= seam + 1; ++y)
+        EXPECT_GT(darkened(y), 0) << y;
+}
+
 TEST(PaperBulge, HighGroundPushesThePictureOutward)
 {
     // A vertical stripe at x = 50; a raised plane on its right half pulls the stripe's picture
