@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include "GPUImageGaussianBlur.h"
 #include "SxBlendArithmetic.h"
@@ -205,6 +206,8 @@ void SxShading::getShadowBounds(SxRectF& out, SxRectF& area, const FloatPlane& p
     area.clipTo(whole);
     out = area;
     const Box region = boxOf(area);
+    if (region.empty())
+        return;
     Box joined = boxOf(out);
     for (const auto& light : lights)
     {
@@ -212,12 +215,18 @@ void SxShading::getShadowBounds(SxRectF& out, SxRectF& area, const FloatPlane& p
         const float a[2] = { g.cosA * g.t * light->shadowHeight * boundsScale, g.sinA * g.t * light->shadowHeight * boundsScale };
         const float b[2] = { g.cosA * g.t * amount * 10.0f * depth, g.sinA * g.t * amount * 10.0f * depth };
         Box box;
-        for (int y = region.top; y <= region.bottom; ++y)
-            for (int x = region.left; x <= region.right; ++x)
-            {
-                const float heights[3] = { at(plane, x, y), at(plane, x, y - 1), at(plane, x - 1, y - 1) };
-                box.join(spanOf((float) x, (float) y, a, b, heights));
-            }
+        std::mutex joinLock;
+        sx::forEachRowBandOf(region.bottom - region.top + 1, region.right - region.left + 1, [&](int first, int end) {
+            Box band;
+            for (int y = region.top + first; y < region.top + end; ++y)
+                for (int x = region.left; x <= region.right; ++x)
+                {
+                    const float heights[3] = { at(plane, x, y), at(plane, x, y - 1), at(plane, x - 1, y - 1) };
+                    band.join(spanOf((float) x, (float) y, a, b, heights));
+                }
+            const std::lock_guard<std::mutex> lock(joinLock);
+            box.join(band);
+        });
         if (box.empty() || (box.left == 0 && box.top == 0 && box.right == 0 && box.bottom == 0))
             continue;
         box.grow((int) ((light->shadowRadius * 0.85f + 3.0f) * boundsScale * 1.125f + 4.0f));
@@ -446,6 +455,85 @@ namespace
         return length > 0.0f;
     }
 
+    // The highest value (× 255, truncated) in each square tile of one or two planes of one size.
+    // A ray that stands above a tile's highest value plus its tolerance touches nothing in that
+    // tile, and as it only rises it cannot until it leaves: the marches cross such tiles in one go.
+    struct TileMaxima
+    {
+        int shift, size;
+        int columns = 0, rows = 0;
+        std::vector<int> highest;
+
+        TileMaxima(const FloatPlane& plane, const FloatPlane* second, int tileShift)
+            : shift(tileShift), size(1 << tileShift), columns((plane.width + size - 1) >> shift),
+              rows((plane.height + size - 1) >> shift),
+              highest((size_t) columns * (size_t) rows, std::numeric_limits<int>::min())
+        {
+            sx::forEachIndex(rows, [&](int tileRow) {
+                for (int y = tileRow * size; y < std::min(plane.height, (tileRow + 1) * size); ++y)
+                    for (int x = 0; x < plane.width; ++x)
+                    {
+                        int& top = highest[(size_t) tileRow * (size_t) columns + (size_t) (x >> shift)];
+                        top = std::max(top, scaled255(plane.values[(size_t) y * (size_t) plane.width + (size_t) x]));
+                        if (second != nullptr)
+                            top = std::max(top, scaled255(second->values[(size_t) y * (size_t) plane.width + (size_t) x]));
+                    }
+            });
+        }
+
+        int tileOf(float px, float py) const noexcept { return ((int) py >> shift) * columns + ((int) px >> shift); }
+
+        // How many further steps of (sx, sy) from the point surely stay inside its tile.
+        int stepsInside(float px, float py, float sx, float sy) const noexcept
+        {
+            const auto along = [this](float p, float s) {
+                const float low = (float) (((int) p >> shift) << shift), high = low + (float) size;
+                if (s > 0.0f)
+                    return (int) std::min((high - p) / s, 1.0e6f) - 1;
+                if (s < 0.0f)
+                    return (int) std::min((p - low) / -s, 1.0e6f) - 1;
+                return 1000000;
+            };
+            return std::max(0, std::min(along(px, sx), along(py, sy)));
+        }
+    };
+
+    // A ray from a plane point: its position and height after a number of steps, computed
+    // afresh each time (not summed), so that it can jump over many steps and land where the
+    // single steps would have.
+    struct Ray
+    {
+        float x0, y0, h0, sx, sy, rise;
+        int step = 0;
+        float x = x0, y = y0, height = h0;
+
+        void advance(int steps) noexcept
+        {
+            step += steps;
+            x = x0 + (float) step * sx, y = y0 + (float) step * sy, height = h0 + (float) step * rise;
+        }
+
+        // Above everything in its tile of 64 or of 16 pixels: jumps to the last step still inside
+        // it and says so.
+        bool crossedAbove(const TileMaxima& coarse, const TileMaxima& fine, int tolerance) noexcept
+        {
+            return crossedAbove(coarse, tolerance) || crossedAbove(fine, tolerance);
+        }
+
+        bool crossedAbove(const TileMaxima& maxima, int tolerance) noexcept
+        {
+            const int tile = maxima.tileOf(x, y);
+            if (scaled255(height) <= maxima.highest[(size_t) tile] + tolerance)
+                return false;
+            const int steps = maxima.stepsInside(x, y, sx, sy);
+            Ray ahead = *this;
+            ahead.advance(steps);
+            if (steps > 0 && maxima.tileOf(ahead.x, ahead.y) == tile)
+                *this = ahead;
+            return true;
+        }
+    };
+
     // Marks every plane point for which shadowed(x, y) holds, in plane row bands.
     template <typename Test>
     void markPoints(SxImageAlphaByte& marks, const Box& region, const Test& shadowed)
@@ -521,22 +609,34 @@ void SxShading::castMarchedShadows(SxImageRgbaBytes& target, const SxImageAlphaB
             continue;
         const float w = 0.5f / length, rise = h * w;
         const int near = (int) (h * w * 2.0f * 255.0f), own = (int) (h * w * 2.0f * 5.0f * 255.0f);
+        const TileMaxima coarse(plane, nullptr, 6), fine(plane, nullptr, 4);
         SxImageAlphaByte marks(plane.width, plane.height);
         markPoints(marks, { 0, 0, plane.width - 1, plane.height - 1 }, [&](int x, int y) {
             const float k = at(plane, x, y);
             const int k255 = scaled255(k);
-            float px = (float) x, py = (float) y, ray = k, sample = noSample;
-            const auto touching = [&] { return std::abs(scaled255(ray) - scaled255(sample)) <= near; };
+            Ray ray { (float) x, (float) y, k, d[0] * w, d[1] * w, rise };
+            float sample = noSample;
+            bool skipped = false;
+            const auto touching = [&] { return !skipped && std::abs(scaled255(ray.height) - scaled255(sample)) <= near; };
             while (true)
             {
-                px += d[0] * w, py += d[1] * w, ray += rise;
-                if (!inside(plane, px, py))
+                ray.advance(1);
+                if (!inside(plane, ray.x, ray.y))
                     break;
-                sample = inPlane(plane, px, py);
-                if ((touching() && std::abs(scaled255(ray) - k255) > own) || ray >= found.maximum)
+                // Nothing in the tile can touch the ray: a stop there would mark nothing.
+                skipped = ray.crossedAbove(coarse, fine, near);
+                if (skipped)
+                {
+                    if (ray.height >= found.maximum)
+                        return false;
+                    continue;
+                }
+                sample = inPlane(plane, ray.x, ray.y);
+                if ((touching() && std::abs(scaled255(ray.height) - k255) > own) || ray.height >= found.maximum)
                     break;
             }
-            return touching() && std::abs(scaled255(ray) - bottom255) > near && std::abs(scaled255(ray) - k255) > own;
+            const int end255 = scaled255(ray.height);
+            return touching() && std::abs(end255 - bottom255) > near && std::abs(end255 - k255) > own;
         });
         resampleMask(marks, target.width, target.height);
         compositeMarked(target, marks, mask, ShadowInk(*lights[(size_t) i]), 0, 0);
@@ -586,23 +686,30 @@ void SxShading::renderShadowRows(SxImageRgbaBytes& target, const SxImageAlphaByt
         const float step[2] = { d[0] * stretch, d[1] * stretch };
         const float rise = range / 255.0f * stretch, tol = 2.0f * rise;
         const int near = (int) (tol * 255.0f), own = (int) (3.0f * tol * 255.0f), bottom255 = scaled255(found.minimum);
+        const FloatPlane* tiled = sameSize ? &secondPlane : nullptr;
+        const TileMaxima coarse(plane, tiled, 6), fine(plane, tiled, 4);
         SxImageAlphaByte marks(planeBox.right - planeBox.left + 1, planeBox.bottom - planeBox.top + 1);
         markPoints(marks, planeBox, [&](int x, int y) {
             const float h0 = at(plane, x, y), p0 = second(x, y);
-            float px = (float) x, py = (float) y, hgt = h0, k = noSample, p = noSample;
-            bool touching = false, itself = true;
+            Ray ray { (float) x, (float) y, h0, step[0], step[1], rise };
+            float k = noSample, p = noSample;
+            bool touching = false, itself = true, skipped = false;
             while (true)
             {
-                const int c = scaled255(hgt);
-                touching = std::abs(c - scaled255(k)) <= near || std::abs(c - scaled255(p)) <= near;
+                const int c = scaled255(ray.height);
+                touching = !skipped && (std::abs(c - scaled255(k)) <= near || std::abs(c - scaled255(p)) <= near);
                 itself = std::abs(c - scaled255(h0)) <= own || std::abs(c - scaled255(p0)) <= own;
-                if ((touching && !itself) || hgt >= found.maximum || !inside(plane, px, py))
+                if ((touching && !itself) || ray.height >= found.maximum || !inside(plane, ray.x, ray.y))
                     break;
-                px += step[0], py += step[1], hgt += rise;
-                if (inside(plane, px, py))
-                    k = inPlane(plane, px, py), p = second((int) px, (int) py);
+                ray.advance(1);
+                if (!inside(plane, ray.x, ray.y))
+                    continue;
+                // A second plane of another size has no tiles: every step samples it.
+                skipped = (sameSize || !hasSecond) && ray.crossedAbove(coarse, fine, near);
+                if (!skipped)
+                    k = inPlane(plane, ray.x, ray.y), p = second((int) ray.x, (int) ray.y);
             }
-            return touching && std::abs(scaled255(hgt) - bottom255) > near && !itself;
+            return touching && std::abs(scaled255(ray.height) - bottom255) > near && !itself;
         });
         resampleMask(marks, targetBox.right - targetBox.left + 1, targetBox.bottom - targetBox.top + 1);
         compositeMarked(target, marks, mask, ShadowInk(*lights[(size_t) i]), targetBox.left, targetBox.top);
