@@ -188,6 +188,111 @@ TEST(PaperShadows, MaskOfTheTargetsSizeWeightsTheShadow)
     EXPECT_FALSE(samePixels(image, grey));
 }
 
+namespace
+{
+    // Uneven ground: a few hills and a ripple, over odd sizes so that rays cross tile edges anywhere.
+    struct Ground : OwnedPlane
+    {
+        Ground(int w, int h) : OwnedPlane(w, h)
+        {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const float hills = 30.0f * std::exp(-std::hypot(x - 30.0f, y - 20.0f) / 9.0f)
+                                      + 45.0f * std::exp(-std::hypot(x - 70.0f, y - 50.0f) / 14.0f);
+                    values[(size_t) y * (size_t) w + (size_t) x] = hills + 3.0f * std::sin(x * 0.7f) * std::cos(y * 0.4f);
+                }
+        }
+
+        float at(int x, int y) const { return values[(size_t) y * (size_t) plane.width + (size_t) x]; }
+        bool inside(float x, float y) const { return x >= 0.0f && y >= 0.0f && x < plane.width && y < plane.height; }
+    };
+
+    int s255(float v) { return (int) (v * 255.0f); }
+
+    // Every pixel is marked (black under an opaque black shadow) exactly where the reference says.
+    template <typename Marked>
+    void expectMarks(const SxImageRgbaBytes& image, Marked marked)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const bool black = packed::red(image.getPixel(x, y)) == 0;
+                count += black ? 1 : 0;
+                ASSERT_EQ(black, marked(x, y)) << x << ", " << y;
+            }
+        EXPECT_GT(count, 20);
+    }
+}
+
+TEST(PaperShadows, MarchesMarkWhatStepByStepMarchesMark)
+{
+    // The renderers cross tiles that lie below the ray in one jump: the marks must be those of a
+    // ray that samples every single step.
+    const Ground ground(97, 73);
+    SxShading shading = oneLight(0.3f, 0.2f);
+    shading.lights[0]->shadowColor = packed::make(255, 0, 0, 0);
+    shading.lights[0]->shadowStrength = 1.0f;
+    float low = 1e9f, high = -1e9f;
+    for (const float v : ground.values)
+        low = std::min(low, v), high = std::max(high, v);
+    const float range = high - low, planeScale = 97.0f / 1024.0f;
+
+    {
+        SxImageRgbaBytes image = filled(97, 73, packed::make(255, 128, 128, 128));
+        shading.castMarchedShadows(image, nullptr, ground.plane, 1.0f);
+        float d[2] = { 0.0f, 0.0f };
+        shading.getShadowOffset(d, range * (6.5f / 255.0f) * planeScale, 0);
+        const float h = range / 255.0f, w = 0.5f / std::hypot(d[0], d[1]);
+        const int near = (int) (h * w * 2.0f * 255.0f), own = (int) (h * w * 2.0f * 5.0f * 255.0f);
+        expectMarks(image, [&](int x, int y) {
+            const float k = ground.at(x, y);
+            float ray = k, sample = -65535.0f;
+            for (int step = 1;; ++step)
+            {
+                const float px = x + step * (d[0] * w), py = y + step * (d[1] * w);
+                ray = k + step * (h * w);
+                if (!ground.inside(px, py))
+                    break;
+                sample = ground.at((int) px, (int) py);
+                if ((std::abs(s255(ray) - s255(sample)) <= near && std::abs(s255(ray) - s255(k)) > own) || ray >= high)
+                    break;
+            }
+            return std::abs(s255(ray) - s255(sample)) <= near && std::abs(s255(ray) - s255(low)) > near
+                && std::abs(s255(ray) - s255(k)) > own;
+        });
+    }
+    {
+        SxImageRgbaBytes image = filled(97, 73, packed::make(255, 128, 128, 128));
+        shading.renderShadowRows(image, nullptr, ground.plane, ground.plane, 1.0f, nullptr);
+        float d[2] = { 0.0f, 0.0f };
+        shading.getShadowOffset(d, range * (5.5f / 255.0f) * planeScale, 0);
+        const float length = std::hypot(d[0], d[1]), stretch = length < 1.0f ? 1.0f / length : 1.0f;
+        const float rise = range / 255.0f * stretch, tol = 2.0f * rise;
+        const int near = (int) (tol * 255.0f), own = (int) (3.0f * tol * 255.0f);
+        expectMarks(image, [&](int x, int y) {
+            const float h0 = ground.at(x, y);
+            float hgt = h0, k = -65535.0f;
+            bool touching = false, itself = true;
+            for (int step = 0;; )
+            {
+                const float px = x + step * (d[0] * stretch), py = y + step * (d[1] * stretch);
+                touching = std::abs(s255(hgt) - s255(k)) <= near;
+                itself = std::abs(s255(hgt) - s255(h0)) <= own;
+                if ((touching && !itself) || hgt >= high || !ground.inside(px, py))
+                    break;
+                ++step;
+                const float nx = x + step * (d[0] * stretch), ny = y + step * (d[1] * stretch);
+                hgt = h0 + step * rise;
+                if (ground.inside(nx, ny))
+                    k = ground.at((int) nx, (int) ny);
+            }
+            return touching && std::abs(s255(hgt) - s255(low)) > near && !itself;
+        });
+    }
+}
+
 TEST(PaperBands, RowsSplitIntoDisjointBandsInsideTheImage)
 {
     const auto rows = [](const std::vector<SxRowSpan>& bands) {
