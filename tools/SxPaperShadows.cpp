@@ -573,18 +573,30 @@ void SxShading::castBlurredShadows(SxImageRgbaBytes& target, const SxImageAlphaB
         if (!marchOffset(*this, i, range * 0.15f * amount * planeScaleOf(plane.width, plane.height), d, length)
             || !(stepHeight > 0.0f))
             continue;
+        const TileMaxima coarse(plane, nullptr, 6), fine(plane, nullptr, 4);
         SxImageAlphaByte marks(plane.width, plane.height);
         markPoints(marks, { 0, 0, plane.width - 1, plane.height - 1 }, [&](int x, int y) {
-            float px = (float) x, py = (float) y, h = at(plane, x, y), sample = noSample;
-            while (h <= top && inside(plane, px, py))
+            Ray ray { (float) x, (float) y, at(plane, x, y), d[0], d[1], stepHeight };
+            float sample = noSample;
+            bool skipped = false;
+            while (ray.height <= top && inside(plane, ray.x, ray.y))
             {
-                px += d[0], py += d[1], h += stepHeight;
-                if (inside(plane, px, py))
-                    sample = inPlane(plane, px, py);
-                if (h <= sample)
+                ray.advance(1);
+                if (!inside(plane, ray.x, ray.y))
+                    break;
+                // Above the whole tile the ray cannot end under the surface there.
+                skipped = ray.crossedAbove(coarse, fine, 0);
+                if (skipped)
+                {
+                    if (ray.height > top)
+                        return false;
+                    continue;
+                }
+                sample = inPlane(plane, ray.x, ray.y);
+                if (ray.height <= sample)
                     break;
             }
-            return sample >= h;
+            return !skipped && sample >= ray.height;
         });
         resampleMask(marks, target.width, target.height);
         blurMarks(marks, lights[(size_t) i]->shadowRadius * 0.25f * imageScale);

@@ -240,6 +240,28 @@ TEST(PaperShadows, MarchesMarkWhatStepByStepMarchesMark)
     const float range = high - low, planeScale = 97.0f / 1024.0f;
 
     {
+        shading.lights[0]->shadowRadius = 0.0f; // unblurred, so the marks show as they are
+        SxImageRgbaBytes image = filled(97, 73, packed::make(255, 128, 128, 128));
+        shading.castBlurredShadows(image, nullptr, ground.plane, 1.0f);
+        float d[2] = { 0.0f, 0.0f };
+        shading.getShadowOffset(d, range * 0.15f * planeScale, 0);
+        const float s = range / 50.0f;
+        expectMarks(image, [&](int x, int y) {
+            float h = ground.at(x, y), sample = -65535.0f;
+            for (int step = 1; h <= high; ++step)
+            {
+                const float px = x + step * d[0], py = y + step * d[1];
+                h = ground.at(x, y) + step * s;
+                if (!ground.inside(px, py))
+                    break;
+                sample = ground.at((int) px, (int) py);
+                if (h <= sample)
+                    break;
+            }
+            return sample >= h;
+        });
+    }
+    {
         SxImageRgbaBytes image = filled(97, 73, packed::make(255, 128, 128, 128));
         shading.castMarchedShadows(image, nullptr, ground.plane, 1.0f);
         float d[2] = { 0.0f, 0.0f };
