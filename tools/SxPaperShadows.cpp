@@ -573,30 +573,21 @@ void SxShading::castBlurredShadows(SxImageRgbaBytes& target, const SxImageAlphaB
         if (!marchOffset(*this, i, range * 0.15f * amount * planeScaleOf(plane.width, plane.height), d, length)
             || !(stepHeight > 0.0f))
             continue;
-        const TileMaxima coarse(plane, nullptr, 6), fine(plane, nullptr, 4);
+        // At most 51 steps, each of many pixels: jumping over tiles would not pay here.
         SxImageAlphaByte marks(plane.width, plane.height);
         markPoints(marks, { 0, 0, plane.width - 1, plane.height - 1 }, [&](int x, int y) {
             Ray ray { (float) x, (float) y, at(plane, x, y), d[0], d[1], stepHeight };
             float sample = noSample;
-            bool skipped = false;
             while (ray.height <= top && inside(plane, ray.x, ray.y))
             {
                 ray.advance(1);
                 if (!inside(plane, ray.x, ray.y))
                     break;
-                // Above the whole tile the ray cannot end under the surface there.
-                skipped = ray.crossedAbove(coarse, fine, 0);
-                if (skipped)
-                {
-                    if (ray.height > top)
-                        return false;
-                    continue;
-                }
                 sample = inPlane(plane, ray.x, ray.y);
                 if (ray.height <= sample)
                     break;
             }
-            return !skipped && sample >= ray.height;
+            return sample >= ray.height;
         });
         resampleMask(marks, target.width, target.height);
         blurMarks(marks, lights[(size_t) i]->shadowRadius * 0.25f * imageScale);
