@@ -513,23 +513,33 @@ namespace
             x = x0 + (float) step * sx, y = y0 + (float) step * sy, height = h0 + (float) step * rise;
         }
 
-        // Above everything in its tile of 64 or of 16 pixels: jumps to the last step still inside
-        // it and says so.
+        // Above everything in its tile of 16 pixels: jumps to the last step still inside it, or
+        // inside its tile of 64 pixels when the ray stands above that one too, and says so. The
+        // small tile is asked first: a ray below it, the common case, costs one look-up.
         bool crossedAbove(const TileMaxima& coarse, const TileMaxima& fine, int tolerance) noexcept
         {
-            return crossedAbove(coarse, tolerance) || crossedAbove(fine, tolerance);
+            if (!above(fine, tolerance))
+                return false;
+            if (!above(coarse, tolerance) || !jumpWithin(coarse))
+                jumpWithin(fine);
+            return true;
         }
 
-        bool crossedAbove(const TileMaxima& maxima, int tolerance) noexcept
+        bool above(const TileMaxima& maxima, int tolerance) const noexcept
         {
-            const int tile = maxima.tileOf(x, y);
-            if (scaled255(height) <= maxima.highest[(size_t) tile] + tolerance)
-                return false;
+            return scaled255(height) > maxima.highest[(size_t) maxima.tileOf(x, y)] + tolerance;
+        }
+
+        bool jumpWithin(const TileMaxima& maxima) noexcept
+        {
             const int steps = maxima.stepsInside(x, y, sx, sy);
+            if (steps <= 0)
+                return false;
             Ray ahead = *this;
             ahead.advance(steps);
-            if (steps > 0 && maxima.tileOf(ahead.x, ahead.y) == tile)
-                *this = ahead;
+            if (maxima.tileOf(ahead.x, ahead.y) != maxima.tileOf(x, y))
+                return false;
+            *this = ahead;
             return true;
         }
     };
