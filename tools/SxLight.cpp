@@ -1,5 +1,6 @@
 #include "SxLight.h"
 #include <cmath>
+#include "SxPropertySet.h"
 
 SxLight::SxLight(float azimuth, float elevation, PackedColor colour) : lightColor(colour)
 {
@@ -17,4 +18,95 @@ std::array<float, 3> SxLight::getLightDirection() const noexcept
     const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     const double k = length > 0.0 ? 1.0 / length : 0.0;
     return { (float) (v[0] * k), (float) (v[1] * k), (float) (v[2] * k) };
+}
+
+namespace
+{
+    // Stored bytes are truncated and held to a byte: a damaged file must not wrap a channel.
+    uint8_t storedByte(const SxPropertySet& set, const juce::String& key)
+    {
+        const double value = set.getDoubleValue(key, 0.0);
+        return (uint8_t) (value >= 255.0 ? 255 : (value > 0.0 ? (int) value : 0));
+    }
+
+    float storedFloat(const SxPropertySet& set, const char* key, float missing = 0.0f)
+    {
+        return (float) set.getDoubleValue(key, missing);
+    }
+}
+
+void storedLight::saveColour(SxPropertySet& set, const juce::String& prefix, PackedColor colour)
+{
+    set.setFloatValue(prefix + ".red", packed::red(colour));
+    set.setFloatValue(prefix + ".green", packed::green(colour));
+    set.setFloatValue(prefix + ".blue", packed::blue(colour));
+    set.setFloatValue(prefix + ".alpha", packed::alpha(colour));
+}
+
+PackedColor storedLight::loadColour(const SxPropertySet& set, const juce::String& prefix)
+{
+    return packed::make(storedByte(set, prefix + ".alpha"), storedByte(set, prefix + ".red"),
+                        storedByte(set, prefix + ".green"), storedByte(set, prefix + ".blue"));
+}
+
+void storedLight::storeChild(SxPropertySet& parent, const juce::String& key, const SxPropertySet& child)
+{
+    const auto xml = child.createPlistXml();
+    parent.setValue(key, xml.get());
+}
+
+bool storedLight::readChild(const SxPropertySet& parent, const juce::String& key, SxPropertySet& child)
+{
+    const auto xml = parent.getXmlValue(key);
+    if (xml == nullptr)
+        return false;
+    child.restoreFromPlist(*xml);
+    return true;
+}
+
+void SxLight::saveToPropertySet(SxPropertySet& parent, const juce::String& key) const
+{
+    SxPropertySet set;
+    set.setIntValue("lightType", lightType);
+    set.setFloatValue("lightDirection.azimuth", lightDirection.azimuth);
+    set.setFloatValue("lightDirection.elevation", lightDirection.elevation);
+    storedLight::saveColour(set, "lightColor", lightColor);
+    set.setFloatValue("lightStrength", lightStrength);
+    storedLight::saveColour(set, "shadowColor", shadowColor);
+    set.setFloatValue("shadowStrength", shadowStrength);
+    set.setFloatValue("shadowHeight", shadowHeight);
+    set.setFloatValue("shadowRadius", shadowRadius);
+    set.setFloatValue("featherDistance", featherDistance);
+    set.setIntValue("selected", selected ? 1 : 0);
+    set.setFloatValue("lightElevationLowerModifier", lightElevationLowerModifier);
+    set.setFloatValue("lightElevationUpperModifier", lightElevationUpperModifier);
+    storedLight::storeChild(parent, key, set);
+}
+
+void SxLight::loadFromPropertySet(const SxPropertySet& parent, const juce::String& key)
+{
+    SxPropertySet set;
+    if (!storedLight::readChild(parent, key, set))
+        return;
+    lightType = set.getIntValue("lightType", 0);
+    lightDirection.azimuth = storedFloat(set, "lightDirection.azimuth");
+    lightDirection.elevation = storedFloat(set, "lightDirection.elevation");
+    lightColor = storedLight::loadColour(set, "lightColor");
+    lightStrength = storedFloat(set, "lightStrength");
+    shadowColor = storedLight::loadColour(set, "shadowColor");
+    shadowStrength = storedFloat(set, "shadowStrength");
+    shadowHeight = storedFloat(set, "shadowHeight");
+    shadowRadius = storedFloat(set, "shadowRadius");
+    featherDistance = storedFloat(set, "featherDistance");
+    selected = set.getIntValue("selected", 0) != 0;
+    lightElevationLowerModifier = storedFloat(set, "lightElevationLowerModifier");
+    lightElevationUpperModifier = storedFloat(set, "lightElevationUpperModifier", 1.0f);
+    direction = getLightDirection();
+}
+
+SxLight makeStandardLight()
+{
+    SxLight light(-0.375f, 0.5f, packed::make(127, 255, 255, 255));
+    light.selected = true;
+    return light;
 }

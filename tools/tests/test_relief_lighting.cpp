@@ -86,7 +86,8 @@ TEST(ReliefLighting, SlopesShadeAndFullMaskKeepsOnlyBrightness)
 TEST(Shading, ShadowOffsetFollowsTheAzimuth)
 {
     SxShading shading;
-    shading.lights.emplace_back(0.25f, 0.5f, packed::make(255, 255, 255, 255)); // light from below
+    shading.clearLights();
+    shading.lights.push_back(std::make_unique<SxLight>(0.25f, 0.5f, packed::make(255, 255, 255, 255))); // light from below
     float offset[2] = { 0.0f, 0.0f };
     shading.getShadowOffset(offset, 4.0f, 0);
     EXPECT_NEAR(offset[0], 0.0f, 1e-4f);
