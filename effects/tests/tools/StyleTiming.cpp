@@ -6,6 +6,7 @@
 #include "app/EffectRegistration.h"
 #include "app/Layer.h"
 #include "app/RenderRequest.h"
+#include "effects/soft_glow/SoftGlowStyles.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxSystemRandom.h"
 
@@ -111,9 +112,25 @@ namespace styletiming
             const char* rowName;
             Decoration decoration;
         };
+        // The left half of the picture brushed away: every pixel there is recomposed from the
+        // picture without the look. The family's mask has the picture's size once the style has it.
+        void brushSoftGlowHalf(int width, int height)
+        {
+            const Layer writer;
+            Sepia_Overlay::family().paint(writer, [&](SxImageAlphaByte& mask) {
+                mask.fillRect({ 0.0f, 0.0f, (float) (width / 2 - 1), (float) (height - 1) }, 255);
+            });
+        }
+        void clearSoftGlowBrushing()
+        {
+            const Layer writer;
+            Sepia_Overlay::family().clear(writer);
+        }
+
         const DecoratedRow decoratedRows[] = {
             { "Comic", "Comic + 10 items", { comicsample::placeTenItems, comicsample::clearItems } },
             { "Halftone", "Halftone + 10 items", { comicsample::placeTenItems, comicsample::clearItems } },
+            { "Soft_Glow", "Soft_Glow + brushed half", { brushSoftGlowHalf, clearSoftGlowBrushing } },
         };
 
         std::unique_ptr<Layer> makeDecoratedStyle(const juce::String& name, int64_t seed, SxImageRgbaBytes& input,
