@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 namespace
@@ -45,12 +44,7 @@ namespace
             installEmbeddedResources();
             Sepia_Overlay::family().restart();
             component = std::make_unique<SoftGlowHost>();
-            component->startUp();
-            component->buildUi();
-            component->setSize(1400, 900);
-            component->addToDesktop(0);
-            component->setVisible(true);
-            component->openImage(photograph, false);
+            brushstroke::showWithPhotograph(*component, photograph);
         }
 
         void TearDown() override
@@ -66,17 +60,25 @@ namespace
             return dynamic_cast<Sepia_Overlay*>(component->getLayerManager()->getEffectLayer());
         }
 
-        // Quiet shared steps, so the look alone differs between the two pictures.
-        static void quiet(Sepia_Overlay& layer, float focus)
+        // The style shown at full strength with quiet shared steps (the look and the soft focus
+        // alone change the picture), rendered, and the canvas's tool the one of its tool bar.
+        Sepia_Overlay* showWithTool(int index, float focus, SxTool* (*toolOf)(const BrushToolStrip&))
         {
+            auto* layer = show(index);
+            if (layer == nullptr)
+                return nullptr;
             {
-                const juce::ScopedLock lock(layer.settingsLock);
-                auto& s = layer.settings;
+                const juce::ScopedLock lock(layer->settingsLock);
+                auto& s = layer->settings;
                 s.strength = 1.0f;
                 s.vignetteStrength = s.borderStrength = s.shadowStrength = 0.0f;
                 s.focusStrength = focus;
             }
-            layer.setNeedsRender(true);
+            layer->setNeedsRender(true);
+            component->finishPreviewRender();
+            SxTool* tool = toolOf(layer->getToolStrip());
+            component->setActiveTool(tool);
+            return tool != nullptr && component->getDocument()->activeTool == tool ? layer : nullptr;
         }
 
         std::unique_ptr<SoftGlowHost> component;
@@ -102,53 +104,30 @@ TEST_F(SoftGlowWindow, EveryStylesPageAndTheToolBarAreShown)
 
 TEST_F(SoftGlowWindow, AStrokeTakesTheLookAwayInsideItsRectangleOnly)
 {
-    auto* layer = show(0); // "Heavenly Rozev": a grey look over a colour photograph
-    ASSERT_NE(layer, nullptr);
-    quiet(*layer, 0.0f);
-    component->finishPreviewRender();
+    // "Heavenly Rozev": a grey look over a colour photograph.
+    auto* layer = showWithTool(0, 0.0f, [](const BrushToolStrip& bar) -> SxTool* { return bar.getBrushOnTool(); });
+    ASSERT_NE(layer, nullptr) << "the painting brush is the canvas's tool";
     auto* brush = layer->getToolStrip().getBrushOnTool();
-    ASSERT_NE(brush, nullptr);
-    component->setActiveTool(brush);
     auto* canvas = component->getDocument();
-    ASSERT_EQ(canvas->activeTool, brush);
-    brush->setBrushOpacity(1.0f);
-
-    const SxHeldImage<SxImageRgbaBytes> before(canvas->getWorkingImage()->clone());
-    const int width = before->width, height = before->height;
-    const float y = (float) height * 0.5f;
-    brushstroke::strokeAcross(*canvas, width, y);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    const float y = (float) canvas->getWorkingImage()->height * 0.5f;
+    const auto before = brushstroke::strokeAtFullStrength(*canvas, *brush, y);
     keepArtefact(*component, "soft_glow_after_stroke.png");
-
-    // The pixels the stroke's rectangle touches: a dab's edge may cover part of one.
-    SxRectF stroke = brush->getStrokeDirtyRect();
-    stroke = { std::floor(stroke.left), std::floor(stroke.top), std::ceil(stroke.right), std::ceil(stroke.bottom) };
     const SxImageRgbaBytes& shown = *canvas->getWorkingImage();
-    ASSERT_EQ(shown.width, width);
-    int changedOutside = 0, changedInside = 0;
-    for (int py = 0; py < height; ++py)
-        for (int px = 0; px < width; ++px)
-        {
-            const bool changed = shown.getPixel(px, py) != before->getPixel(px, py);
-            (stroke.containsPoint(PathPoint((float) px, (float) py, 1.0f)) ? changedInside : changedOutside) += changed;
-        }
-    EXPECT_EQ(changedOutside, 0);
-    EXPECT_GT(changedInside, 1000) << "the colour came back where the brush passed";
-    const int cx = (int) ((float) width * 0.45f), cy = (int) y;
+    ASSERT_EQ(shown.width, before->width);
+    const auto changes = brushstroke::changesOf(*before, shown, brush->getStrokeDirtyRect());
+    EXPECT_EQ(changes.outside, 0);
+    EXPECT_GT(changes.inside, 1000) << "the colour came back where the brush passed";
+    const int cx = (int) ((float) shown.width * 0.45f), cy = (int) y;
     EXPECT_EQ(shown.getPixel(cx, cy), layer->getPlainImage()->getPixel(cx, cy)) << "the stroke's core shows no look";
 }
 
 TEST_F(SoftGlowWindow, DraggingTheEllipseReRendersTheSoftFocus)
 {
-    auto* layer = show(3); // "Dreamy Rozev"
-    ASSERT_NE(layer, nullptr);
-    quiet(*layer, 1.0f);
-    component->finishPreviewRender();
+    // "Dreamy Rozev".
+    auto* layer = showWithTool(3, 1.0f, [](const BrushToolStrip& bar) -> SxTool* { return bar.getEllipseTool(); });
+    ASSERT_NE(layer, nullptr) << "the ellipse tool is the canvas's tool";
     auto* tool = layer->getToolStrip().getEllipseTool();
-    ASSERT_NE(tool, nullptr);
-    component->setActiveTool(tool);
     auto* canvas = component->getDocument();
-    ASSERT_EQ(canvas->activeTool, tool);
     const SxHeldImage<SxImageRgbaBytes> before(canvas->getWorkingImage()->clone());
     const auto start = layer->getEllipses().snapshot();
     ASSERT_EQ(start->ellipses.size(), 1u);
@@ -157,12 +136,7 @@ TEST_F(SoftGlowWindow, DraggingTheEllipseReRendersTheSoftFocus)
     const auto& working = tool->ellipseCallback->getEllipses();
     const PathPoint from = working[0].centre;
     const PathPoint to(from.x + (float) before->width * 0.4f, from.y + (float) before->height * 0.4f, 1.0f);
-    tooltest::Finger mouse(*canvas);
-    const auto a = brushstroke::viewPointOf(*canvas, from.x, from.y), b = brushstroke::viewPointOf(*canvas, to.x, to.y);
-    mouse.down(a.x, a.y);
-    for (int step = 1; step <= 10; ++step)
-        mouse.drag(a.x + (b.x - a.x) * (float) step / 10.0f, a.y + (b.y - a.y) * (float) step / 10.0f);
-    mouse.up();
+    brushstroke::dragBetween(*canvas, from, to);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
     component->finishPreviewRender();
     keepArtefact(*component, "soft_glow_after_ellipse_drag.png");
