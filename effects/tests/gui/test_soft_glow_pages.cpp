@@ -74,7 +74,7 @@ namespace
                 s.vignetteStrength = s.borderStrength = s.shadowStrength = 0.0f;
                 s.focusStrength = focus;
             }
-            layer->setNeedsRender(true);
+            layer->requestRender(nullptr);
             component->finishPreviewRender();
             SxTool* tool = toolOf(layer->getToolStrip());
             component->setActiveTool(tool);
@@ -117,6 +117,14 @@ TEST_F(SoftGlowWindow, AStrokeTakesTheLookAwayInsideItsRectangleOnly)
     const auto changes = brushstroke::changesOf(*before, shown, brush->getStrokeDirtyRect());
     EXPECT_EQ(changes.outside, 0);
     EXPECT_GT(changes.inside, 1000) << "the colour came back where the brush passed";
+    // Nor inside it where the brush left no mark: only the brushed pixels are recomposed.
+    const SxImageAlphaByte* brushing = layer->getBrushMask();
+    ASSERT_NE(brushing, nullptr);
+    int unbrushedChanged = 0;
+    for (int py = 0; py < shown.height; ++py)
+        for (int px = 0; px < shown.width; ++px)
+            unbrushedChanged += brushing->getLinePointer(py)[px] == 0 && shown.getPixel(px, py) != before->getPixel(px, py);
+    EXPECT_EQ(unbrushedChanged, 0);
     const int cx = (int) ((float) shown.width * 0.45f), cy = (int) y;
     EXPECT_EQ(shown.getPixel(cx, cy), layer->getPlainImage()->getPixel(cx, cy)) << "the stroke's core shows no look";
 }
