@@ -240,7 +240,7 @@ TEST_F(SoftGlowControls, ARebuiltToolBarSelectsTheToolSelectedAtTeardown)
         bar.reset(style.createToolPanel());
         SxTool* expected = pick[i](style.getToolStrip());
         EXPECT_EQ(canvas.active, expected);
-        EXPECT_EQ(expected == nullptr || expected->isSelected(), true);
+        EXPECT_TRUE(expected == nullptr || expected->isSelected());
         style.deactivate();
     }
     style.setLayerCallback(nullptr);
