@@ -22,7 +22,9 @@ public:
     static constexpr float initialBrushSize = 40.0f;
     static constexpr float initialBrushOpacity = 0.5f;
 
-    BrushAwayState() noexcept : BrushToolValues(initialBrushSize, initialBrushOpacity) {}
+    // Without brushOnFirst the family's first tool strip selects no tool.
+    explicit BrushAwayState(bool brushOnFirst = true) noexcept
+        : BrushToolValues(initialBrushSize, initialBrushOpacity, brushOnFirst) {}
 
     // What every construction of a family layer does.
     void resetBrush() noexcept;

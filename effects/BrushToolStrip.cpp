@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "app/Layer.h"
+#include "effects/EffectPageRows.h"
 #include "tools/SxBrushTool.h"
 #include "widgets/SxDisplayComponents.h"
 #include "widgets/SxImageButtons.h"
@@ -47,6 +48,8 @@ BrushToolStrip::BrushToolStrip(Layer& layer, SxBrushToolCallback& callback, Brus
 {
 }
 
+BrushToolStrip::~BrushToolStrip() { effectPage::deleteEllipseTool(ellipseTool, nullptr); }
+
 SxBrushTool* BrushToolStrip::makeTool(const char* name, const juce::String& icon, bool erase, const char* tooltip)
 {
     auto* tool = new SxBrushTool(name, getUiJuceImage(icon), getUiJuceImage(icon + "-hover"),
@@ -75,7 +78,7 @@ juce::Component* BrushToolStrip::create()
 {
     auto* strip = new StripComponent();
     strip->colour = juce::Colours::transparentBlack;
-    strip->setSize(width, height);
+    strip->setSize(look.stripWidth, height);
 
     brushOnTool = makeTool("brushOnTool", "tool_brush-off", false, "Remove the effect on specific parts of the image.");
     brushOffTool = makeTool("brushOffTool", "tool_brush-on", true, "Add back the effect that was removed.");
@@ -96,36 +99,62 @@ juce::Component* BrushToolStrip::create()
     }
 
     addLabel(*strip, "brushSize", "Brush Size:", "154, 3, left + 190, top + 23");
-    sizeSlider = makeSlider(look.sizeSliderName, minimumSize, maximumSize, 1.0, values.brushSize, look.sizeTooltip);
-    sizeSlider->setBounds(219, 5, 200, 21);
+    sizeSlider = makeSlider(look.sizeSliderName, minimumSize, look.largestSize, 1.0, values.brushSize, look.sizeTooltip);
+    sizeSlider->setBounds(219, 5, look.sliderWidth, 21);
     strip->addAndMakeVisible(sizeSlider);
-    addLabel(*strip, "brushOpacityLabel", "Opacity:", "444, 3, left + 190, top + 23");
+    addLabel(*strip, "brushOpacityLabel", "Opacity:",
+             (juce::String(look.opacityLabelX) + ", 3, left + 190, top + 23").toRawUTF8());
     opacitySlider = makeSlider("brushOpacitySlider", 25.0, 100.0, 0.01, values.brushOpacity * 100.0f,
                                "Changes the strength of the brush.");
-    opacitySlider->setBounds(494, 5, 200, 21);
+    opacitySlider->setBounds(look.opacityLabelX + 50, 5, look.sliderWidth, 21);
     strip->addAndMakeVisible(opacitySlider);
     owner.updatables.push_back(sizeSlider);
     owner.updatables.push_back(opacitySlider);
+    addEllipseTool(*strip);
 
+    auto* canvas = owner.getLayerCallback();
+    if (canvas != nullptr && ellipseTool != nullptr)
+        canvas->setActiveTool(ellipseTool.getComponent());
     for (auto* tool : { brushOnTool, brushOffTool })
     {
         tool->sizeSlider = sizeSlider;
         tool->opacitySlider = opacitySlider;
         owner.addTool(tool, false);
     }
+    if (canvas != nullptr && ellipseTool != nullptr)
+        canvas->setActiveTool(nullptr);
     activateChosenTool();
     return strip;
 }
 
+void BrushToolStrip::addEllipseTool(juce::Component& strip)
+{
+    effectPage::deleteEllipseTool(ellipseTool, owner.getLayerCallback()); // a strip built again replaces it
+    if (look.ellipses == nullptr)
+        return;
+    effectPage::addToolLabel(strip, "Spotlight", "Soft Focus:", 485, 2, 72);
+    auto* tool = effectPage::addEllipseTool(strip, { 535, 0, 60, 27 }, look.ellipseTooltip);
+    tool->ellipseCallback = look.ellipses;
+    ellipseTool = tool;
+}
+
 void BrushToolStrip::activateChosenTool()
 {
-    SxBrushTool* chosen = values.brushOnWasSelected ? brushOnTool : values.brushOffWasSelected ? brushOffTool : nullptr;
+    SxBrushTool* brush = values.brushOnWasSelected ? brushOnTool : values.brushOffWasSelected ? brushOffTool : nullptr;
+    SxTool* chosen = brush;
+    if (chosen == nullptr && values.ellipseToolWasSelected)
+        chosen = ellipseTool.getComponent();
     if (chosen == nullptr)
         return;
+    // None first: the canvas ignores a request for the tool it already has.
     if (auto* callback = owner.getLayerCallback())
+    {
+        callback->setActiveTool(nullptr);
         callback->setActiveTool(chosen);
+    }
     owner.activeTool = chosen;
-    chosen->updateCursor();
+    if (brush != nullptr)
+        brush->updateCursor();
 }
 
 void BrushToolStrip::deactivate(bool recordSelection)
@@ -134,6 +163,7 @@ void BrushToolStrip::deactivate(bool recordSelection)
     {
         values.brushOnWasSelected = brushOnTool != nullptr && brushOnTool->isSelected();
         values.brushOffWasSelected = brushOffTool != nullptr && brushOffTool->isSelected();
+        values.ellipseToolWasSelected = ellipseTool != nullptr && ellipseTool->isSelected();
     }
     for (auto* tool : { brushOnTool, brushOffTool })
         if (tool != nullptr)
@@ -144,6 +174,7 @@ void BrushToolStrip::deactivate(bool recordSelection)
             delete tool;
         }
     brushOnTool = brushOffTool = nullptr;
+    effectPage::deleteEllipseTool(ellipseTool, owner.getLayerCallback());
     auto& updatables = owner.updatables;
     updatables.erase(std::remove_if(updatables.begin(), updatables.end(),
                                     [this](SxUpdateComponent* c) { return c == sizeSlider || c == opacitySlider; }),
@@ -194,13 +225,14 @@ bool BrushToolStrip::keyPressed(const juce::KeyPress& key)
     if (! exists() && ! look.keysWithoutStrip)
         return false;
     const float size = values.brushSize;
-    const float step = (float) (int) (maximumSize * 0.1f);
+    const float largest = look.largestSize;
+    const float step = (float) (int) (largest * 0.1f);
     // X11 reports the brackets as typed characters; other keyboards may give only the key code.
     const juce::juce_wchar c = key.getTextCharacter() != 0 ? key.getTextCharacter() : (juce::juce_wchar) key.getKeyCode();
     if (c == '[' && size != minimumSize)
         setBrushSize(std::max(minimumSize, size - step));
-    else if (c == ']' && size != maximumSize)
-        setBrushSize(std::min(maximumSize, size + step));
+    else if (c == ']' && size != largest)
+        setBrushSize(std::min(largest, size + step));
     else
         return false;
     return true;

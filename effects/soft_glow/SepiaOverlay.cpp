@@ -111,7 +111,8 @@ void softglow::buildFocusMask(const std::vector<EllipseShape>& ellipses, SxImage
 //==============================================================================
 BrushAwayState& Sepia_Overlay::family()
 {
-    static BrushAwayState state;
+    // No tool is chosen until the user picks one on the first tool bar.
+    static BrushAwayState state(false);
     return state;
 }
 
@@ -126,7 +127,8 @@ namespace
 
 // A new layer leaves the family's brushing and ellipses alone: the thumbnail renderer's fresh
 // copies must not wipe the user's.
-Sepia_Overlay::Sepia_Overlay(const SoftGlowStyleInfo& style) : info(style)
+Sepia_Overlay::Sepia_Overlay(const SoftGlowStyleInfo& style)
+    : info(style), toolStrip(*this, *this, family(), softglow::toolBarLook(toolEllipses))
 {
     Sepia_Overlay::resetToDefaults();
 }

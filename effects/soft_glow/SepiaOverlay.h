@@ -3,11 +3,16 @@
 #include <juce_core/juce_core.h>
 #include "app/Layer.h"
 #include "effects/BrushAwayState.h"
+#include "effects/BrushToolStrip.h"
 #include "effects/EffectParameterTable.h"
 #include "effects/EffectEllipses.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "tools/SxBrushTool.h"
+#include "tools/SxEllipseTool.h"
+
+class Sepia_Overlay;
+class SxMainTabComponent;
 
 // The stored values of a soft glow style: the family's shared ones and every style's extras
 // (each style stores only its own extras).
@@ -48,6 +53,10 @@ struct SoftGlowStyleInfo
     // Values set after the family reset, and draws after the family randomize.
     void (*fixedValues)(SepiaOverlaySettings&);
     void (*drawValues)(SepiaOverlaySettings&, const std::vector<PackedColor>& palette);
+    // The style's own rows of the "Adjust" page (null: the family's strength and vignette rows),
+    // and the family strength row's tooltip (null: the family's).
+    void (*addOwnRows)(Sepia_Overlay&, SxMainTabComponent&) = nullptr;
+    const char* strengthTooltip = nullptr;
 };
 
 namespace softglow
@@ -62,6 +71,15 @@ namespace softglow
     // The mask of the soft focus: 0 in the ellipses' cores, 255 far outside (255 everywhere
     // with no ellipse).
     void buildFocusMask(const std::vector<EllipseShape>& ellipses, SxImageAlphaByte& mask);
+
+    // The tool bar: 600 wide, brushes of 5 … 250, the ellipse tool at its end.
+    BrushToolStrip::Look toolBarLook(SxEllipseToolCallback& ellipses);
+
+    // The own pages' rows.
+    void addHardGlowRows(Sepia_Overlay& style, SxMainTabComponent& tab);
+    void addTintRows(Sepia_Overlay& style, SxMainTabComponent& tab);
+    void addWarmToneRows(Sepia_Overlay& style, SxMainTabComponent& tab);
+    void addColorFilterRows(Sepia_Overlay& style, SxMainTabComponent& tab);
 }
 
 // The family class of the "Amorette" styles, never registered itself. A render runs colour
@@ -93,6 +111,30 @@ public:
     SxImageRgbaBytes* getResult(RenderRequest& renderRequest) override;
 
     SxImageAlphaByte* getBrushMask() override { return family().maskForTools(*this); }
+    // Under the family's lock: a region render may be compositing through the mask meanwhile.
+    void stampIntoMask(const std::function<void(SxImageAlphaByte&)>& dab) override { family().paint(*this, dab); }
+
+    // The "Adjust" page: the style's rows, then the family's shared rows.
+    void createControls() override;
+    // Colour enhance (where the look uses it), photo border, shadow and soft focus.
+    virtual void createEffectsPanel(SxMainTabComponent& tab);
+    // The two brushes, the restore button, the brush sliders and the soft-focus ellipse tool.
+    juce::Component* createToolPanel() override;
+    void controlChanged(juce::Component* control) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void deactivate() override;
+    // The ellipse tool let go of an edited ellipse.
+    void ellipsesChanged();
+    const BrushToolStrip& getToolStrip() const noexcept { return toolStrip; }
+
+    // The page's rows that own pages build too, bound to the settings.
+    juce::Component* makeVignetteRow();
+    juce::Component* makeStrengthRow(const char* tooltip);
+    juce::Component* makeToneRow(const char* caption, const char* tooltip);
+    // The rows the layer keeps (owned by the page); cleared with the page.
+    juce::Component* strengthRow = nullptr;
+    juce::Component* vignetteRow = nullptr;
+    juce::Component* shadowRow = nullptr;
 
     // The brushing and the soft-focus ellipses every family layer of the document shares;
     // a preview copy keeps ellipses of its own.
@@ -121,6 +163,18 @@ protected:
     virtual const std::vector<PackedColor>& drawPalette() const;
 
 private:
+    // What the ellipse tool edits: the shared list's working copy, handed to renders on release.
+    struct ToolEllipses final : SxEllipseToolCallback
+    {
+        explicit ToolEllipses(Sepia_Overlay& o) : owner(o) {}
+        void ellipsesChanged() override { owner.ellipsesChanged(); }
+        std::vector<EllipseShape>& getEllipses() override { return owner.getEllipses().editable().ellipses; }
+        Sepia_Overlay& owner;
+    };
+
+    void addFamilyRows(SxMainTabComponent& tab);
+    void addShadowRow(SxMainTabComponent& tab);
+
     // The vignette's weight (255 outside its ellipse); none when the vignette is off.
     static SxHeldImage<SxImageAlphaByte> vignetteMask(int width, int height, const SepiaOverlaySettings& look);
     SepiaOverlaySettings takeSnapshot();
@@ -133,4 +187,6 @@ private:
     bool usesOwnEllipses = false;
     int sourceWidth = 0, sourceHeight = 0;
     BrushAwayFullSize fullSizeBrushing;
+    ToolEllipses toolEllipses { *this };
+    BrushToolStrip toolStrip;
 };

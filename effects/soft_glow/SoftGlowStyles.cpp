@@ -65,7 +65,11 @@ PackedColor softglow::toneColor(const PackedColor (&tones)[10]) noexcept
 //==============================================================================
 const SoftGlowStyleInfo& CM_BLUR_OVERLAY::styleInfo()
 {
-    static const SoftGlowStyleInfo info { "Heavenly Rozev", nullptr, false, false, nullptr, nullptr, nullptr };
+    static const SoftGlowStyleInfo info {
+        "Heavenly Rozev", nullptr, false, false, nullptr, nullptr, nullptr, nullptr,
+        "Renders a dark dreamy black and white effect to the image. Move right to increase effect strength and left to "
+        "blend original color with the effect."
+    };
     return info;
 }
 
@@ -76,7 +80,11 @@ void CM_BLUR_OVERLAY::applyLook(SxImageRgbaBytes& look, const RenderRequest& ren
 
 const SoftGlowStyleInfo& CM_UM_BLUR_OVERLAY::styleInfo()
 {
-    static const SoftGlowStyleInfo info { "Heavenly Detail", nullptr, false, false, nullptr, nullptr, nullptr };
+    static const SoftGlowStyleInfo info {
+        "Heavenly Detail", nullptr, false, false, nullptr, nullptr, nullptr, nullptr,
+        "Renders a soft black and white effect to the image. Move right to increase effect strength and left to blend "
+        "original color with the effect."
+    };
     return info;
 }
 
@@ -110,7 +118,8 @@ const SoftGlowStyleInfo& Color_Filter::styleInfo()
             const auto channel = [] { return (uint8_t) (int) (55.0f * systemRandomFloat() + 25.0f); };
             const uint8_t red = channel(), green = channel(), blue = channel();
             s.sepiaColor = packed::make(255, red, green, blue);
-        }
+        },
+        softglow::addColorFilterRows
     };
     return info;
 }
@@ -136,7 +145,10 @@ void Color_Filter::applyLook(SxImageRgbaBytes& look, const RenderRequest& render
 //==============================================================================
 const SoftGlowStyleInfo& Color_Glow::styleInfo()
 {
-    static const SoftGlowStyleInfo info { "Dreamy Rozev", nullptr, true, false, nullptr, nullptr, nullptr };
+    static const SoftGlowStyleInfo info {
+        "Dreamy Rozev", nullptr, true, false, nullptr, nullptr, nullptr, nullptr,
+        "Renders a dreamy-like quality to the image. Move slider right to increase effect strength."
+    };
     return info;
 }
 
@@ -151,7 +163,8 @@ const SoftGlowStyleInfo& Hard_Glow::styleInfo()
 {
     static const SoftGlowStyleInfo info {
         "Amorette Scene", nullptr, true, false, &softnessKeys, [](S& s) { s.strength = 0.75f, s.softness = 0.65f; },
-        [](S& s, const std::vector<PackedColor>&) { s.strength = draw(0.2f, 0.8f), s.softness = draw(0.2f, 0.8f); }
+        [](S& s, const std::vector<PackedColor>&) { s.strength = draw(0.2f, 0.8f), s.softness = draw(0.2f, 0.8f); },
+        softglow::addHardGlowRows
     };
     return info;
 }
@@ -168,7 +181,10 @@ void Hard_Glow::applyLook(SxImageRgbaBytes& look, const RenderRequest& renderReq
 //==============================================================================
 const SoftGlowStyleInfo& Hard_Light::styleInfo()
 {
-    static const SoftGlowStyleInfo info { "Morning Light", nullptr, false, false, nullptr, nullptr, nullptr };
+    static const SoftGlowStyleInfo info {
+        "Morning Light", nullptr, false, false, nullptr, nullptr, nullptr, nullptr,
+        "Renders a sunlit effect to your image. Move slider right to increase effect strength."
+    };
     return info;
 }
 
@@ -201,7 +217,8 @@ const SoftGlowStyleInfo& HDR_Tint::styleInfo()
 {
     static const SoftGlowStyleInfo info { "Captured Moments", nullptr, true, false, &sepiaKeys,
                                           [](S& s) { fixTone(s, 0.35f); },
-                                          [](S& s, const std::vector<PackedColor>&) { drawTone(s, 0.05f, 0.5f, hdrTintTones); } };
+                                          [](S& s, const std::vector<PackedColor>&) { drawTone(s, 0.05f, 0.5f, hdrTintTones); },
+                                          softglow::addTintRows };
     return info;
 }
 
@@ -215,7 +232,8 @@ const SoftGlowStyleInfo& Shadow_Medium_Hardlight::styleInfo()
 {
     static const SoftGlowStyleInfo info { "Golden Memories", nullptr, true, false, &sepiaKeys,
                                           [](S& s) { fixTone(s, 0.5f); },
-                                          [](S& s, const std::vector<PackedColor>&) { drawTone(s, 0.4f, 0.5f, hardLightTones); } };
+                                          [](S& s, const std::vector<PackedColor>&) { drawTone(s, 0.4f, 0.5f, hardLightTones); },
+                                          softglow::addWarmToneRows };
     return info;
 }
 
@@ -232,7 +250,8 @@ const SoftGlowStyleInfo& Shadow_Medium_SoftLight::styleInfo()
 {
     static const SoftGlowStyleInfo info { "Warm Glow", nullptr, true, false, &sepiaKeys,
                                           [](S& s) { fixTone(s, 0.5f); },
-                                          [](S& s, const std::vector<PackedColor>&) { drawTone(s, 0.4f, 0.5f, softLightTones); } };
+                                          [](S& s, const std::vector<PackedColor>&) { drawTone(s, 0.4f, 0.5f, softLightTones); },
+                                          softglow::addWarmToneRows };
     return info;
 }
 
@@ -247,7 +266,10 @@ void Shadow_Medium_SoftLight::applyLook(SxImageRgbaBytes& look, const RenderRequ
 //==============================================================================
 const SoftGlowStyleInfo& Soft_Glow::styleInfo()
 {
-    static const SoftGlowStyleInfo info { "Day Dream", "Daydream", false, true, nullptr, glowFixed, glowDraws };
+    static const SoftGlowStyleInfo info {
+        "Day Dream", "Daydream", false, true, nullptr, glowFixed, glowDraws, nullptr,
+        "Enhances softness in light areas and deepens shadows in dark ones for a day lit and dreamy feel."
+    };
     return info;
 }
 
@@ -263,7 +285,10 @@ void Soft_Glow::applyLook(SxImageRgbaBytes& look, const RenderRequest& renderReq
 
 const SoftGlowStyleInfo& Soft_Vibrancy::styleInfo()
 {
-    static const SoftGlowStyleInfo info { "Soft Touch", nullptr, true, true, nullptr, glowFixed, glowDraws };
+    static const SoftGlowStyleInfo info {
+        "Soft Touch", nullptr, true, true, nullptr, glowFixed, glowDraws, nullptr,
+        "Combines softness and a touch of light for a soft feel."
+    };
     return info;
 }
 

@@ -6,6 +6,9 @@
 #include "app/tests/ToolTestSupport.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxResourcePack.h"
+#include "tools/SxBrushTool.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -57,6 +60,17 @@ namespace brushstroke
         return { p.x, p.y };
     }
 
+    // Pressed at one picture point, dragged to the other in ten steps, released.
+    inline void dragBetween(GenericAppDocument& canvas, const PathPoint& from, const PathPoint& to)
+    {
+        tooltest::Finger mouse(canvas);
+        const auto a = viewPointOf(canvas, from.x, from.y), b = viewPointOf(canvas, to.x, to.y);
+        mouse.down(a.x, a.y);
+        for (int step = 1; step <= 10; ++step)
+            mouse.drag(a.x + (b.x - a.x) * (float) step / 10.0f, a.y + (b.y - a.y) * (float) step / 10.0f);
+        mouse.up();
+    }
+
     // Pressed at 0.3 of the picture's width on row y, dragged to 0.6 an event every 6 pixels,
     // released.
     inline void strokeAcross(GenericAppDocument& canvas, int width, float y)
@@ -70,6 +84,46 @@ namespace brushstroke
             mouse.drag(at.x, at.y);
         }
         mouse.up();
+    }
+
+    // The window at the size the tests use, on the desktop, with the photograph open.
+    inline void showWithPhotograph(GenericAppComponent& window, const juce::File& photograph)
+    {
+        window.startUp();
+        window.buildUi();
+        window.setSize(1400, 900);
+        window.addToDesktop(0);
+        window.setVisible(true);
+        window.openImage(photograph, false);
+    }
+
+    // What a stroke changed on the canvas: pixels inside those its rectangle touches (a dab's
+    // edge may cover part of one), and pixels outside.
+    struct StrokeChanges
+    {
+        int inside = 0, outside = 0;
+    };
+
+    inline StrokeChanges changesOf(const SxImageRgbaBytes& before, const SxImageRgbaBytes& after, const SxRectF& stroke)
+    {
+        const SxRectF touched { std::floor(stroke.left), std::floor(stroke.top), std::ceil(stroke.right),
+                                std::ceil(stroke.bottom) };
+        StrokeChanges changes;
+        for (int py = 0; py < after.height; ++py)
+            for (int px = 0; px < after.width; ++px)
+                if (after.getPixel(px, py) != before.getPixel(px, py))
+                    ++(touched.containsPoint(PathPoint((float) px, (float) py, 1.0f)) ? changes.inside : changes.outside);
+        return changes;
+    }
+
+    // A full-strength stroke of the brush across row y of the canvas; the picture before it.
+    inline SxHeldImage<SxImageRgbaBytes> strokeAtFullStrength(GenericAppDocument& canvas, SxBrushTool& brush, float y)
+    {
+        brush.setBrushOpacity(1.0f);
+        SxHeldImage<SxImageRgbaBytes> before(canvas.getWorkingImage()->clone());
+        strokeAcross(canvas, before->width, y);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+        return before;
     }
 
     // The component painted on its own (a page may still be sliding in), on the panel's dark

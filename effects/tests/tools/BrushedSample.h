@@ -5,6 +5,7 @@
 #include "app/Layer.h"
 #include "effects/BrushAwayState.h"
 #include "effects/hdr/SingleHDR.h"
+#include "effects/soft_glow/SepiaOverlay.h"
 
 namespace brushedsample
 {
@@ -17,10 +18,14 @@ namespace brushedsample
         });
     }
 
-    inline void brushHdr(int width, int height) { brushMiddleThird(SingleHDR::family(), width, height); }
-    inline void clearHdr()
+    inline void clearBrushing(BrushAwayState& family)
     {
         static const Layer writer;
-        SingleHDR::family().clear(writer);
+        family.clear(writer);
     }
+
+    inline void brushHdr(int width, int height) { brushMiddleThird(SingleHDR::family(), width, height); }
+    inline void clearHdr() { clearBrushing(SingleHDR::family()); }
+    inline void brushSoftGlow(int width, int height) { brushMiddleThird(Sepia_Overlay::family(), width, height); }
+    inline void clearSoftGlow() { clearBrushing(Sepia_Overlay::family()); }
 }

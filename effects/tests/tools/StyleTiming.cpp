@@ -116,6 +116,7 @@ namespace styletiming
             { "Comic", "Comic + 10 items", { comicsample::placeTenItems, comicsample::clearItems } },
             { "Halftone", "Halftone + 10 items", { comicsample::placeTenItems, comicsample::clearItems } },
             { "SingleHDR", "SingleHDR brushed", { brushedsample::brushHdr, brushedsample::clearHdr } },
+            { "Soft_Glow", "Soft_Glow brushed", { brushedsample::brushSoftGlow, brushedsample::clearSoftGlow } },
         };
 
         std::unique_ptr<Layer> makeDecoratedStyle(const juce::String& name, int64_t seed, SxImageRgbaBytes& input,
