@@ -74,13 +74,7 @@ SelectiveMaskWizard::~SelectiveMaskWizard()
 void SelectiveMaskWizard::openForImage(juce::Component* widthSource, SxImageRgbaBytes* image, SelectMaskData data,
                                        const SelectMaskParams* given)
 {
-    source = image;
-    if (&data != &maskData)
-        maskData = data;
-    marksNeedRebuild = true;
-    randomizePending = autoSelectPending = modified = false;
-    if (given != nullptr)
-        params = *given;
+    loadMask(image, data, given);
     canvasWorkEnded = false;
 
     if (auto* document = canvas())
@@ -91,10 +85,25 @@ void SelectiveMaskWizard::openForImage(juce::Component* widthSource, SxImageRgba
 
     auto* slideIn = new SxSlideInComponentDocumentActive("maskSlideinComponent", this);
     slideIn->showPanel("Selective Mask", this, "Apply", true);
+    // Escape reaches the wizard when nothing inside the panel has taken the keys.
+    setWantsKeyboardFocus(true);
+    if (isShowing())
+        grabKeyboardFocus();
 
     renderNow();
     ensureMarksAndOverlay();
     bringBrushesTo(brushSize);
+}
+
+void SelectiveMaskWizard::loadMask(SxImageRgbaBytes* image, const SelectMaskData& data, const SelectMaskParams* given)
+{
+    source = image;
+    if (&data != &maskData)
+        maskData = data;
+    marksNeedRebuild = true;
+    randomizePending = autoSelectPending = modified = false;
+    if (given != nullptr)
+        params = *given;
 }
 
 void SelectiveMaskWizard::buildPanel()

@@ -55,6 +55,9 @@ public:
     // with the width of the given component, and renders at once.
     void openForImage(juce::Component* widthSource, SxImageRgbaBytes* source, SelectMaskData data,
                       const SelectMaskParams* params);
+    // The first step of opening alone: the image, a copy of the data and of the parameters,
+    // the marks to be rebuilt by the next render.
+    void loadMask(SxImageRgbaBytes* source, const SelectMaskData& data, const SelectMaskParams* params);
     void buildPanel();
     void createBrushTools();
     // On the render thread: the result mask, the curves and the preview.
@@ -99,6 +102,7 @@ public:
     bool isGrabCutActive() const noexcept { return grabCutActive; }
     bool isModified() const noexcept { return modified; }
     int getRenderCount() const noexcept { return renderCount; }
+    bool isRendering() const noexcept { return rendering; }
     float brushSize = defaultBrushSize;
 
 private:

@@ -298,3 +298,33 @@ TEST_F(WizardInApp, TheBrushSizeSliderSizesBothToolsAndTheirBrushes)
     EXPECT_FLOAT_EQ(wizard->getBrushOffTool()->getBrushSize(), 64.0f);
     endAndWait(wizard, [](SelectiveMaskWizard* shown) { shown->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)); });
 }
+
+TEST_F(WizardInApp, RenderedPicturesAreShownOnlyOnceTheMessageThreadTakesThemAndRendersQueue)
+{
+    const int w = width(), h = height();
+    SelectMaskData data;
+    data.strokes.push_back(strokeAlong((float) w * 0.4f, (float) w * 0.6f, (float) h * 0.5f, 40.0f, false));
+    auto* wizard = open(data);
+    const auto* shown = wizard->getPreviewImage().getPixelData();
+    ASSERT_NE(shown, nullptr);
+
+    // What the render thread does: the shown picture stays until it is taken over.
+    wizard->renderMask();
+    EXPECT_EQ(wizard->getPreviewImage().getPixelData(), shown);
+    wizard->adoptRenderedPictures();
+    EXPECT_NE(wizard->getPreviewImage().getPixelData(), shown);
+
+    // A render asked for while one waits in the activity window runs after it, not inside it.
+    const int before = wizard->getRenderCount();
+    bool askedDuringRender = false;
+    juce::Timer::callAfterDelay(1, [&] {
+        askedDuringRender = wizard->isRendering();
+        wizard->renderNow();
+        EXPECT_EQ(wizard->getRenderCount(), before) << "no render inside another";
+    });
+    wizard->renderNow();
+    EXPECT_TRUE(askedDuringRender);
+    EXPECT_EQ(wizard->getRenderCount(), before + 2);
+    EXPECT_FALSE(wizard->isRendering());
+    endAndWait(wizard, [](SelectiveMaskWizard* w2) { w2->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)); });
+}
