@@ -9,7 +9,7 @@
 #include "foundation/SxImageAdapters.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
-#include "pickers/SxScroller.h"
+#include "pickers/SxWizardPanelLayout.h"
 #include "widgets/SxBrushSizeSliders.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxComponentTree.h"
@@ -573,20 +573,7 @@ bool SelectiveMaskWizard::keyPressed(const juce::KeyPress& key)
 //==============================================================================
 SelectiveMaskWizardUI::SelectiveMaskWizardUI()
 {
-    auto* mainTab = new juce::Component("mainTab");
-    addAndMakeVisible(mainTab);
-    setBoundsExpression(*mainTab, "0, 0, left + 253, top + 600");
-
-    inside = new SxComponent("scrollerInsideComponent");
-    setBoundsExpression(*inside, "316, 0, left + 243, top + 268");
-
-    auto* scroller = new SxScroller("sxScroller");
-    mainTab->addAndMakeVisible(scroller);
-    setBoundsExpression(*scroller, "0, 0, left + 253, top + parent.height - 0");
-    scroller->setScrollBarsShown(true, false);
-    scroller->setScrollBarThickness(8);
-    scroller->horizontalDragScroll = false;
-    scroller->setViewedComponent(inside, true);
+    inside = buildWizardScrollerTab(*this);
 
     const struct { const char* name; const char* picture; const char* bounds; } dividers[] = {
         { "ToolHolder", "tool_divider_3", "0, 7, left + 254, top + 47" },
@@ -633,10 +620,8 @@ SelectiveMaskWizardUI::SelectiveMaskWizardUI()
 
 void SelectiveMaskWizardUI::resized()
 {
-    const struct { const char* name; juce::Rectangle<int> bounds; } fixed[] = {
-        { "mainTab", getLocalBounds() },
-        { "sxScroller", { 0, 0, 253, getHeight() } },
-        { "scrollerInsideComponent", { 316, 0, 243, 268 } },
+    placeWizardScrollerTab(*this);
+    placeChildrenAt(*this, {
         { "ToolHolder", { 0, 7, 254, 47 } },
         { "ToolHolder2", { 0, 56, 254, 47 } },
         { "brushSizeSlider", { 14, 110, 222, 46 } },
@@ -644,13 +629,7 @@ void SelectiveMaskWizardUI::resized()
         { "infoButton", { 197, 60, 24, 24 } },
         { "invertButton", { 141, 60, 24, 24 } },
         { "randomizeButton", { 88, 58, 27, 27 } },
-    };
-    for (const auto& child : fixed)
-        if (auto* component = findDescendantByName(*this, child.name))
-        {
-            removeBoundsExpression(*component);
-            component->setBounds(child.bounds);
-        }
+    });
 }
 
 void SelectiveMaskWizardUI::report(juce::Component* control)

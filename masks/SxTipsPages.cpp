@@ -5,8 +5,6 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxResourceBundle.h"
 
-#include <cstring>
-
 const char* const selectiveMaskTipsPageNames[3] = { "SelectiveMask_WizardPage_01", "SelectiveMask_WizardPage_02",
                                                     "SelectiveMask_WizardPage_03" };
 
@@ -14,31 +12,7 @@ namespace
 {
     const ResourceBundle* tipsPages() noexcept { return findResourceBundle(ResourceBundleId::tipsPages); }
 
-    ResourceEntry findPage(const char* name) noexcept
-    {
-        const ResourceBundle* bundle = tipsPages();
-        if (bundle == nullptr || name == nullptr)
-            return {};
-        for (int32_t i = 0; i < bundle->count; ++i)
-            if (std::strcmp(bundle->names[i], name) == 0)
-                return { bundle->data[i], bundle->sizes[i] };
-        return {};
-    }
-
-    // When another thread adds the same name meanwhile, its entry wins.
-    template <typename Cache, typename Load>
-    auto cachedOrLoaded(Cache& cache, const char* name, Load load) -> decltype(load(name))
-    {
-        if (name == nullptr)
-            return nullptr;
-        if (auto* cached = cache.getImage(name))
-            return cached;
-        auto* loaded = load(name);
-        if (loaded == nullptr || cache.add(loaded, name))
-            return loaded;
-        loaded->release();
-        return cache.getImage(name);
-    }
+    ResourceEntry findPage(const char* name) noexcept { return findResourceExactly(tipsPages(), name); }
 }
 
 void getTipsPageResource(const char* name, const uint8_t*& data, int32_t& size)
@@ -75,10 +49,10 @@ SxImageAlphaByte* loadTipsPageAlphaImage(const char* name)
 
 SxImageRgbaBytes* getCachedTipsPageImage(const char* name)
 {
-    return cachedOrLoaded(getUiColorImageCache(), name, loadTipsPageImage);
+    return getOrAddCached(getUiColorImageCache(), name, loadTipsPageImage);
 }
 
 SxImageAlphaByte* getCachedTipsPageAlphaImage(const char* name)
 {
-    return cachedOrLoaded(getUiGrayImageCache(), name, loadTipsPageAlphaImage);
+    return getOrAddCached(getUiGrayImageCache(), name, loadTipsPageAlphaImage);
 }

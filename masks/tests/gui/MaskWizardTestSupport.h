@@ -7,10 +7,8 @@
 #include "EmbeddedResources.h"
 #include "app/EffectRegistration.h"
 #include "app/GenericAppDocument.h"
-#include "app/RenderThread.h"
 #include "app/UnihostComponent.h"
 #include "effects/EffectClasses.h"
-#include "foundation/SxAppDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,13 +59,7 @@ namespace maskwizardtest
             host = std::make_unique<TestHost>();
             host->startUp();
             host->buildUi();
-            window = std::make_unique<juce::Component>();
-            window->setSize(1400, 900);
-            window->addAndMakeVisible(*host);
-            host->setBounds(window->getLocalBounds());
-            host->openImage(photograph, false);
-            waitForRender();
-            host->revealPanels();
+            window = panelstest::showInWindow(*host, photograph);
             runFor(300);
         }
 
@@ -75,20 +67,10 @@ namespace maskwizardtest
         {
             if (host == nullptr)
                 return;
-            host->shutdown();
-            const auto folder = SxAppDataFolder::getFolder();
-            window.reset();
-            host.reset();
-            folder.deleteRecursively();
+            panelstest::shutDownAndForget(host, window);
         }
 
-        void waitForRender()
-        {
-            EXPECT_TRUE(waitUntil([this] {
-                auto* renderer = host->getPreviewRenderer();
-                return renderer == nullptr || ! renderer->isRendering();
-            }));
-        }
+        void waitForRender() { panelstest::waitForPreview(*host); }
 
         GenericAppDocument& canvas() { return *host->getDocument(); }
         juce::PropertiesFile& settings() { return *host->getSettings(); }
