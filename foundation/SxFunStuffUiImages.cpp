@@ -1,5 +1,4 @@
 #include "SxFunStuffUiImages.h"
-#include <cstring>
 #include "SxResourceBundleLookups.h"
 
 namespace
@@ -11,14 +10,7 @@ void initFunStuffUiBundle() { registerBundleImages(funStuffUi()); }
 
 ResourceEntry getFunStuffUiImageData(const char* name) noexcept
 {
-    const ResourceBundle* bundle = funStuffUi();
-    if (bundle == nullptr || name == nullptr)
-        return {};
-
-    for (int32_t i = 0; i < bundle->count; ++i)
-        if (std::strcmp(bundle->names[i], name) == 0)
-            return { bundle->data[i], bundle->sizes[i] };
-    return {};
+    return findResourceExactly(funStuffUi(), name);
 }
 
 SxImageRgbaBytes* loadFunStuffUiImage(const char* name)

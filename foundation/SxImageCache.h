@@ -61,6 +61,24 @@ class SxGrayImageCache : public SxImageCache<SxImageAlphaByte>
 {
 };
 
+// The cache's entry under the name, decoded and added on the first request; null when the
+// decode gives nothing. When another thread adds the same name meanwhile, its entry wins and
+// the fresh decode is dropped.
+template <typename Cache, typename Decode>
+auto getOrAddCached(Cache& cache, const char* name, Decode decode) -> decltype(decode(name))
+{
+    if (name == nullptr)
+        return nullptr;
+    if (auto* cached = cache.getImage(name))
+        return cached;
+
+    auto* decoded = decode(name);
+    if (decoded == nullptr || cache.add(decoded, name))
+        return decoded;
+    decoded->release();
+    return cache.getImage(name);
+}
+
 // The process-wide caches, each created on first use and destroyed at exit.
 SxColorImageCache& getUiColorImageCache();
 SxGrayImageCache& getUiGrayImageCache();

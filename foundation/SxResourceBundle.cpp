@@ -46,6 +46,17 @@ ResourceEntry findResource(const ResourceBundle* bundle, const char* name) noexc
     return {};
 }
 
+ResourceEntry findResourceExactly(const ResourceBundle* bundle, const char* name) noexcept
+{
+    if (bundle == nullptr || name == nullptr)
+        return {};
+
+    for (int32_t i = 0; i < bundle->count; ++i)
+        if (std::strcmp(bundle->names[i], name) == 0)
+            return { bundle->data[i], bundle->sizes[i] };
+    return {};
+}
+
 SxImageRgbaBytes* loadBundleImage(const ResourceBundle* bundle, const char* name)
 {
     const ResourceEntry entry = findResource(bundle, name);

@@ -29,6 +29,9 @@ namespace ResourceBundleId
 // name, or a missing name, gives nothing.
 bool resourceNamesMatch(const char* a, const char* b) noexcept;
 ResourceEntry findResource(const ResourceBundle* bundle, const char* name) noexcept;
+// The same with the name compared exactly, letter case included (the bundles whose entries are
+// addressed by their exact names).
+ResourceEntry findResourceExactly(const ResourceBundle* bundle, const char* name) noexcept;
 // The entry decoded into a new image owned by the caller; null when it is missing, empty or
 // cannot be decoded.
 SxImageRgbaBytes* loadBundleImage(const ResourceBundle* bundle, const char* name);

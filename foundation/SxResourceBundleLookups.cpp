@@ -12,23 +12,6 @@ namespace
     const ResourceBundle* uiIcons() noexcept { return findResourceBundle(ResourceBundleId::uiIcons); }
     const ResourceBundle* categoryIcons() noexcept { return findResourceBundle(ResourceBundleId::categoryIcons); }
     const ResourceBundle* brushShapes() noexcept { return findResourceBundle(ResourceBundleId::brushShapes); }
-
-    // The cache's entry under the name, decoded and added on the first request. When another
-    // thread adds the same name meanwhile, its entry wins and the fresh decode is dropped.
-    template <typename Cache, typename Decode>
-    auto getCached(Cache& cache, const char* name, Decode decode) -> decltype(decode(name))
-    {
-        if (name == nullptr)
-            return nullptr;
-        if (auto* cached = cache.getImage(name))
-            return cached;
-
-        auto* decoded = decode(name);
-        if (decoded == nullptr || cache.add(decoded, name))
-            return decoded;
-        decoded->release();
-        return cache.getImage(name);
-    }
 }
 
 //==============================================================================
@@ -43,8 +26,8 @@ juce::MemoryBlock getUiImageResourceBlock(const juce::String& name)
 SxImageRgbaBytes* getUiImage(const char* name) { return loadBundleImage(uiIcons(), name); }
 SxImageAlphaByte* getUiAlphaImage(const char* name) { return loadBundleAlphaImage(uiIcons(), name); }
 
-SxImageRgbaBytes* getCachedUiImage(const char* name) { return getCached(getUiColorImageCache(), name, getUiImage); }
-SxImageAlphaByte* getCachedUiAlphaImage(const char* name) { return getCached(getUiGrayImageCache(), name, getUiAlphaImage); }
+SxImageRgbaBytes* getCachedUiImage(const char* name) { return getOrAddCached(getUiColorImageCache(), name, getUiImage); }
+SxImageAlphaByte* getCachedUiAlphaImage(const char* name) { return getOrAddCached(getUiGrayImageCache(), name, getUiAlphaImage); }
 
 ResourceEntry getCategoryIconResource(const char* key) noexcept { return findResource(categoryIcons(), key); }
 SxImageRgbaBytes* getCategoryIconImage(const char* key) { return loadBundleImage(categoryIcons(), key); }

@@ -4,7 +4,7 @@
 #include "app/GenericAppComponent.h"
 #include "app/Layer.h"
 #include "foundation/SxImageRgbaBytes.h"
-#include "pickers/SxScroller.h"
+#include "pickers/SxWizardPanelLayout.h"
 #include "widgets/SxComponentTree.h"
 #include "widgets/SxDisplayComponents.h"
 #include "widgets/SxImageButtons.h"
@@ -230,20 +230,7 @@ bool SelectSourceWizard::keyPressed(const juce::KeyPress& key)
 //==============================================================================
 SelectSourceWizardUI::SelectSourceWizardUI()
 {
-    auto* mainTab = new juce::Component("mainTab");
-    addAndMakeVisible(mainTab);
-    setBoundsExpression(*mainTab, "0, 0, left + 253, top + 600");
-
-    auto* inside = new SxComponent("scrollerInsideComponent");
-    setBoundsExpression(*inside, "316, 0, left + 243, top + 268");
-
-    auto* scroller = new SxScroller("sxScroller");
-    mainTab->addAndMakeVisible(scroller);
-    setBoundsExpression(*scroller, "0, 0, left + 253, top + parent.height - 0");
-    scroller->setScrollBarsShown(true, false);
-    scroller->setScrollBarThickness(8);
-    scroller->horizontalDragScroll = false;
-    scroller->setViewedComponent(inside, true);
+    auto* inside = buildWizardScrollerTab(*this);
 
     auto* info = new SxImageButton("infoButton");
     const auto normal = getUiJuceImage("icon_Mtab_add-photo"), down = getUiJuceImage("icon_Mtab_add-rozev_active");
@@ -271,20 +258,12 @@ SelectSourceWizardUI::SelectSourceWizardUI()
 
 void SelectSourceWizardUI::resized()
 {
-    const struct { const char* name; juce::Rectangle<int> bounds; } fixed[] = {
-        { "mainTab", getLocalBounds() },
-        { "sxScroller", { 0, 0, 253, getHeight() } },
-        { "scrollerInsideComponent", { 316, 0, 243, 268 } },
+    placeWizardScrollerTab(*this);
+    placeChildrenAt(*this, {
         { "infoButton", { 198, 11, 24, 24 } },
         { "sxImageComponent", { 170, 18, 60, 60 } },
         { "CustomImageLabel", { 12, 35, 150, 24 } },
-    };
-    for (const auto& child : fixed)
-        if (auto* component = findDescendantByName(*this, child.name))
-        {
-            removeBoundsExpression(*component);
-            component->setBounds(child.bounds);
-        }
+    });
 }
 
 void SelectSourceWizardUI::buttonClicked(juce::Button* button)

@@ -401,32 +401,16 @@ protected:
         host = std::make_unique<MultiLayerHost>();
         host->startUp();
         host->buildUi();
-        window = std::make_unique<juce::Component>();
-        window->setSize(1400, 900);
-        window->addAndMakeVisible(*host);
-        host->setBounds(window->getLocalBounds());
-        host->openImage(photograph, false);
-        waitForRender();
-        host->revealPanels();
+        window = panelstest::showInWindow(*host, photograph);
         runFor(400);
     }
     void TearDown() override
     {
         if (host == nullptr)
             return;
-        host->shutdown();
-        const auto folder = SxAppDataFolder::getFolder();
-        window.reset();
-        host.reset();
-        folder.deleteRecursively();
+        panelstest::shutDownAndForget(host, window);
     }
-    void waitForRender()
-    {
-        EXPECT_TRUE(waitUntil([this] {
-            auto* renderer = host->getPreviewRenderer();
-            return renderer == nullptr || ! renderer->isRendering();
-        }));
-    }
+    void waitForRender() { panelstest::waitForPreview(*host); }
     LayerController& panel() { return *dynamic_cast<LayerController*>(host->getLayerPanel()); }
 
     std::unique_ptr<juce::Component> window;

@@ -2,6 +2,7 @@
 // tabs choose what the main component shows, a thumbnail loads its preset into the style on a
 // real photograph, and a docked bar expands over the canvas. Screenshots go to the artefacts.
 #include "PresetManager.h"
+#include "PanelsGuiTestSupport.h"
 
 #include "app/EffectRegistration.h"
 #include "app/GenericAppDocument.h"
@@ -129,11 +130,7 @@ protected:
     {
         if (host == nullptr)
             return;
-        host->shutdown();
-        const auto folder = SxAppDataFolder::getFolder();
-        window.reset();
-        host.reset();
-        folder.deleteRecursively();
+        panelstest::shutDownAndForget(host, window);
     }
 
     // The main component as the main window builds it, on screen, with the photograph open and
@@ -143,25 +140,12 @@ protected:
         host = std::make_unique<BarHost>(std::move(apps), docked);
         host->startUp();
         host->buildUi();
-        window = std::make_unique<juce::Component>();
-        window->setSize(1400, 900);
-        window->addAndMakeVisible(*host);
-        host->setBounds(window->getLocalBounds());
-        if (withPhoto)
-            host->openImage(photograph, false);
-        waitForRender();
-        host->revealPanels();
+        window = panelstest::showInWindow(*host, withPhoto ? photograph : juce::File());
         runFor(PresetBarArea::slideMilliseconds * 3);
         return *host;
     }
 
-    void waitForRender()
-    {
-        EXPECT_TRUE(waitUntil([this] {
-            auto* renderer = host->getPreviewRenderer();
-            return renderer == nullptr || !renderer->isRendering();
-        }));
-    }
+    void waitForRender() { panelstest::waitForPreview(*host); }
 
     PresetManager& bar() { return dynamic_cast<PresetManager&>(*host->findChildWithID(barId())); }
     juce::String barId() const { return host->docked ? "presetManagerPanel" : "presetControlComponent"; }

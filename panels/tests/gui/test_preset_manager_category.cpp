@@ -2,6 +2,7 @@
 // tabs, or as groups of tabs behind a group button, the remembered folder, and the "Projects"
 // group that saves and opens projects. Screenshots go to the artefacts.
 #include "PresetManagerCategory.h"
+#include "PanelsGuiTestSupport.h"
 
 #include "app/EffectRegistration.h"
 #include "app/GenericAppDocument.h"
@@ -201,11 +202,7 @@ protected:
             return;
         host->setFileDialogs(nullptr);
         host->setQuestionDialogs(nullptr);
-        host->shutdown();
-        const auto folder = SxAppDataFolder::getFolder();
-        window.reset();
-        host.reset();
-        folder.deleteRecursively();
+        panelstest::shutDownAndForget(host, window);
     }
 
     // The main component as the main window builds it, its presets root holding only the given
@@ -224,24 +221,12 @@ protected:
         if (lastFolder.isNotEmpty())
             host->getSettings()->setValue(PresetManagerCategory::lastFolderKey, lastFolder);
         host->buildUi();
-        window = std::make_unique<juce::Component>();
-        window->setSize(1400, 900);
-        window->addAndMakeVisible(*host);
-        host->setBounds(window->getLocalBounds());
-        host->openImage(photograph, false);
-        waitForRender();
-        host->revealPanels();
+        window = panelstest::showInWindow(*host, photograph);
         runFor(PresetBarArea::slideMilliseconds * 3);
         return *host;
     }
 
-    void waitForRender()
-    {
-        EXPECT_TRUE(waitUntil([this] {
-            auto* renderer = host->getPreviewRenderer();
-            return renderer == nullptr || !renderer->isRendering();
-        }));
-    }
+    void waitForRender() { panelstest::waitForPreview(*host); }
 
     PresetManagerCategory& bar()
     {
