@@ -36,24 +36,6 @@ namespace brushstroke
         host.openImage(photograph, false);
     }
 
-    // How many pixels a stroke changed inside its rectangle and outside it.
-    struct StrokeChanges
-    {
-        int inside = 0, outside = 0;
-    };
-
-    inline StrokeChanges changesAround(const SxImageRgbaBytes& before, const SxImageRgbaBytes& shown, const SxRectF& stroke)
-    {
-        StrokeChanges changes;
-        for (int py = 0; py < shown.height; ++py)
-            for (int px = 0; px < shown.width; ++px)
-            {
-                const bool changed = shown.getPixel(px, py) != before.getPixel(px, py);
-                (stroke.containsPoint(PathPoint((float) px, (float) py, 1.0f)) ? changes.inside : changes.outside) += changed;
-            }
-        return changes;
-    }
-
     inline juce::Point<float> viewPointOf(const GenericAppDocument& canvas, float x, float y)
     {
         const PathPoint p = canvas.imageToComponent(PathPoint(x, y, 1.0f));
@@ -84,17 +66,6 @@ namespace brushstroke
             mouse.drag(at.x, at.y);
         }
         mouse.up();
-    }
-
-    // The window at the size the tests use, on the desktop, with the photograph open.
-    inline void showWithPhotograph(GenericAppComponent& window, const juce::File& photograph)
-    {
-        window.startUp();
-        window.buildUi();
-        window.setSize(1400, 900);
-        window.addToDesktop(0);
-        window.setVisible(true);
-        window.openImage(photograph, false);
     }
 
     // What a stroke changed on the canvas: pixels inside those its rectangle touches (a dab's

@@ -134,7 +134,7 @@ TEST_F(HdrPages, AStrokeOverAPhotographTakesTheLookAwayInItsRectangleOnly)
     const SxRectF stroke = brush->getStrokeDirtyRect();
     const SxImageRgbaBytes& shown = *canvas->getWorkingImage();
     ASSERT_EQ(shown.width, width);
-    const auto changes = brushstroke::changesAround(*before, shown, stroke);
+    const auto changes = brushstroke::changesOf(*before, shown, stroke);
     EXPECT_EQ(changes.outside, 0);
     EXPECT_GT(changes.inside, 1000) << "the look went where the brush passed";
     // The stroke's core shows the picture without the tone step.

@@ -260,7 +260,7 @@ TEST_F(RainPages, AStrokeTakesTheRainAwayInItsRectangleAndRestoreBringsItBack)
     const SxRectF stroke = brush->getStrokeDirtyRect();
     const SxImageRgbaBytes& shown = *canvas->getWorkingImage();
     ASSERT_EQ(shown.width, width);
-    const auto changes = brushstroke::changesAround(*before, shown, stroke);
+    const auto changes = brushstroke::changesOf(*before, shown, stroke);
     EXPECT_EQ(changes.outside, 0);
     EXPECT_GT(changes.inside, 1000) << "the rain went where the brush passed";
     // The stroke's core is the picture with clouds, vignette and look but no rain.

@@ -44,7 +44,7 @@ namespace
             installEmbeddedResources();
             Sepia_Overlay::family().restart();
             component = std::make_unique<SoftGlowHost>();
-            brushstroke::showWithPhotograph(*component, photograph);
+            brushstroke::showOver(*component, photograph);
         }
 
         void TearDown() override
