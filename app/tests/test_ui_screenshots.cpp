@@ -88,10 +88,11 @@ namespace
     }
 
     // The program with its project commands, so the open button shows its popover and the
-    // share menu its project row.
+    // share menu its project row, and with the randomize hint of the editions that show it.
     struct ProjectsComponent : UnihostComponent
     {
         bool hasProjectCommands() override { return true; }
+        bool showsRandomizeHint() override { return true; }
     };
 
     class Screenshots : public ::testing::Test
@@ -261,17 +262,17 @@ TEST_F(Screenshots, TheAboutBox)
     EXPECT_TRUE(component->getLocalBounds().contains(box->getBounds()));
 }
 
-TEST_F(Screenshots, TheRandomizeHint)
+TEST_F(Screenshots, TheRandomizeHintCoversItsButton)
 {
     component->showRandomizeHint();
     pump(600);
-    if (auto* glow = component->getRandomizeHintGlow(0))
-    {
-        EXPECT_TRUE(component->getLocalBounds().contains(glow->getBounds()));
-        keep(*component, "randomize_hint");
-    }
-    else
-        keep(*component, "randomize_hint_none");
+    auto* glow = component->getRandomizeHintGlow(0);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->isVisible());
+    keep(*component, "randomize_hint");
+    // The glow paints nothing itself (it pulses the button's colours), so it may reach past the
+    // window's top edge; it must cover the button it belongs to.
+    EXPECT_TRUE(glow->getBounds().contains(child("randomizeButton").getBounds()));
 }
 
 // The toolbar's buttons keep their icons when hovered and pressed: over the hover and the

@@ -215,12 +215,6 @@ namespace
         g.fillPath(p);
     }
 
-    void drawBar(juce::Graphics& g, Area a, juce::Colour colour)
-    {
-        g.setGradientFill(juce::ColourGradient(colour, a.getX(), a.getY(), colour.withAlpha(0.2f), a.getX(), a.getBottom(), false));
-        g.fillRect(a);
-    }
-
     void drawFrame(juce::Graphics& g, Area a)
     {
         juce::Path p;
@@ -670,16 +664,25 @@ namespace
                 c.stroke(roundedBox(x, y, 0.32f, 0.32f, 0.06f));
     }
 
-
-    struct ShareGlyph
+    // A glyph by the key a name holds, in tables searched from the top.
+    struct NamedGlyph
     {
-        const char* name;
+        const char* key;
         Glyph glyph;
     };
 
+    template <size_t N, typename Match>
+    Glyph lookUp(const NamedGlyph (&table)[N], Match matches)
+    {
+        for (const NamedGlyph& entry : table)
+            if (matches(entry.key))
+                return entry.glyph;
+        return nullptr;
+    }
+
     Glyph shareGlyph(const std::string& name)
     {
-        static const ShareGlyph table[] = {
+        static const NamedGlyph table[] = {
             { "share_fb", drawFollow },          { "share_tweet", drawBird },
             { "share_mail", drawEnvelope },      { "share_mms", drawSpeechBubble },
             { "share_contact", drawPerson },     { "share_settings", drawGear },
@@ -690,10 +693,7 @@ namespace
             { "share_preset", drawBookmark },    { "share_info", drawInfo },
             { "share_print", drawPrinter },      { "share_CloseButton", drawClose },
         };
-        for (const ShareGlyph& entry : table)
-            if (name == entry.name)
-                return entry.glyph;
-        return nullptr;
+        return lookUp(table, [&name](const char* key) { return name == key; });
     }
 
     // A rounded tile in the accent colour with the glyph in white on it.
@@ -1015,16 +1015,10 @@ namespace
             c.stroke(line(0.18f, y, 0.82f, y));
     }
 
-    struct WordGlyph
-    {
-        const char* word;
-        Glyph glyph;
-    };
-
     // The first word the name holds picks the glyph; longer words come before the words they hold.
     Glyph panelGlyph(const std::string& word)
     {
-        static const WordGlyph table[] = {
+        static const NamedGlyph table[] = {
             { "shadow_none", drawShadowNone }, { "shadow_downright", drawShadowDownRight },
             { "shadow_down", drawShadowDown }, { "grain_horizontal", drawHorizontalLines },
             { "grain_vertical", drawVerticalLines }, { "select-color", drawEyeDropper }, { "selection_image", drawPicture },
@@ -1043,10 +1037,7 @@ namespace
             { "image", drawPicture }, { "paper", drawPaper }, { "hide", drawEyeClosed }, { "show", drawEye },
             { "link", drawChain }, { "grippers", drawGrippers }, { "text", drawLetterT }, { "eye-dropper", drawEyeDropper },
         };
-        for (const WordGlyph& entry : table)
-            if (word.find(entry.word) != std::string::npos)
-                return entry.glyph;
-        return nullptr;
+        return lookUp(table, [&word](const char* key) { return word.find(key) != std::string::npos; });
     }
 
     // The part of a panel icon's name after its prefix, or empty for other names.
@@ -1069,6 +1060,9 @@ namespace
     {
         static const std::vector<Family> table = {
             { "arrow_scroll", [](auto& g, Area a, auto& n) { drawChevron(g, a, n); } },
+            // Ahead of "bar", which their names hold.
+            { "Ellipse_New", square(drawOval) },
+            { "swipe_bars", square(drawGrippers) },
             { "undo", [](auto& g, Area a, auto&) { drawCurvedArrow(g, a, false); } },
             { "redo", [](auto& g, Area a, auto&) { drawCurvedArrow(g, a, true); } },
             { "flip-h", [](auto& g, Area a, auto&) { drawFlip(g, a, true); } },
@@ -1110,10 +1104,6 @@ namespace
             { "clear", [](auto& g, Area a, auto&) { drawCross(g, a); } },
             { "circle", [](auto& g, Area a, auto&) { g.fillEllipse(a); } },
             { "dot", [](auto& g, Area a, auto&) { g.fillEllipse(a); } },
-            { "bar", [](auto& g, Area a, auto& n) { drawBar(g, a, glyphColour(n)); } },
-            { "shadow", [](auto& g, Area a, auto& n) { drawBar(g, a, glyphColour(n)); } },
-            { "divider", [](auto& g, Area a, auto& n) { drawBar(g, a, glyphColour(n)); } },
-            { "panel", [](auto& g, Area a, auto& n) { drawBar(g, a, glyphColour(n)); } },
             // The toolbar's and tools' own glyphs, after every family above so those keep theirs.
             { "get-photo", square(drawOpenPhoto) },
             { "save", square(drawSave) },
@@ -1140,6 +1130,10 @@ namespace
             { "box_big", [](auto& g, Area a, auto&) { drawDropBox(g, a); } },
             { "box_small", [](auto& g, Area a, auto&) { drawDropBox(g, a); } },
             { "drag-image", [](auto& g, Area a, auto&) { drawDropBox(g, a); } },
+            { "ellipse", square(drawOval) },
+            { "diagnol", square(drawDiagonal) },
+            { "layer_duplicate", square(drawClone) },
+            { "layer_fx", square(drawSun) },
         };
         return table;
     }
