@@ -157,8 +157,8 @@ namespace
             top = selected ? juce::Colour(236, 236, 236) : juce::Colour(84, 84, 84),
             bottom = selected ? juce::Colour(206, 206, 206) : juce::Colour(62, 62, 62);
         else
-            top = selected ? juce::Colour(74, 164, 236) : juce::Colour(226, 226, 226),
-            bottom = selected ? juce::Colour(40, 118, 196) : juce::Colour(196, 196, 196);
+            top = selected ? surfaceArt::accent.brighter(0.1f) : juce::Colour(226, 226, 226),
+            bottom = selected ? surfaceArt::accent.darker(0.3f) : juce::Colour(196, 196, 196);
         g.setGradientFill(juce::ColourGradient(top, 0.0f, a.getY(), bottom, 0.0f, a.getBottom(), false));
         g.fillRect(a);
         const float line = juce::jmax(1.0f, a.getHeight() / 28.0f);
@@ -1087,6 +1087,11 @@ namespace
             { "unlock", square(drawUnlock) },
             { "lock", square(drawLock) },
             { "clone", square(drawClone) },
+            // The small buttons round a selected item and the pickers' buttons show their glyph.
+            { "butn_reset", square(drawReset) },
+            { "butn_randcolor", square(drawPalette) },
+            { "butn_add_custom", square(drawSmallPlus) },
+            { "butn_b-info", square(drawInfo) },
             { "butn", [](auto& g, Area a, auto&) { drawButton(g, a); } },
             { "utton", [](auto& g, Area a, auto&) { drawButton(g, a); } },
             // Ahead of the plain signs their names hold too.

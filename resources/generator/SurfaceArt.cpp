@@ -404,7 +404,8 @@ namespace
         else if (startsWith(name, "butn_blk-dialog") || startsWith(name, "butn_blu-dialog")
                  || startsWith(name, "butn_iphone-dialog") || startsWith(name, "BlueButton") || startsWith(name, "Button_")
                  || startsWith(name, "segment-button") || name == "share_button_background"
-                 || startsWith(name, "tool_button-") || startsWith(name, "tool_main_button") || startsWith(name, "ui_butn-line"))
+                 || startsWith(name, "tool_button-") || startsWith(name, "tool_main_button") || startsWith(name, "ui_butn-line")
+                 || (startsWith(name, "butn") && has(name, "phone")))
             drawFace(g, a, name);
         else
             return false;
