@@ -31,7 +31,7 @@ namespace
         if (contains(name, "hover"))
             return lightTheme ? juce::Colour(30, 30, 30) : juce::Colours::white;
         if (contains(name, "down") || contains(name, "pressed") || contains(name, "Down"))
-            return juce::Colour(150, 150, 150);
+            return lightTheme ? juce::Colour(120, 120, 120) : juce::Colour(150, 150, 150);
         return lightTheme ? juce::Colour(70, 70, 70) : juce::Colour(215, 215, 215);
     }
 

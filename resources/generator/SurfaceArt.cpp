@@ -341,9 +341,11 @@ namespace
             return { juce::Colour(90, 90, 90).withAlpha(0.6f), juce::Colour(110, 110, 110).withAlpha(0.6f) };
         if (has(name, "Cyan") && ! active)   // the outlined segment of a three-piece row
             return { panelGrey, accent };
-        juce::Colour fill = blue || active ? accent : has(name, "blk") ? juce::Colour(36, 36, 36) : juce::Colour(92, 92, 92);
+        const bool black = has(name, "blk");
+        juce::Colour fill = blue || active ? accent : black ? juce::Colour(36, 36, 36) : juce::Colour(92, 92, 92);
+        // Pressed faces go darker; a black face has no darker to go to and lightens instead.
         if (down)
-            fill = fill.darker(0.45f);
+            fill = black ? fill.brighter(0.3f) : fill.darker(0.45f);
         return { fill, fill.brighter(0.25f) };
     }
 

@@ -244,3 +244,28 @@ TEST(UiGallery, StretchedSurfacesAreEvenAndShadowsFadeOutInside)
         EXPECT_LT(at(shadow.darkest).getBrightness(), 0.05f) << shadow.name << ": a shadow is black";
     }
 }
+
+// A button's state pictures are the same size and each shows a change from the others.
+TEST(UiGallery, EveryStateOfAButtonDiffersVisiblyFromItsOtherStates)
+{
+    const auto& bundle = uiBundle();
+    for (const auto& group : groupedIndices(bundle))
+        for (size_t i = 0; i < group.size(); ++i)
+            for (size_t j = i + 1; j < group.size(); ++j)
+            {
+                const auto a = pictureAt(bundle, group[i]), b = pictureAt(bundle, group[j]);
+                const auto names = std::string(bundle.names[group[i]]) + " and " + bundle.names[group[j]];
+                if (a.getBounds() != b.getBounds())
+                    continue;   // not states of one picture ("tab-style" beside "icon_tab-style")
+                int changed = 0;
+                for (int y = 0; y < a.getHeight(); ++y)
+                    for (int x = 0; x < a.getWidth(); ++x)
+                    {
+                        const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+                        const int step = std::abs(p.getRed() - q.getRed()) + std::abs(p.getGreen() - q.getGreen())
+                                         + std::abs(p.getBlue() - q.getBlue()) + std::abs(p.getAlpha() - q.getAlpha());
+                        changed += step > 60 ? 1 : 0;
+                    }
+                EXPECT_GT(changed, a.getWidth() * a.getHeight() / 200) << names;
+            }
+}
