@@ -159,7 +159,7 @@ TEST_F(Screenshots, TheShareMenuRowsSitBehindTheirLabels)
     ASSERT_NE(box, nullptr);
     auto* menu = component->getShareController();
     ASSERT_NE(menu, nullptr);
-    keep(*component, "share_menu");
+    const auto normal = keep(*component, "share_menu");
     EXPECT_TRUE(component->getLocalBounds().contains(box->getBounds()));
 
     auto* viewport = dynamic_cast<juce::Viewport*>(menu->getChildComponent(0));
@@ -167,8 +167,7 @@ TEST_F(Screenshots, TheShareMenuRowsSitBehindTheirLabels)
     auto* content = viewport->getViewedComponent();
     ASSERT_NE(content, nullptr);
     expectContentInside(*content);
-    // Each row's label lies on its row, and a row's highlight (the picture stretched over it)
-    // shows behind the label when the mouse is over it.
+    // Each row's label lies on its row.
     int rows = 0;
     for (auto* row : content->getChildren())
         if (auto* button = dynamic_cast<juce::Button*>(row))
@@ -194,8 +193,17 @@ TEST_F(Screenshots, TheShareMenuRowsSitBehindTheirLabels)
     auto* first = menu->getItemButton(0);
     ASSERT_NE(first, nullptr);
     first->setState(juce::Button::buttonOver);
-    keep(*component, "share_menu_hover");
+    const auto hovered = keep(*component, "share_menu_hover");
     first->setState(juce::Button::buttonNormal);
+    // The highlight lies behind the whole row, up to its right end beyond the label's text.
+    const auto row = component->getLocalArea(first->getParentComponent(), first->getBounds());
+    for (const int x : { row.getX() + 3, row.getCentreX() + 60, row.getRight() - 4 })
+    {
+        const auto before = normal.getPixelAt(x, row.getCentreY()), after = hovered.getPixelAt(x, row.getCentreY());
+        EXPECT_GT((int) after.getBlue() - (int) before.getBlue(), 20) << "at " << x;
+    }
+    for (const int y : { row.getY() - 3, row.getBottom() + 3 })
+        EXPECT_EQ(normal.getPixelAt(row.getCentreX(), y), hovered.getPixelAt(row.getCentreX(), y)) << "nothing past the row";
     component->shareDialogClosed();
 }
 
