@@ -194,6 +194,11 @@ namespace
 
     void drawSlider(juce::Graphics& g, Area a, const std::string& name)
     {
+        // The track's filled part is the accent colour, the rest a dark groove.
+        if (contains(name, "blue"))
+            g.setColour(surfaceArt::accent);
+        else if (contains(name, "drk"))
+            g.setColour(juce::Colour(30, 30, 30));
         if (contains(name, "thumb"))
             g.fillEllipse(a.reduced(a.getWidth() * 0.1f));
         else
