@@ -63,7 +63,8 @@ void SxProShareController::addSection(const juce::String& title)
         cursorY += 15;
     auto* label = makeLabel(title, 18.0f);
     content->addAndMakeVisible(label);
-    label->setBounds(leftMargin - 15, cursorY - 10, 260, 20);
+    // The first title would start above the menu's top edge and lose its top pixels.
+    label->setBounds(leftMargin - 15, juce::jmax(0, cursorY - 10), 260, 20);
     cursorY += 10;
     addSeparator(10, cursorY, content->getWidth() - 20);
     content->setSize(getWidth(), cursorY + 10);

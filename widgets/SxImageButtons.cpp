@@ -138,9 +138,9 @@ void SxThreeImageButton::paintButton(juce::Graphics& g, bool isMouseOver, bool i
     juce::Graphics::ScopedSaveState state(g);
     g.setOpacity(opacity);
     drawWhole(g, skin.left, 0, 0, half(skin.left), h);
-    // The centre spans all but the two 12-pixel caps of the standard skin; the right cap is
-    // drawn over its end.
-    drawWhole(g, skin.centre, half(skin.left), 0, w - 12, h);
+    // The centre ends where the right cap starts: running on under the cap, its square end
+    // would show through the cap's rounded corners.
+    drawWhole(g, skin.centre, half(skin.left), 0, w - half(skin.left) - half(skin.right), h);
     drawWhole(g, skin.right, w - half(skin.right), 0, half(skin.right), h);
 }
 

@@ -1,5 +1,9 @@
 #include "IconArt.h"
+#include "SurfaceArt.h"
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -23,11 +27,11 @@ namespace
         if (contains(name, "inactive") || contains(name, "Disabled"))
             return juce::Colour(110, 110, 110);
         if (contains(name, "active") || contains(name, "Active") || contains(name, "selected"))
-            return juce::Colour(64, 156, 232);
+            return surfaceArt::accent;
         if (contains(name, "hover"))
             return lightTheme ? juce::Colour(30, 30, 30) : juce::Colours::white;
         if (contains(name, "down") || contains(name, "pressed") || contains(name, "Down"))
-            return juce::Colour(150, 150, 150);
+            return lightTheme ? juce::Colour(120, 120, 120) : juce::Colour(150, 150, 150);
         return lightTheme ? juce::Colour(70, 70, 70) : juce::Colour(215, 215, 215);
     }
 
@@ -111,18 +115,27 @@ namespace
         g.fillRect(bulb.getCentreX() - bulb.getWidth() * 0.2f, bulb.getBottom() - 1.0f, bulb.getWidth() * 0.4f, a.getHeight() * 0.2f);
     }
 
+    // Tabs and segments: a grey face, the chosen one in the accent colour.
+    void setChoiceColour(juce::Graphics& g, const std::string& name)
+    {
+        const bool chosen = contains(name, "active") || contains(name, "Active");
+        g.setColour(chosen ? surfaceArt::accent : juce::Colour(90, 90, 90));
+    }
+
     void drawSegment(juce::Graphics& g, Area a, const std::string& name)
     {
         const float r = a.getHeight() * 0.35f;
         const bool roundLeft = contains(name, "_L_") || contains(name, "L_left");
         const bool roundRight = contains(name, "_R_") || contains(name, "R_right");
+        setChoiceColour(g, name);
         juce::Path p;
         p.addRoundedRectangle(a.getX(), a.getY(), a.getWidth(), a.getHeight(), r, r, roundLeft, roundRight, roundLeft, roundRight);
         g.fillPath(p);
     }
 
-    void drawTab(juce::Graphics& g, Area a)
+    void drawTab(juce::Graphics& g, Area a, const std::string& name)
     {
+        setChoiceColour(g, name);
         juce::Path p;
         p.addRoundedRectangle(a.getX(), a.getY(), a.getWidth(), a.getHeight(), a.getHeight() * 0.3f, a.getHeight() * 0.3f,
                               true, true, false, false);
@@ -144,8 +157,8 @@ namespace
             top = selected ? juce::Colour(236, 236, 236) : juce::Colour(84, 84, 84),
             bottom = selected ? juce::Colour(206, 206, 206) : juce::Colour(62, 62, 62);
         else
-            top = selected ? juce::Colour(74, 164, 236) : juce::Colour(226, 226, 226),
-            bottom = selected ? juce::Colour(40, 118, 196) : juce::Colour(196, 196, 196);
+            top = selected ? surfaceArt::accent.brighter(0.1f) : juce::Colour(226, 226, 226),
+            bottom = selected ? surfaceArt::accent.darker(0.3f) : juce::Colour(196, 196, 196);
         g.setGradientFill(juce::ColourGradient(top, 0.0f, a.getY(), bottom, 0.0f, a.getBottom(), false));
         g.fillRect(a);
         const float line = juce::jmax(1.0f, a.getHeight() / 28.0f);
@@ -181,6 +194,11 @@ namespace
 
     void drawSlider(juce::Graphics& g, Area a, const std::string& name)
     {
+        // The track's filled part is the accent colour, the rest a dark groove.
+        if (contains(name, "blue"))
+            g.setColour(surfaceArt::accent);
+        else if (contains(name, "drk"))
+            g.setColour(juce::Colour(30, 30, 30));
         if (contains(name, "thumb"))
             g.fillEllipse(a.reduced(a.getWidth() * 0.1f));
         else
@@ -200,12 +218,6 @@ namespace
         p.addLineSegment({ a.getTopLeft(), a.getBottomRight() }, strokeFor(a));
         p.addLineSegment({ a.getBottomLeft(), a.getTopRight() }, strokeFor(a));
         g.fillPath(p);
-    }
-
-    void drawBar(juce::Graphics& g, Area a, juce::Colour colour)
-    {
-        g.setGradientFill(juce::ColourGradient(colour, a.getX(), a.getY(), colour.withAlpha(0.2f), a.getX(), a.getBottom(), false));
-        g.fillRect(a);
     }
 
     void drawFrame(juce::Graphics& g, Area a)
@@ -556,6 +568,149 @@ namespace
         c.stroke(polyline({ { 0.26f, 0.96f }, { 0.04f, 0.96f }, { 0.04f, 0.74f } }));
     }
 
+
+    // The share menu's glyphs, drawn white on a tile so each row's picture reads at 28 pixels.
+    void drawEnvelope(const UnitCanvas& c)
+    {
+        c.stroke(roundedBox(0.08f, 0.22f, 0.84f, 0.56f, 0.06f));
+        c.stroke(polyline({ { 0.1f, 0.26f }, { 0.5f, 0.56f }, { 0.9f, 0.26f } }));
+    }
+
+    void drawSpeechBubble(const UnitCanvas& c)
+    {
+        c.fill(roundedBox(0.08f, 0.14f, 0.84f, 0.56f, 0.16f));
+        juce::Path tail;
+        tail.addTriangle(0.26f, 0.64f, 0.48f, 0.64f, 0.22f, 0.9f);
+        c.fill(tail);
+    }
+
+    void drawPerson(const UnitCanvas& c)
+    {
+        c.fill(ellipse(0.5f, 0.3f, 0.18f));
+        juce::Path body;
+        body.startNewSubPath(0.14f, 0.92f);
+        body.cubicTo(0.14f, 0.56f, 0.86f, 0.56f, 0.86f, 0.92f);
+        body.closeSubPath();
+        c.fill(body);
+    }
+
+    void drawFollow(const UnitCanvas& c)
+    {
+        drawPerson(c.within({ 0.0f, 0.08f, 0.76f, 0.76f }));
+        drawSmallPlus(c.within({ 0.6f, 0.0f, 0.4f, 0.4f }));
+    }
+
+    void drawGear(const UnitCanvas& c)
+    {
+        juce::Path teeth;
+        teeth.addStar({ 0.5f, 0.5f }, 8, 0.34f, 0.46f, juce::MathConstants<float>::pi / 8.0f);
+        teeth.addEllipse(0.36f, 0.36f, 0.28f, 0.28f);
+        teeth.setUsingNonZeroWinding(false);
+        c.fill(teeth);
+    }
+
+    void drawGlobe(const UnitCanvas& c)
+    {
+        c.stroke(ellipse(0.5f, 0.5f, 0.42f));
+        juce::Path meridian;
+        meridian.addEllipse(0.32f, 0.08f, 0.36f, 0.84f);
+        c.stroke(meridian);
+        c.stroke(line(0.08f, 0.5f, 0.92f, 0.5f));
+    }
+
+    void drawNewsletter(const UnitCanvas& c)
+    {
+        c.stroke(roundedBox(0.16f, 0.06f, 0.68f, 0.88f, 0.06f));
+        for (const float y : { 0.3f, 0.46f, 0.62f })
+            c.stroke(line(0.3f, y, 0.7f, y));
+    }
+
+    void drawSendTo(const UnitCanvas& c)
+    {
+        c.stroke(polyline({ { 0.46f, 0.2f }, { 0.1f, 0.2f }, { 0.1f, 0.9f }, { 0.8f, 0.9f }, { 0.8f, 0.56f } }));
+        c.fill(solidArrow(0.36f, 0.64f, 0.96f, 0.04f));
+    }
+
+    void drawLetterSmallT(const UnitCanvas& c)
+    {
+        juce::Path t;
+        t.startNewSubPath(0.46f, 0.1f);
+        t.lineTo(0.46f, 0.72f);
+        t.quadraticTo(0.46f, 0.88f, 0.66f, 0.88f);
+        c.stroke(t);
+        c.stroke(line(0.28f, 0.36f, 0.68f, 0.36f));
+    }
+
+    void drawTwoDots(const UnitCanvas& c)
+    {
+        c.fill(ellipse(0.3f, 0.5f, 0.16f));
+        c.stroke(ellipse(0.7f, 0.5f, 0.14f));
+    }
+
+    void drawBird(const UnitCanvas& c)
+    {
+        juce::Path bird;
+        bird.startNewSubPath(0.08f, 0.62f);
+        bird.quadraticTo(0.34f, 0.78f, 0.56f, 0.66f);
+        bird.quadraticTo(0.8f, 0.52f, 0.78f, 0.28f);
+        bird.lineTo(0.94f, 0.22f);
+        bird.lineTo(0.8f, 0.16f);
+        bird.quadraticTo(0.6f, 0.04f, 0.5f, 0.3f);
+        bird.quadraticTo(0.3f, 0.32f, 0.14f, 0.2f);
+        bird.quadraticTo(0.14f, 0.44f, 0.3f, 0.52f);
+        bird.closeSubPath();
+        c.fill(bird);
+    }
+
+    void drawAppTiles(const UnitCanvas& c)
+    {
+        for (const float x : { 0.14f, 0.54f })
+            for (const float y : { 0.14f, 0.54f })
+                c.stroke(roundedBox(x, y, 0.32f, 0.32f, 0.06f));
+    }
+
+    // A glyph by the key a name holds, in tables searched from the top.
+    struct NamedGlyph
+    {
+        const char* key;
+        Glyph glyph;
+    };
+
+    template <size_t N, typename Match>
+    Glyph lookUp(const NamedGlyph (&table)[N], Match matches)
+    {
+        for (const NamedGlyph& entry : table)
+            if (matches(entry.key))
+                return entry.glyph;
+        return nullptr;
+    }
+
+    Glyph shareGlyph(const std::string& name)
+    {
+        static const NamedGlyph table[] = {
+            { "share_fb", drawFollow },          { "share_tweet", drawBird },
+            { "share_mail", drawEnvelope },      { "share_mms", drawSpeechBubble },
+            { "share_contact", drawPerson },     { "share_settings", drawGear },
+            { "share_newsletter", drawNewsletter }, { "share_send_to", drawSendTo },
+            { "share_corv-site", drawGlobe },    { "share_instagram", drawCamera },
+            { "share_tmblr", drawLetterSmallT }, { "share_flkr", drawTwoDots },
+            { "share_unknown_app_icon", drawAppTiles }, { "share_save", drawSave },
+            { "share_preset", drawBookmark },    { "share_info", drawInfo },
+            { "share_print", drawPrinter },      { "share_CloseButton", drawClose },
+        };
+        return lookUp(table, [&name](const char* key) { return name == key; });
+    }
+
+    // A rounded tile in the accent colour with the glyph in white on it.
+    void drawShareTile(juce::Graphics& g, juce::Rectangle<float> bounds, Glyph glyph)
+    {
+        const auto tile = squareIn(bounds).reduced(squareIn(bounds).getWidth() * 0.06f);
+        g.setColour(juce::Colour(81, 196, 212));
+        g.fillRoundedRectangle(tile, tile.getWidth() * 0.22f);
+        g.setColour(juce::Colours::white);
+        glyph({ g, tile.reduced(tile.getWidth() * 0.2f) });
+    }
+
     // An open chevron, the scroll arrows of the preset bar's style row.
     void drawChevron(juce::Graphics& g, Area a, const std::string& name)
     {
@@ -624,6 +779,281 @@ namespace
         inner.fill(solidArrow(0.5f, 0.0f, 0.5f, 0.42f));
     }
 
+
+    // The tab and panel icons ("icon_tab_…", "icon_Mtab_…", "icon_segment_…", "layer_…"): a
+    // glyph for the word after the prefix.
+    void drawHouse(const UnitCanvas& c)
+    {
+        juce::Path roof = polyline({ { 0.08f, 0.5f }, { 0.5f, 0.1f }, { 0.92f, 0.5f } });
+        c.stroke(roof);
+        c.stroke(polyline({ { 0.2f, 0.42f }, { 0.2f, 0.9f }, { 0.8f, 0.9f }, { 0.8f, 0.42f } }));
+        c.fill(roundedBox(0.42f, 0.62f, 0.16f, 0.28f, 0.02f));
+    }
+
+    void drawSliders(const UnitCanvas& c)
+    {
+        const float knobs[] = { 0.3f, 0.66f, 0.46f };
+        for (int i = 0; i < 3; ++i)
+        {
+            const float y = 0.2f + 0.3f * (float) i;
+            c.stroke(line(0.08f, y, 0.92f, y));
+            c.fill(ellipse(knobs[i], y, 0.1f));
+        }
+    }
+
+    void drawPalette(const UnitCanvas& c)
+    {
+        c.stroke(ellipse(0.5f, 0.5f, 0.42f));
+        for (const auto& [x, y] : { std::pair { 0.32f, 0.36f }, { 0.5f, 0.26f }, { 0.68f, 0.36f }, { 0.34f, 0.6f } })
+            c.fill(ellipse(x, y, 0.08f));
+    }
+
+    void drawDotGrid(const UnitCanvas& c)
+    {
+        for (const float x : { 0.2f, 0.5f, 0.8f })
+            for (const float y : { 0.2f, 0.5f, 0.8f })
+                c.fill(ellipse(x, y, 0.08f));
+    }
+
+    void drawBorder(const UnitCanvas& c)
+    {
+        c.stroke(roundedBox(0.08f, 0.08f, 0.84f, 0.84f, 0.06f));
+        c.stroke(roundedBox(0.28f, 0.28f, 0.44f, 0.44f, 0.02f));
+    }
+
+    void drawVignette(const UnitCanvas& c)
+    {
+        c.stroke(roundedBox(0.06f, 0.14f, 0.88f, 0.72f, 0.06f));
+        juce::Path oval;
+        oval.addEllipse(0.2f, 0.26f, 0.6f, 0.48f);
+        c.stroke(oval);
+    }
+
+    void drawCloud(const UnitCanvas& c)
+    {
+        juce::Path cloud;
+        cloud.addEllipse(0.1f, 0.42f, 0.36f, 0.36f);
+        cloud.addEllipse(0.28f, 0.22f, 0.44f, 0.44f);
+        cloud.addEllipse(0.54f, 0.38f, 0.38f, 0.38f);
+        cloud.addRectangle(0.28f, 0.5f, 0.46f, 0.28f);
+        c.fill(cloud);
+    }
+
+    void drawSnowflake(const UnitCanvas& c)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const float angle = juce::MathConstants<float>::pi * (float) i / 3.0f;
+            const float dx = 0.42f * std::sin(angle), dy = 0.42f * std::cos(angle);
+            c.stroke(line(0.5f - dx, 0.5f - dy, 0.5f + dx, 0.5f + dy));
+        }
+    }
+
+    void drawMoon(const UnitCanvas& c)
+    {
+        juce::Path moon;
+        moon.addEllipse(0.1f, 0.1f, 0.8f, 0.8f);
+        moon.addEllipse(0.32f, 0.02f, 0.72f, 0.72f);
+        moon.setUsingNonZeroWinding(false);
+        const juce::Graphics::ScopedSaveState keep(c.g);
+        c.g.reduceClipRegion(moon, c.toSquare());
+        c.fill(ellipse(0.5f, 0.5f, 0.4f));
+    }
+
+    void drawLayers(const UnitCanvas& c, bool frontFilled)
+    {
+        const juce::Path back = roundedBox(0.06f, 0.06f, 0.56f, 0.56f, 0.06f);
+        const juce::Path front = roundedBox(0.38f, 0.38f, 0.56f, 0.56f, 0.06f);
+        c.stroke(frontFilled ? back : front);
+        c.fill(frontFilled ? front : back);
+    }
+
+    void drawToFront(const UnitCanvas& c) { drawLayers(c, true); }
+    void drawToBack(const UnitCanvas& c) { drawLayers(c, false); }
+
+    void drawSelection(const UnitCanvas& c)
+    {
+        juce::Path box = roundedBox(0.1f, 0.1f, 0.8f, 0.8f, 0.04f);
+        box.applyTransform(c.toSquare());
+        juce::Path dashed;
+        const float dash = c.square.getWidth() * 0.12f;
+        const float dashes[] = { dash, dash * 0.7f };
+        juce::PathStrokeType(strokeFor(c.square)).createDashedStroke(dashed, box, dashes, 2);
+        c.g.fillPath(dashed);
+    }
+
+    void drawOval(const UnitCanvas& c)
+    {
+        juce::Path oval;
+        oval.addEllipse(0.08f, 0.2f, 0.84f, 0.6f);
+        c.stroke(oval);
+    }
+
+    void drawTarget(const UnitCanvas& c)
+    {
+        c.stroke(ellipse(0.5f, 0.5f, 0.3f));
+        for (const auto& [x1, y1, x2, y2] : { std::tuple { 0.5f, 0.04f, 0.5f, 0.26f }, { 0.5f, 0.74f, 0.5f, 0.96f },
+                                             { 0.04f, 0.5f, 0.26f, 0.5f }, { 0.74f, 0.5f, 0.96f, 0.5f } })
+            c.stroke(line(x1, y1, x2, y2));
+    }
+
+    void drawTaper(const UnitCanvas& c)
+    {
+        juce::Path wedge;
+        wedge.addTriangle(0.08f, 0.36f, 0.08f, 0.64f, 0.92f, 0.5f);
+        c.fill(wedge);
+    }
+
+    void drawSun(const UnitCanvas& c)
+    {
+        c.fill(ellipse(0.5f, 0.5f, 0.2f));
+        for (int i = 0; i < 8; ++i)
+        {
+            const float angle = juce::MathConstants<float>::twoPi * (float) i / 8.0f;
+            c.stroke(line(0.5f + 0.32f * std::cos(angle), 0.5f + 0.32f * std::sin(angle), 0.5f + 0.44f * std::cos(angle),
+                          0.5f + 0.44f * std::sin(angle)));
+        }
+    }
+
+    void drawContrast(const UnitCanvas& c)
+    {
+        c.stroke(ellipse(0.5f, 0.5f, 0.4f));
+        juce::Path half;
+        half.addPieSegment(0.1f, 0.1f, 0.8f, 0.8f, 0.0f, juce::MathConstants<float>::pi, 0.0f);
+        c.fill(half);
+    }
+
+    void drawDrops(const UnitCanvas& c)
+    {
+        for (const auto& [x, y] : { std::pair { 0.28f, 0.2f }, { 0.66f, 0.34f }, { 0.4f, 0.62f } })
+        {
+            juce::Path drop;
+            drop.startNewSubPath(x, y);
+            drop.quadraticTo(x + 0.14f, y + 0.2f, x, y + 0.26f);
+            drop.quadraticTo(x - 0.14f, y + 0.2f, x, y);
+            drop.closeSubPath();
+            c.fill(drop);
+        }
+    }
+
+    void drawDiagonal(const UnitCanvas& c)
+    {
+        c.stroke(roundedBox(0.08f, 0.08f, 0.84f, 0.84f, 0.06f));
+        c.stroke(line(0.16f, 0.84f, 0.84f, 0.16f));
+    }
+
+    void drawLines(const UnitCanvas& c, bool horizontal)
+    {
+        for (const float t : { 0.2f, 0.4f, 0.6f, 0.8f })
+            c.stroke(horizontal ? line(0.1f, t, 0.9f, t) : line(t, 0.1f, t, 0.9f));
+    }
+
+    void drawHorizontalLines(const UnitCanvas& c) { drawLines(c, true); }
+    void drawVerticalLines(const UnitCanvas& c) { drawLines(c, false); }
+
+    void drawPaper(const UnitCanvas& c)
+    {
+        juce::Path page = polyline({ { 0.18f, 0.06f }, { 0.62f, 0.06f }, { 0.84f, 0.28f }, { 0.84f, 0.94f }, { 0.18f, 0.94f } });
+        page.closeSubPath();
+        c.stroke(page);
+        c.stroke(polyline({ { 0.62f, 0.06f }, { 0.62f, 0.28f }, { 0.84f, 0.28f } }));
+    }
+
+    void drawColourDot(const UnitCanvas& c) { c.fill(ellipse(0.5f, 0.5f, 0.36f)); }
+
+    void drawEmbed(const UnitCanvas& c)
+    {
+        c.stroke(roundedBox(0.08f, 0.08f, 0.84f, 0.84f, 0.06f));
+        c.fill(roundedBox(0.3f, 0.3f, 0.4f, 0.4f, 0.04f));
+    }
+
+    void drawSquareOutline(const UnitCanvas& c) { c.stroke(roundedBox(0.14f, 0.14f, 0.72f, 0.72f, 0.06f)); }
+
+    void drawDropShadow(const UnitCanvas& c, float dx, float dy)
+    {
+        c.fill(roundedBox(0.18f + dx, 0.18f + dy, 0.6f, 0.6f, 0.06f));
+        c.g.setColour(juce::Colours::black.withAlpha(0.6f));
+        c.fill(roundedBox(0.18f, 0.18f, 0.6f, 0.6f, 0.06f));
+    }
+
+    void drawShadowNone(const UnitCanvas& c) { drawSquareOutline(c); }
+    void drawShadowDown(const UnitCanvas& c) { drawDropShadow(c, 0.0f, 0.14f); }
+    void drawShadowDownRight(const UnitCanvas& c) { drawDropShadow(c, 0.14f, 0.14f); }
+
+    // A square whose named side is drawn heavy.
+    void drawBorderSide(const UnitCanvas& c, const std::string& side)
+    {
+        const juce::Path frame = roundedBox(0.14f, 0.14f, 0.72f, 0.72f, 0.0f);
+        {
+            const juce::Graphics::ScopedSaveState keep(c.g);
+            c.g.setOpacity(0.4f);
+            c.stroke(frame);
+        }
+        const bool all = side == "all";
+        if (all || side == "top") c.fill(roundedBox(0.08f, 0.08f, 0.84f, 0.14f, 0.02f));
+        if (all || side == "bottom") c.fill(roundedBox(0.08f, 0.78f, 0.84f, 0.14f, 0.02f));
+        if (all || side == "left") c.fill(roundedBox(0.08f, 0.08f, 0.14f, 0.84f, 0.02f));
+        if (all || side == "right") c.fill(roundedBox(0.78f, 0.08f, 0.14f, 0.84f, 0.02f));
+    }
+
+    void drawEyeClosed(const UnitCanvas& c)
+    {
+        juce::Path lid;
+        lid.startNewSubPath(0.06f, 0.46f);
+        lid.quadraticTo(0.5f, 0.86f, 0.94f, 0.46f);
+        c.stroke(lid);
+        for (const float x : { 0.26f, 0.5f, 0.74f })
+            c.stroke(line(x, 0.66f + (x == 0.5f ? 0.06f : 0.0f), x + (x - 0.5f) * 0.3f, 0.84f));
+    }
+
+    void drawChain(const UnitCanvas& c)
+    {
+        juce::Path links;
+        links.addRoundedRectangle(0.06f, 0.34f, 0.5f, 0.32f, 0.16f);
+        links.addRoundedRectangle(0.44f, 0.34f, 0.5f, 0.32f, 0.16f);
+        c.stroke(links);
+    }
+
+    void drawGrippers(const UnitCanvas& c)
+    {
+        for (const float y : { 0.3f, 0.5f, 0.7f })
+            c.stroke(line(0.18f, y, 0.82f, y));
+    }
+
+    // The first word the name holds picks the glyph; longer words come before the words they hold.
+    Glyph panelGlyph(const std::string& word)
+    {
+        static const NamedGlyph table[] = {
+            { "shadow_none", drawShadowNone }, { "shadow_downright", drawShadowDownRight },
+            { "shadow_down", drawShadowDown }, { "grain_horizontal", drawHorizontalLines },
+            { "grain_vertical", drawVerticalLines }, { "select-color", drawEyeDropper }, { "selection_image", drawPicture },
+            { "home", drawHouse }, { "adjust", drawSliders }, { "style", drawSmallBrush }, { "colorpalette", drawPalette },
+            { "brushcolor", drawPalette }, { "color", drawColourDot }, { "tint", drawPalette }, { "texture", drawDotGrid },
+            { "border", drawBorder }, { "vignette", drawVignette }, { "overlay", drawClone }, { "cloud", drawCloud },
+            { "snowflake", drawSnowflake }, { "holiday", drawStar }, { "hallows", drawMoon }, { "info", drawInfo },
+            { "duplicate", drawClone }, { "to-front", drawToFront }, { "box_front", drawToFront },
+            { "to-back", drawToBack }, { "box_back", drawToBack }, { "select", drawSelection }, { "grid", drawProducts },
+            { "puzzle", drawAppTiles }, { "random", drawDie }, { "ellipse", drawOval }, { "content", drawPicture },
+            { "focus", drawTarget }, { "taper", drawTaper }, { "brighten", drawSun }, { "luminescent", drawSun },
+            { "contrast", drawContrast }, { "blackwhite", drawContrast }, { "invert", drawContrast },
+            { "freeform", drawLasso }, { "rain", drawDrops }, { "background_layer", drawToBack },
+            { "funobject", drawObject }, { "diagnol", drawDiagonal }, { "smudge", drawSmallBrush }, { "corv", drawStar },
+            { "vintage", drawCamera }, { "swap", drawRotate }, { "append_preset", drawBookmark }, { "embed", drawEmbed },
+            { "image", drawPicture }, { "paper", drawPaper }, { "hide", drawEyeClosed }, { "show", drawEye },
+            { "link", drawChain }, { "grippers", drawGrippers }, { "text", drawLetterT }, { "eye-dropper", drawEyeDropper },
+        };
+        return lookUp(table, [&word](const char* key) { return word.find(key) != std::string::npos; });
+    }
+
+    // The part of a panel icon's name after its prefix, or empty for other names.
+    std::string panelIconWord(const std::string& name)
+    {
+        for (const char* prefix : { "icon_Mtab_", "icon_tab_", "icon_tab-", "icon_segment_", "layer_" })
+            if (name.rfind(prefix, 0) == 0)
+                return name.substr(std::strlen(prefix));
+        return {};
+    }
+
     // The first family whose keyword the name contains draws the glyph.
     struct Family
     {
@@ -635,6 +1065,9 @@ namespace
     {
         static const std::vector<Family> table = {
             { "arrow_scroll", [](auto& g, Area a, auto& n) { drawChevron(g, a, n); } },
+            // Ahead of "bar", which their names hold.
+            { "Ellipse_New", square(drawOval) },
+            { "swipe_bars", square(drawGrippers) },
             { "undo", [](auto& g, Area a, auto&) { drawCurvedArrow(g, a, false); } },
             { "redo", [](auto& g, Area a, auto&) { drawCurvedArrow(g, a, true); } },
             { "flip-h", [](auto& g, Area a, auto&) { drawFlip(g, a, true); } },
@@ -648,8 +1081,8 @@ namespace
             { "check_box", [](auto& g, Area a, auto& n) { drawCheckBox(g, a, n); } },
             { "slider", [](auto& g, Area a, auto& n) { drawSlider(g, a, n); } },
             { "seg", [](auto& g, Area a, auto& n) { drawSegment(g, a, n); } },
-            { "tab", [](auto& g, Area a, auto&) { drawTab(g, a); } },
-            { "Tab", [](auto& g, Area a, auto&) { drawTab(g, a); } },
+            { "tab", [](auto& g, Area a, auto& n) { drawTab(g, a, n); } },
+            { "Tab", [](auto& g, Area a, auto& n) { drawTab(g, a, n); } },
             // The small buttons' glyphs come before the button backgrounds their names would fall
             // to, but not the phone's bottom-bar pictures: backgrounds, whatever they are named after.
             { "_phone", [](auto& g, Area a, auto&) { drawButton(g, a); } },
@@ -659,6 +1092,11 @@ namespace
             { "unlock", square(drawUnlock) },
             { "lock", square(drawLock) },
             { "clone", square(drawClone) },
+            // The small buttons round a selected item and the pickers' buttons show their glyph.
+            { "butn_reset", square(drawReset) },
+            { "butn_randcolor", square(drawPalette) },
+            { "butn_add_custom", square(drawSmallPlus) },
+            { "butn_b-info", square(drawInfo) },
             { "butn", [](auto& g, Area a, auto&) { drawButton(g, a); } },
             { "utton", [](auto& g, Area a, auto&) { drawButton(g, a); } },
             // Ahead of the plain signs their names hold too.
@@ -676,10 +1114,6 @@ namespace
             { "clear", [](auto& g, Area a, auto&) { drawCross(g, a); } },
             { "circle", [](auto& g, Area a, auto&) { g.fillEllipse(a); } },
             { "dot", [](auto& g, Area a, auto&) { g.fillEllipse(a); } },
-            { "bar", [](auto& g, Area a, auto& n) { drawBar(g, a, glyphColour(n)); } },
-            { "shadow", [](auto& g, Area a, auto& n) { drawBar(g, a, glyphColour(n)); } },
-            { "divider", [](auto& g, Area a, auto& n) { drawBar(g, a, glyphColour(n)); } },
-            { "panel", [](auto& g, Area a, auto& n) { drawBar(g, a, glyphColour(n)); } },
             // The toolbar's and tools' own glyphs, after every family above so those keep theirs.
             { "get-photo", square(drawOpenPhoto) },
             { "save", square(drawSave) },
@@ -706,8 +1140,51 @@ namespace
             { "box_big", [](auto& g, Area a, auto&) { drawDropBox(g, a); } },
             { "box_small", [](auto& g, Area a, auto&) { drawDropBox(g, a); } },
             { "drag-image", [](auto& g, Area a, auto&) { drawDropBox(g, a); } },
+            { "ellipse", square(drawOval) },
+            { "diagnol", square(drawDiagonal) },
+            { "layer_duplicate", square(drawClone) },
+            { "layer_fx", square(drawSun) },
         };
         return table;
+    }
+
+
+    // Families that draw a surface, not a glyph: a panel icon's word skips them.
+    bool isSurfaceFamily(const char* keyword)
+    {
+        for (const char* surface : { "tab", "Tab", "seg", "bar", "shadow", "circle", "dot", "butn", "utton", "_phone",
+                                     "divider", "panel" })
+            if (std::strcmp(keyword, surface) == 0)
+                return true;
+        return false;
+    }
+
+    // A tab, segment or layer panel icon: the glyph families for the word after its prefix,
+    // then the panel glyphs, then a plain square so no icon shows a placeholder.
+    bool drawPanelIcon(juce::Graphics& g, Area area, const std::string& name)
+    {
+        const std::string word = panelIconWord(name);
+        if (word.empty())
+            return false;
+        const UnitCanvas c { g, squareIn(area) };
+        if (word.rfind("border_", 0) == 0)
+        {
+            drawBorderSide(c, word.substr(7));
+            return true;
+        }
+        if (const Glyph glyph = panelGlyph(word))
+        {
+            glyph(c);
+            return true;
+        }
+        for (const Family& f : families())
+            if (! isSurfaceFamily(f.keyword) && contains(word, f.keyword))
+            {
+                f.draw(g, area, name);
+                return true;
+            }
+        drawSquareOutline(c);
+        return true;
     }
 
     // The theme suffix names a colour set, not a light glyph.
@@ -740,6 +1217,17 @@ juce::Image drawUiIcon(const std::string& name, int width, int height)
         drawRowTab(g, bounds, name);
         return image;
     }
+
+    if (surfaceArt::drawSurface(g, bounds, name))
+        return image;
+    if (const Glyph glyph = shareGlyph(name))
+    {
+        drawShareTile(g, bounds, glyph);
+        return image;
+    }
+
+    if (drawPanelIcon(g, area, name))
+        return image;
 
     const std::string family = withoutTheme(name);
     for (const Family& f : families())

@@ -3,9 +3,11 @@
 #include <juce_graphics/juce_graphics.h>
 
 // Stand-in artwork: a simple glyph per family of icon names (arrows, brushes, erasers, lights,
-// flips, undo and redo, segments, tabs, buttons, the toolbar's and tools' own glyphs, the empty
-// picture wells and a few more), drawn with the toolkit's graphics on a transparent background,
-// coloured by the state the name states ("-hover", "-down", "_active", "_light", …).
+// flips, undo and redo, segments, tabs, the toolbar's and tools' own glyphs, the tab, segment,
+// layer and share menu icons, the empty picture wells and a few more), drawn with the toolkit's
+// graphics on a transparent background, coloured by the state the name states ("-hover",
+// "-down", "_active", "_light", …). Bars, rules, shadows, the panel frame and button faces are
+// surfaces, drawn by SurfaceArt.
 juce::Image drawUiIcon(const std::string& name, int width, int height);
 
 // An opaque backdrop for the few icons stored as JPEG (pages, tiles).

@@ -210,6 +210,8 @@ namespace
         { "Button_Cyan_Right_Active", 24, 46 },
         // The ellipse tool's button (50 x 27 on screen).
         { "Ellipse_New_Toolbar", 100, 54 }, { "Ellipse_New_Toolbar_Active", 100, 54 },
+        // The menus' row highlight (a 240 x 32 row) and their separator rule, two pixels high.
+        { "ShareTableButton_Down", 480, 64 }, { "ShareTableButton_Normal", 480, 64 }, { "breaker-bar_share", 480, 4 },
     };
 
     // The rest by the family their name starts with; the first match wins.

@@ -56,6 +56,24 @@ TEST(SxThreeImageButton, DrawsHalfSizeCapsAndStretchesTheCentreBetweenThem)
     expectPixel(shot, 50, 2, atOpacity(juce::Colours::lime, 0.9f));
 }
 
+// A right cap with a clear rounded corner shows what lies beneath the button there, not the
+// centre's square end.
+TEST(SxThreeImageButton, TheCentreStopsWhereTheRightCapStarts)
+{
+    installSlices();
+    auto cap = juce::Image(juce::Image::ARGB, 24, 30, true);
+    {
+        juce::Graphics g(cap);
+        g.setColour(juce::Colours::blue);
+        g.fillRect(0, 4, 24, 22);   // clear across its top and bottom rows
+    }
+    widgettest::setPicture("Button_Cyan_Right", cap);
+    SxThreeImageButton button("apply", "Apply");
+    const auto shot = paintAt(button, 100, 30);
+    EXPECT_EQ(shot.getPixelAt(95, 0).getAlpha(), 0);
+    EXPECT_EQ(shot.getPixelAt(87, 0).getGreen(), 255) << "the centre still reaches the cap";
+}
+
 TEST(SxThreeImageButton, ChoosesTheSkinFromSelectionAndEnabledState)
 {
     installSlices();
