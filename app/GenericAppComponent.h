@@ -266,6 +266,9 @@ public:
     virtual bool showsProjectsInPresetBrowser() { return false; }
     // A docked preset bar that expands upwards over the canvas; off in this program.
     virtual bool usesPresetBarDock() { return false; }
+    // Tools that keep their controls in an option panel of their own instead of rows in the
+    // effect's panel; off in this program.
+    virtual bool usesToolOptionPanels() { return false; }
     // The name typed for a new preset: asks "Replace Preset?" when it is taken, then writes.
     void presetNameEntered(const juce::String& name, bool layerPreset);
     // The naming dialog's answer; only that of the dialog kept in presetNamingDialog counts.
@@ -306,8 +309,8 @@ public:
     SxActivityContainer* getActivityContainer() const noexcept { return activityContainer.get(); }
 
     // The program's settings ("windowSavedState", "lastVersionNumber", ...) and the start-up
-    // layer settings; null before start-up.
-    juce::PropertiesFile* getSettings() const;
+    // layer settings; null before start-up. Virtual so a test host can hand its own file.
+    virtual juce::PropertiesFile* getSettings() const;
     juce::PropertiesFile* getDefaultLayerSettings() const;
 
     GenericAppDocument* getDocument() const noexcept { return document; }

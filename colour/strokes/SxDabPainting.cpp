@@ -340,3 +340,22 @@ void drawStrokes(SxImageAlphaByte& mask, const std::vector<SxStroke>& strokes)
         }
     });
 }
+
+void stampDabRuns(SxImageAlphaByte& mask, const std::vector<DabRun>& runs)
+{
+    if (runs.empty() || mask.data == nullptr)
+        return;
+    sx::forEachRowBandOf(mask.height, mask.width, [&](int firstRow, int endRow) {
+        const RowRange rows { firstRow, endRow - 1 };
+        for (const DabRun& run : runs)
+        {
+            if (run.points == nullptr || run.tip == nullptr)
+                continue;
+            for (const PathPoint& p : *run.points)
+                if (run.erase)
+                    eraseDabRows(mask, nullptr, p, *run.tip, run.strength, rows);
+                else
+                    paintDabRows(mask, nullptr, p, run.value, *run.tip, rows);
+        }
+    });
+}

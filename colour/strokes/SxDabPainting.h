@@ -61,3 +61,18 @@ void paintBrushDabFloat(float* plane, int width, int height, const SxImageAlphaB
 // lower it by their opacity, the others paint with their opacity as a level. The colour and
 // softness of a stroke play no part. Safe to call from several threads at once.
 void drawStrokes(SxImageAlphaByte& mask, const std::vector<SxStroke>& strokes);
+
+// One run of a replay: a tip stamped at each point, painting towards the value or erasing by
+// the strength.
+struct DabRun
+{
+    const Path* points = nullptr;
+    const SxImageAlphaByte* tip = nullptr;
+    bool erase = false;
+    uint8_t value = 255;
+    float strength = 1.0f;
+};
+
+// Stamps the runs in order, split into row bands over all cores; every pixel sees the dabs in
+// run order, so the result equals stamping them one by one. The tips are only read.
+void stampDabRuns(SxImageAlphaByte& mask, const std::vector<DabRun>& runs);

@@ -22,12 +22,14 @@ public:
     juce::String getDisplayName() const override { return "Stroke Mask"; }
 
     // The mask the strokes stand for, at the size given: the base state, then every stroke.
-    static std::unique_ptr<SxImageAlphaByte> replayedMask(BrushPointListAddon& strokes, int width, int height)
+    // Any add-on with the point-list replay: the plain one or the hand-tint one.
+    template <typename Strokes>
+    static std::unique_ptr<SxImageAlphaByte> replayedMask(Strokes& strokes, int width, int height)
     {
         auto mask = std::make_unique<SxImageAlphaByte>(width, height);
         if (strokes.isInitialMaskFilled())
             std::memset(mask->data, 255, (size_t) width * (size_t) height);
-        strokes.drawStrokes(mask.get(), BrushPointListAddon::finishedAndCurrent);
+        strokes.drawStrokes(mask.get(), Strokes::finishedAndCurrent);
         return mask;
     }
 

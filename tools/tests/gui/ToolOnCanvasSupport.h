@@ -3,6 +3,7 @@
 // render, a tool placed on a canvas that shows image pixels one to one, point checks, and the
 // canvas painted into a picture that can be kept as a test artefact.
 #include "app/GenericAppComponent.h"
+#include "app/LayerCallback.h"
 #include "app/SxTool.h"
 #include "app/tests/ToolTestSupport.h"
 #include "foundation/SxImageLoader.h"
@@ -74,5 +75,42 @@ namespace tooltest
     {
         EXPECT_NEAR(p.x, x, 1e-4f) << what;
         EXPECT_NEAR(p.y, y, 1e-4f) << what;
+    }
+
+    // The main component's side: the photograph as the work image, and the tool it is told to
+    // make current becomes the canvas's tool.
+    struct PhotoCanvasHost final : LayerCallback
+    {
+        explicit PhotoCanvasHost(PhotoOnCanvas& photoToUse) : photo(photoToUse) {}
+
+        SxImageRgbaBytes* getWorkImage() override { return photo.image.get(); }
+        void setActiveTool(SxTool* tool) override
+        {
+            auto& canvas = photo.canvas;
+            if (canvas.activeTool != nullptr && canvas.activeTool != tool)
+                canvas.activeTool->setSelected(false);
+            canvas.activeTool = tool;
+            if (tool == nullptr)
+                return;
+            tool->setView(&canvas);
+            tool->setSelected(true);
+        }
+
+        PhotoOnCanvas& photo;
+    };
+
+    // A stroke along image points, dragged in view pixels in small steps.
+    inline void dragAcross(GenericAppDocument& canvas, PathPoint from, PathPoint to)
+    {
+        Finger finger(canvas);
+        const auto start = canvas.imageToComponent(from);
+        finger.down(start.x, start.y);
+        for (int i = 1; i <= 24; ++i)
+        {
+            const float f = (float) i / 24.0f;
+            const auto p = canvas.imageToComponent({ from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f, 1.0f });
+            finger.drag(p.x, p.y);
+        }
+        finger.up();
     }
 }

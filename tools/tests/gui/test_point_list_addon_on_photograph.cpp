@@ -16,43 +16,6 @@
 
 namespace
 {
-    // The main component's side: the photograph as the work image, and the tool it is told to
-    // make current becomes the canvas's tool.
-    struct CanvasHost final : LayerCallback
-    {
-        explicit CanvasHost(tooltest::PhotoOnCanvas& photoToUse) : photo(photoToUse) {}
-
-        SxImageRgbaBytes* getWorkImage() override { return photo.image.get(); }
-        void setActiveTool(SxTool* tool) override
-        {
-            auto& canvas = photo.canvas;
-            if (canvas.activeTool != nullptr && canvas.activeTool != tool)
-                canvas.activeTool->setSelected(false);
-            canvas.activeTool = tool;
-            if (tool == nullptr)
-                return;
-            tool->setView(&canvas);
-            tool->setSelected(true);
-        }
-
-        tooltest::PhotoOnCanvas& photo;
-    };
-
-    // A stroke along image points, dragged in view pixels in small steps.
-    void drag(GenericAppDocument& canvas, PathPoint from, PathPoint to)
-    {
-        tooltest::Finger finger(canvas);
-        const auto start = canvas.imageToComponent(from);
-        finger.down(start.x, start.y);
-        for (int i = 1; i <= 24; ++i)
-        {
-            const float f = (float) i / 24.0f;
-            const auto p = canvas.imageToComponent({ from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f, 1.0f });
-            finger.drag(p.x, p.y);
-        }
-        finger.up();
-    }
-
     juce::Image downscaled(const SxImageRgbaBytes& image, int width)
     {
         juce::Image full(juce::Image::ARGB, image.width, image.height, false);
@@ -73,7 +36,7 @@ TEST(PointListAddonOnPhotograph, PaintedStrokesAppearInTheReplayedMask)
         GTEST_SKIP() << tooltest::noPhotograph;
     installEmbeddedResources();
     tooltest::RegionRecorder main;
-    CanvasHost host(photo);
+    tooltest::PhotoCanvasHost host(photo);
     StrokeMaskLayer<BrushPointListAddonEffectUI> layer;
     layer.setLayerCallback(&host);
     auto& addon = *layer.addon;
@@ -92,13 +55,13 @@ TEST(PointListAddonOnPhotograph, PaintedStrokesAppearInTheReplayedMask)
     ASSERT_EQ(photo.canvas.activeTool, addon.getBrushOnTool()) << "the panel makes its first tool current";
 
     const float w = (float) photo.image->width, h = (float) photo.image->height;
-    drag(photo.canvas, { w * 0.2f, h * 0.3f, 1 }, { w * 0.8f, h * 0.3f, 1 });
-    drag(photo.canvas, { w * 0.5f, h * 0.5f, 1 }, { w * 0.5f, h * 0.85f, 1 });
+    tooltest::dragAcross(photo.canvas, { w * 0.2f, h * 0.3f, 1 }, { w * 0.8f, h * 0.3f, 1 });
+    tooltest::dragAcross(photo.canvas, { w * 0.5f, h * 0.5f, 1 }, { w * 0.5f, h * 0.85f, 1 });
     EXPECT_FALSE(main.regions.empty()) << "each step re-renders around its point";
     // "E" takes the erasing tool, which wipes a gap into the first stroke.
     addon.keyPressed('E');
     ASSERT_EQ(photo.canvas.activeTool, addon.getBrushOffTool());
-    drag(photo.canvas, { w * 0.7f, h * 0.2f, 1 }, { w * 0.7f, h * 0.4f, 1 });
+    tooltest::dragAcross(photo.canvas, { w * 0.7f, h * 0.2f, 1 }, { w * 0.7f, h * 0.4f, 1 });
 
     const auto strokes = addon.getFinishedStrokes();
     ASSERT_EQ(strokes.size(), 3u);
