@@ -749,3 +749,15 @@ SxImageAlphaByte* HandTintBrushPointListAddon::getMaskCache() const
     const std::lock_guard<std::mutex> guard(strokeLock);
     return maskCache.get();
 }
+
+SxTabController* HandTintBrushPointListAddon::getTabController() const noexcept { return tabController.getComponent(); }
+
+SxLabelColorPickerWithColorHistory* HandTintBrushPointListAddon::getColorPicker() const noexcept
+{
+    return colorPicker.getComponent();
+}
+
+SxThreeImageButton* HandTintBrushPointListAddon::getClearSelectionButton() const noexcept
+{
+    return clearSelectionButton.getComponent();
+}

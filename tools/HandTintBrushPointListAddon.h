@@ -133,9 +133,9 @@ public:
     SxBrushLineTool* getBrushOnTool() const noexcept { return tools.on.getComponent(); }
     SxBrushLineTool* getBrushOffTool() const noexcept { return tools.off.getComponent(); }
     SxEyeDropperTool* getEyeDropperTool() const noexcept { return eyeDropperTool.getComponent(); }
-    SxTabController* getTabController() const noexcept { return tabController.getComponent(); }
-    SxLabelColorPickerWithColorHistory* getColorPicker() const noexcept { return colorPicker.getComponent(); }
-    SxThreeImageButton* getClearSelectionButton() const noexcept { return clearSelectionButton.getComponent(); }
+    SxTabController* getTabController() const noexcept;
+    SxLabelColorPickerWithColorHistory* getColorPicker() const noexcept;
+    SxThreeImageButton* getClearSelectionButton() const noexcept;
 
     // Set by the host; not owned.
     HandTintStrokeListener* strokeListener = nullptr;
