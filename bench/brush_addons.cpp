@@ -4,6 +4,7 @@
 // Reports MP/s and the peak memory.
 #include <benchmark/benchmark.h>
 #include "BenchSupport.h"
+#include "StrokeReplayBench.h"
 #include "BrushAddon.h"
 #include "BrushPointListAddon.h"
 #include "app/Layer.h"
@@ -38,25 +39,10 @@ namespace
 
     void BM_PointListReplay(benchmark::State& state)
     {
-        const int width = (int) state.range(0), height = (int) state.range(1);
         Layer layer;
         auto* addon = new BrushPointListAddon(layer, 0); // owned by the layer
         paintFiftyStrokes(*addon);
-        SxImageRgbaBytes work(previewWidth, previewHeight), full(width, height);
-        const bool rescaled = width != previewWidth;
-        if (rescaled)
-            addon->beginFullSizeRender(&work, &full);
-        SxImageAlphaByte mask(width, height);
-        for (auto _ : state)
-        {
-            std::memset(mask.data, 0, (size_t) width * (size_t) height);
-            addon->drawStrokes(&mask, BrushPointListAddon::finishedOnly);
-            benchmark::DoNotOptimize(mask.data);
-        }
-        if (rescaled)
-            addon->endFullSizeRender(&work, &full);
-        bench::reportMegapixelsPerSecond(state, width, height);
-        state.counters["peak_MB"] = bench::peakResidentMegabytes();
+        bench::replayFinishedStrokes(state, *addon, previewWidth, previewHeight);
     }
     BENCHMARK(BM_PointListReplay)->Args({ previewWidth, previewHeight })->Args({ 4000, 3000 })->Unit(benchmark::kMillisecond);
 

@@ -3,13 +3,11 @@
 // is an erase stroke, as after the user switched tools. Reports MP/s and the peak memory.
 #include <benchmark/benchmark.h>
 #include "BenchSupport.h"
+#include "StrokeReplayBench.h"
 #include "HandTintBrushPointListAddon.h"
 #include "app/Layer.h"
-#include "foundation/SxImageAlphaByte.h"
-#include "foundation/SxImageRgbaBytes.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -38,25 +36,10 @@ namespace
 
     void BM_HandTintReplay(benchmark::State& state)
     {
-        const int width = (int) state.range(0), height = (int) state.range(1);
         Layer layer;
         auto* addon = new HandTintBrushPointListAddon(layer, false); // owned by the layer
         addon->setFinishedStrokes(fiftyStrokes());
-        SxImageRgbaBytes work(previewWidth, previewHeight), full(width, height);
-        const bool rescaled = width != previewWidth;
-        if (rescaled)
-            addon->beginFullSizeRender(&work, &full);
-        SxImageAlphaByte mask(width, height);
-        for (auto _ : state)
-        {
-            std::memset(mask.data, 0, (size_t) width * (size_t) height);
-            addon->drawStrokes(&mask, HandTintBrushPointListAddon::finishedOnly);
-            benchmark::DoNotOptimize(mask.data);
-        }
-        if (rescaled)
-            addon->endFullSizeRender(&work, &full);
-        bench::reportMegapixelsPerSecond(state, width, height);
-        state.counters["peak_MB"] = bench::peakResidentMegabytes();
+        bench::replayFinishedStrokes(state, *addon, previewWidth, previewHeight);
     }
     BENCHMARK(BM_HandTintReplay)->Args({ previewWidth, previewHeight })->Args({ 4000, 3000 })->Unit(benchmark::kMillisecond);
 }
