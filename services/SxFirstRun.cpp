@@ -1,12 +1,19 @@
 #include "SxFirstRun.h"
 
-bool firstRunWanted(const juce::PropertiesFile* settings, const juce::String& key, bool force)
+#include "app/GenericAppComponent.h"
+
+GenericAppComponent* firstRunHost(const juce::String& key, bool force)
 {
-    return force || (settings != nullptr && settings->getBoolValue(key, true));
+    auto* main = getGenericAppComponent();
+    if (main == nullptr)
+        return nullptr;
+    auto* settings = main->getSettings();
+    return force || (settings != nullptr && settings->getBoolValue(key, true)) ? main : nullptr;
 }
 
-void markFirstRunShown(juce::PropertiesFile* settings, const juce::String& key)
+void markFirstRunShown(const juce::String& key)
 {
-    if (settings != nullptr)
+    auto* main = getGenericAppComponent();
+    if (auto* settings = main != nullptr ? main->getSettings() : nullptr)
         settings->setValue(key, juce::var(juce::String()));
 }

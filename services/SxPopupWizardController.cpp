@@ -34,12 +34,10 @@ SxPopupWizardController::SxPopupWizardController(const juce::String& name, std::
       tips(std::move(tipList))
 {
     ++running;
-    auto* main = getGenericAppComponent();
-    auto* settings = main != nullptr ? main->getSettings() : nullptr;
     const auto key = keyPrefix + name;
-    const bool wanted = main != nullptr && firstRunWanted(settings, key, force);
+    const bool wanted = firstRunHost(key, force) != nullptr;
     // Written whether or not the chain runs: a chain that was not wanted is not offered again.
-    markFirstRunShown(settings, key);
+    markFirstRunShown(key);
 
     if (! wanted)
     {

@@ -20,10 +20,9 @@ namespace
 SxSingleWizardController::SxSingleWizardController(const juce::Image& image, const juce::String& name, bool force,
                                                    bool fadeIn, int bottomOffset, bool centred)
 {
-    auto* main = getGenericAppComponent();
-    auto* settings = main != nullptr ? main->getSettings() : nullptr;
     const auto key = keyPrefix + name;
-    if (main == nullptr || ! firstRunWanted(settings, key, force))
+    auto* main = firstRunHost(key, force);
+    if (main == nullptr)
     {
         delete this;
         return;
@@ -37,7 +36,7 @@ SxSingleWizardController::SxSingleWizardController(const juce::Image& image, con
         setAlpha(0.0f);
         animator.fadeIn(this, fadeInMilliseconds);
     }
-    markFirstRunShown(settings, key);
+    markFirstRunShown(key);
     main->showModalPanel(this, true);
 }
 

@@ -8,10 +8,9 @@
 SxWizardController::SxWizardController(const juce::Image& image, const juce::String& name, bool force)
     : SxComponent(juce::String())
 {
-    auto* main = getGenericAppComponent();
-    auto* settings = main != nullptr ? main->getSettings() : nullptr;
     const auto key = keyPrefix + name;
-    if (main == nullptr || ! firstRunWanted(settings, key, force))
+    auto* main = firstRunHost(key, force);
+    if (main == nullptr)
     {
         delete this;
         return;
@@ -21,7 +20,7 @@ SxWizardController::SxWizardController(const juce::Image& image, const juce::Str
     setBoundsExpression(*this, "0, 0, left + parent.width, top + parent.height");
     repaint();
     picture = image;
-    markFirstRunShown(settings, key);
+    markFirstRunShown(key);
     main->showModalPanel(this, false);
 }
 

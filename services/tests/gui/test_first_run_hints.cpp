@@ -43,7 +43,7 @@ protected:
     SxWizardCallOutBox* tipBox()
     {
         SxWizardCallOutBox* shown = nullptr;
-        for (auto* box : childrenOfType<SxWizardCallOutBox>())
+        for (auto* box : childrenOfType<SxWizardCallOutBox>(*host))
             if (box->isVisible())
                 shown = box;
         return shown;
@@ -80,16 +80,16 @@ protected:
               [picture](const juce::String& name, bool force) {
                   new SxSingleWizardController(picture, name, force, false, 40, true);
               },
-              [this] { return onlyChildOfType<SxSingleWizardController>() != nullptr; },
+              [this] { return onlyChildOfType<SxSingleWizardController>(*host) != nullptr; },
               [this] {
-                  auto* hint = onlyChildOfType<SxSingleWizardController>();
+                  auto* hint = onlyChildOfType<SxSingleWizardController>(*host);
                   hint->mouseUp(pressOn(*hint));
               } },
             { "dimming", SxWizardController::keyPrefix,
               [picture](const juce::String& name, bool force) { new SxWizardController(picture, name, force); },
-              [this] { return onlyChildOfType<SxWizardController>() != nullptr; },
+              [this] { return onlyChildOfType<SxWizardController>(*host) != nullptr; },
               [this] {
-                  auto* hint = onlyChildOfType<SxWizardController>();
+                  auto* hint = onlyChildOfType<SxWizardController>(*host);
                   hint->mouseDown(pressOn(*hint));
               } },
             { "popup", SxPopupWizardController::keyPrefix,
@@ -154,7 +154,7 @@ TEST_F(HintsInApp, SinglePictureSitsAtHalfSizeFadesInAndClosesOnAPressOutside)
 {
     const auto picture = hintPicture(600, 400, juce::Colours::darkorange);
     new SxSingleWizardController(picture, "Bottom", false, true, 50, false);
-    auto* hint = onlyChildOfType<SxSingleWizardController>();
+    auto* hint = onlyChildOfType<SxSingleWizardController>(*host);
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->getBounds(), juce::Rectangle<int>((host->getWidth() - 300) / 2, host->getHeight() - 50 - 200, 300, 200));
     EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), hint);
@@ -162,11 +162,11 @@ TEST_F(HintsInApp, SinglePictureSitsAtHalfSizeFadesInAndClosesOnAPressOutside)
     EXPECT_TRUE(waitUntil([hint] { return hint->getAlpha() >= 1.0f; }, 2000));
     keepScreenshot(*host, "single_wizard");
     hint->modalPressedOutside();
-    EXPECT_EQ(onlyChildOfType<SxSingleWizardController>(), nullptr);
+    EXPECT_EQ(onlyChildOfType<SxSingleWizardController>(*host), nullptr);
     EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
 
     new SxSingleWizardController(picture, "Centred", false, false, 50, true);
-    hint = onlyChildOfType<SxSingleWizardController>();
+    hint = onlyChildOfType<SxSingleWizardController>(*host);
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->getBounds(), juce::Rectangle<int>(300, 200).withCentre(host->getLocalBounds().getCentre()));
     EXPECT_EQ(hint->getAlpha(), 1.0f);
@@ -176,7 +176,7 @@ TEST_F(HintsInApp, SinglePictureSitsAtHalfSizeFadesInAndClosesOnAPressOutside)
 TEST_F(HintsInApp, DimmingPictureCoversTheWindowWithTheFramedPictureInTheMiddle)
 {
     new SxWizardController(hintPicture(800, 600, juce::Colours::darkmagenta), "Dim", false);
-    auto* hint = onlyChildOfType<SxWizardController>();
+    auto* hint = onlyChildOfType<SxWizardController>(*host);
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->getBounds(), host->getLocalBounds());
     EXPECT_EQ(hint->getPictureArea(), juce::Rectangle<int>(400, 300).withCentre(host->getLocalBounds().getCentre()));
@@ -189,7 +189,7 @@ TEST_F(HintsInApp, DimmingPictureCoversTheWindowWithTheFramedPictureInTheMiddle)
     EXPECT_EQ(shot.getPixelAt(area.getX() + 1, area.getCentreY()).getRed(), 150) << "the grey frame";
     keepScreenshot(*host, "dimming_wizard");
     hint->mouseDown(pressOn(*hint));
-    EXPECT_EQ(onlyChildOfType<SxWizardController>(), nullptr);
+    EXPECT_EQ(onlyChildOfType<SxWizardController>(*host), nullptr);
 }
 
 TEST_F(HintsInApp, TipBoxesKeepToTheirTwoSidesEvenAtTheWindowEdges)
@@ -270,9 +270,9 @@ TEST_F(HintsInApp, TheChainWaitsBetweenBoxesPassesOverGoneTargetsAndEndsAfterThe
     tipBox()->dismiss();
     runFor(150);
     EXPECT_EQ(tipBox(), nullptr) << "no box during the wait";
-    EXPECT_EQ(childrenOfType<SxWizardCallOutBox>().size(), 1u) << "the closed box stays hidden until the wait ends";
+    EXPECT_EQ(childrenOfType<SxWizardCallOutBox>(*host).size(), 1u) << "the closed box stays hidden until the wait ends";
     runFor(SxPopupWizardController::chainDelayMilliseconds);
-    ASSERT_EQ(childrenOfType<SxWizardCallOutBox>().size(), 1u) << "the closed box is deleted, the next one shows";
+    ASSERT_EQ(childrenOfType<SxWizardCallOutBox>(*host).size(), 1u) << "the closed box is deleted, the next one shows";
     ASSERT_NE(tipBox(), nullptr);
     EXPECT_TRUE(tipBox()->isVisible());
     EXPECT_EQ(tipBox()->getTargetArea(), third->getBounds()) << "the tip of the gone control is passed over";
@@ -282,6 +282,6 @@ TEST_F(HintsInApp, TheChainWaitsBetweenBoxesPassesOverGoneTargetsAndEndsAfterThe
     EXPECT_EQ(SxPopupWizardController::getNumRunning(), 1) << "the chain ends only after the wait";
     runFor(SxPopupWizardController::chainDelayMilliseconds);
     EXPECT_EQ(SxPopupWizardController::getNumRunning(), 0);
-    EXPECT_TRUE(childrenOfType<SxWizardCallOutBox>().empty()) << "no further box, none left behind";
+    EXPECT_TRUE(childrenOfType<SxWizardCallOutBox>(*host).empty()) << "no further box, none left behind";
     EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
 }

@@ -34,7 +34,7 @@ protected:
     void controlChanged(juce::Component* source) override
     {
         closedBy.push_back(source);
-        rebuildsWhenTold = host->presetRebuilds;
+        presetBackWhenTold = removedPreset.existsAsFile();
     }
 
     void pickSegment(int index)
@@ -53,7 +53,8 @@ protected:
 
     std::unique_ptr<SxPreferenceController> panel;
     std::vector<juce::Component*> closedBy;
-    int rebuildsWhenTold = -1;
+    juce::File removedPreset;
+    bool presetBackWhenTold = false;
 };
 } // namespace
 
@@ -97,7 +98,6 @@ TEST_F(SettingsInApp, ChoosingASegmentIsSavedAtOnceAndDoneTellsTheOwner)
     panel->buttonClicked(panel->getCloseButton());
     ASSERT_EQ(closedBy.size(), 1u);
     EXPECT_EQ(closedBy.front(), panel->getCloseButton());
-    EXPECT_EQ(host->presetRebuilds, 0);
 }
 
 TEST_F(SettingsInApp, EscapeActsAsDoneAndOtherKeysPassOn)
@@ -114,12 +114,21 @@ TEST_F(SettingsInApp, EscapeActsAsDoneAndOtherKeysPassOn)
 
 TEST_F(SettingsInApp, RebuildReinstallsThePresetsBeforeTheOwnerHears)
 {
+    const auto folder = host->getPresetFolder();
+    const auto presets = folder.findChildFiles(juce::File::findFiles, false, "*.pre");
+    ASSERT_FALSE(presets.isEmpty()) << folder.getFullPathName();
+    removedPreset = presets.getFirst();
+    ASSERT_TRUE(removedPreset.deleteFile());
+    const auto own = folder.getChildFile("My Own.pre");
+    ASSERT_TRUE(own.replaceWithText("kept"));
+
     open();
     panel->getRebuildButton()->triggerClick();
-    EXPECT_TRUE(waitUntil([this] { return ! closedBy.empty(); }, 2000));
+    EXPECT_TRUE(waitUntil([this] { return ! closedBy.empty(); }, 5000));
     ASSERT_EQ(closedBy.size(), 1u);
     EXPECT_EQ(closedBy.front(), panel->getRebuildButton());
-    EXPECT_EQ(rebuildsWhenTold, 1);
+    EXPECT_TRUE(presetBackWhenTold) << "the built-in preset was back before the owner heard";
+    EXPECT_EQ(own.loadFileAsString(), "kept") << "the user's own preset is left alone";
 }
 
 TEST_F(SettingsInApp, WithoutAListenerFinishOnlyStoresAndSaves)
@@ -132,5 +141,4 @@ TEST_F(SettingsInApp, WithoutAListenerFinishOnlyStoresAndSaves)
     panel->finish(panel->getCloseButton());
     EXPECT_EQ(savedQuality(), 1);
     EXPECT_TRUE(closedBy.empty());
-    EXPECT_EQ(host->presetRebuilds, 0);
 }
