@@ -580,8 +580,13 @@ void SxLightTool::controlChanged(juce::Component* component)
 {
     if (component != nullptr && component == editorCallOutBox.getComponent())
     {
+        // The dismissal may come from a key or press inside the rows: they go from the
+        // message loop too.
         closeEditor();
-        forgetOwnedContainer();
+        if (! embeddedControls)
+            deleteAsynchronously(controlContainer);
+        controlContainer = nullptr;
+        controls.clear();
         return;
     }
     if (component != nullptr && component->getName() == "resetLightButton")

@@ -111,7 +111,8 @@ private:
     PathPoint pressPoint { 0.0f, 0.0f, 1.0f };
     PathPoint pointerPoint { 0.0f, 0.0f, 1.0f };
     PathPoint grabOffset { 0.0f, 0.0f, 1.0f };
-    juce::Button* resetButton = nullptr;
+    // In the owner's panel, which may go first.
+    juce::Component::SafePointer<juce::Button> resetButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SxLightTool)
 };
