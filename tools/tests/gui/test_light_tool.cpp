@@ -10,7 +10,6 @@
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxLayoutComponent.h"
-#include "widgets/SxUiImages.h"
 
 #include <gtest/gtest.h>
 
@@ -62,22 +61,11 @@ namespace
         placementtest::Pointer mouse { canvas };
     };
 
-    // The pictures a paint asks for, in order; nothing is drawn.
-    std::vector<std::string> requestedPictures;
-    const void* recordPictureName(const char* name, int& size)
-    {
-        requestedPictures.emplace_back(name);
-        size = 0;
-        return nullptr;
-    }
+    // The pictures of the named family a paint asks for, in order; nothing is drawn.
     std::vector<std::string> iconsPainted(LightsOnCanvas& t, const char* prefix = "butn_")
     {
-        requestedPictures.clear();
-        setUiResourceLookup(recordPictureName);
-        tooltest::paintCanvas(t.canvas);
-        setUiResourceLookup(nullptr);
         std::vector<std::string> icons;
-        for (const auto& name : requestedPictures)
+        for (const auto& name : tooltest::picturesPainted(t.canvas))
             if (name.rfind(prefix, 0) == 0)
                 icons.push_back(name);
         return icons;
