@@ -10,10 +10,12 @@
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxColorChipSliders.h"
 #include "widgets/SxLayoutComponent.h"
+#include "widgets/SxUiImages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 namespace
@@ -61,12 +63,12 @@ namespace
         placementtest::Pointer mouse { canvas };
     };
 
-    // The pictures of the named family a paint asks for, in order; nothing is drawn.
-    std::vector<std::string> iconsPainted(LightsOnCanvas& t, const char* prefix = "butn_")
+    // The action icons a paint asks for, in order; nothing is drawn.
+    std::vector<std::string> iconsPainted(LightsOnCanvas& t)
     {
         std::vector<std::string> icons;
         for (const auto& name : tooltest::picturesPainted(t.canvas))
-            if (name.rfind(prefix, 0) == 0)
+            if (name.rfind("butn_", 0) == 0)
                 icons.push_back(name);
         return icons;
     }
@@ -231,10 +233,10 @@ TEST(LightTool, DropsSetTheAnglesSmallDragsAndDegenerateImagesChangeNothing)
 TEST(LightTool, AnEmptyClickHidesTheBulbsTheNextOrSelectingTheToolShowsThem)
 {
     LightsOnCanvas t;
-    ASSERT_FALSE(iconsPainted(t, "tool_light-bulb").empty());
+    ASSERT_FALSE(iconsPainted(t).empty());
     t.click({ 390.0f, 20.0f });
     EXPECT_TRUE(t.tool.areLightsHidden());
-    EXPECT_TRUE(iconsPainted(t, "tool_light-bulb").empty());
+    EXPECT_TRUE(iconsPainted(t).empty()) << "no bulb, so no icons beside it";
     t.click({ 390.0f, 20.0f });
     EXPECT_FALSE(t.tool.areLightsHidden());
     t.click({ 390.0f, 20.0f });
@@ -319,6 +321,35 @@ TEST(LightTool, TheResetLeavesOneStandardLight)
     ASSERT_EQ(t.owner.reports.size(), 1u);
     EXPECT_EQ(t.owner.reports[0], std::make_pair(std::string("changed"), t.shading.lights[0].get()));
     delete reset;
+}
+
+TEST(LightTool, LargeBulbsAreDecodedOnceAndThenServeEveryTool)
+{
+    static juce::MemoryBlock picture;
+    static std::map<std::string, int> asked;
+    {
+        juce::Image bulb(juce::Image::ARGB, 4, 4, true);
+        juce::MemoryOutputStream out(picture, false);
+        juce::PNGImageFormat().writeImageToStream(bulb, out);
+    }
+    setUiResourceLookup([](const char* name, int& size) -> const void* {
+        ++asked[name];
+        size = (int) picture.getSize();
+        return picture.getData();
+    });
+    {
+        LightsOnCanvas large;
+        large.tool.largeBulbImages = true;
+        tooltest::paintCanvas(large.canvas);
+        tooltest::paintCanvas(large.canvas);
+        LightsOnCanvas small;
+        tooltest::paintCanvas(small.canvas);
+    }
+    setUiResourceLookup(nullptr);
+    EXPECT_EQ(asked["tool_M_light-bulb"], 1);
+    EXPECT_EQ(asked["tool_M_light-bulb_active"], 1);
+    EXPECT_EQ(asked["tool_light-bulb"], 0) << "the large set stays for every tool";
+    EXPECT_EQ(asked["butn_clone"], 3) << "icons come through the image cache on every paint";
 }
 
 TEST(LightTool, TheEditorsHeightAndRowsFollowTheOptions)
