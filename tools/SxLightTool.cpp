@@ -212,6 +212,7 @@ void SxLightTool::setShading(SxShading* model)
 
 void SxLightTool::setControlContainer(SxLayoutComponent* container)
 {
+    closeEditor();
     if (! embeddedControls)
         forgetOwnedContainer();
     controlContainer = container;
@@ -285,6 +286,8 @@ void SxLightTool::setLightFromScreenPosition(SxLight& light, const PathPoint& po
 
 void SxLightTool::snapFirstLight()
 {
+    if (lights().empty())
+        return;
     SxLight& first = *lights().front();
     setLightFromScreenPosition(first, getLightScreenPosition(first));
 }

@@ -53,7 +53,7 @@ public:
     virtual PathPoint getLightScreenPosition(const SxLight& light) const;
     virtual void setLightFromScreenPosition(SxLight& light, const PathPoint& point) const;
 
-    // Puts the first light exactly where its bulb stands; the list must not be empty.
+    // Puts the first light exactly where its bulb stands; an empty list is left alone.
     void snapFirstLight();
 
     void setSelected(bool shouldBeSelected) override;
