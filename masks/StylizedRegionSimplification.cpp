@@ -116,14 +116,12 @@ namespace StylizedRenderer
 
         void bilateral(const cv::Mat& work, float e, float h, cv::Mat& filtered)
         {
-            const int diameter = 3 - 2 * (int) (-3.0f * e);
-            const double sigmaColour = (1.0 - 0.5 * (double) h) * 60.0 * (double) e + 12.0;
-            const double sigmaSpace = 5.0 * (double) e + 1.0;
-            cv::bilateralFilter(work, filtered, diameter, sigmaColour, sigmaSpace, cv::BORDER_REPLICATE);
-            if (e > 0.6f)
+            const FilterSettings f = filterSettingsFor(e, h);
+            cv::bilateralFilter(work, filtered, f.diameter, f.sigmaColour, f.sigmaSpace, cv::BORDER_REPLICATE);
+            if (f.passes == 2)
             {
                 cv::Mat again;
-                cv::bilateralFilter(filtered, again, diameter, sigmaColour, sigmaSpace, cv::BORDER_REPLICATE);
+                cv::bilateralFilter(filtered, again, f.diameter, f.sigmaColour, f.sigmaSpace, cv::BORDER_REPLICATE);
                 filtered = again;
             }
         }
@@ -165,6 +163,16 @@ namespace StylizedRenderer
         if (!std::isfinite(value))
             return fallback;
         return std::clamp(value, 0.0f, 1.0f);
+    }
+
+    FilterSettings filterSettingsFor(float e, float h)
+    {
+        FilterSettings f;
+        f.diameter = 3 - 2 * (int) (-3.0f * e);
+        f.sigmaColour = (1.0 - 0.5 * (double) h) * 60.0 * (double) e + 12.0;
+        f.sigmaSpace = 5.0 * (double) e + 1.0;
+        f.passes = e > 0.6f ? 2 : 1;
+        return f;
     }
 
     SampleCoord mapSampleCoord(int index, int sourceSize, int destSize)

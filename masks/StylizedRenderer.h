@@ -49,6 +49,15 @@ namespace StylizedRenderer
     SampleCoord mapSampleCoord(int index, int sourceSize, int destSize);
     float clampUnitOr(float value, float fallback);
 
+    // The edge-preserving smoothing the simplification strength e and edge preservation h ask for.
+    struct FilterSettings
+    {
+        int diameter = 3;
+        double sigmaColour = 12.0, sigmaSpace = 1.0;
+        int passes = 1;
+    };
+    FilterSettings filterSettingsFor(float e, float h);
+
     // The steps of the simplification, open for their own checks.
     void fillUncoveredPixels(cv::Mat& workImage, const cv::Mat& coverage);
     std::vector<cv::Vec3f> extractLabPalette(const cv::Mat& lab8, const cv::Mat& mask, int maxColors);

@@ -98,6 +98,22 @@ TEST(RegionSimplification, WorkingSizeAndSampleCoordinates)
     EXPECT_EQ(clampUnitOr(-0.5f, 0.7f), 0.0f);
 }
 
+TEST(RegionSimplification, SmoothingFollowsStrengthAndEdgePreservation)
+{
+    struct Case { float e, h; int diameter; double sigmaColour, sigmaSpace; int passes; };
+    const Case cases[] = { { 0.5f, 0.7f, 5, 31.5, 3.5, 1 }, { 0.0f, 0.7f, 3, 12.0, 1.0, 1 }, { 0.6f, 0.0f, 5, 48.0, 4.0, 1 },
+                           { 0.61f, 0.0f, 5, 48.6, 4.05, 2 },
+                           { 0.7f, 0.5f, 7, 43.5, 4.5, 2 }, { 1.0f, 1.0f, 9, 42.0, 6.0, 2 } };
+    for (const Case& c : cases)
+    {
+        const FilterSettings f = filterSettingsFor(c.e, c.h);
+        EXPECT_EQ(f.diameter, c.diameter) << c.e;
+        EXPECT_NEAR(f.sigmaColour, c.sigmaColour, 1e-5) << c.e;
+        EXPECT_NEAR(f.sigmaSpace, c.sigmaSpace, 1e-5) << c.e;
+        EXPECT_EQ(f.passes, c.passes) << c.e;
+    }
+}
+
 TEST(RegionSimplification, InvalidInputAndTransparentImage)
 {
     const std::string message = "Region simplification requires an RGBA image and an optional byte mask.";
