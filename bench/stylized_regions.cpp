@@ -32,6 +32,9 @@ namespace
 
     const cv::Mat& photoOf(benchmark::State& state)
     {
+        // OpenCV builds its Lab tables on the first conversion: keep that out of the timings.
+        static const bool labTablesBuilt = [] { cv::Mat lab; cv::cvtColor(cv::Mat(1, 1, CV_8UC3, cv::Scalar::all(0)), lab, cv::COLOR_RGB2Lab); return true; }();
+        (void) labTablesBuilt;
         static const cv::Mat preview = photographAt(1500, 1000);
         static const cv::Mat full = photographAt(4000, 3000);
         return state.range(0) != 0 ? full : preview;
