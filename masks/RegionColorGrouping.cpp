@@ -78,36 +78,52 @@ namespace RegionColorGrouping
         struct Sums { double weight = 0, L = 0, a = 0, b = 0; };
         struct Best { double d = largest; uint8_t r = 0, g = 0, b = 0; Lab lab { 0, 0, 0 }; };
 
-        void accumulate(const cv::Mat& image, const Sampler& sampler, std::vector<RegionStats>& regions)
+        // Calls visit(region, pixel, lab) for every pixel of rows [y0, y1) that takes part: a
+        // region label ≥ 0 and alpha ≠ 0. Each row goes to Lab in a one-row temporary.
+        template <typename Visit>
+        void forEachTakingPart(const cv::Mat& image, const Sampler& sampler, int y0, int y1, Visit&& visit)
+        {
+            cv::Mat rgb, lab;
+            for (int y = y0; y < y1; ++y)
+            {
+                const uint8_t* px = image.ptr<uint8_t>(y);
+                labRowOf(px, image.cols, rgb, lab);
+                const uint8_t* lab8 = lab.ptr<uint8_t>(0);
+                const int32_t* labelRow = sampler.labelRow(y);
+                for (int x = 0; x < image.cols; ++x)
+                {
+                    const int32_t r = labelRow[sampler.column[(size_t) x]];
+                    if (r >= 0 && px[4 * x + 3] != 0)
+                        visit((size_t) r, px + 4 * x, labAt(lab8, x));
+                }
+            }
+        }
+
+        // Runs body(partial, y0, y1) on fixed bands, each with its own partial record per region.
+        template <typename Partial, typename Body>
+        std::vector<std::vector<Partial>> perBand(const cv::Mat& image, size_t regionCount, Body&& body)
         {
             const int bandRows = statisticsBandRows(image);
-            const int bands = (image.rows + bandRows - 1) / bandRows;
-            std::vector<std::vector<Sums>> partial((size_t) bands);
+            std::vector<std::vector<Partial>> partial((size_t) ((image.rows + bandRows - 1) / bandRows));
             sx::forEachRowBand(image.rows, bandRows, [&](int y0, int y1) {
-                std::vector<Sums>& sums = partial[(size_t) (y0 / bandRows)];
-                sums.assign(regions.size(), Sums());
-                cv::Mat rgb, lab;
-                for (int y = y0; y < y1; ++y)
-                {
-                    const uint8_t* px = image.ptr<uint8_t>(y);
-                    labRowOf(px, image.cols, rgb, lab);
-                    const uint8_t* lab8 = lab.ptr<uint8_t>(0);
-                    const int32_t* labelRow = sampler.labelRow(y);
-                    for (int x = 0; x < image.cols; ++x)
-                    {
-                        const int32_t r = labelRow[sampler.column[(size_t) x]];
-                        const uint8_t alpha = px[4 * x + 3];
-                        if (r < 0 || alpha == 0)
-                            continue;
-                        const double w = alpha / 255.0;
-                        const Lab c = labAt(lab8, x);
-                        Sums& s = sums[(size_t) r];
-                        s.weight += w;
-                        s.L += c.L * w;
-                        s.a += c.a * w;
-                        s.b += c.b * w;
-                    }
-                }
+                std::vector<Partial>& own = partial[(size_t) (y0 / bandRows)];
+                own.assign(regionCount, Partial());
+                body(own, y0, y1);
+            });
+            return partial;
+        }
+
+        void accumulate(const cv::Mat& image, const Sampler& sampler, std::vector<RegionStats>& regions)
+        {
+            const auto partial = perBand<Sums>(image, regions.size(), [&](std::vector<Sums>& sums, int y0, int y1) {
+                forEachTakingPart(image, sampler, y0, y1, [&](size_t r, const uint8_t* px, const Lab& c) {
+                    const double w = px[3] / 255.0;
+                    Sums& s = sums[r];
+                    s.weight += w;
+                    s.L += c.L * w;
+                    s.a += c.a * w;
+                    s.b += c.b * w;
+                });
             });
             for (const std::vector<Sums>& sums : partial)
                 for (size_t r = 0; r < sums.size(); ++r)
@@ -128,32 +144,13 @@ namespace RegionColorGrouping
 
         void findRepresentatives(const cv::Mat& image, const Sampler& sampler, std::vector<RegionStats>& regions)
         {
-            const int bandRows = statisticsBandRows(image);
-            const int bands = (image.rows + bandRows - 1) / bandRows;
-            std::vector<std::vector<Best>> partial((size_t) bands);
-            sx::forEachRowBand(image.rows, bandRows, [&](int y0, int y1) {
-                std::vector<Best>& best = partial[(size_t) (y0 / bandRows)];
-                best.assign(regions.size(), Best());
-                cv::Mat rgb, lab;
-                for (int y = y0; y < y1; ++y)
-                {
-                    const uint8_t* px = image.ptr<uint8_t>(y);
-                    labRowOf(px, image.cols, rgb, lab);
-                    const uint8_t* lab8 = lab.ptr<uint8_t>(0);
-                    const int32_t* labelRow = sampler.labelRow(y);
-                    for (int x = 0; x < image.cols; ++x)
-                    {
-                        const int32_t r = labelRow[sampler.column[(size_t) x]];
-                        if (r < 0 || px[4 * x + 3] == 0)
-                            continue;
-                        const RegionStats& s = regions[(size_t) r];
-                        const Lab c = labAt(lab8, x);
-                        const double d = distance2(c.L, c.a, c.b, s.meanL, s.meanA, s.meanB);
-                        Best& b = best[(size_t) r];
-                        if (b.d > d)
-                            b = { d, px[4 * x], px[4 * x + 1], px[4 * x + 2], c };
-                    }
-                }
+            const auto partial = perBand<Best>(image, regions.size(), [&](std::vector<Best>& best, int y0, int y1) {
+                forEachTakingPart(image, sampler, y0, y1, [&](size_t r, const uint8_t* px, const Lab& c) {
+                    const RegionStats& s = regions[r];
+                    const double d = distance2(c.L, c.a, c.b, s.meanL, s.meanA, s.meanB);
+                    if (best[r].d > d)
+                        best[r] = { d, px[0], px[1], px[2], c };
+                });
             });
             // Bands in row order with a strict comparison keep the first pixel of equal distance.
             std::vector<double> bestD(regions.size(), largest);
