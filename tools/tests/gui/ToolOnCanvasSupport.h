@@ -9,9 +9,11 @@
 #include "foundation/SxImageLoader.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPathPoint.h"
+#include "widgets/SxUiImages.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace tooltest
@@ -112,5 +114,20 @@ namespace tooltest
             finger.drag(p.x, p.y);
         }
         finger.up();
+    }
+
+    // The names of the UI pictures a paint of the canvas asks for, in order; none is drawn.
+    inline std::vector<std::string> picturesPainted(juce::Component& canvas)
+    {
+        static std::vector<std::string> requested;
+        requested.clear();
+        setUiResourceLookup([](const char* name, int& size) -> const void* {
+            requested.emplace_back(name);
+            size = 0;
+            return nullptr;
+        });
+        paintCanvas(canvas);
+        setUiResourceLookup(nullptr);
+        return requested;
     }
 }
