@@ -1,4 +1,5 @@
 #include "BrushPointListAddon.h"
+#include "PointListReplay.h"
 
 #include "app/GenericAppComponent.h"
 #include "app/Layer.h"
@@ -98,19 +99,7 @@ void BrushPointListAddon::drawStrokes(SxImageAlphaByte* mask, int mode)
     {
         // The copy is drawn after the lock is let go, so painting never waits for a replay.
         const std::lock_guard<std::mutex> guard(strokeLock);
-        if (mode == finishedOnly || mode == finishedAndCurrent)
-            replay = finishedStrokes;
-        if (mode == newPointsOfCurrent && strokeInProgress)
-        {
-            SxStroke fresh = currentStroke;
-            fresh.points.clearQuick();
-            fresh.points.addArray(pendingPoints.data(), (int) pendingPoints.size());
-            replay.push_back(std::move(fresh));
-        }
-        if ((mode == wholeCurrent || mode == finishedAndCurrent) && strokeInProgress)
-            replay.push_back(currentStroke);
-        if (mode == newPointsOfCurrent || mode == wholeCurrent)
-            pendingPoints.clear();
+        replay = pointlist::strokesToReplay(mode, finishedStrokes, currentStroke, strokeInProgress, pendingPoints);
     }
     ::drawStrokes(*mask, replay);
 }

@@ -1,4 +1,5 @@
 #include "BrushPointListAddonEffectUI.h"
+#include "PointListReplay.h"
 
 #include "app/Layer.h"
 #include "foundation/SxPropertySet.h"
@@ -110,15 +111,7 @@ void BrushPointListAddonEffectUI::addToolStrip(SxLayoutComponent& panel)
     reset->addListener(&getLayer());
     reset->setTooltip("Reset all paint strokes");
 
-    auto* label = new SxLabel("toolsLabel", "Brushes");
-    label->setFont(juce::Font(12.0f));
-    label->setColour(juce::Label::textColourId, juce::Colour((uint8_t) 250, (uint8_t) 250, (uint8_t) 250));
-    label->setJustificationType(juce::Justification::centredLeft);
-    label->setInterceptsMouseClicks(false, false);
-    label->setBounds(2, 0, 190, 23);
-    panel.addControl(label, false);
-    // The strip below overlaps the label's row.
-    panel.setControlSpacingAfter(label, -22);
+    pointlist::addToolsCaption(panel);
 
     auto* strip = new ToolStrip();
     strip->setImage(getUiJuceImage("tool_divider_3"), juce::RectanglePlacement::stretchToFit);

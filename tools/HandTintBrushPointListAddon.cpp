@@ -1,4 +1,5 @@
 #include "HandTintBrushPointListAddon.h"
+#include "PointListReplay.h"
 
 #include "app/GenericAppComponent.h"
 #include "app/Layer.h"
@@ -217,20 +218,9 @@ void HandTintBrushPointListAddon::drawStrokes(SxImageAlphaByte* mask, int mode)
         return;
     std::vector<SxHandTintStroke> replay;
     {
+        // The copy is stamped after the lock is let go, so painting never waits for a replay.
         const std::lock_guard<std::mutex> guard(strokeLock);
-        if (mode == finishedOnly || mode == finishedAndCurrent)
-            replay = finishedStrokes;
-        if (mode == newPointsOfCurrent && strokeInProgress)
-        {
-            SxHandTintStroke fresh = currentStroke;
-            fresh.points.clearQuick();
-            fresh.points.addArray(pendingPoints.data(), (int) pendingPoints.size());
-            replay.push_back(std::move(fresh));
-        }
-        if ((mode == wholeCurrent || mode == finishedAndCurrent) && strokeInProgress)
-            replay.push_back(currentStroke);
-        if (mode == newPointsOfCurrent || mode == wholeCurrent)
-            pendingPoints.clear();
+        replay = pointlist::strokesToReplay(mode, finishedStrokes, currentStroke, strokeInProgress, pendingPoints);
     }
 
     // One tip per diameter, built before the bands start, which only read them.
@@ -437,15 +427,7 @@ void HandTintBrushPointListAddon::buildControls(SxLayoutComponent* panel)
 
 void HandTintBrushPointListAddon::addToolStrip(SxLayoutComponent& panel)
 {
-    auto* label = new SxLabel("toolsLabel", "Brushes");
-    label->setFont(juce::Font(12.0f));
-    label->setColour(juce::Label::textColourId, juce::Colour((uint8_t) 250, (uint8_t) 250, (uint8_t) 250));
-    label->setJustificationType(juce::Justification::centredLeft);
-    label->setInterceptsMouseClicks(false, false);
-    label->setBounds(2, 0, 190, 23);
-    panel.addControl(label, false);
-    // The strip below overlaps the label's row.
-    panel.setControlSpacingAfter(label, -22);
+    pointlist::addToolsCaption(panel);
 
     auto* strip = new ToolStrip();
     strip->setImage(ui("tool_divider_2or4"), juce::RectanglePlacement::stretchToFit);

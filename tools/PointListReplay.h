@@ -1,0 +1,49 @@
+#pragma once
+// What the point-list add-ons share: the strokes a replay of each mode draws, and the
+// "Brushes" caption above their tool strips.
+#include "foundation/SxPathPoint.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+class SxLayoutComponent;
+
+namespace pointlist
+{
+    // The replay modes of drawStrokes.
+    enum ReplayMode
+    {
+        finishedOnly = 0,
+        newPointsOfCurrent = 1,
+        wholeCurrent = 2,
+        finishedAndCurrent = 3
+    };
+
+    // A copy of the strokes the mode replays: the finished ones, the current stroke's points
+    // not yet taken, or the whole current stroke. Modes 1 and 2 take the pending points. The
+    // caller holds the lock that guards the lists.
+    template <typename Stroke>
+    std::vector<Stroke> strokesToReplay(int mode, const std::vector<Stroke>& finished, const Stroke& current,
+                                        bool inProgress, std::vector<PathPoint>& pending)
+    {
+        std::vector<Stroke> replay;
+        if (mode == finishedOnly || mode == finishedAndCurrent)
+            replay = finished;
+        if (mode == newPointsOfCurrent && inProgress)
+        {
+            Stroke fresh = current;
+            fresh.points.clearQuick();
+            fresh.points.addArray(pending.data(), (int) pending.size());
+            replay.push_back(std::move(fresh));
+        }
+        if ((mode == wholeCurrent || mode == finishedAndCurrent) && inProgress)
+            replay.push_back(current);
+        if (mode == newPointsOfCurrent || mode == wholeCurrent)
+            pending.clear();
+        return replay;
+    }
+
+    // The "Brushes" caption; the tool strip added next overlaps its row.
+    void addToolsCaption(SxLayoutComponent& panel);
+}
