@@ -9,11 +9,6 @@
 
 #include <utility>
 
-namespace
-{
-    PathPoint sizeOf(const SxImageRgbaBytes& image) { return { (float) image.width, (float) image.height, 1.0f }; }
-}
-
 BrushPointListAddon::BrushPointListAddon(Layer& owner, int maskStartsFilled)
     : AddonCallback(owner), initialMaskFilled(maskStartsFilled)
 {
@@ -209,19 +204,12 @@ void BrushPointListAddon::beginFullSizeRender(SxImageRgbaBytes* workImage, SxIma
 {
     const std::lock_guard<std::mutex> guard(strokeLock);
     maskCache.reset();
-    if (workImage == nullptr || fullImage == nullptr || workImage->width <= 0 || workImage->height <= 0)
-        return;
-    savedStrokes = finishedStrokes;
-    strokesScaled = true;
-    for (auto& stroke : finishedStrokes)
-        stroke.remapCoordinates(sizeOf(*fullImage), sizeOf(*workImage));
+    fullSize.begin(finishedStrokes, workImage, fullImage);
 }
 
 void BrushPointListAddon::endFullSizeRender(SxImageRgbaBytes* /*workImage*/, SxImageRgbaBytes* /*fullImage*/)
 {
     const std::lock_guard<std::mutex> guard(strokeLock);
     maskCache.reset();
-    // Without a scaled render to undo the strokes are the user's own: nothing to restore.
-    if (std::exchange(strokesScaled, false))
-        finishedStrokes = std::exchange(savedStrokes, {});
+    fullSize.end(finishedStrokes);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "BrushAddon.h"
+#include "PointListReplay.h"
 #include "SxBrushLineTool.h"
 
 #include "colour/strokes/SxStroke.h"
@@ -101,8 +102,7 @@ private:
     bool strokeInProgress = false;
     std::vector<SxStroke> finishedStrokes;
     SxStroke currentStroke;
-    std::vector<SxStroke> savedStrokes;
     // Between a full-size render's start that scaled the strokes and its end.
-    bool strokesScaled = false;
+    pointlist::FullSizeScaling<SxStroke> fullSize;
     std::vector<PathPoint> pendingPoints;
 };

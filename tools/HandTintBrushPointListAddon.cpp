@@ -29,7 +29,6 @@ namespace
                                       "BrushAddonColor.alpha" };
 
     int upperCased(int keyCode) { return keyCode >= 'a' && keyCode <= 'z' ? keyCode - 'a' + 'A' : keyCode; }
-    PathPoint sizeOf(const SxImageRgbaBytes& image) { return { (float) image.width, (float) image.height, 1.0f }; }
 
     juce::PropertiesFile* applicationSettings()
     {
@@ -679,20 +678,14 @@ void HandTintBrushPointListAddon::beginFullSizeRender(SxImageRgbaBytes* workImag
 {
     const std::lock_guard<std::mutex> guard(strokeLock);
     maskCache.reset();
-    if (workImage == nullptr || fullImage == nullptr || workImage->width <= 0 || workImage->height <= 0)
-        return;
-    savedStrokes = finishedStrokes;
-    strokesScaled = true;
-    for (auto& stroke : finishedStrokes)
-        stroke.rescale(sizeOf(*fullImage), sizeOf(*workImage));
+    fullSize.begin(finishedStrokes, workImage, fullImage);
 }
 
 void HandTintBrushPointListAddon::endFullSizeRender(SxImageRgbaBytes* /*workImage*/, SxImageRgbaBytes* /*fullImage*/)
 {
     const std::lock_guard<std::mutex> guard(strokeLock);
     maskCache.reset();
-    if (std::exchange(strokesScaled, false))
-        finishedStrokes = std::exchange(savedStrokes, {});
+    fullSize.end(finishedStrokes);
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 #include "BrushAddon.h"
+#include "PointListReplay.h"
 #include "SxBrushLineTool.h"
 #include "SxEyeDropperTool.h"
 #include "SxHandTintStroke.h"
@@ -190,8 +191,7 @@ private:
     bool strokeInProgress = false;
     std::vector<SxHandTintStroke> finishedStrokes;
     SxHandTintStroke currentStroke;
-    std::vector<SxHandTintStroke> savedStrokes;
-    bool strokesScaled = false;
+    pointlist::FullSizeScaling<SxHandTintStroke> fullSize;
     std::vector<PathPoint> pendingPoints;
 };
 

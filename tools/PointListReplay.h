@@ -1,10 +1,12 @@
 #pragma once
 // What the point-list add-ons share: the strokes a replay of each mode draws, and the
 // "Brushes" caption above their tool strips.
+#include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPathPoint.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <utility>
 #include <vector>
 
 class SxLayoutComponent;
@@ -43,6 +45,34 @@ namespace pointlist
             pending.clear();
         return replay;
     }
+
+    // The finished strokes scaled from the work picture to the full one for a save, and the
+    // user's own back afterwards. The caller holds the lock that guards the lists.
+    template <typename Stroke>
+    struct FullSizeScaling
+    {
+        void begin(std::vector<Stroke>& finished, const SxImageRgbaBytes* work, const SxImageRgbaBytes* full)
+        {
+            if (work == nullptr || full == nullptr || work->width <= 0 || work->height <= 0)
+                return;
+            saved = finished;
+            scaled = true;
+            const PathPoint fullSize { (float) full->width, (float) full->height, 1.0f };
+            const PathPoint workSize { (float) work->width, (float) work->height, 1.0f };
+            for (auto& stroke : finished)
+                stroke.remapCoordinates(fullSize, workSize);
+        }
+
+        void end(std::vector<Stroke>& finished)
+        {
+            // Without a scaled render to undo the strokes are the user's own: nothing to restore.
+            if (std::exchange(scaled, false))
+                finished = std::exchange(saved, {});
+        }
+
+        std::vector<Stroke> saved;
+        bool scaled = false;
+    };
 
     // The "Brushes" caption; the tool strip added next overlaps its row.
     void addToolsCaption(SxLayoutComponent& panel);
