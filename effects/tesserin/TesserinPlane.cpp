@@ -396,16 +396,46 @@ Tesserin_Plane::Snapshot Tesserin_Plane::takeSnapshot()
     return { settings, clicks, shared(customPaper.get()) };
 }
 
-std::vector<tesserin::PlaneTile> Tesserin_Plane::makeTiles(int width, int height, const TesserinPlaneSettings& look) const
+tesserin::LayoutParameters tesserin::layoutParametersOf(const TesserinPlaneSettings& look) noexcept
 {
-    tesserin::LayoutParameters layout;
+    LayoutParameters layout;
     layout.tileSize = look.tileSize;
     layout.gutterSize = look.gutterSize;
     layout.dropShadowHeight = look.dropShadowHeight;
     layout.imageShift = look.imageShift;
     layout.tileStyle = look.tileStyle;
     layout.seed = look.seed;
-    return tesserin::layoutPlaneTiles(width, height, layout);
+    return layout;
+}
+
+std::vector<tesserin::PlaneTile> Tesserin_Plane::makeTiles(int width, int height, const TesserinPlaneSettings& look) const
+{
+    return tesserin::layoutPlaneTiles(width, height, tesserin::layoutParametersOf(look));
+}
+
+void Tesserin_Plane::keepTiles(const std::vector<tesserin::PlaneTile>& laidOut)
+{
+    lastTileCount.store((int) laidOut.size());
+    const juce::ScopedLock lock(settingsLock);
+    tiles = laidOut;
+}
+
+SxHeldImage<SxImageRgbaBytes> Tesserin_Plane::paperFor(const Snapshot& snapshot, int W, int H, bool fullSize)
+{
+    const TesserinPlaneSettings& look = snapshot.look;
+    const SxImageRgbaBytes* pack = loadBackground();
+    if (fullSize)
+        paperCanvas.release(); // the next preview has its own size anyway
+    const SxHeldImage<SxImageRgbaBytes> custom = customPaperForRender(look);
+    // Between previews the stretched and tinted paper stays: only a paper change redraws it.
+    const juce::String paperKey = look.backgroundFileName + "|" + juce::String(custom != nullptr ? look.customImagePath : "")
+                                  + "|" + juce::String::toHexString((int) look.paperTintColor) + "|"
+                                  + exactCacheKey(look.paperTintStrength);
+    return keptOrMade(paperCanvas, W, H, paperKey, ! fullSize, [&] {
+        SxHeldImage<SxImageRgbaBytes> sheet(new SxImageRgbaBytes(W, H));
+        tesserin::drawPaper(*sheet, custom.get(), pack, look.paperTintColor, look.paperTintStrength);
+        return sheet;
+    });
 }
 
 void Tesserin_Plane::layoutTiles(const SxImageRgbaBytes& image)
@@ -462,65 +492,89 @@ namespace
     }
 
     uint8_t clampByte(float v) noexcept { return v >= 255.0f ? 255 : (v > 0.0f ? (uint8_t) v : 0); }
+}
 
-    // Towards the rim the key darkens and grows opaque: a smooth step from half the radius out.
-    PackedColor darkenEdge(PackedColor pixel, float distance, float edgeAmount) noexcept
+PackedColor tesserin::darkenEdge(PackedColor pixel, float distance, float edgeAmount) noexcept
+{
+    if (! (distance > 0.5f))
+        return pixel;
+    const float z = std::min(2.0f * (distance - 0.5f), 1.0f);
+    const float e = (3.0f - 2.0f * z) * z * z * 0.5f * edgeAmount;
+    return packed::make(clampByte((float) packed::alpha(pixel) * (1.0f - e) + 255.0f * e),
+                        clampByte((float) packed::red(pixel) * (1.0f - e)),
+                        clampByte((float) packed::green(pixel) * (1.0f - e)),
+                        clampByte((float) packed::blue(pixel) * (1.0f - e)));
+}
+
+PackedColor tesserin::darkenTileEdge(PackedColor pixel, const TileLook& t, int x, int y) noexcept
+{
+    if (! (t.radius > 0.0f))
+        return pixel;
+    return darkenEdge(pixel, std::hypot((float) x - t.centreX, (float) y - t.centreY) / t.radius, t.edgeAmount);
+}
+
+tesserin::TileLook tesserin::tileLookOf(const PlaneTile& tile, const TesserinPlaneSettings& look, int width, int height)
+{
+    const SeededDraw R { look.seed };
+    TileLook t;
+    const SxRectF b = tile.placement.getBoundingBox();
+    t.centreX = (b.left + b.right) * 0.5f;
+    t.centreY = (b.top + b.bottom) * 0.5f;
+    t.radius = std::hypot(tile.placement.corners[0].x - t.centreX, tile.placement.corners[0].y - t.centreY);
+    t.sinA = std::sin(tile.imageAngle);
+    t.cosA = std::cos(tile.imageAngle);
+    t.cx = tile.placement.center.x;
+    t.cy = tile.placement.center.y;
+    t.dx = tile.imageOffset.x;
+    t.dy = tile.imageOffset.y;
+    t.shifted = b.left >= -t.dx && b.right < (float) width - t.dx && b.top >= -t.dy && b.bottom < (float) height - t.dy;
+    t.variation = tile.variation * look.imageVariation;
+    const float rA = R(10 * (int64_t) tile.tileSeed), rC = R(11 * (int64_t) tile.tileSeed);
+    t.edgeAmount = (0.75f * rA + 0.25f) * look.gradientStrength;
+    t.tintAmount = rA * look.sepiaStrength;
+    t.tone = look.toneOf(std::clamp((int) (5.0f * rC), 0, 4));
+    return t;
+}
+
+PackedColor tesserin::tileSourcePixel(const TileLook& t, const SxImageRgbaBytes& input, int x, int y, bool bilinear) noexcept
+{
+    float sx = (float) x, sy = (float) y;
+    if (t.shifted)
     {
-        if (! (distance > 0.5f))
-            return pixel;
-        const float z = std::min(2.0f * (distance - 0.5f), 1.0f);
-        const float e = (3.0f - 2.0f * z) * z * z * 0.5f * edgeAmount;
-        return packed::make(clampByte((float) packed::alpha(pixel) * (1.0f - e) + 255.0f * e),
-                            clampByte((float) packed::red(pixel) * (1.0f - e)),
-                            clampByte((float) packed::green(pixel) * (1.0f - e)),
-                            clampByte((float) packed::blue(pixel) * (1.0f - e)));
+        const float px = sx + t.dx - t.cx, py = sy + t.dy - t.cy;
+        sx = t.cx + px * t.cosA + py * t.sinA;
+        sy = t.cy + py * t.cosA - px * t.sinA;
     }
+    return bilinear ? input.getInterpolatedPixel(sx, sy, 1) : input.getPixel((int) sx, (int) sy);
+}
 
-    // What one tile's pixels share.
-    struct TileLook
-    {
-        float sinA = 0.0f, cosA = 1.0f, cx = 0.0f, cy = 0.0f, centreX = 0.0f, centreY = 0.0f, radius = 1.0f;
-        float dx = 0.0f, dy = 0.0f, variation = 0.0f, edgeAmount = 0.0f, tintAmount = 0.0f;
-        bool shifted = false;
-        PackedColor tone = 0;
-    };
+PackedColor tesserin::toneTilePixel(PackedColor pixel, const TileLook& t, float imageVariation) noexcept
+{
+    if (t.variation > 0.0f)
+        adjustPixelBrightnessContrast(pixel, 0.4f * t.variation - 0.2f * imageVariation, 0.5f * t.variation);
+    if (t.tintAmount > 0.0f)
+        tintPixelByLuminance(pixel, t.tone, t.tintAmount);
+    return pixel;
+}
 
-    TileLook lookOf(const tesserin::PlaneTile& tile, const TesserinPlaneSettings& look, int width, int height)
-    {
-        const tesserin::SeededDraw R { look.seed };
-        TileLook t;
-        const SxRectF b = tile.placement.getBoundingBox();
-        t.centreX = (b.left + b.right) * 0.5f;
-        t.centreY = (b.top + b.bottom) * 0.5f;
-        t.radius = std::hypot(tile.placement.corners[0].x - t.centreX, tile.placement.corners[0].y - t.centreY);
-        t.sinA = std::sin(tile.imageAngle);
-        t.cosA = std::cos(tile.imageAngle);
-        t.cx = tile.placement.center.x;
-        t.cy = tile.placement.center.y;
-        t.dx = tile.imageOffset.x;
-        t.dy = tile.imageOffset.y;
-        t.shifted = b.left >= -t.dx && b.right < (float) width - t.dx && b.top >= -t.dy && b.bottom < (float) height - t.dy;
-        t.variation = tile.variation * look.imageVariation;
-        const float rA = R(10 * (int64_t) tile.tileSeed), rC = R(11 * (int64_t) tile.tileSeed);
-        t.edgeAmount = (0.75f * rA + 0.25f) * look.gradientStrength;
-        t.tintAmount = rA * look.sepiaStrength;
-        t.tone = look.toneOf(std::clamp((int) (5.0f * rC), 0, 4));
-        return t;
-    }
+PackedColor tesserin::scaleAlphaByShape(PackedColor pixel, int shapeValue) noexcept
+{
+    const int q = packed::alpha(pixel) * shapeValue;
+    const auto alpha = (uint8_t) ((q + ((q + 128) >> 8) + 128) >> 8);
+    return (pixel & ~(PackedColor) 0xff) | alpha;
 }
 
 void Tesserin_Plane::drawTiles(SxImageRgbaBytes& layer, const SxImageRgbaBytes& input,
                                const std::vector<tesserin::PlaneTile>& tileList, const std::vector<bool>& shown,
                                const tesserin::KeyShapeMasks& masks, const TesserinPlaneSettings& look, bool bilinear) const
 {
-    std::vector<TileLook> looks;
+    std::vector<tesserin::TileLook> looks;
     looks.reserve(tileList.size());
     for (const auto& tile : tileList)
-        looks.push_back(lookOf(tile, look, layer.width, layer.height));
-    const float brightnessBase = -0.2f * look.imageVariation;
+        looks.push_back(tesserin::tileLookOf(tile, look, layer.width, layer.height));
     const auto boxes = tesserin::clampedTileBoxes(tileList, layer.width, layer.height);
     tesserin::forEachTileSpan(boxes, shown, layer.width, layer.height, [&](size_t i, int y, int firstX, int endX) {
-        const TileLook& t = looks[i];
+        const tesserin::TileLook& t = looks[i];
         const SxTransform& placement = tileList[i].placement;
         uint8_t* d = layer.getLinePointer(y) + (size_t) firstX * 4;
         for (int x = firstX; x < endX; ++x, d += 4)
@@ -530,25 +584,11 @@ void Tesserin_Plane::drawTiles(SxImageRgbaBytes& layer, const SxImageRgbaBytes& 
             const int ov = tesserin::sampleUnitMask(*masks.outline, u, v, bilinear);
             if (ov == 0)
                 continue;
-            float sx = (float) x, sy = (float) y;
-            if (t.shifted)
-            {
-                const float px = sx + t.dx - t.cx, py = sy + t.dy - t.cy;
-                sx = t.cx + px * t.cosA + py * t.sinA;
-                sy = t.cy + py * t.cosA - px * t.sinA;
-            }
-            PackedColor pixel = bilinear ? input.getInterpolatedPixel(sx, sy, 1) : input.getPixel((int) sx, (int) sy);
+            PackedColor pixel = tesserin::tileSourcePixel(t, input, x, y, bilinear);
             pixel = shadeKey(pixel, tesserin::sampleUnitMask(*masks.shade, u, v, bilinear),
                              tesserin::sampleUnitMask(*masks.top, u, v, bilinear));
-            if (t.variation > 0.0f)
-                adjustPixelBrightnessContrast(pixel, 0.4f * t.variation + brightnessBase, 0.5f * t.variation);
-            if (t.tintAmount > 0.0f)
-                tintPixelByLuminance(pixel, t.tone, t.tintAmount);
-            if (t.radius > 0.0f)
-                pixel = darkenEdge(pixel, std::hypot((float) x - t.centreX, (float) y - t.centreY) / t.radius, t.edgeAmount);
-            const int q = packed::alpha(pixel) * ov;
-            const auto alpha = (uint8_t) ((q + ((q + 128) >> 8) + 128) >> 8);
-            tesserin::compositePixelOver(d, (pixel & ~(PackedColor) 0xff) | alpha);
+            pixel = tesserin::darkenTileEdge(tesserin::toneTilePixel(pixel, t, look.imageVariation), t, x, y);
+            tesserin::compositePixelOver(d, tesserin::scaleAlphaByShape(pixel, ov));
         }
     });
 }
@@ -570,10 +610,6 @@ void Tesserin_Plane::renderEffect(RenderRequest& renderRequest)
     // The controls and tools may change all of this while the render runs: one consistent copy.
     Snapshot snapshot = takeSnapshot();
     const TesserinPlaneSettings& look = snapshot.look;
-    const SxImageRgbaBytes* pack = loadBackground();
-    if (fullSize)
-        paperCanvas.release(); // the next preview has its own size anyway
-    const SxHeldImage<SxImageRgbaBytes> custom = customPaperForRender(look);
 
     // The clicks were made on the work image: on a save they move with the picture's size.
     const SxImageRgbaBytes* work = layerCallback != nullptr ? layerCallback->getWorkImage() : nullptr;
@@ -584,21 +620,9 @@ void Tesserin_Plane::renderEffect(RenderRequest& renderRequest)
 
     const tesserin::PlanePerspective perspective(W, H);
     const auto tileList = makeTiles(W, H, look);
-    lastTileCount.store((int) tileList.size());
-    {
-        const juce::ScopedLock lock(settingsLock);
-        tiles = tileList;
-    }
+    keepTiles(tileList);
 
-    // Between previews the stretched and tinted paper stays: only a paper change redraws it.
-    const juce::String paperKey = look.backgroundFileName + "|" + juce::String(custom != nullptr ? look.customImagePath : "")
-                                  + "|" + juce::String::toHexString((int) look.paperTintColor) + "|"
-                                  + exactCacheKey(look.paperTintStrength);
-    const auto drawnPaper = keptOrMade(paperCanvas, W, H, paperKey, ! fullSize, [&] {
-        SxHeldImage<SxImageRgbaBytes> sheet(new SxImageRgbaBytes(W, H));
-        tesserin::drawPaper(*sheet, custom.get(), pack, look.paperTintColor, look.paperTintStrength);
-        return sheet;
-    });
+    const auto drawnPaper = paperFor(snapshot, W, H, fullSize);
     image.copyPixelsFrom(*drawnPaper);
     const tesserin::KeyShapeMasks masks = tesserin::keyShapeMasks();
     if (! masks.complete() || tileList.empty())

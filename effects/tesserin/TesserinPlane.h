@@ -59,6 +59,29 @@ namespace tesserin
     constexpr juce::int64 customPaperByteCap = 256 * 1024 * 1024;
     // Caps what a stored click count can make the loader read.
     constexpr int clickCap = 100000;
+
+    // What a layout reads of the settings.
+    LayoutParameters layoutParametersOf(const TesserinPlaneSettings& look) noexcept;
+
+    // What the pixels of one tile share: its turn, shift, centre, levelling, tint and rim.
+    struct TileLook
+    {
+        float sinA = 0.0f, cosA = 1.0f, cx = 0.0f, cy = 0.0f, centreX = 0.0f, centreY = 0.0f, radius = 1.0f;
+        float dx = 0.0f, dy = 0.0f, variation = 0.0f, edgeAmount = 0.0f, tintAmount = 0.0f;
+        bool shifted = false;
+        PackedColor tone = 0;
+    };
+    TileLook tileLookOf(const PlaneTile& tile, const TesserinPlaneSettings& look, int width, int height);
+    // The photo's pixel a tile shows at (x, y): shifted and turned when the shifted box stays
+    // inside the picture.
+    PackedColor tileSourcePixel(const TileLook& t, const SxImageRgbaBytes& input, int x, int y, bool bilinear) noexcept;
+    // Brightness and contrast by the tile's variation, then its tint.
+    PackedColor toneTilePixel(PackedColor pixel, const TileLook& t, float imageVariation) noexcept;
+    // Towards the rim the tile darkens and grows opaque: a smooth step from half the radius out.
+    PackedColor darkenEdge(PackedColor pixel, float distance, float edgeAmount) noexcept;
+    PackedColor darkenTileEdge(PackedColor pixel, const TileLook& t, int x, int y) noexcept;
+    // The pixel's alpha times the shape's value, rounded.
+    PackedColor scaleAlphaByShape(PackedColor pixel, int shapeValue) noexcept;
 }
 
 // "Tesserin Plane": the photograph cut into raised, shaded keys on a paper, each with its piece
@@ -124,6 +147,11 @@ protected:
     Snapshot takeSnapshot();
     // The tiles of the style for an image of the size.
     virtual std::vector<tesserin::PlaneTile> makeTiles(int width, int height, const TesserinPlaneSettings& look) const;
+    // The paper under the tiles for a result of the size: kept between previews, redrawn
+    // only when the paper or its tint changes.
+    SxHeldImage<SxImageRgbaBytes> paperFor(const Snapshot& snapshot, int width, int height, bool fullSize);
+    // The tiles the last render laid out, for the tile count and the full-size renders.
+    void keepTiles(const std::vector<tesserin::PlaneTile>& laidOut);
     // Step 8: the visible tiles, shaded, toned and darkened, composited over the layer.
     void drawTiles(SxImageRgbaBytes& layer, const SxImageRgbaBytes& input, const std::vector<tesserin::PlaneTile>& tiles,
                    const std::vector<bool>& shown, const tesserin::KeyShapeMasks& masks,

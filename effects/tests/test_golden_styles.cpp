@@ -53,6 +53,8 @@ namespace
         "Antique",
         "Faded",
         "Tesserin_Plane",
+        "TessrinShapes",
+        "RozevGrid",
         "CM_BLUR_OVERLAY",
         "CM_UM_BLUR_OVERLAY",
         "Color_Filter",

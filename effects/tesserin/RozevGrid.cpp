@@ -1,0 +1,305 @@
+#include "RozevGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include "app/RenderRequest.h"
+#include "effects/EffectPageRows.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxPropertySet.h"
+#include "foundation/SxRowBands.h"
+#include "imaging/SxLevels.h"
+#include "imaging/SxRadiusFilters.h"
+#include "widgets/SxColorChipSliders.h"
+#include "widgets/SxControlTabs.h"
+#include "widgets/SxLayoutController.h"
+
+const EffectParameterTable<RozevBorderSettings>& RozevBorderSettings::table()
+{
+    using S = RozevBorderSettings;
+    using namespace effectRanges;
+    static const EffectParameterTable<S> parameters {
+        { "borderColor", &S::borderColor, channel },
+        { "borderSize", &S::borderSize, unit },
+    };
+    return parameters;
+}
+
+const char* tesserin::gridShapeName(int tileStyle) noexcept
+{
+    static const char* const names[gridShapeCount] = { "circle", "square-rounded", "square", "triangle", "hexagon" };
+    return names[shapeIndexOf(tileStyle, gridShapeCount)];
+}
+
+namespace
+{
+    using tesserin::PlaneTile;
+
+    struct GridStep
+    {
+        int width, height, gutter;
+        double c;
+    };
+
+    // Columns and rows that fill the picture less the gutter round it; centres at the middles
+    // of equal cells.
+    void layoutCells(std::vector<PlaneTile>& tiles, const GridStep& g, bool roundedUp, const tesserin::LayoutParameters& look)
+    {
+        const int d = g.gutter;
+        const int n = (int) ((g.width - 2 * d) / g.c), q = (int) ((g.height - 2 * d) / g.c);
+        if (n <= 0 || q <= 0 || (int64_t) n * q > tesserin::tileCap)
+            return;
+        const double cellW = (double) (g.width - 2 * d) / n, cellH = (double) (g.height - 2 * d) / q;
+        const PathPoint size((float) ((roundedUp ? std::ceil(cellW) : cellW) - d), (float) ((roundedUp ? std::ceil(cellH) : cellH) - d));
+        int32_t counter = 0;
+        for (int i = 0; i < n * q; ++i)
+        {
+            const PathPoint centre((float) (int) ((i % n) * (double) g.width / n + 0.5 * g.width / n),
+                                   (float) (int) ((i / n) * (double) g.height / q + 0.5 * g.height / q));
+            tesserin::addTile(tiles, counter, centre, g.width, g.height, size, look);
+        }
+    }
+
+    // Rows of triangles pointing up and down by turns, along the rows and down the columns.
+    void layoutTriangles(std::vector<PlaneTile>& tiles, const GridStep& g, const tesserin::LayoutParameters& look)
+    {
+        const double c = g.c;
+        const PathPoint size((float) (c - 2 * g.gutter), (float) (c - g.gutter));
+        int32_t counter = 0;
+        int row = 0;
+        for (int y = (int) -c; g.height + c > y && tiles.size() < (size_t) tesserin::tileCap; y = (int) (c - 1 + y), ++row)
+        {
+            int column = 0;
+            for (int x = 0; g.width + c > x && tiles.size() < (size_t) tesserin::tileCap; x = (int) (0.5 * c - 1 + x), ++column)
+            {
+                tesserin::addTile(tiles, counter, PathPoint((float) x, (float) y), g.width, g.height, size, look);
+                if (row % 2 == column % 2)
+                {
+                    tiles.back().placement.orientation = -juce::MathConstants<double>::pi;
+                    tiles.back().placement.updateCorners();
+                }
+                counter += 1;
+            }
+        }
+    }
+
+    // A honeycomb: odd rows start three quarters of a tile to the left.
+    void layoutHexagons(std::vector<PlaneTile>& tiles, const GridStep& g, const tesserin::LayoutParameters& look)
+    {
+        const double c = g.c, h = 0.5 * c;
+        const PathPoint size((float) (c - g.gutter), (float) (c - g.gutter));
+        int32_t counter = 0;
+        int row = 0;
+        for (int y = (int) -h; g.height + h > y && tiles.size() < (size_t) tesserin::tileCap; y = (int) (h + y), ++row)
+            for (int x = row % 2 == 1 ? (int) (-0.75 * c) : 0; g.width + 0.75 * c > x && tiles.size() < (size_t) tesserin::tileCap;
+                 x = (int) (1.5 * c - 1 + x))
+            {
+                tesserin::addTile(tiles, counter, PathPoint((float) x, (float) y), g.width, g.height, size, look);
+                counter += 1;
+            }
+    }
+}
+
+std::vector<PlaneTile> tesserin::layoutGridTiles(int width, int height, const LayoutParameters& look)
+{
+    std::vector<PlaneTile> tiles;
+    if (width <= 0 || height <= 0)
+        return tiles;
+    const double s = (double) std::max(width, height) / 1024.0;
+    // A tiny picture would get steps of a pixel or two: shapes with no face to show.
+    const GridStep g { width, height, (int) std::ceil(12.0 * look.gutterSize * s),
+                       std::max(std::ceil((195.0 * look.tileSize + 25.0) * s), (double) minimumTileStep) };
+    switch (look.tileStyle)
+    {
+        case 3: layoutTriangles(tiles, g, look); break;
+        case 4: layoutHexagons(tiles, g, look); break;
+        default: layoutCells(tiles, g, look.tileStyle == 1 || look.tileStyle == 2, look); break;
+    }
+    return tiles;
+}
+
+SxHeldImage<SxImageAlphaByte> tesserin::makeBorderImage(const SxImageAlphaByte& outline, float width, float tileWidth)
+{
+    if (outline.width <= 0 || outline.height <= 0 || ! (tileWidth > 0.0f))
+        return nullptr;
+    const float b = tileWidth / (float) outline.width;
+    const float radius = (float) (int) width / b;
+    if (! (radius >= 1.0f) || ! std::isfinite(radius))
+        return nullptr;
+    SxHeldImage<SxImageAlphaByte> band(new SxImageAlphaByte(outline.width + 2, outline.height + 3));
+    band->fillRect(SxRectF::ofImage(band->width, band->height), 0);
+    SxRectF whole = SxRectF::ofImage(outline.width, outline.height);
+    band->copyRegion(outline, whole, PathPoint(1.0f, 1.0f));
+    SxHeldImage<SxImageAlphaByte> shape(band->clone());
+    SxBevelStraightSoft profile;
+    // Beyond the larger side the band already fills the shape.
+    growMaskEdgeBand(*shape, *band, std::min((int) radius, std::max(band->width, band->height)), false, &profile);
+    return band;
+}
+
+float tesserin::sampleBorder(const SxImageAlphaByte* border, float u, float v, bool bilinear) noexcept
+{
+    if (border == nullptr)
+        return 0.0f;
+    const float x = u * (float) (border->width - 4) + 2.0f, y = v * (float) (border->height - 5) + 2.0f;
+    if (! (x >= 0.0f && y >= 0.0f && x < (float) border->width && y < (float) border->height))
+        return 0.0f;
+    const int value = bilinear ? border->getInterpolatedPixel(x, y, 1)
+                               : border->data[(size_t) (int) y * (size_t) border->width + (size_t) (int) x];
+    return (float) value / 255.0f;
+}
+
+//==============================================================================
+RozevGrid::RozevGrid() : TesserinFlatStyle(tesserin::gridShapeCount)
+{
+    randomize(); // the base constructor could only reach the plane's
+}
+
+void RozevGrid::resetToDefaults()
+{
+    Tesserin_Plane::resetToDefaults();
+    {
+        const juce::ScopedLock lock(settingsLock);
+        border = RozevBorderSettings();
+    }
+    randomize();
+}
+
+void RozevGrid::randomize()
+{
+    Tesserin_Plane::randomize();
+    randomizeShapeStyle();
+}
+
+void RozevGrid::createControls()
+{
+    Tesserin_Plane::createControls();
+    showShapeSegments();
+    auto* tab = adjustTab();
+    if (tab == nullptr)
+        return;
+    borderRow = effectPage::makeColourChipRow(
+        *this, "borderSlider", "Border Size", border.borderColor, border.borderSize,
+        "Change the size of the border surrounding each shape. Use the color box to change the border color.",
+        "Choose a color to use for the borders around each shape.");
+    tab->insertControlAfter(borderRow, tab->getController().findControl("shapeSizeandGutterSliders"), false);
+    tab->relayout();
+    updateControls();
+}
+
+void RozevGrid::saveProperties(SxPropertySet& set, const SaveOptions* options) const
+{
+    {
+        const juce::ScopedLock lock(settingsLock);
+        RozevBorderSettings::table().save(border, set);
+    }
+    Tesserin_Plane::saveProperties(set, options);
+}
+
+void RozevGrid::loadProperties(const SxPropertySet& set, const SaveOptions* options)
+{
+    {
+        const juce::ScopedLock lock(settingsLock);
+        RozevBorderSettings::table().load(border, set);
+    }
+    TesserinFlatStyle::loadProperties(set, options);
+}
+
+std::vector<tesserin::PlaneTile> RozevGrid::makeTiles(int width, int height, const TesserinPlaneSettings& look) const
+{
+    return tesserin::layoutGridTiles(width, height, tesserin::layoutParametersOf(look));
+}
+
+//==============================================================================
+// What the tile pass of one render reads.
+struct RozevGrid::TilePass
+{
+    const FlatFrame& frame;
+    const std::vector<tesserin::PlaneTile>& tiles;
+    const SxImageAlphaByte& outline;
+    const SxImageAlphaByte* border; // null: no band
+    PackedColor borderColor;
+    SxImageRgbaBytes& layer;
+    std::vector<SxRectF> boxes;
+};
+
+void RozevGrid::drawTile(const TilePass& pass, size_t index) const
+{
+    const FlatFrame& frame = pass.frame;
+    const TesserinPlaneSettings& look = frame.snapshot.look;
+    const bool bilinear = frame.fullSize;
+    const SxTransform& placement = pass.tiles[index].placement;
+    const tesserin::TileLook t = tesserin::tileLookOf(pass.tiles[index], look, frame.width, frame.height);
+    const SxRectF& box = pass.boxes[index];
+    const auto c = pass.borderColor;
+    const float borderChannels[4] = { (float) packed::alpha(c), (float) packed::red(c), (float) packed::green(c),
+                                      (float) packed::blue(c) };
+    const int left = (int) box.left, right = (int) box.right;
+    sx::forEachRowBandOf((int) box.bottom - (int) box.top + 1, right - left + 1, [&](int firstRow, int endRow) {
+        for (int y = (int) box.top + firstRow; y < (int) box.top + endRow; ++y)
+        {
+            uint8_t* d = pass.layer.getLinePointer(y) + (size_t) left * 4;
+            for (int x = left; x <= right; ++x, d += 4)
+            {
+                float u = (float) x, v = (float) y;
+                placement.mapToUnitSquare(u, v);
+                const int ov = tesserin::sampleUnitMask(pass.outline, u, v, bilinear);
+                if (ov == 0)
+                    continue;
+                const float e = tesserin::sampleBorder(pass.border, u, v, bilinear);
+                PackedColor pixel = c;
+                if (e < 1.0f)
+                {
+                    pixel = tesserin::tileSourcePixel(t, *frame.input, x, y, bilinear);
+                    if (e > 0.0f)
+                    {
+                        uint8_t mixed[4] = { packed::alpha(pixel), packed::red(pixel), packed::green(pixel), packed::blue(pixel) };
+                        for (int k = 0; k < 4; ++k)
+                            mixed[k] = (uint8_t) std::clamp((int) (borderChannels[k] * e + (float) mixed[k] * (1.0f - e)), 0, 255);
+                        pixel = packed::make(mixed[0], mixed[1], mixed[2], mixed[3]);
+                    }
+                    pixel = tesserin::darkenTileEdge(tesserin::toneTilePixel(pixel, t, look.imageVariation), t, x, y);
+                }
+                tesserin::compositePixelOver(d, tesserin::scaleAlphaByShape(pixel, ov));
+            }
+        }
+    });
+    // Each tile is levelled on its own box, composited, and its box cleared for the next.
+    SxRectF region = box;
+    autoLevelsColor(pass.layer, 0.35f * t.variation, &region);
+    sx::forEachRowBandOf((int) box.bottom - (int) box.top + 1, right - left + 1, [&](int firstRow, int endRow) {
+        const SxRectF rows(box.left, box.top + (float) firstRow, box.right, box.top + (float) endRow - 1.0f);
+        compositeImageOver(*frame.image, pass.layer, &rows);
+    });
+    pass.layer.fillRect(region, 0);
+}
+
+void RozevGrid::renderEffect(RenderRequest& renderRequest)
+{
+    FlatFrame frame;
+    if (! beginFlatRender(renderRequest, frame))
+        return;
+    RozevBorderSettings edge;
+    {
+        const juce::ScopedLock lock(settingsLock);
+        edge = border;
+    }
+    const auto laidOut = makeTiles(frame.width, frame.height, frame.snapshot.look);
+    keepTiles(laidOut);
+    const SxImageAlphaByte* outline = tesserin::shapeMask(tesserin::gridShapeName(frame.snapshot.look.tileStyle));
+    if (outline != nullptr && ! laidOut.empty())
+    {
+        // This render's own band: a preset thumbnail drawn meanwhile makes its own.
+        const auto band = tesserin::makeBorderImage(*outline, 18.0f * edge.borderSize * frame.scale,
+                                                    laidOut.front().placement.scale.x);
+        const auto shown = tesserin::shownTiles(laidOut, frame.clicks, *outline, frame.fullSize);
+        dropShadow(frame, laidOut, shown, *outline, 25.0f, 195.0f);
+        SxHeldImage<SxImageRgbaBytes> layer(new SxImageRgbaBytes(frame.width, frame.height));
+        layer->clear();
+        const TilePass pass { frame, laidOut, *outline, band.get(), edge.borderColor, *layer,
+                              tesserin::clampedTileBoxes(laidOut, frame.width, frame.height) };
+        for (size_t i = 0; i < laidOut.size(); ++i)
+            if (shown[i])
+                drawTile(pass, i);
+    }
+    keepInputAlpha(frame);
+}
