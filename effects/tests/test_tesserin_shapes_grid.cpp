@@ -1,11 +1,15 @@
 // The packed shapes and the photo grid of the cubist app: the packing's sizes and spacing, the
 // full-size render's reuse of the preview packing, the click rules, the grid layouts, the
 // border band and its colour, stored shape styles outside a style's range, the border keys and
-// the rows the two pages change.
+// the rows the two pages change, and the built-in presets.
 #include "OndelleTestSupport.h"
 
+#include "EmptyHome.h"
+#include "app/EffectRegistration.h"
 #include "app/LayerCallback.h"
+#include "app/PresetFiles.h"
 #include "effects/tesserin/TesserinStyles.h"
+#include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxPropertySet.h"
 #include "widgets/SxControlTabs.h"
@@ -377,4 +381,46 @@ TEST_F(ShapesGridTest, ThePagesSwapTheirRows)
     EXPECT_GT(border->getY(), size->getY());
     EXPECT_LT(border->getY(), findByName(gridPage, "tileStyleSegment")->getY());
     grid.deactivate();
+}
+
+//==============================================================================
+TEST_F(ShapesGridTest, BuiltInPresetsInstallIntoAnEmptyHomeAndLoadBack)
+{
+    struct Case { const char* className; const char* folder; int presets; const char* name; const char* paper;
+                  int seed, tileStyle, clicks; float tileSize; };
+    const Case cases[] = {
+        { "TessrinShapes", "Tessrin Shapes", 12, "Shape-10", "1_White", 1269, 5, 0, 0.488f },
+        { "TessrinShapes", "Tessrin Shapes", 12, "Shape-02", "sketch_21", 551, 3, 0, 0.469f },
+        { "RozevGrid", "Tesserin Rozev", 14, "Tesserin-05", "2_Gray", 232, 2, 277, 0.351f },
+        { "RozevGrid", "Tesserin Rozev", 14, "Tesserin-14", "sketch_15", 602, 4, 302, 0.524f },
+    };
+    const EmptyHome home("corvella-tesserin-shapes-home");
+    auto work = makePicture(300, 200);
+    PresetRenderingLayerCallback callback(work.get(), 300.0f / 1024.0f);
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<Layer> prototype(EffectRegistration::createLayerOfClass(c.className));
+        ASSERT_NE(prototype, nullptr);
+        prototype->installBuiltInPresets();
+        const juce::File folder = SxAppDataFolder::getFolder().getChildFile("EffectPresets").getChildFile(c.folder);
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.jpg"), c.presets) << c.folder;
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.pre"), c.presets) << c.folder;
+        const PresetContent content = PresetFiles::readPresetFile(folder.getChildFile(juce::String(c.name) + ".pre"));
+        ASSERT_TRUE(content.hasSettings()) << c.name;
+        std::unique_ptr<Layer> layer(EffectRegistration::createLayerOfClass(c.className));
+        auto* style = dynamic_cast<Tesserin_Plane*>(layer.get());
+        ASSERT_NE(style, nullptr);
+        style->setLayerCallback(&callback);
+        ASSERT_TRUE(PresetFiles::applyToLayer(content, *style));
+        EXPECT_EQ(style->settings.backgroundFileName, c.paper) << c.name;
+        EXPECT_EQ(style->settings.seed, c.seed) << c.name;
+        EXPECT_EQ(style->settings.tileStyle, c.tileStyle) << c.name;
+        EXPECT_NEAR(style->settings.tileSize, c.tileSize, 1e-5f) << c.name;
+        EXPECT_EQ((int) style->getClicks().size(), c.clicks) << c.name;
+        if (auto* grid = dynamic_cast<RozevGrid*>(style))
+        {
+            EXPECT_FLOAT_EQ(grid->border.borderSize, 1.0f) << c.name;
+        }
+        style->setLayerCallback(nullptr);
+    }
 }

@@ -3,19 +3,16 @@
 //
 //   corvella_tesserin_presets PACK_FILE OUTPUT_FOLDER
 //
-// gives OUTPUT_FOLDER/Tesserin_Plane with "Plane-01" and "Plane-03" … "Plane-15" (no 02, no 12).
+// gives OUTPUT_FOLDER/Tesserin_Plane with "Plane-01" and "Plane-03" … "Plane-15" (no 02, no 12),
+// and the folders of the packed-shape and photo-grid styles (TesserinShapePresets.h).
 // Each preset is the style's randomize from a fixed seed with the paper, seed, shape and colour
 // styles, sizes and click counts of its row below; the clicks are strokes of a seeded walk in
 // the 1000 × 1000 frame, the erasing ones first. Its thumbnail is the style rendering the
 // generated landscape with the preset loaded, clicks included. Same bytes on every run.
-#include "app/LayerCallback.h"
 #include "effects/tesserin/TesserinStyles.h"
 #include "foundation/SxPropertySet.h"
-#include "foundation/SxSystemRandom.h"
-#include "BundleWriter.h"
-#include "PresetThumbnails.h"
-
-#include <random>
+#include "TesserinPresetWriting.h"
+#include "TesserinShapePresets.h"
 
 namespace
 {
@@ -44,28 +41,6 @@ namespace
         { "Plane-15", "sketch_15.jpg", 451, 0, 0, 1.0f, 0.114f, 741, 651 },
     };
 
-    // Strokes of about thirty points, each a walk from a random start, in the 1000 × 1000 frame.
-    void addClicks(SxPropertySet& preset, const PresetRow& row)
-    {
-        std::mt19937 random((uint32_t) row.seed * 7919u + 17u);
-        std::uniform_real_distribution<float> anywhere(80.0f, 920.0f), step(-18.0f, 18.0f);
-        float x = anywhere(random), y = anywhere(random);
-        preset.setIntValue("userClickCount", row.clicks);
-        for (int i = 0; i < row.clicks; ++i)
-        {
-            if (i % 30 == 0 || i == row.erasing)
-            {
-                x = anywhere(random);
-                y = anywhere(random);
-            }
-            x = juce::jlimit(0.0f, 1000.0f, x + step(random) + 10.0f);
-            y = juce::jlimit(0.0f, 1000.0f, y + step(random));
-            preset.setBoolValue(juce::String::formatted("userClickErase%d", i), i < row.erasing);
-            preset.setFloatValue(juce::String::formatted("userClickX%d", i), x);
-            preset.setFloatValue(juce::String::formatted("userClickY%d", i), y);
-        }
-    }
-
     SxPropertySet presetOf(const PresetRow& row)
     {
         Tesserin_Plane style;
@@ -84,25 +59,8 @@ namespace
         SxPropertySet saved;
         style.saveProperties(saved, nullptr);
         saved.setStringValue("backgroundFileName", row.paper); // as older presets name it, a file
-        addClicks(saved, row);
+        tesserinPresets::addClicks(saved, row.seed, row.clicks, row.erasing);
         return saved;
-    }
-
-    void writeBundle(const juce::File& folder, SxImageRgbaBytes& landscape)
-    {
-        setSystemRandomSeed(0x54657373);
-        BundleWriter out;
-        PresetRenderingLayerCallback frame(&landscape, (float) landscape.width / 1024.0f);
-        for (const auto& row : presets)
-        {
-            const SxPropertySet preset = presetOf(row);
-            Tesserin_Plane shown; // the preset as a user's load gives it, on the thumbnail picture
-            shown.setLayerCallback(&frame);
-            shown.loadProperties(preset, nullptr);
-            out.addPreset(row.name, presetThumbnails::render(shown, landscape), presetThumbnails::plistBytes(preset));
-            shown.setLayerCallback(nullptr);
-        }
-        out.writeTo(folder.getFullPathName().toStdString());
     }
 }
 
@@ -112,6 +70,8 @@ int main(int argc, char** argv)
                                            { tesserin::backgroundPack, tesserin::shapePack },
                                            [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
-        writeBundle(output.getChildFile("Tesserin_Plane"), *landscape);
+        tesserinPresets::writeBundle<Tesserin_Plane>(output.getChildFile("Tesserin_Plane"), *landscape, presets,
+                                                     0x54657373, presetOf);
+        writeShapesAndGridBundles(output, *landscape);
     });
 }
