@@ -137,9 +137,37 @@ std::array<int, 256> grayHistogram(const SxImageRgbaBytes& image)
     return counts;
 }
 
+std::array<int, 256> grayHistogramOfPart(const SxImageRgbaBytes& part, int left, int top, int fullWidth, int fullHeight)
+{
+    std::array<int, 256> counts {};
+    if (part.isEmpty() || fullWidth <= 0 || fullHeight <= 0)
+        return counts;
+    // The columns and rows the nearest-pixel sample of the whole picture reads.
+    const float stepX = (float) fullWidth / (float) histogramSampleSize, stepY = (float) fullHeight / (float) histogramSampleSize;
+    for (int j = 0; j < histogramSampleSize; ++j)
+    {
+        const int y = truncToInt((float) j * stepY) - top;
+        if (y < 0 || y >= part.height)
+            continue;
+        const uint8_t* row = part.getLinePointer(y);
+        for (int i = 0; i < histogramSampleSize; ++i)
+        {
+            const int x = truncToInt((float) i * stepX) - left;
+            if (x >= 0 && x < part.width && row[(size_t) x * 4] > 0)
+                ++counts[(size_t) grayLevelOf(row + (size_t) x * 4)];
+        }
+    }
+    return counts;
+}
+
 void autoLevelsColor(SxImageRgbaBytes& image, float strength, const SxRectF* region)
 {
-    const auto counts = grayHistogram(image);
+    autoLevelsColorFromCounts(image, grayHistogram(image), strength, region);
+}
+
+void autoLevelsColorFromCounts(SxImageRgbaBytes& image, const std::array<int, 256>& counts, float strength,
+                               const SxRectF* region)
+{
 
     int white = 0;
     for (int level = 255; level >= 0; --level)

@@ -218,11 +218,24 @@ struct RozevGrid::TilePass
     const SxImageAlphaByte& outline;
     const SxImageAlphaByte* border; // null: no band
     PackedColor borderColor;
-    SxImageRgbaBytes& layer;
     std::vector<SxRectF> boxes;
 };
 
-void RozevGrid::drawTile(const TilePass& pass, size_t index) const
+namespace
+{
+    // The pixel inside the band: the border colour where it is full, else mixed into the photo's.
+    PackedColor mixBorder(PackedColor pixel, PackedColor border, float e) noexcept
+    {
+        const uint8_t from[4] = { packed::alpha(pixel), packed::red(pixel), packed::green(pixel), packed::blue(pixel) };
+        const uint8_t to[4] = { packed::alpha(border), packed::red(border), packed::green(border), packed::blue(border) };
+        uint8_t mixed[4];
+        for (int k = 0; k < 4; ++k)
+            mixed[k] = (uint8_t) std::clamp((int) ((float) to[k] * e + (float) from[k] * (1.0f - e)), 0, 255);
+        return packed::make(mixed[0], mixed[1], mixed[2], mixed[3]);
+    }
+}
+
+SxHeldImage<SxImageRgbaBytes> RozevGrid::drawTile(const TilePass& pass, size_t index) const
 {
     const FlatFrame& frame = pass.frame;
     const TesserinPlaneSettings& look = frame.snapshot.look;
@@ -230,47 +243,66 @@ void RozevGrid::drawTile(const TilePass& pass, size_t index) const
     const SxTransform& placement = pass.tiles[index].placement;
     const tesserin::TileLook t = tesserin::tileLookOf(pass.tiles[index], look, frame.width, frame.height);
     const SxRectF& box = pass.boxes[index];
-    const auto c = pass.borderColor;
-    const float borderChannels[4] = { (float) packed::alpha(c), (float) packed::red(c), (float) packed::green(c),
-                                      (float) packed::blue(c) };
-    const int left = (int) box.left, right = (int) box.right;
-    sx::forEachRowBandOf((int) box.bottom - (int) box.top + 1, right - left + 1, [&](int firstRow, int endRow) {
-        for (int y = (int) box.top + firstRow; y < (int) box.top + endRow; ++y)
+    const int left = (int) box.left, top = (int) box.top;
+    // The tile on a clear piece of its own box: what the tile layer holds while this tile is drawn.
+    SxHeldImage<SxImageRgbaBytes> piece(new SxImageRgbaBytes((int) box.right - left + 1, (int) box.bottom - top + 1));
+    piece->clear();
+    for (int py = 0; py < piece->height; ++py)
+    {
+        uint8_t* d = piece->getLinePointer(py);
+        for (int px = 0; px < piece->width; ++px, d += 4)
         {
-            uint8_t* d = pass.layer.getLinePointer(y) + (size_t) left * 4;
-            for (int x = left; x <= right; ++x, d += 4)
+            const int x = left + px, y = top + py;
+            float u = (float) x, v = (float) y;
+            placement.mapToUnitSquare(u, v);
+            const int ov = tesserin::sampleUnitMask(pass.outline, u, v, bilinear);
+            if (ov == 0)
+                continue;
+            const float e = tesserin::sampleBorder(pass.border, u, v, bilinear);
+            PackedColor pixel = pass.borderColor;
+            if (e < 1.0f)
             {
-                float u = (float) x, v = (float) y;
-                placement.mapToUnitSquare(u, v);
-                const int ov = tesserin::sampleUnitMask(pass.outline, u, v, bilinear);
-                if (ov == 0)
-                    continue;
-                const float e = tesserin::sampleBorder(pass.border, u, v, bilinear);
-                PackedColor pixel = c;
-                if (e < 1.0f)
-                {
-                    pixel = tesserin::tileSourcePixel(t, *frame.input, x, y, bilinear);
-                    if (e > 0.0f)
-                    {
-                        uint8_t mixed[4] = { packed::alpha(pixel), packed::red(pixel), packed::green(pixel), packed::blue(pixel) };
-                        for (int k = 0; k < 4; ++k)
-                            mixed[k] = (uint8_t) std::clamp((int) (borderChannels[k] * e + (float) mixed[k] * (1.0f - e)), 0, 255);
-                        pixel = packed::make(mixed[0], mixed[1], mixed[2], mixed[3]);
-                    }
-                    pixel = tesserin::darkenTileEdge(tesserin::toneTilePixel(pixel, t, look.imageVariation), t, x, y);
-                }
-                tesserin::compositePixelOver(d, tesserin::scaleAlphaByShape(pixel, ov));
+                pixel = tesserin::tileSourcePixel(t, *frame.input, x, y, bilinear);
+                if (e > 0.0f)
+                    pixel = mixBorder(pixel, pass.borderColor, e);
+                pixel = tesserin::darkenTileEdge(tesserin::toneTilePixel(pixel, t, look.imageVariation), t, x, y);
+            }
+            tesserin::compositePixelOver(d, tesserin::scaleAlphaByShape(pixel, ov));
+        }
+    }
+    // Levelled on its own box, its histogram sampled as from the whole tile layer.
+    if (t.variation > 0.0f)
+        autoLevelsColorFromCounts(*piece, grayHistogramOfPart(*piece, left, top, frame.width, frame.height),
+                                  0.35f * t.variation);
+    return piece;
+}
+
+void RozevGrid::drawTiles(const TilePass& pass, const std::vector<bool>& shown) const
+{
+    // The tiles are independent until they meet the result: drawn and levelled side by side,
+    // then composited in list order within each row band.
+    std::vector<SxHeldImage<SxImageRgbaBytes>> pieces(pass.tiles.size());
+    sx::forEachIndex((int) pass.tiles.size(), [&](int i) {
+        if (shown[(size_t) i])
+            pieces[(size_t) i] = drawTile(pass, (size_t) i);
+    });
+    SxImageRgbaBytes& image = *pass.frame.image;
+    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        for (size_t i = 0; i < pieces.size(); ++i)
+        {
+            if (pieces[i] == nullptr)
+                continue;
+            const SxImageRgbaBytes& piece = *pieces[i];
+            const int left = (int) pass.boxes[i].left, top = (int) pass.boxes[i].top;
+            for (int y = std::max(firstRow, top); y < std::min(endRow, top + piece.height); ++y)
+            {
+                const uint8_t* s = piece.getLinePointer(y - top);
+                uint8_t* d = image.getLinePointer(y) + (size_t) left * 4;
+                for (int x = 0; x < piece.width; ++x, s += 4, d += 4)
+                    blendPixelOver(d, s);
             }
         }
     });
-    // Each tile is levelled on its own box, composited, and its box cleared for the next.
-    SxRectF region = box;
-    autoLevelsColor(pass.layer, 0.35f * t.variation, &region);
-    sx::forEachRowBandOf((int) box.bottom - (int) box.top + 1, right - left + 1, [&](int firstRow, int endRow) {
-        const SxRectF rows(box.left, box.top + (float) firstRow, box.right, box.top + (float) endRow - 1.0f);
-        compositeImageOver(*frame.image, pass.layer, &rows);
-    });
-    pass.layer.fillRect(region, 0);
 }
 
 void RozevGrid::renderEffect(RenderRequest& renderRequest)
@@ -293,13 +325,9 @@ void RozevGrid::renderEffect(RenderRequest& renderRequest)
                                                     laidOut.front().placement.scale.x);
         const auto shown = tesserin::shownTiles(laidOut, frame.clicks, *outline, frame.fullSize);
         dropShadow(frame, laidOut, shown, *outline, 25.0f, 195.0f);
-        SxHeldImage<SxImageRgbaBytes> layer(new SxImageRgbaBytes(frame.width, frame.height));
-        layer->clear();
-        const TilePass pass { frame, laidOut, *outline, band.get(), edge.borderColor, *layer,
+        const TilePass pass { frame, laidOut, *outline, band.get(), edge.borderColor,
                               tesserin::clampedTileBoxes(laidOut, frame.width, frame.height) };
-        for (size_t i = 0; i < laidOut.size(); ++i)
-            if (shown[i])
-                drawTile(pass, i);
+        drawTiles(pass, shown);
     }
     keepInputAlpha(frame);
 }

@@ -54,7 +54,9 @@ protected:
 
 private:
     struct TilePass;
-    void drawTile(const TilePass& pass, size_t index) const;
+    // One visible tile drawn and levelled on its own box.
+    SxHeldImage<SxImageRgbaBytes> drawTile(const TilePass& pass, size_t index) const;
+    void drawTiles(const TilePass& pass, const std::vector<bool>& shown) const;
 
     SxColorChipSelectionSlider* borderRow = nullptr; // owned by the page
 };
