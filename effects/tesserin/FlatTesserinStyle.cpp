@@ -40,7 +40,17 @@ std::vector<bool> tesserin::shownTiles(const std::vector<PlaneTile>& tiles, cons
 }
 
 //==============================================================================
-TesserinFlatStyle::TesserinFlatStyle(int count) : shapeCount(count) {}
+TesserinFlatStyle::TesserinFlatStyle(int count) : shapeCount(count)
+{
+    randomize(); // the plane's constructor could only reach its own
+}
+
+void TesserinFlatStyle::resetToDefaults()
+{
+    Tesserin_Plane::resetToDefaults();
+    resetOwnSettings();
+    randomize();
+}
 
 void TesserinFlatStyle::loadProperties(const SxPropertySet& set, const SaveOptions* options)
 {
@@ -54,8 +64,9 @@ void TesserinFlatStyle::loadProperties(const SxPropertySet& set, const SaveOptio
     updateControls();
 }
 
-void TesserinFlatStyle::randomizeShapeStyle()
+void TesserinFlatStyle::randomize()
 {
+    Tesserin_Plane::randomize();
     {
         const juce::ScopedLock lock(settingsLock);
         settings.tileStyle = std::clamp((int) ((float) shapeCount * systemRandomFloat()), 0, shapeCount - 1);

@@ -20,6 +20,9 @@ namespace tesserin
 class TesserinFlatStyle : public Tesserin_Plane
 {
 public:
+    // The plane's reset and randomize, each followed by a shape of the style's own.
+    void resetToDefaults() override;
+    void randomize() override;
     void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
 
 protected:
@@ -45,8 +48,9 @@ protected:
     static void dropShadow(const FlatFrame& frame, const std::vector<tesserin::PlaneTile>& tiles,
                            const std::vector<bool>& shown, const SxImageAlphaByte& outline, float reach, float strength);
 
-    // tileStyle drawn anew within the style's shapes, and its row given as many segments.
-    void randomizeShapeStyle();
+    // What the style adds to the plane's reset.
+    virtual void resetOwnSettings() {}
+    // The shape row given as many segments as the style has shapes.
     void showShapeSegments();
     SxMainTabComponent* adjustTab() const;
     // The work image's size, or the fallback when there is none.

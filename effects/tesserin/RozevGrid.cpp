@@ -149,25 +149,10 @@ float tesserin::sampleBorder(const SxImageAlphaByte* border, float u, float v, b
 }
 
 //==============================================================================
-RozevGrid::RozevGrid() : TesserinFlatStyle(tesserin::gridShapeCount)
+void RozevGrid::resetOwnSettings()
 {
-    randomize(); // the base constructor could only reach the plane's
-}
-
-void RozevGrid::resetToDefaults()
-{
-    Tesserin_Plane::resetToDefaults();
-    {
-        const juce::ScopedLock lock(settingsLock);
-        border = RozevBorderSettings();
-    }
-    randomize();
-}
-
-void RozevGrid::randomize()
-{
-    Tesserin_Plane::randomize();
-    randomizeShapeStyle();
+    const juce::ScopedLock lock(settingsLock);
+    border = RozevBorderSettings();
 }
 
 void RozevGrid::createControls()

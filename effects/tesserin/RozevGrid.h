@@ -35,11 +35,9 @@ namespace tesserin
 class RozevGrid : public TesserinFlatStyle
 {
 public:
-    RozevGrid();
+    RozevGrid() : TesserinFlatStyle(tesserin::gridShapeCount) {}
 
     Layer* createInstance() const override { return new RozevGrid(); }
-    void resetToDefaults() override;
-    void randomize() override;
     juce::String getDisplayName() const override { return "Tesserin Rozev"; }
     void createControls() override;
     void saveProperties(SxPropertySet& set, const SaveOptions* options) const override;
@@ -50,6 +48,7 @@ public:
     RozevBorderSettings border;
 
 protected:
+    void resetOwnSettings() override;
     std::vector<tesserin::PlaneTile> makeTiles(int width, int height, const TesserinPlaneSettings& look) const override;
 
 private:

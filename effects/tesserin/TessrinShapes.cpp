@@ -89,23 +89,6 @@ bool tesserin::isShapeHitBy(const PlaneTile& tile, const PathPoint& click) noexc
 }
 
 //==============================================================================
-TessrinShapes::TessrinShapes() : TesserinFlatStyle(tesserin::packedShapeCount)
-{
-    randomize(); // the base constructor could only reach the plane's
-}
-
-void TessrinShapes::resetToDefaults()
-{
-    Tesserin_Plane::resetToDefaults();
-    randomize();
-}
-
-void TessrinShapes::randomize()
-{
-    Tesserin_Plane::randomize();
-    randomizeShapeStyle();
-}
-
 void TessrinShapes::createControls()
 {
     Tesserin_Plane::createControls();

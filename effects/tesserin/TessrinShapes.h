@@ -19,11 +19,9 @@ namespace tesserin
 class TessrinShapes : public TesserinFlatStyle
 {
 public:
-    TessrinShapes();
+    TessrinShapes() : TesserinFlatStyle(tesserin::packedShapeCount) {}
 
     Layer* createInstance() const override { return new TessrinShapes(); }
-    void resetToDefaults() override;
-    void randomize() override;
     juce::String getDisplayName() const override { return "Tessrin Shapes"; }
     void createControls() override;
     void renderEffect(RenderRequest& renderRequest) override;

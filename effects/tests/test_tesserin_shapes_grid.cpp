@@ -3,6 +3,7 @@
 // border band and its colour, stored shape styles outside a style's range, the border keys and
 // the rows the two pages change, and the built-in presets.
 #include "OndelleTestSupport.h"
+#include "TesserinTestSupport.h"
 
 #include "EmptyHome.h"
 #include "app/EffectRegistration.h"
@@ -23,13 +24,7 @@ namespace
     using ShapesGridTest = OndelleTest;
     using tesserin::PlaneTile;
 
-    SxHeldImage<SxImageRgbaBytes> render(Tesserin_Plane& style, SxImageRgbaBytes& input, bool fullSize = false)
-    {
-        RenderRequest request = OndelleTest::requestFor(input);
-        request.fullSize = fullSize ? 1 : 0;
-        style.setNeedsRender(true);
-        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
-    }
+    using tesserintest::render;
 
     void fixLook(Tesserin_Plane& style, int tileStyle, float tileSize = 0.3f, float gutter = 0.2f)
     {

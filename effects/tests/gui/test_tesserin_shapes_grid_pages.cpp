@@ -56,6 +56,18 @@ namespace
             return row != nullptr ? juce::StringArray::fromTokens(row->getSegmentNames(), ",", "").size() : 0;
         }
 
+        // A slider moved and let go: one undo step and one render.
+        template <typename Style>
+        void expectOneStep(guitest::Counting<Style>& style, SxSliderBase& slider, double value)
+        {
+            const int undos = callback.undoStates, renders = style.renders;
+            slider.setValue(value, juce::sendNotificationSync);
+            slider.stoppedDragging();
+            guitest::pump(50);
+            EXPECT_EQ(style.renders, renders + 1);
+            EXPECT_EQ(callback.undoStates, undos + 1);
+        }
+
         static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
         RecordingCallback callback;
         guitest::DarkWindow window;
@@ -71,13 +83,8 @@ TEST_F(FlatCubistPages, ShapesOfferSixShapesAndOneImageShiftRow)
     auto* shift = dynamic_cast<SxLabelSlider*>(findByName(page, "imageShiftSlider"));
     ASSERT_NE(shift, nullptr);
     EXPECT_EQ(shift->getSlider().getTooltip(), "Changes how much the image is rotated in each shape.");
-    const int undos = callback.undoStates, renders = style.renders;
-    shift->getSlider().setValue(0.8, juce::sendNotificationSync);
-    shift->getSlider().stoppedDragging();
-    guitest::pump(50);
+    expectOneStep(style, shift->getSlider(), 0.8);
     EXPECT_NEAR(style.settings.imageShift, 0.8f, 1e-4f);
-    EXPECT_EQ(style.renders, renders + 1);
-    EXPECT_EQ(callback.undoStates, undos + 1);
     guitest::saveArtefact(window, "tessrin_shapes_page.png");
     style.deactivate();
     style.setLayerCallback(nullptr);
@@ -91,13 +98,8 @@ TEST_F(FlatCubistPages, TheGridOffersFiveShapesAndABorderRowWithItsChip)
     auto* border = dynamic_cast<SxColorChipSelectionSlider*>(findByName(page, "borderSlider"));
     ASSERT_NE(border, nullptr);
     EXPECT_EQ(border->getChip().getTooltip(), "Choose a color to use for the borders around each shape.");
-    const int undos = callback.undoStates, renders = style.renders;
-    border->getSlider().setValue(0.9, juce::sendNotificationSync);
-    border->getSlider().stoppedDragging();
-    guitest::pump(50);
+    expectOneStep(style, border->getSlider(), 0.9);
     EXPECT_NEAR(style.border.borderSize, 0.9f, 1e-4f);
-    EXPECT_EQ(style.renders, renders + 1);
-    EXPECT_EQ(callback.undoStates, undos + 1);
     guitest::saveArtefact(window, "tesserin_rozev_page.png");
     style.deactivate();
     style.setLayerCallback(nullptr);

@@ -43,22 +43,10 @@ namespace
 
     SxPropertySet presetOf(const PresetRow& row)
     {
-        Tesserin_Plane style;
-        {
-            const juce::ScopedLock lock(style.settingsLock);
-            auto& s = style.settings;
-            s.seed = row.seed;
-            s.tileStyle = row.tileStyle;
-            s.colorStyle = row.colorStyle;
-            s.tileSize = row.tileSize;
-            s.gutterSize = row.gutterSize;
-            s.paperStyle = 0;
-            s.dropShadowStrength = 0.5f;
-            s.paperTintStrength = juce::String(row.paper).startsWith("2_Gray") ? 1.0f : s.paperTintStrength;
-        }
-        SxPropertySet saved;
-        style.saveProperties(saved, nullptr);
-        saved.setStringValue("backgroundFileName", row.paper); // as older presets name it, a file
+        SxPropertySet saved = tesserinPresets::presetFrom<Tesserin_Plane>(row, [&row](Tesserin_Plane& style) {
+            style.settings.colorStyle = row.colorStyle;
+            style.settings.dropShadowStrength = 0.5f;
+        });
         tesserinPresets::addClicks(saved, row.seed, row.clicks, row.erasing);
         return saved;
     }

@@ -32,6 +32,29 @@ namespace tesserinPresets
         }
     }
 
+    // The row's main values over the style's randomize, then what only this style stores
+    // (own); the paper under its file name, as the older presets name it.
+    template <typename Style, typename Row, typename Own>
+    SxPropertySet presetFrom(const Row& row, const Own& own)
+    {
+        Style style;
+        {
+            const juce::ScopedLock lock(style.settingsLock);
+            auto& s = style.settings;
+            s.seed = row.seed;
+            s.tileStyle = row.tileStyle;
+            s.tileSize = row.tileSize;
+            s.gutterSize = row.gutterSize;
+            s.paperStyle = 0;
+            s.paperTintStrength = juce::String(row.paper).startsWith("2_Gray") ? 1.0f : s.paperTintStrength;
+            own(style);
+        }
+        SxPropertySet saved;
+        style.saveProperties(saved, nullptr);
+        saved.setStringValue("backgroundFileName", row.paper);
+        return saved;
+    }
+
     // Each row's preset (presetOf), its thumbnail the style rendering the landscape with the
     // preset loaded, clicks included.
     template <typename Style, typename Row, size_t count, typename PresetOf>

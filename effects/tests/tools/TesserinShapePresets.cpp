@@ -60,42 +60,20 @@ namespace
         { "Tesserin-14", "sketch_15.jpg", 602, 4, 0.524f, 0.337f, 1.0f, white, 302, 254 },
     };
 
-    // The row's main values over the style's randomize; the paper under its file name, as the
-    // older presets name it.
-    template <typename Row>
-    void applyRow(Tesserin_Plane& style, const Row& row, int tileStyle)
-    {
-        const juce::ScopedLock lock(style.settingsLock);
-        auto& s = style.settings;
-        s.seed = row.seed;
-        s.tileStyle = tileStyle;
-        s.tileSize = row.tileSize;
-        s.gutterSize = row.gutterSize;
-        s.paperStyle = 0;
-        s.paperTintStrength = juce::String(row.paper).startsWith("2_Gray") ? 1.0f : s.paperTintStrength;
-    }
-
     SxPropertySet shapePreset(const ShapeRow& row)
     {
-        TessrinShapes style;
-        applyRow(style, row, row.tileStyle);
-        style.settings.colorStyle = row.colorStyle;
-        style.settings.imageShift = row.imageShift;
-        SxPropertySet saved;
-        style.saveProperties(saved, nullptr);
-        saved.setStringValue("backgroundFileName", row.paper);
-        return saved;
+        return tesserinPresets::presetFrom<TessrinShapes>(row, [&row](TessrinShapes& style) {
+            style.settings.colorStyle = row.colorStyle;
+            style.settings.imageShift = row.imageShift;
+        });
     }
 
     SxPropertySet gridPreset(const GridRow& row)
     {
-        RozevGrid style;
-        applyRow(style, row, row.tileStyle);
-        style.border.borderSize = row.borderSize;
-        style.border.borderColor = row.borderColor;
-        SxPropertySet saved;
-        style.saveProperties(saved, nullptr);
-        saved.setStringValue("backgroundFileName", row.paper);
+        SxPropertySet saved = tesserinPresets::presetFrom<RozevGrid>(row, [&row](RozevGrid& style) {
+            style.border.borderSize = row.borderSize;
+            style.border.borderColor = row.borderColor;
+        });
         tesserinPresets::addClicks(saved, row.seed, row.clicks, row.erasing);
         return saved;
     }
