@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include "app/RenderRequest.h"
 #include "effects/EffectPageRows.h"
 #include "foundation/SxImageAlphaByte.h"
@@ -34,15 +35,22 @@ namespace
 {
     using tesserin::PlaneTile;
 
+    // Below this step a grid shape shows too little of the photo to matter, and a tiny picture
+    // would hold many times the shapes (and the memory) its usual look does.
+    constexpr double gridMinimumStep = 12.0;
+
     struct GridStep
     {
         int width, height, gutter;
         double c;
     };
 
+    // Each shape of a layout in order: its centre, its size and whether it points the other way.
+    using PlaceShape = std::function<void(const PathPoint& centre, const PathPoint& size, bool turned)>;
+
     // Columns and rows that fill the picture less the gutter round it; centres at the middles
     // of equal cells.
-    void layoutCells(std::vector<PlaneTile>& tiles, const GridStep& g, bool roundedUp, const tesserin::LayoutParameters& look)
+    void layoutCells(const GridStep& g, bool roundedUp, const PlaceShape& place)
     {
         const int d = g.gutter;
         const int n = (int) ((g.width - 2 * d) / g.c), q = (int) ((g.height - 2 * d) / g.c);
@@ -50,52 +58,45 @@ namespace
             return;
         const double cellW = (double) (g.width - 2 * d) / n, cellH = (double) (g.height - 2 * d) / q;
         const PathPoint size((float) ((roundedUp ? std::ceil(cellW) : cellW) - d), (float) ((roundedUp ? std::ceil(cellH) : cellH) - d));
-        int32_t counter = 0;
         for (int i = 0; i < n * q; ++i)
-        {
-            const PathPoint centre((float) (int) ((i % n) * (double) g.width / n + 0.5 * g.width / n),
-                                   (float) (int) ((i / n) * (double) g.height / q + 0.5 * g.height / q));
-            tesserin::addTile(tiles, counter, centre, g.width, g.height, size, look);
-        }
+            place(PathPoint((float) (int) ((i % n) * (double) g.width / n + 0.5 * g.width / n),
+                            (float) (int) ((i / n) * (double) g.height / q + 0.5 * g.height / q)),
+                  size, false);
     }
 
     // Rows of triangles pointing up and down by turns, along the rows and down the columns.
-    void layoutTriangles(std::vector<PlaneTile>& tiles, const GridStep& g, const tesserin::LayoutParameters& look)
+    void layoutTriangles(const GridStep& g, const PlaceShape& place)
     {
         const double c = g.c;
         const PathPoint size((float) (c - 2 * g.gutter), (float) (c - g.gutter));
-        int32_t counter = 0;
         int row = 0;
-        for (int y = (int) -c; g.height + c > y && tiles.size() < (size_t) tesserin::tileCap; y = (int) (c - 1 + y), ++row)
+        for (int y = (int) -c; g.height + c > y; y = (int) (c - 1 + y), ++row)
         {
             int column = 0;
-            for (int x = 0; g.width + c > x && tiles.size() < (size_t) tesserin::tileCap; x = (int) (0.5 * c - 1 + x), ++column)
-            {
-                tesserin::addTile(tiles, counter, PathPoint((float) x, (float) y), g.width, g.height, size, look);
-                if (row % 2 == column % 2)
-                {
-                    tiles.back().placement.orientation = -juce::MathConstants<double>::pi;
-                    tiles.back().placement.updateCorners();
-                }
-                counter += 1;
-            }
+            for (int x = 0; g.width + c > x; x = (int) (0.5 * c - 1 + x), ++column)
+                place(PathPoint((float) x, (float) y), size, row % 2 == column % 2);
         }
     }
 
     // A honeycomb: odd rows start three quarters of a tile to the left.
-    void layoutHexagons(std::vector<PlaneTile>& tiles, const GridStep& g, const tesserin::LayoutParameters& look)
+    void layoutHexagons(const GridStep& g, const PlaceShape& place)
     {
         const double c = g.c, h = 0.5 * c;
         const PathPoint size((float) (c - g.gutter), (float) (c - g.gutter));
-        int32_t counter = 0;
         int row = 0;
-        for (int y = (int) -h; g.height + h > y && tiles.size() < (size_t) tesserin::tileCap; y = (int) (h + y), ++row)
-            for (int x = row % 2 == 1 ? (int) (-0.75 * c) : 0; g.width + 0.75 * c > x && tiles.size() < (size_t) tesserin::tileCap;
-                 x = (int) (1.5 * c - 1 + x))
-            {
-                tesserin::addTile(tiles, counter, PathPoint((float) x, (float) y), g.width, g.height, size, look);
-                counter += 1;
-            }
+        for (int y = (int) -h; g.height + h > y; y = (int) (h + y), ++row)
+            for (int x = row % 2 == 1 ? (int) (-0.75 * c) : 0; g.width + 0.75 * c > x; x = (int) (1.5 * c - 1 + x))
+                place(PathPoint((float) x, (float) y), size, false);
+    }
+
+    void layoutStyle(int tileStyle, const GridStep& g, const PlaceShape& place)
+    {
+        switch (tileStyle)
+        {
+            case 3: layoutTriangles(g, place); break;
+            case 4: layoutHexagons(g, place); break;
+            default: layoutCells(g, tileStyle == 1 || tileStyle == 2, place); break;
+        }
     }
 }
 
@@ -105,31 +106,52 @@ std::vector<PlaneTile> tesserin::layoutGridTiles(int width, int height, const La
     if (width <= 0 || height <= 0)
         return tiles;
     const double s = (double) std::max(width, height) / 1024.0;
-    // A tiny picture would get steps of a pixel or two: shapes with no face to show.
     const GridStep g { width, height, (int) std::ceil(12.0 * look.gutterSize * s),
-                       std::max(std::ceil((195.0 * look.tileSize + 25.0) * s), (double) minimumTileStep) };
-    switch (look.tileStyle)
-    {
-        case 3: layoutTriangles(tiles, g, look); break;
-        case 4: layoutHexagons(tiles, g, look); break;
-        default: layoutCells(tiles, g, look.tileStyle == 1 || look.tileStyle == 2, look); break;
-    }
+                       std::max(std::ceil((195.0 * look.tileSize + 25.0) * s), gridMinimumStep) };
+    // Counted first: the list is made once at its size.
+    size_t count = 0;
+    layoutStyle(look.tileStyle, g, [&count](const PathPoint&, const PathPoint&, bool) { ++count; });
+    tiles.reserve(std::min(count, (size_t) tileCap));
+    // Between triangles and hexagons the counter also steps once a shape; the cells only draw.
+    const bool extraStep = look.tileStyle == 3 || look.tileStyle == 4;
+    int32_t counter = 0;
+    layoutStyle(look.tileStyle, g, [&](const PathPoint& centre, const PathPoint& size, bool turned) {
+        if (tiles.size() >= (size_t) tileCap)
+            return;
+        addTile(tiles, counter, centre, width, height, size, look);
+        if (turned)
+        {
+            tiles.back().placement.orientation = -juce::MathConstants<double>::pi;
+            tiles.back().placement.updateCorners();
+        }
+        if (extraStep)
+            counter += 1;
+    });
     return tiles;
 }
 
 SxHeldImage<SxImageAlphaByte> tesserin::makeBorderImage(const SxImageAlphaByte& outline, float width, float tileWidth)
 {
-    if (outline.width <= 0 || outline.height <= 0 || ! (tileWidth > 0.0f))
+    if (outline.width <= 0 || outline.height <= 0 || ! (tileWidth > 0.0f) || ! std::isfinite(tileWidth))
         return nullptr;
-    const float b = tileWidth / (float) outline.width;
+    // A tile smaller than the outline shows no finer band than its own pixels: the band is made
+    // at the tile's size, so a small picture's render stays small too.
+    SxHeldImage<SxImageAlphaByte> shape(outline.clone());
+    if (tileWidth < (float) outline.width)
+    {
+        const float f = tileWidth / (float) outline.width;
+        shape->resize(std::max((int) std::ceil((float) outline.width * f), 1),
+                      std::max((int) std::ceil((float) outline.height * f), 1), ResampleQuality::areaAverage);
+    }
+    const float b = tileWidth / (float) shape->width;
     const float radius = (float) (int) width / b;
     if (! (radius >= 1.0f) || ! std::isfinite(radius))
         return nullptr;
-    SxHeldImage<SxImageAlphaByte> band(new SxImageAlphaByte(outline.width + 2, outline.height + 3));
+    SxHeldImage<SxImageAlphaByte> band(new SxImageAlphaByte(shape->width + 2, shape->height + 3));
     band->fillRect(SxRectF::ofImage(band->width, band->height), 0);
-    SxRectF whole = SxRectF::ofImage(outline.width, outline.height);
-    band->copyRegion(outline, whole, PathPoint(1.0f, 1.0f));
-    SxHeldImage<SxImageAlphaByte> shape(band->clone());
+    SxRectF whole = SxRectF::ofImage(shape->width, shape->height);
+    band->copyRegion(*shape, whole, PathPoint(1.0f, 1.0f));
+    shape.reset(band->clone());
     SxBevelStraightSoft profile;
     // Beyond the larger side the band already fills the shape.
     growMaskEdgeBand(*shape, *band, std::min((int) radius, std::max(band->width, band->height)), false, &profile);

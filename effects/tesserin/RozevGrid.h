@@ -24,7 +24,8 @@ namespace tesserin
     std::vector<PlaneTile> layoutGridTiles(int width, int height, const LayoutParameters& look);
 
     // The band along the inside of a shape's outline, about `width` pixels wide on a tile of
-    // `tileWidth`: null when the band would be narrower than a pixel of the outline.
+    // `tileWidth` (made at the tile's size when that is smaller): null when the band would be
+    // narrower than a pixel of the outline.
     SxHeldImage<SxImageAlphaByte> makeBorderImage(const SxImageAlphaByte& outline, float width, float tileWidth);
     // The band's weight 0 … 1 at unit-square position (u, v) of a tile.
     float sampleBorder(const SxImageAlphaByte* border, float u, float v, bool bilinear) noexcept;
