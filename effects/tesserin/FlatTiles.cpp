@@ -83,8 +83,7 @@ namespace tesserin
             const SxImageRgbaBytes& input;
             const FlatShape& shape;
             const TesserinPlaneSettings& look;
-            const std::array<int, 100>& sampleColumns;
-            const std::array<int, 100>& sampleRows;
+            int width, height; // of the picture whose histogram sample a tile's levels copy
             bool bilinear;
 
             SxHeldImage<SxImageRgbaBytes> operator()(const PlaneTile& tile, const PixelBox& box) const
@@ -119,16 +118,7 @@ namespace tesserin
             {
                 if (! (strength > 0.0f))
                     return; // strength 0 leaves every level
-                std::array<int, 256> counts {};
-                for (const int y : sampleRows)
-                    if (y >= box.top && y <= box.bottom)
-                        for (const int x : sampleColumns)
-                            if (x >= box.left && x <= box.right)
-                                if (const uint8_t* p = piece.getLinePointer(y - box.top) + (size_t) (x - box.left) * 4; p[0] > 0)
-                                    ++counts[(size_t) grayLevelOf(p)];
-                int black = 0, white = 0;
-                if (autoLevelPoints(counts, black, white))
-                    levelsColor(piece, black, white, (float) (white - black) * 0.5f / 255.0f, strength);
+                autoLevelsColorFromCounts(piece, grayHistogramOfPart(piece, box.left, box.top, width, height), strength);
             }
         };
 
@@ -179,8 +169,7 @@ namespace tesserin
             const auto shadow = blurredShadowMask(tiles, shown, *shape.outline, W, H, margin, 10.0f * s, bilinear);
             compositeShadow(image, *shadow, shadowColour(look.dropShadowStrength), shadowOffset(look.dropShadowHeight, s));
 
-            const auto columns = histogramSamplePositions(W), rows = histogramSamplePositions(H);
-            const TilePieceMaker makePiece { input, shape, look, columns, rows, bilinear };
+            const TilePieceMaker makePiece { input, shape, look, W, H, bilinear };
             for (size_t next = 0; next < tiles.size();)
             {
                 std::vector<size_t> batch;

@@ -5,8 +5,10 @@
 //
 // gives OUTPUT_FOLDER/Tesserin_Plane with "Plane-01" and "Plane-03" … "Plane-15" (no 02, no 12),
 // OUTPUT_FOLDER/Blokkan with "Cube-01" … "Cube-10" and OUTPUT_FOLDER/Tesslapping with
-// "Tesslapping-01" … "Tesslapping-14", each preset made as TesserinPresetRows.h tells.
+// "Tesslapping-01" … "Tesslapping-14", each preset made as TesserinPresetRows.h tells, and the
+// folders of the packed-shape and photo-grid styles (TesserinShapePresets.h).
 #include "TesserinPresetRows.h"
+#include "TesserinShapePresets.h"
 
 namespace
 {
@@ -77,5 +79,6 @@ int main(int argc, char** argv)
         tesserinPresets::writeBundle<Blokkan>(output.getChildFile("Blokkan"), *landscape, cubePresets);
         tesserinPresets::writeBundle<Tesslapping>(output.getChildFile("Tesslapping"), *landscape, overlapPresets,
                                                   addBorderKeys);
+        writeShapesAndGridBundles(output, *landscape);
     });
 }
