@@ -29,7 +29,7 @@ const EffectParameterTable<RozevBorderSettings>& RozevBorderSettings::table()
 const char* tesserin::gridShapeName(int tileStyle) noexcept
 {
     static const char* const names[gridShapeCount] = { "circle", "square-rounded", "square", "triangle", "hexagon" };
-    return names[shapeIndexOf(tileStyle, gridShapeCount)];
+    return names[shapeIndex(tileStyle, gridShapeCount)];
 }
 
 namespace
@@ -180,8 +180,7 @@ void RozevGrid::resetOwnSettings()
 
 void RozevGrid::createControls()
 {
-    Tesserin_Plane::createControls();
-    showShapeSegments();
+    FlatCubistStyle::createControls();
     auto* tab = adjustTab();
     if (tab == nullptr)
         return;
@@ -209,7 +208,12 @@ void RozevGrid::loadProperties(const SxPropertySet& set, const SaveOptions* opti
         const juce::ScopedLock lock(settingsLock);
         RozevBorderSettings::table().load(border, set);
     }
-    TesserinFlatStyle::loadProperties(set, options);
+    FlatCubistStyle::loadProperties(set, options);
+}
+
+tesserin::FlatShape RozevGrid::shapeOf(int tileStyle) const
+{
+    return { tesserin::shapeMask(tesserin::gridShapeName(tileStyle)), nullptr };
 }
 
 std::vector<tesserin::PlaneTile> RozevGrid::makeTiles(int width, int height, const TesserinPlaneSettings& look) const
@@ -325,7 +329,7 @@ void RozevGrid::renderEffect(RenderRequest& renderRequest)
     }
     const auto laidOut = makeTiles(frame.width, frame.height, frame.snapshot.look);
     keepTiles(laidOut);
-    const SxImageAlphaByte* outline = tesserin::shapeMask(tesserin::gridShapeName(frame.snapshot.look.tileStyle));
+    const SxImageAlphaByte* outline = shapeOf(frame.snapshot.look.tileStyle).outline;
     if (outline != nullptr && ! laidOut.empty())
     {
         // This render's own band: a preset thumbnail drawn meanwhile makes its own.

@@ -1,5 +1,5 @@
 #pragma once
-#include "FlatTesserinStyle.h"
+#include "FlatCubistStyle.h"
 #include "effects/EffectParameterTable.h"
 
 class SxColorChipSelectionSlider;
@@ -33,10 +33,11 @@ namespace tesserin
 
 // "Tesserin Rozev": a regular grid of shapes, each with its own shifted, turned, toned and
 // levelled piece of the photo inside a soft coloured border, over a drop shadow.
-class RozevGrid : public TesserinFlatStyle
+class RozevGrid : public FlatCubistStyle
 {
 public:
-    RozevGrid() : TesserinFlatStyle(tesserin::gridShapeCount) {}
+    // The plane's constructor could only reach its own randomize.
+    RozevGrid() : FlatCubistStyle(tesserin::gridShapeCount) { randomize(); }
 
     Layer* createInstance() const override { return new RozevGrid(); }
     juce::String getDisplayName() const override { return "Tesserin Rozev"; }
@@ -51,6 +52,7 @@ public:
 protected:
     void resetOwnSettings() override;
     std::vector<tesserin::PlaneTile> makeTiles(int width, int height, const TesserinPlaneSettings& look) const override;
+    tesserin::FlatShape shapeOf(int tileStyle) const override;
 
 private:
     struct TilePass;

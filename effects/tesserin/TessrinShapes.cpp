@@ -14,7 +14,7 @@
 const char* tesserin::packedShapeName(int tileStyle) noexcept
 {
     static const char* const names[packedShapeCount] = { "circle", "sun", "random shape", "flower", "puff ball", "bullseye2" };
-    return names[shapeIndexOf(tileStyle, packedShapeCount)];
+    return names[shapeIndex(tileStyle, packedShapeCount)];
 }
 
 namespace
@@ -92,8 +92,7 @@ bool tesserin::isShapeHitBy(const PlaneTile& tile, const PathPoint& click) noexc
 //==============================================================================
 void TessrinShapes::createControls()
 {
-    Tesserin_Plane::createControls();
-    showShapeSegments();
+    FlatCubistStyle::createControls();
     auto* tab = adjustTab();
     if (tab == nullptr)
         return;
@@ -109,6 +108,11 @@ void TessrinShapes::createControls()
     tab->insertControlAfter(imageShiftRow, rows.findControl("sepiaStrengthAndVariationSliders"), false);
     tab->relayout();
     updateControls();
+}
+
+tesserin::FlatShape TessrinShapes::shapeOf(int tileStyle) const
+{
+    return { tesserin::shapeMask(tesserin::packedShapeName(tileStyle)), nullptr };
 }
 
 std::vector<tesserin::PlaneTile> TessrinShapes::makeTiles(int width, int height, const TesserinPlaneSettings& look) const
@@ -175,7 +179,7 @@ void TessrinShapes::renderEffect(RenderRequest& renderRequest)
     if (! beginFlatRender(renderRequest, frame))
         return;
     const auto laidOut = tilesForResult(frame);
-    const SxImageAlphaByte* shape = tesserin::shapeMask(tesserin::packedShapeName(frame.snapshot.look.tileStyle));
+    const SxImageAlphaByte* shape = shapeOf(frame.snapshot.look.tileStyle).outline;
     if (shape != nullptr && ! laidOut.empty())
     {
         std::vector<bool> shown(laidOut.size());

@@ -1,5 +1,5 @@
 #pragma once
-#include "FlatTesserinStyle.h"
+#include "FlatCubistStyle.h"
 
 class SxLabelSlider;
 
@@ -16,10 +16,11 @@ namespace tesserin
 
 // "Tessrin Shapes": circles, suns, flowers and other shapes packed on the paper, each with its
 // own shifted, turned and tinted piece of the photo over a soft drop shadow.
-class TessrinShapes : public TesserinFlatStyle
+class TessrinShapes : public FlatCubistStyle
 {
 public:
-    TessrinShapes() : TesserinFlatStyle(tesserin::packedShapeCount) {}
+    // The plane's constructor could only reach its own randomize.
+    TessrinShapes() : FlatCubistStyle(tesserin::packedShapeCount) { randomize(); }
 
     Layer* createInstance() const override { return new TessrinShapes(); }
     juce::String getDisplayName() const override { return "Tessrin Shapes"; }
@@ -28,6 +29,7 @@ public:
 
 protected:
     std::vector<tesserin::PlaneTile> makeTiles(int width, int height, const TesserinPlaneSettings& look) const override;
+    tesserin::FlatShape shapeOf(int tileStyle) const override;
 
 private:
     // A full-size render draws the shapes of the last layout on the work image, stretched.

@@ -10,7 +10,6 @@
 #include "app/LayerCallback.h"
 #include "app/PresetFiles.h"
 #include "effects/tesserin/TesserinStyles.h"
-#include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxPropertySet.h"
 #include "widgets/SxControlTabs.h"
@@ -24,21 +23,8 @@ namespace
     using ShapesGridTest = OndelleTest;
     using tesserin::PlaneTile;
 
+    using tesserintest::fixLook;
     using tesserintest::render;
-
-    void fixLook(Tesserin_Plane& style, int tileStyle, float tileSize = 0.3f, float gutter = 0.2f)
-    {
-        const juce::ScopedLock lock(style.settingsLock);
-        auto& s = style.settings;
-        s.seed = 321;
-        s.tileStyle = tileStyle;
-        s.tileSize = tileSize;
-        s.gutterSize = gutter;
-        s.imageShift = 0.0f;
-        s.backgroundFileName = "0_White";
-        s.paperStyle = 0;
-        s.paperTintStrength = 0.0f;
-    }
 
     tesserin::LayoutParameters packing(int seed, float tileSize, float gutter)
     {
@@ -223,6 +209,8 @@ TEST_F(ShapesGridTest, AClearBorderShowsWhatLiesUnderItNotThePhoto)
     const auto renderWith = [](SxImageRgbaBytes& input, PackedColor colour, float size) {
         RozevGrid style;
         fixLook(style, 2, 0.6f, 0.5f);
+        // Unlevelled: a random variation would level the band's colour a step off pure red.
+        style.settings.imageVariation = 0.0f;
         style.border.borderColor = colour;
         style.border.borderSize = size;
         auto picture = render(style, input);
@@ -394,12 +382,7 @@ TEST_F(ShapesGridTest, BuiltInPresetsInstallIntoAnEmptyHomeAndLoadBack)
     PresetRenderingLayerCallback callback(work.get(), 300.0f / 1024.0f);
     for (const auto& c : cases)
     {
-        std::unique_ptr<Layer> prototype(EffectRegistration::createLayerOfClass(c.className));
-        ASSERT_NE(prototype, nullptr);
-        prototype->installBuiltInPresets();
-        const juce::File folder = SxAppDataFolder::getFolder().getChildFile("EffectPresets").getChildFile(c.folder);
-        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.jpg"), c.presets) << c.folder;
-        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.pre"), c.presets) << c.folder;
+        const juce::File folder = tesserintest::installedPresetFolder(c.className, c.folder, c.presets);
         const PresetContent content = PresetFiles::readPresetFile(folder.getChildFile(juce::String(c.name) + ".pre"));
         ASSERT_TRUE(content.hasSettings()) << c.name;
         std::unique_ptr<Layer> layer(EffectRegistration::createLayerOfClass(c.className));

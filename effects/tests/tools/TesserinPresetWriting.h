@@ -2,6 +2,8 @@
 // What the cubist styles' preset tools share: the seeded strokes of clicks a preset carries and
 // the bundle of presets rendered as a user's load gives them.
 #include "app/LayerCallback.h"
+#include "foundation/SxPropertySet.h"
+#include "foundation/SxSystemRandom.h"
 #include "BundleWriter.h"
 #include "PresetThumbnails.h"
 
@@ -56,9 +58,9 @@ namespace tesserinPresets
     }
 
     // Each row's preset (presetOf), its thumbnail the style rendering the landscape with the
-    // preset loaded, clicks included.
-    template <typename Style, typename Row, size_t count, typename PresetOf>
-    void writeBundle(const juce::File& folder, SxImageRgbaBytes& landscape, const Row (&rows)[count], uint32_t seed,
+    // preset loaded, clicks included; the system random drawn from `seed` on.
+    template <typename Style, typename Rows, typename PresetOf>
+    void writeBundle(const juce::File& folder, SxImageRgbaBytes& landscape, const Rows& rows, uint32_t seed,
                      const PresetOf& presetOf)
     {
         setSystemRandomSeed(seed);
@@ -67,7 +69,7 @@ namespace tesserinPresets
         for (const auto& row : rows)
         {
             const SxPropertySet preset = presetOf(row);
-            Style shown;
+            Style shown; // the preset as a user's load gives it, on the thumbnail picture
             shown.setLayerCallback(&frame);
             shown.loadProperties(preset, nullptr);
             out.addPreset(row.name, presetThumbnails::render(shown, landscape), presetThumbnails::plistBytes(preset));
