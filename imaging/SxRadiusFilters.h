@@ -41,6 +41,14 @@ public:
     virtual float profile(float value, float x, float y, float scale) = 0;
 };
 
+// A band that is full almost all the way across and fades only over its innermost fifth: a
+// straight edge with a soft foot.
+class SxBevelStraightSoft : public SxBevelCallback
+{
+public:
+    float profile(float value, float, float, float) override { return value < 0.2f ? value / 0.2f : 1.0f; }
+};
+
 // Grows the mask by the radius with a cone-shaped soft edge around its boundary pixels;
 // with grow false shrinks it (grows the inverse). A radius ≤ 0 copies. With a profile the
 // grown value is passed through it.
