@@ -5,28 +5,16 @@
 #include <vector>
 #include "SxBevelEdges.h"
 #include "SxBevelProfiles.h"
+#include "GeneratedPack.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageFileReader.h"
 #include "SxImageRgbaBytes.h"
 #include "SxImageWriter.h"
-#include "SxResourcePack.h"
 #include "SxRowBands.h"
 #include "SxShading.h"
 
 namespace
 {
-    void useGeneratedPack()
-    {
-        const juce::File file(CORVELLA_RESOURCE_PACK_PATH);
-        ASSERT_TRUE(file.existsAsFile());
-        setResourcePackStreamSource([file] { return std::make_unique<juce::FileInputStream>(file); });
-    }
-
-    void useEmptyPack()
-    {
-        setResourcePackStreamSource([] { return std::make_unique<juce::MemoryInputStream>(nullptr, 0, false); });
-    }
-
     // An opaque, noisy picture: every pixel differs from the border colours the tests use.
     SxImageRgbaBytes picture(int w, int h)
     {
@@ -59,6 +47,24 @@ namespace
 
     constexpr PackedColor borderColour = packed::make(255, 250, 10, 20);
     constexpr PackedColor white = packed::make(255, 255, 255, 255);
+
+    // A noisy picture, an inset rectangle as the shape, a border mask and a target of one colour.
+    struct Scene
+    {
+        Scene(int w, int h, int inset, PackedColor background = white)
+            : source(picture(w, h)), target(w, h), shape(insetShape(w, h, inset)), border(w, h)
+        {
+            target.fill(background);
+        }
+
+        bool draw(const SxBevelEdgeOptions& options, SxShading* shading = nullptr, bool withBorder = true)
+        {
+            return drawBevelEdge(target, source, shape, nullptr, withBorder ? &border : nullptr, options, shading);
+        }
+
+        SxImageRgbaBytes source, target;
+        SxImageAlphaByte shape, border;
+    };
 }
 
 TEST(BevelProfiles, ShapesAgainstTheirThresholds)
@@ -142,17 +148,14 @@ TEST(BevelEdge, StraightBandTakesTheBorderColour)
 {
     for (const float scale : { 1.0f, 2.0f })
     {
-        const SxImageRgbaBytes source = picture(120, 90);
-        SxImageAlphaByte shape = insetShape(120, 90, 10);
-        SxImageAlphaByte border(120, 90);
-        SxImageRgbaBytes target(120, 90);
-        target.fill(white);
+        Scene scene(120, 90, 10);
         SxBevelEdgeOptions options;
         options.style = bevelStraight;
         options.amount = 0.0f; // a band of 6 × scale
         options.scale = scale;
         options.colour = borderColour;
-        ASSERT_TRUE(drawBevelEdge(target, source, shape, nullptr, &border, options, nullptr));
+        ASSERT_TRUE(scene.draw(options));
+        const auto& [source, target, shape, border] = scene;
         const int band = (int) (6 * scale);
         const int y = 45; // the middle row crosses the left edge at x = 10
         for (int x = 0; x < 60; ++x)
@@ -194,15 +197,16 @@ TEST(BevelEdge, NothingToDraw)
     };
     for (const auto& c : cases)
     {
-        const SxImageRgbaBytes source = picture(64, 48);
-        SxImageAlphaByte shape = c.emptyShape ? SxImageAlphaByte(64, 48) : insetShape(64, 48, 8);
-        SxImageRgbaBytes target = picture(64, 48);
+        Scene scene(64, 48, 8, packed::make(255, 1, 2, 3));
+        if (c.emptyShape)
+            scene.shape.fillRect(SxRectF::ofImage(64, 48), 0);
+        const auto& [source, target, shape, border] = scene;
         const auto targetBefore = bytesOf(target);
         const auto shapeBefore = bytesOf(shape);
         SxShading shading; // lights every pixel when there is no border mask: must not run here
         SxBevelEdgeOptions options;
         options.style = c.style;
-        EXPECT_EQ(drawBevelEdge(target, source, shape, nullptr, nullptr, options, &shading), c.expectedResult) << c.name;
+        EXPECT_EQ(scene.draw(options, &shading, false), c.expectedResult) << c.name;
         EXPECT_EQ(bytesOf(target), targetBefore) << c.name;
         EXPECT_EQ(bytesOf(shape), shapeBefore) << c.name;
     }
@@ -212,17 +216,15 @@ TEST(BevelEdge, BorderMaskIsFrameLessWindowClampedAtZero)
 {
     for (const int style : { bevelRippedPaperFrame, bevelRippedBorder })
     {
-        const SxImageRgbaBytes source = picture(160, 120);
-        SxImageAlphaByte shape = insetShape(160, 120, 20);
-        SxImageAlphaByte border(160, 120);
-        border.fillRect(SxRectF(0, 0, 159, 119), 77); // every byte is written
-        SxImageRgbaBytes target(160, 120);
+        Scene scene(160, 120, 20);
+        scene.border.fillRect(SxRectF(0, 0, 159, 119), 77); // every byte is written
         SxBevelEdgeOptions options;
         options.style = style;
         options.roughness = 1.0f;
         options.seed = 5;
         options.scale = 3.0f; // enough steps across the torn band for the two tears to part
-        ASSERT_TRUE(drawBevelEdge(target, source, shape, nullptr, &border, options, nullptr));
+        ASSERT_TRUE(scene.draw(options));
+        const auto& [source, target, shape, border] = scene;
         int bandPixels = 0;
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 160; ++x)
@@ -241,25 +243,18 @@ TEST(BevelEdge, LitFrameWithAndWithoutTheNewsprint)
 {
     const auto render = [](bool withPack) {
         withPack ? useGeneratedPack() : useEmptyPack();
-        const SxImageRgbaBytes source = picture(160, 120);
-        SxImageAlphaByte shape = insetShape(160, 120, 20);
-        SxImageAlphaByte border(160, 120);
-        SxImageRgbaBytes target(160, 120);
-        target.fill(white);
+        Scene scene(160, 120, 20);
         SxShading shading;
         SxBevelEdgeOptions options;
         options.reliefDepth = 3.0f;
         options.heightScale = 20.0f;
-        EXPECT_TRUE(drawBevelEdge(target, source, shape, nullptr, &border, options, &shading));
-        return bytesOf(target);
+        EXPECT_TRUE(scene.draw(options, &shading));
+        return bytesOf(scene.target);
     };
     const auto plain = [] {
-        const SxImageRgbaBytes source = picture(160, 120);
-        SxImageAlphaByte shape = insetShape(160, 120, 20);
-        SxImageRgbaBytes target(160, 120);
-        target.fill(white);
-        drawBevelEdge(target, source, shape, nullptr, nullptr, SxBevelEdgeOptions(), nullptr);
-        return bytesOf(target);
+        Scene scene(160, 120, 20);
+        scene.draw(SxBevelEdgeOptions(), nullptr, false);
+        return bytesOf(scene.target);
     }();
     const auto withoutTexture = render(false);
     const auto withTexture = render(true);
@@ -310,20 +305,17 @@ TEST(BevelEdge, SameOnOneThreadAsInBands)
 {
     useGeneratedPack();
     const auto render = [] {
-        const SxImageRgbaBytes source = picture(300, 700);
-        SxImageAlphaByte shape = insetShape(300, 700, 30);
-        SxImageAlphaByte border(300, 700);
-        SxImageRgbaBytes target(300, 700);
+        Scene scene(300, 700, 30);
         SxShading shading;
         SxBevelEdgeOptions options;
         options.heightScale = 10.0f;
-        drawBevelEdge(target, source, shape, nullptr, &border, options, &shading);
+        scene.draw(options, &shading);
         SxCapsuleScatterOptions scatter;
         scatter.length = 30.0f;
         scatter.spacing = 4.0f;
         scatter.sampleColour = true;
-        scatterCapsules(target, &source, border, scatter);
-        return bytesOf(target);
+        scatterCapsules(scene.target, &scene.source, scene.border, scatter);
+        return bytesOf(scene.target);
     };
     std::vector<uint8_t> single;
     sx::runWithThreadLimit(1, [&] { single = render(); });
