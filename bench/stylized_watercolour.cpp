@@ -5,6 +5,7 @@
 
 #include "effects/stylized_watercolour/StylizedWatercolourStyles.h"
 #include "foundation/SxSystemRandom.h"
+#include "masks/tests/MaskTestSupport.h"
 
 #include <memory>
 
@@ -32,17 +33,6 @@ namespace
         return style;
     }
 
-    // The corners of a box as a closed outline: positive, or a hole.
-    SxBezierCurve boxCurve(float left, float top, float right, float bottom, bool positive)
-    {
-        SxBezierCurve curve;
-        curve.closed = true;
-        curve.positivePath = positive;
-        for (const PathPoint& p : { PathPoint(left, top), PathPoint(right, top), PathPoint(right, bottom), PathPoint(left, bottom) })
-            curve.anchors.push_back(BezierAnchor(p));
-        return curve;
-    }
-
     // The "Mask" area over a box with a hole, in the preview picture's coordinates (a save
     // stretches them to the full size). Range 0 of the state: 1 for masked.
     template <typename Style>
@@ -53,8 +43,8 @@ namespace
         {
             const auto w = (float) input.width, h = (float) input.height;
             style->settings.mInsideColor = StylizedWatercolorSettings::mask;
-            style->maskData.curves = { boxCurve(w * 0.1f, h * 0.1f, w * 0.9f, h * 0.9f, true),
-                                       boxCurve(w * 0.4f, h * 0.4f, w * 0.6f, h * 0.6f, false) };
+            style->maskData.curves = { masktest::rectangleCurve(w * 0.1f, h * 0.1f, w * 0.9f, h * 0.9f),
+                                       masktest::rectangleCurve(w * 0.4f, h * 0.4f, w * 0.6f, h * 0.6f, false) };
         }
         return style;
     }

@@ -258,23 +258,16 @@ void StylizedWatercolor::imageListItemSelected(GenericImageList* list, int index
 {
     if (list == nullptr)
         return;
-    if (borderRow != nullptr && list == borderRow->list)
+    const bool isBorder = borderRow != nullptr && list == borderRow->list;
+    const bool isPaper = paperChoice != nullptr && list == &paperChoice->getPaperList();
+    if (isBorder || isPaper)
     {
-        const juce::String name = entryNameAt(sumivo::borderPack, index);
+        const juce::String name = entryNameAt(isBorder ? sumivo::borderPack : sumivo::backgroundPack, index);
         if (name.isEmpty())
             return;
-        dropBorder();
+        isBorder ? dropBorder() : dropPaper();
         const juce::ScopedLock lock(settingsLock);
-        settings.borderFileName = name;
-    }
-    else if (paperChoice != nullptr && list == &paperChoice->getPaperList())
-    {
-        const juce::String name = entryNameAt(sumivo::backgroundPack, index);
-        if (name.isEmpty())
-            return;
-        dropPaper();
-        const juce::ScopedLock lock(settingsLock);
-        settings.edgeFileName = name;
+        (isBorder ? settings.borderFileName : settings.edgeFileName) = name;
     }
     // The border shows through the outline, which is rebuilt with the new pick.
     dropInkOutline();
