@@ -37,8 +37,10 @@ class SxBevelCallback
 {
 public:
     virtual ~SxBevelCallback() = default;
-    // Maps a grown value 0 … 1 at pixel (x, y) to the profiled value (clamped to 0 … 1 by the caller).
-    virtual float profile(float value, float x, float y, float scale) = 0;
+    // Maps a grown value 0 … 1 at pixel (x, y) to the profiled value (clamped to 0 … 1 by the
+    // caller). The plain profile keeps the grown value. Called from several row bands at once:
+    // profiles hold no state that a call changes.
+    virtual float profile(float value, float /*x*/, float /*y*/, float /*scale*/) { return value; }
 };
 
 // A band that is full almost all the way across and fades only over its innermost fifth: a
