@@ -56,21 +56,9 @@ BrushPointListAddonEffectUI::~BrushPointListAddonEffectUI() = default;
 
 void BrushPointListAddonEffectUI::createTools()
 {
-    if (tools.on != nullptr)
-        return;
-    auto* on = brushaddon::makeTool<SxBrushLineTool>("brushOnTool", "icon_Mtab_brush_orig", false,
-                                                     "0, 0, left + 50, top + 27",
-                                                     "Remove the effect on specific parts of the image.");
-    auto* off = brushaddon::makeTool<SxBrushLineTool>("brushOffTool", "icon_Mtab_brush_restore", true,
-                                                      "48, 0, left + 50, top + 27", "Add back the effect that was removed.");
-    for (auto* tool : { on, off })
-    {
-        tool->setBrushSoftness(toolSoftness);
-        tool->lineCallback = this;
-        tool->secondCallback = this;
-    }
-    tools.on = on;
-    tools.off = off;
+    pointlist::makeLineTools(tools, this, this,
+                             { "icon_Mtab_brush_orig", "Remove the effect on specific parts of the image.",
+                               "Add back the effect that was removed.", toolSoftness });
 }
 
 void BrushPointListAddonEffectUI::addTools(Layer* target)

@@ -308,18 +308,8 @@ void HandTintBrushPointListAddon::makeTools(const ToolLooks& looks)
 {
     if (tools.on != nullptr)
         return;
-    auto* on = brushaddon::makeTool<SxBrushLineTool>("brushOnTool", looks.paintIcon, false, "0, 0, left + 50, top + 27",
-                                                     looks.paintTooltip);
-    auto* off = brushaddon::makeTool<SxBrushLineTool>("brushOffTool", "icon_Mtab_brush_restore", true,
-                                                      "48, 0, left + 50, top + 27", "Erase the paint : keyboard ( E )");
-    for (auto* tool : { on, off })
-    {
-        tool->setBrushSoftness(sharedToolSoftness);
-        tool->lineCallback = this;
-        tool->secondCallback = this;
-    }
-    tools.on = on;
-    tools.off = off;
+    pointlist::makeLineTools(tools, this, this,
+                             { looks.paintIcon, looks.paintTooltip, "Erase the paint : keyboard ( E )", sharedToolSoftness });
 
     const juce::Image dropper = ui("icon_Mtab_eye-dropper");
     auto* picker = new SxEyeDropperTool("eyeDropperTool", dropper, dropper, ui("icon_Mtab_eye-dropper_active"), this);

@@ -14,3 +14,22 @@ void pointlist::addToolsCaption(SxLayoutComponent& panel)
     panel.addControl(label, false);
     panel.setControlSpacingAfter(label, -22);
 }
+
+void pointlist::makeLineTools(brushaddon::ToolPair<SxBrushLineTool>& tools, SxBrushLineToolCallback* lineOwner,
+                              SxToolCallback* selectionOwner, const LineToolLooks& looks)
+{
+    if (tools.on != nullptr)
+        return;
+    auto* on = brushaddon::makeTool<SxBrushLineTool>("brushOnTool", looks.onIcon, false, "0, 0, left + 50, top + 27",
+                                                     looks.onTooltip);
+    auto* off = brushaddon::makeTool<SxBrushLineTool>("brushOffTool", "icon_Mtab_brush_restore", true,
+                                                      "48, 0, left + 50, top + 27", looks.offTooltip);
+    for (auto* tool : { on, off })
+    {
+        tool->setBrushSoftness(looks.softness);
+        tool->lineCallback = lineOwner;
+        tool->secondCallback = selectionOwner;
+    }
+    tools.on = on;
+    tools.off = off;
+}

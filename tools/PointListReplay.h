@@ -1,6 +1,9 @@
 #pragma once
 // What the point-list add-ons share: the strokes a replay of each mode draws, and the
 // "Brushes" caption above their tool strips.
+#include "BrushAddon.h"
+#include "SxBrushLineTool.h"
+
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPathPoint.h"
 
@@ -73,6 +76,19 @@ namespace pointlist
         std::vector<Stroke> saved;
         bool scaled = false;
     };
+
+    struct LineToolLooks
+    {
+        const char* onIcon;
+        const char* onTooltip;
+        const char* offTooltip;
+        float softness;
+    };
+
+    // The paint ("brushOnTool") and erase ("brushOffTool", "icon_Mtab_brush_restore") line
+    // tools, once, reporting strokes and selections to their owners.
+    void makeLineTools(brushaddon::ToolPair<SxBrushLineTool>& tools, SxBrushLineToolCallback* lineOwner,
+                       SxToolCallback* selectionOwner, const LineToolLooks& looks);
 
     // The "Brushes" caption; the tool strip added next overlaps its row.
     void addToolsCaption(SxLayoutComponent& panel);
