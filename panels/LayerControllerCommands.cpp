@@ -374,14 +374,16 @@ void LayerController::giveFocusToCanvas()
 //==============================================================================
 void LayerController::askToResetLayers()
 {
+    auto* main = getGenericAppComponent();
+    if (main == nullptr)
+        return;
     // The answer comes later; a panel deleted meanwhile drops it.
     juce::Component::SafePointer<LayerController> alive(this);
-    juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::NoIcon, "Reset Layers?",
-                                       "This will clear your layers and set them to the defaults", {}, {}, this,
-                                       juce::ModalCallbackFunction::create([alive](int result) {
-                                           if (alive != nullptr)
-                                               alive->resetLayersConfirmed(result);
-                                       }));
+    main->getQuestionDialogs().askOkCancelLater("Reset Layers?", "This will clear your layers and set them to the defaults",
+                                                this, [alive](bool ok) {
+                                                    if (alive != nullptr)
+                                                        alive->resetLayersConfirmed(ok ? 1 : 0);
+                                                });
 }
 
 void LayerController::resetLayersConfirmed(int result)
