@@ -975,6 +975,48 @@ TEST_F(LayerPanelCommands, ResetWithCancelKeepsTheStackAndOkResetsIt)
     host->setQuestionDialogs(nullptr);
 }
 
+TEST_F(LayerPanelCommands, TheAddMenusAddAStyleAndASubLayerEffectAndADismissedBoxIsFreed)
+{
+    click("addLayerButton");
+    auto* menu = panel().getPopover();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getName(), juce::String("addLayerButtonComboBox"));
+    ASSERT_EQ(menu->getNumItems(), 1) << "one category: its style, no header";
+    menu->getItemButton(0)->triggerClick();
+    runFor(300);
+    ASSERT_EQ(panel().getRows().size(), 2u);
+    EXPECT_TRUE(row(1)->getLayer()->isSelectedInList());
+    waitForRender();
+
+    EXPECT_FALSE(panel().findButton("addSubLayerButton")->isVisible()) << "hidden while nothing is registered";
+    TestSubLayer glow("Glow", 0);
+    registerSubLayerEffect(&glow);
+    auto* parent = addNamed(new TestLayer("Effects", true), "Effects");
+    settle();
+    auto* button = panel().findButton("addSubLayerButton");
+    EXPECT_TRUE(button->isVisible() && button->isEnabled());
+
+    click("addSubLayerButton");
+    juce::Component::SafePointer<juce::Component> box(panel().getSubLayerEffectBox());
+    ASSERT_NE(box.getComponent(), nullptr);
+    panel().getSubLayerEffectBox()->dismiss();
+    runFor(100);
+    EXPECT_EQ(panel().getSubLayerEffectBox(), nullptr);
+    EXPECT_EQ(box.getComponent(), nullptr) << "a dismissed box is deleted";
+
+    click("addSubLayerButton");
+    auto* entry = dynamic_cast<juce::Button*>(
+        findDescendantByName(panel().getSubLayerEffectBox()->getContent(), "gSubLayerEffectRegistry0"));
+    ASSERT_NE(entry, nullptr);
+    entry->triggerClick();
+    runFor(200);
+    EXPECT_EQ(panel().getSubLayerEffectBox(), nullptr);
+    ASSERT_EQ(parent->getSubLayers().size(), 1u);
+    EXPECT_TRUE(parent->getSubLayers()[0]->isSelectedInList());
+    unregisterSubLayerEffect(&glow);
+    waitForRender();
+}
+
 TEST_F(LayerPanelCommands, ALayerPresetSavedFromThePanelLoadsBackInOrder)
 {
     auto makeStyle = [this](const char* name) {
