@@ -1,7 +1,8 @@
 // The cubist styles' whole renders at the preview size the canvas is capped to and at a
 // 4000 × 3000 save: the plane (layout, paper, twice-blurred shadows, shaded keys and the
-// perspective pass), and the flat 3-D shapes and overlapping shapes (shadows on the picture,
-// each tile toned and levelled on its own box).
+// perspective pass), the flat 3-D shapes and overlapping shapes (shadows on the picture,
+// each tile toned and levelled on its own box), the packed shapes (a full size draws the
+// preview's packing, stretched) and the photo grid (each tile levelled under its border band).
 #include "StyleBench.h"
 
 #include "effects/tesserin/TesserinStyles.h"
@@ -19,6 +20,8 @@ namespace
     BENCHMARK_TEMPLATE(BM_CubistRender, Tesserin_Plane)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
     BENCHMARK_TEMPLATE(BM_CubistRender, Blokkan)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
     BENCHMARK_TEMPLATE(BM_CubistRender, Tesslapping)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    BENCHMARK_TEMPLATE(BM_CubistRender, TessrinShapes)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    BENCHMARK_TEMPLATE(BM_CubistRender, RozevGrid)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 }
 
 BENCHMARK_MAIN();

@@ -137,9 +137,38 @@ std::array<int, 256> grayHistogram(const SxImageRgbaBytes& image)
     return counts;
 }
 
-bool autoLevelPoints(const std::array<int, 256>& counts, int& black, int& white) noexcept
+std::array<int, 256> grayHistogramOfPart(const SxImageRgbaBytes& part, int left, int top, int fullWidth, int fullHeight)
 {
-    white = 0;
+    std::array<int, 256> counts {};
+    if (part.isEmpty() || fullWidth <= 0 || fullHeight <= 0)
+        return counts;
+    // The columns and rows the nearest-pixel sample of the whole picture reads.
+    const float stepX = (float) fullWidth / (float) histogramSampleSize, stepY = (float) fullHeight / (float) histogramSampleSize;
+    for (int j = 0; j < histogramSampleSize; ++j)
+    {
+        const int y = truncToInt((float) j * stepY) - top;
+        if (y < 0 || y >= part.height)
+            continue;
+        const uint8_t* row = part.getLinePointer(y);
+        for (int i = 0; i < histogramSampleSize; ++i)
+        {
+            const int x = truncToInt((float) i * stepX) - left;
+            if (x >= 0 && x < part.width && row[(size_t) x * 4] > 0)
+                ++counts[(size_t) grayLevelOf(row + (size_t) x * 4)];
+        }
+    }
+    return counts;
+}
+
+void autoLevelsColor(SxImageRgbaBytes& image, float strength, const SxRectF* region)
+{
+    autoLevelsColorFromCounts(image, grayHistogram(image), strength, region);
+}
+
+void autoLevelsColorFromCounts(SxImageRgbaBytes& image, const std::array<int, 256>& counts, float strength,
+                               const SxRectF* region)
+{
+    int white = 0;
     for (int level = 255; level >= 0; --level)
         if (counts[(size_t) level] > levelCountThreshold)
         {
@@ -149,33 +178,17 @@ bool autoLevelPoints(const std::array<int, 256>& counts, int& black, int& white)
     // Without any level above the threshold there is no range to stretch: the points would
     // cross (black 255, white 0) and turn every visible pixel white.
     if (white == 0)
-        return false;
+        return;
 
-    black = 255;
+    int black = 255;
     for (int level = 0; level < 256; ++level)
         if (counts[(size_t) level] >= levelCountThreshold)
         {
             black = std::max(level - 1, 0);
             break;
         }
-    return true;
-}
 
-std::array<int, histogramSampleSize> histogramSamplePositions(int size) noexcept
-{
-    // As the nearest-pixel drawing of the sample maps its pixels: corners, no half-pixel offset.
-    std::array<int, histogramSampleSize> positions {};
-    const float scale = (float) size / (float) histogramSampleSize;
-    for (int i = 0; i < histogramSampleSize; ++i)
-        positions[(size_t) i] = (int) ((float) i * scale);
-    return positions;
-}
-
-void autoLevelsColor(SxImageRgbaBytes& image, float strength, const SxRectF* region)
-{
-    int black = 0, white = 0;
-    if (autoLevelPoints(grayHistogram(image), black, white))
-        levelsColor(image, black, white, (float) (white - black) * 0.5f / 255.0f, strength, region);
+    levelsColor(image, black, white, (float) (white - black) * 0.5f / 255.0f, strength, region);
 }
 
 void thresholdMaskSoft(const SxImageRgbaBytes& image, SxImageAlphaByte& mask, float low, float high,

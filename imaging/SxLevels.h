@@ -27,15 +27,16 @@ int grayLevelOf(const uint8_t* pixel) noexcept;
 // image, so the counts of any image sum to at most 10000.
 std::array<int, 256> grayHistogram(const SxImageRgbaBytes& image);
 
+// The counts grayHistogram gives for a picture of fullWidth × fullHeight that is transparent
+// except for `part` placed at (left, top): a piece levelled on its own, as if in the whole picture.
+std::array<int, 256> grayHistogramOfPart(const SxImageRgbaBytes& part, int left, int top, int fullWidth, int fullHeight);
+
 // Levels with the black and white points where the sample's histogram starts and ends.
 // An image whose sample has no level common enough to count is left unchanged.
 void autoLevelsColor(SxImageRgbaBytes& image, float strength, const SxRectF* region = nullptr);
-// The black and white points autoLevelsColor takes from such counts; false when no level is
-// common enough to set them.
-bool autoLevelPoints(const std::array<int, 256>& counts, int& black, int& white) noexcept;
-// The x (or y) positions of the picture that the histogram's sample reads, for a caller that
-// counts part of a picture held elsewhere the same way.
-std::array<int, 100> histogramSamplePositions(int size) noexcept;
+// The same points taken from the given counts.
+void autoLevelsColorFromCounts(SxImageRgbaBytes& image, const std::array<int, 256>& counts, float strength,
+                               const SxRectF* region = nullptr);
 
 // Band masks of the grey levels, written over the extent the image and mask share.
 // 255 for low ≤ grey ≤ high, falling linearly to 0 over `feather` levels on both sides.

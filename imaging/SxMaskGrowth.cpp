@@ -4,6 +4,7 @@
 #include <vector>
 #include "SxImageAlphaByte.h"
 #include "SxRadiusFilters.h"
+#include "SxRowBands.h"
 #include "SxSourceCopy.h"
 
 namespace
@@ -39,8 +40,10 @@ namespace
         std::vector<uint8_t> plane((size_t) w * (size_t) h);
         const auto row = [&](int y) { return mask.getLinePointer(std::clamp(y, 0, h - 1)); };
         const int computed = h > 1 ? h - 1 : h;
-        for (int y = 0; y < computed; ++y)
-            findMaskTransitions(row(y - 1), row(y), row(y + 1), w, plane.data() + (size_t) y * (size_t) w);
+        sx::forEachRowBandOf(computed, w, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                findMaskTransitions(row(y - 1), row(y), row(y + 1), w, plane.data() + (size_t) y * (size_t) w);
+        });
         if (h > 1)
             std::copy_n(plane.data() + (size_t) (h - 2) * (size_t) w, w, plane.data() + (size_t) (h - 1) * (size_t) w);
         return plane;
@@ -48,31 +51,39 @@ namespace
 
     constexpr int none = 1 << 30;
 
+    // One column of nearestTransitionRows: one sweep down for the transitions above, one up
+    // for those below.
+    void sweepColumn(const std::vector<uint8_t>& transitions, std::vector<int>& nearest, int w, int h, int r, int x)
+    {
+        int last = -none;
+        for (int y = 0; y < h; ++y)
+        {
+            if (transitions[(size_t) y * (size_t) w + (size_t) x] != 0)
+                last = y;
+            if (y - last <= r)
+                nearest[(size_t) y * (size_t) w + (size_t) x] = last - y;
+        }
+        last = none;
+        for (int y = h - 1; y >= 0; --y)
+        {
+            if (transitions[(size_t) y * (size_t) w + (size_t) x] != 0)
+                last = y;
+            int& best = nearest[(size_t) y * (size_t) w + (size_t) x];
+            if (last - y <= r && last - y < std::abs(best))
+                best = last - y;
+        }
+    }
+
     // For every pixel, the signed row offset of the nearest transition of its column within
-    // r rows (`none` beyond): one sweep down for those above, one up for those below.
+    // r rows (`none` beyond). Columns are independent: blocks of them run at once.
     std::vector<int> nearestTransitionRows(const std::vector<uint8_t>& transitions, int w, int h, int r)
     {
         std::vector<int> nearest((size_t) w * (size_t) h, none);
-        for (int x = 0; x < w; ++x)
-        {
-            int last = -none;
-            for (int y = 0; y < h; ++y)
-            {
-                if (transitions[(size_t) y * (size_t) w + (size_t) x] != 0)
-                    last = y;
-                if (y - last <= r)
-                    nearest[(size_t) y * (size_t) w + (size_t) x] = last - y;
-            }
-            last = none;
-            for (int y = h - 1; y >= 0; --y)
-            {
-                if (transitions[(size_t) y * (size_t) w + (size_t) x] != 0)
-                    last = y;
-                int& best = nearest[(size_t) y * (size_t) w + (size_t) x];
-                if (last - y <= r && last - y < std::abs(best))
-                    best = last - y;
-            }
-        }
+        constexpr int blockColumns = 64;
+        sx::forEachIndex((w + blockColumns - 1) / blockColumns, [&](int block) {
+            for (int x = block * blockColumns; x < std::min(w, (block + 1) * blockColumns); ++x)
+                sweepColumn(transitions, nearest, w, h, r, x);
+        });
         return nearest;
     }
 
@@ -98,6 +109,27 @@ namespace
         }
     }
 
+    // One row of destination = max(working, border), through the profile when there is one.
+    void growRow(const SxImageAlphaByte& working, SxImageAlphaByte& destination, const std::vector<int>& nearest,
+                 const Cone& cone, int w, int y, int r, SxBevelCallback* profile, std::vector<uint8_t>& border,
+                 std::vector<int>& columnsInRange)
+    {
+        borderRow(nearest, cone, w, y, r, border, columnsInRange);
+        const uint8_t* source = working.getLinePointer(y);
+        uint8_t* target = destination.getLinePointer(y);
+        for (int x = 0; x < w; ++x)
+        {
+            const uint8_t grown = std::max(source[x], border[(size_t) x]);
+            if (profile == nullptr)
+                target[x] = grown;
+            else
+            {
+                const float shaped = profile->profile((float) grown / 255.0f, (float) x, (float) y, 1.0f);
+                target[x] = (uint8_t) (int) (std::clamp(shaped, 0.0f, 1.0f) * 255.0f);
+            }
+        }
+    }
+
     // destination = max(working, border), passed through the profile when there is one.
     void growWorking(const SxImageAlphaByte& working, SxImageAlphaByte& destination, int radius, SxBevelCallback* profile)
     {
@@ -110,25 +142,14 @@ namespace
         const int r = std::min(radius, std::max(w, h));
         const Cone cone(r);
         const std::vector<int> nearest = nearestTransitionRows(transitionPlane(working, w, h), w, h, r);
-        std::vector<uint8_t> border((size_t) w);
-        std::vector<int> columnsInRange((size_t) w + 1);
-        for (int y = 0; y < h; ++y)
-        {
-            borderRow(nearest, cone, w, y, r, border, columnsInRange);
-            const uint8_t* source = working.getLinePointer(y);
-            uint8_t* target = destination.getLinePointer(y);
-            for (int x = 0; x < w; ++x)
-            {
-                const uint8_t grown = std::max(source[x], border[(size_t) x]);
-                if (profile == nullptr)
-                    target[x] = grown;
-                else
-                {
-                    const float shaped = profile->profile((float) grown / 255.0f, (float) x, (float) y, 1.0f);
-                    target[x] = (uint8_t) (int) (std::clamp(shaped, 0.0f, 1.0f) * 255.0f);
-                }
-            }
-        }
+        // Rows run in bands, so the profile is asked from several threads at once: profiles
+        // are pure functions of their arguments.
+        sx::forEachRowBandOf(h, w, [&](int first, int end) {
+            std::vector<uint8_t> border((size_t) w);
+            std::vector<int> columnsInRange((size_t) w + 1);
+            for (int y = first; y < end; ++y)
+                growRow(working, destination, nearest, cone, w, y, r, profile, border, columnsInRange);
+        });
     }
 
     // d = trunc(m / 255 · d) over the extent the two share (multiplyAlphaImage needs equal sizes).

@@ -37,8 +37,18 @@ class SxBevelCallback
 {
 public:
     virtual ~SxBevelCallback() = default;
-    // Maps a grown value 0 … 1 at pixel (x, y) to the profiled value (clamped to 0 … 1 by the caller).
-    virtual float profile(float value, float x, float y, float scale) = 0;
+    // Maps a grown value 0 … 1 at pixel (x, y) to the profiled value (clamped to 0 … 1 by the
+    // caller). The plain profile keeps the grown value. Called from several row bands at once:
+    // profiles hold no state that a call changes.
+    virtual float profile(float value, float /*x*/, float /*y*/, float /*scale*/) { return value; }
+};
+
+// A band that is full almost all the way across and fades only over its innermost fifth: a
+// straight edge with a soft foot.
+class SxBevelStraightSoft : public SxBevelCallback
+{
+public:
+    float profile(float value, float, float, float) override { return value < 0.2f ? value / 0.2f : 1.0f; }
 };
 
 // Grows the mask by the radius with a cone-shaped soft edge around its boundary pixels;

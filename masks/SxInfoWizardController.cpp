@@ -2,6 +2,7 @@
 
 #include "app/GenericAppComponent.h"
 #include "services/SubmitEmailThread.h"
+#include "services/SxFirstRun.h"
 #include "widgets/SxAlerts.h"
 #include "widgets/SxComponentTree.h"
 #include "widgets/SxImageButtons.h"
@@ -26,12 +27,9 @@ SxInfoWizardController* SxInfoWizardController::showIfWanted(std::vector<juce::I
                                                              bool force, const juce::String& link, float pageWidth,
                                                              float pageHeight, bool withLinkButton)
 {
-    auto* main = getGenericAppComponent();
-    auto* settings = main != nullptr ? main->getSettings() : nullptr;
-    if (settings == nullptr)
-        return nullptr;
     const auto key = shouldOpenKey(name);
-    if (! force && ! settings->getBoolValue(key, true))
+    auto* main = firstRunHost(key, force);
+    if (main == nullptr)
         return nullptr;
 
     auto* window = new SxInfoWizardController(std::move(pages), link, pageWidth, pageHeight, withLinkButton);
@@ -39,8 +37,7 @@ SxInfoWizardController* SxInfoWizardController::showIfWanted(std::vector<juce::I
     setBoundsExpression(*window, "((effectControlComponent.left) / 2) - 340, ((presetControlComponent.top) / 2) - 230, left + "
                                      + juce::String(pageWidth) + ", top + " + juce::String(pageHeight) + " + 35");
     window->repaint();
-    // An empty value reads back as false: the window opens by itself once per name.
-    settings->setValue(key, juce::var(juce::String()));
+    markFirstRunShown(key);
     main->showModalPanel(window, false);
     return window;
 }

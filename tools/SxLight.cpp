@@ -29,9 +29,11 @@ namespace
         return (uint8_t) (value >= 255.0 ? 255 : (value > 0.0 ? (int) value : 0));
     }
 
+    // A damaged value (NaN, infinity or beyond a float) reads as a missing one.
     float storedFloat(const SxPropertySet& set, const char* key, float missing = 0.0f)
     {
-        return (float) set.getDoubleValue(key, missing);
+        const double value = set.getDoubleValue(key, missing);
+        return std::isfinite((float) value) ? (float) value : missing;
     }
 }
 

@@ -39,14 +39,6 @@ namespace tesserin
         return tiles;
     }
 
-    int shapeIndex(int tileStyle, int count) noexcept { return tileStyle >= 0 && tileStyle < count ? tileStyle : 0; }
-
-    int storedShapeIndex(const SxPropertySet& set, int count)
-    {
-        const double stored = set.getDoubleValue("tileStyle", 0.0);
-        return std::isfinite(stored) && stored >= 0.0 && stored < (double) count ? (int) stored : 0;
-    }
-
     //==========================================================================
     namespace
     {
@@ -83,8 +75,7 @@ namespace tesserin
             const SxImageRgbaBytes& input;
             const FlatShape& shape;
             const TesserinPlaneSettings& look;
-            const std::array<int, 100>& sampleColumns;
-            const std::array<int, 100>& sampleRows;
+            int width, height; // of the picture whose histogram sample a tile's levels copy
             bool bilinear;
 
             SxHeldImage<SxImageRgbaBytes> operator()(const PlaneTile& tile, const PixelBox& box) const
@@ -119,16 +110,7 @@ namespace tesserin
             {
                 if (! (strength > 0.0f))
                     return; // strength 0 leaves every level
-                std::array<int, 256> counts {};
-                for (const int y : sampleRows)
-                    if (y >= box.top && y <= box.bottom)
-                        for (const int x : sampleColumns)
-                            if (x >= box.left && x <= box.right)
-                                if (const uint8_t* p = piece.getLinePointer(y - box.top) + (size_t) (x - box.left) * 4; p[0] > 0)
-                                    ++counts[(size_t) grayLevelOf(p)];
-                int black = 0, white = 0;
-                if (autoLevelPoints(counts, black, white))
-                    levelsColor(piece, black, white, (float) (white - black) * 0.5f / 255.0f, strength);
+                autoLevelsColorFromCounts(piece, grayHistogramOfPart(piece, box.left, box.top, width, height), strength);
             }
         };
 
@@ -163,24 +145,10 @@ namespace tesserin
         const int W = image.width, H = image.height;
         if (shape.outline != nullptr && ! tiles.empty())
         {
-            // No perspective: the clicks hit the tiles where they were made.
-            std::vector<PlaneClick> onPicture;
-            onPicture.reserve(clicks.size());
-            for (const auto& click : clicks)
-                onPicture.push_back({ click.position, click.erase });
-            std::vector<bool> shown(tiles.size());
-            for (size_t i = 0; i < tiles.size(); ++i)
-            {
-                const PathPoint& size = tiles[i].placement.scale;
-                shown[i] = size.x > 0.0f && size.y > 0.0f && isTileVisible(tiles[i], onPicture, *shape.outline, bilinear);
-            }
+            const auto shown = shownTiles(tiles, flatClicks(clicks), *shape.outline, bilinear);
+            dropFlatShadow(image, tiles, shown, *shape.outline, look, s, bilinear, 25.0f, 195.0f);
 
-            const int margin = shadowMargin(look.dropShadowHeight, s);
-            const auto shadow = blurredShadowMask(tiles, shown, *shape.outline, W, H, margin, 10.0f * s, bilinear);
-            compositeShadow(image, *shadow, shadowColour(look.dropShadowStrength), shadowOffset(look.dropShadowHeight, s));
-
-            const auto columns = histogramSamplePositions(W), rows = histogramSamplePositions(H);
-            const TilePieceMaker makePiece { input, shape, look, columns, rows, bilinear };
+            const TilePieceMaker makePiece { input, shape, look, W, H, bilinear };
             for (size_t next = 0; next < tiles.size();)
             {
                 std::vector<size_t> batch;
@@ -210,58 +178,4 @@ namespace tesserin
             label->setText(caption, juce::dontSendNotification);
         row->getSecondSlider().setTooltip(tooltip);
     }
-}
-
-//==============================================================================
-void FlatCubistStyle::resetToDefaults()
-{
-    Tesserin_Plane::resetToDefaults(); // ends in this class's randomize
-    restoreAfterReset();
-    randomize();
-}
-
-void FlatCubistStyle::randomize()
-{
-    Tesserin_Plane::randomize();
-    {
-        const juce::ScopedLock lock(settingsLock);
-        settings.tileStyle = tesserin::shapeIndex((int) ((float) shapes * systemRandomFloat()), shapes);
-    }
-    if (! controlComponents.empty())
-        updateControls();
-}
-
-void FlatCubistStyle::createControls()
-{
-    Tesserin_Plane::createControls();
-    auto& page = *controlComponents.front();
-    if (auto* row = dynamic_cast<SxLabelSegmentController*>(findDescendantByName(page, "tileStyleSegment")))
-    {
-        row->clearSegments();
-        for (int i = 1; i <= shapes; ++i)
-            row->addSegments(juce::String(i), 1);
-        row->buildButtons();
-    }
-    if (auto* tab = dynamic_cast<SxMainTabComponent*>(&page))
-        tab->relayout();
-    updateControls();
-}
-
-void FlatCubistStyle::loadProperties(const SxPropertySet& set, const SaveOptions* options)
-{
-    Tesserin_Plane::loadProperties(set, options);
-    {
-        const juce::ScopedLock lock(settingsLock);
-        settings.tileStyle = tesserin::storedShapeIndex(set, shapes);
-    }
-    updateControls();
-}
-
-void FlatCubistStyle::drawTileField(SxImageRgbaBytes& image, const SxImageRgbaBytes& input,
-                                    const std::vector<tesserin::PlaneTile>& tileList, const Snapshot& snapshot,
-                                    float scale, bool fullSize)
-{
-    tesserin::drawFlatTiles(image, input, tileList, snapshot.clicks,
-                            shapeOf(tesserin::shapeIndex(snapshot.look.tileStyle, shapes)), snapshot.look, scale,
-                            fullSize);
 }

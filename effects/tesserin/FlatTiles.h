@@ -1,9 +1,9 @@
 #pragma once
-// What the flat cubist styles ("Blokkan 3D", "Tesslapping") share: rows of tiles laid straight
-// onto the picture (no perspective, tiles at the border kept and clipped), their shadows drawn
-// on the result, and every tile toned, levelled on its own box and composited in list order.
+// What the flat row styles ("Blokkan 3D", "Tesslapping") share: rows of tiles laid straight onto
+// the picture (tiles at the border kept and clipped), their shadows drawn on the result, and
+// every tile toned, levelled on its own box and composited in list order.
+#include "FlatCubistStyle.h"
 #include "PlaneTiles.h"
-#include "TesserinPlane.h"
 
 class SxLabelTwoSliders;
 
@@ -23,18 +23,6 @@ namespace tesserin
     // addTile takes. Steps below a few pixels are widened (tiny pictures, thumbnails).
     std::vector<PlaneTile> layoutRowGrid(int width, int height, const RowGrid& grid, const LayoutParameters& look);
 
-    // The grey images a flat style draws its tiles with: the outline, and for the 3-D shapes the
-    // grey of their lit and shaded faces (overlaid on the tile), null for none.
-    struct FlatShape
-    {
-        const SxImageAlphaByte* outline = nullptr;
-        const SxImageAlphaByte* shade = nullptr;
-    };
-
-    // The stored shape style inside [0, count): a value outside, or none at all, is shape 0.
-    int shapeIndex(int tileStyle, int count) noexcept;
-    int storedShapeIndex(const SxPropertySet& set, int count);
-
     // The flat tile field over the paper already in the image, then the image's alpha
     // multiplied by the input's, so a transparent pixel of the photo stays transparent.
     void drawFlatTiles(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const std::vector<PlaneTile>& tiles,
@@ -44,29 +32,3 @@ namespace tesserin
     // The "Shape Size" row's second slider, captioned anew.
     void setSpacingCaption(juce::Component& page, const juce::String& caption, const juce::String& tooltip);
 }
-
-// A flat cubist style as a layer: a reset that ends in a second randomize, a random shape of its
-// own count, a "Shape Style" row of that many segments, a stored shape read within that range
-// (the plane's keys hold two), and the flat render with the shape's images.
-class FlatCubistStyle : public Tesserin_Plane
-{
-public:
-    explicit FlatCubistStyle(int shapeCount) : shapes(shapeCount) {}
-
-    void resetToDefaults() override;
-    void randomize() override;
-    void createControls() override;
-    void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
-
-protected:
-    // After the plane's reset, before the second randomize: what the style sets again.
-    virtual void restoreAfterReset() {}
-    // The images of the shape of tileStyle (within range).
-    virtual tesserin::FlatShape shapeOf(int tileStyle) const = 0;
-    void drawTileField(SxImageRgbaBytes& image, const SxImageRgbaBytes& input,
-                       const std::vector<tesserin::PlaneTile>& tiles, const Snapshot& snapshot, float scale,
-                       bool fullSize) override;
-
-private:
-    const int shapes;
-};

@@ -412,6 +412,31 @@ std::vector<tesserin::PlaneTile> Tesserin_Plane::makeTiles(int width, int height
     return tesserin::layoutPlaneTiles(width, height, tesserin::layoutParametersOf(look));
 }
 
+void Tesserin_Plane::keepTiles(const std::vector<tesserin::PlaneTile>& laidOut)
+{
+    lastTileCount.store((int) laidOut.size());
+    const juce::ScopedLock lock(settingsLock);
+    tiles = laidOut;
+}
+
+SxHeldImage<SxImageRgbaBytes> Tesserin_Plane::paperFor(const Snapshot& snapshot, int W, int H, bool fullSize)
+{
+    const TesserinPlaneSettings& look = snapshot.look;
+    const SxImageRgbaBytes* pack = loadBackground();
+    if (fullSize)
+        paperCanvas.release(); // the next preview has its own size anyway
+    const SxHeldImage<SxImageRgbaBytes> custom = customPaperForRender(look);
+    // Between previews the stretched and tinted paper stays: only a paper change redraws it.
+    const juce::String paperKey = look.backgroundFileName + "|" + juce::String(custom != nullptr ? look.customImagePath : "")
+                                  + "|" + juce::String::toHexString((int) look.paperTintColor) + "|"
+                                  + exactCacheKey(look.paperTintStrength);
+    return keptOrMade(paperCanvas, W, H, paperKey, ! fullSize, [&] {
+        SxHeldImage<SxImageRgbaBytes> sheet(new SxImageRgbaBytes(W, H));
+        tesserin::drawPaper(*sheet, custom.get(), pack, look.paperTintColor, look.paperTintStrength);
+        return sheet;
+    });
+}
+
 void Tesserin_Plane::layoutTiles(const SxImageRgbaBytes& image)
 {
     TesserinPlaneSettings look;
@@ -464,7 +489,6 @@ namespace
         tesserin::compositePixelOver(d, packed::make((uint8_t) (255 - top), grey, grey, grey));
         return packed::make(d[0], d[1], d[2], d[3]);
     }
-
 }
 
 void Tesserin_Plane::drawTiles(SxImageRgbaBytes& layer, const SxImageRgbaBytes& input,
@@ -513,10 +537,6 @@ void Tesserin_Plane::renderEffect(RenderRequest& renderRequest)
     // The controls and tools may change all of this while the render runs: one consistent copy.
     Snapshot snapshot = takeSnapshot();
     const TesserinPlaneSettings& look = snapshot.look;
-    const SxImageRgbaBytes* pack = loadBackground();
-    if (fullSize)
-        paperCanvas.release(); // the next preview has its own size anyway
-    const SxHeldImage<SxImageRgbaBytes> custom = customPaperForRender(look);
 
     // The clicks were made on the work image: on a save they move with the picture's size.
     const SxImageRgbaBytes* work = layerCallback != nullptr ? layerCallback->getWorkImage() : nullptr;
@@ -526,21 +546,9 @@ void Tesserin_Plane::renderEffect(RenderRequest& renderRequest)
                            FitMode::stretch);
 
     const auto tileList = makeTiles(W, H, look);
-    lastTileCount.store((int) tileList.size());
-    {
-        const juce::ScopedLock lock(settingsLock);
-        tiles = tileList;
-    }
+    keepTiles(tileList);
 
-    // Between previews the stretched and tinted paper stays: only a paper change redraws it.
-    const juce::String paperKey = look.backgroundFileName + "|" + juce::String(custom != nullptr ? look.customImagePath : "")
-                                  + "|" + juce::String::toHexString((int) look.paperTintColor) + "|"
-                                  + exactCacheKey(look.paperTintStrength);
-    const auto drawnPaper = keptOrMade(paperCanvas, W, H, paperKey, ! fullSize, [&] {
-        SxHeldImage<SxImageRgbaBytes> sheet(new SxImageRgbaBytes(W, H));
-        tesserin::drawPaper(*sheet, custom.get(), pack, look.paperTintColor, look.paperTintStrength);
-        return sheet;
-    });
+    const auto drawnPaper = paperFor(snapshot, W, H, fullSize);
     image.copyPixelsFrom(*drawnPaper);
     drawTileField(image, input, tileList, snapshot, s, fullSize);
 }

@@ -131,6 +131,11 @@ protected:
     virtual void drawTileField(SxImageRgbaBytes& image, const SxImageRgbaBytes& input,
                                const std::vector<tesserin::PlaneTile>& tiles, const Snapshot& snapshot, float scale,
                                bool fullSize);
+    // The paper under the tiles for a result of the size: kept between previews, redrawn
+    // only when the paper or its tint changes.
+    SxHeldImage<SxImageRgbaBytes> paperFor(const Snapshot& snapshot, int width, int height, bool fullSize);
+    // The tiles the last render laid out, for the tile count and the full-size renders.
+    void keepTiles(const std::vector<tesserin::PlaneTile>& laidOut);
     // Step 8: the visible tiles, shaded, toned and darkened, composited over the layer.
     void drawTiles(SxImageRgbaBytes& layer, const SxImageRgbaBytes& input, const std::vector<tesserin::PlaneTile>& tiles,
                    const std::vector<bool>& shown, const tesserin::KeyShapeMasks& masks,

@@ -13,7 +13,7 @@ tesserin::FlatShape Tesslapping::shapeOf(int tileStyle) const
     return { tesserin::shapeMask(outlines[tesserin::shapeIndex(tileStyle, shapeCount)]), nullptr };
 }
 
-void Tesslapping::restoreAfterReset()
+void Tesslapping::resetOwnSettings()
 {
     // The palette, paper tint and styles come back to the plane's defaults.
     const TesserinPlaneSettings defaults;

@@ -17,7 +17,7 @@ public:
     void createControls() override;
 
 protected:
-    void restoreAfterReset() override;
+    void resetOwnSettings() override;
     std::vector<tesserin::PlaneTile> makeTiles(int width, int height, const TesserinPlaneSettings& look) const override;
     tesserin::FlatShape shapeOf(int tileStyle) const override;
 };

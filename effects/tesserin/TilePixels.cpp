@@ -62,12 +62,18 @@ namespace tesserin
         return bilinear ? input.getInterpolatedPixel(sx, sy, 1) : input.getPixel((int) sx, (int) sy);
     }
 
-    PackedColor toneTilePixel(PackedColor pixel, const TileLook& t, int x, int y) noexcept
+    PackedColor tintTilePixel(PackedColor pixel, const TileLook& t) noexcept
     {
         if (t.variation > 0.0f)
             adjustPixelBrightnessContrast(pixel, 0.4f * t.variation + t.brightnessBase, 0.5f * t.variation);
         if (t.tintAmount > 0.0f)
             tintPixelByLuminance(pixel, t.tone, t.tintAmount);
+        return pixel;
+    }
+
+    PackedColor toneTilePixel(PackedColor pixel, const TileLook& t, int x, int y) noexcept
+    {
+        pixel = tintTilePixel(pixel, t);
         if (t.radius > 0.0f)
             pixel = darkenEdge(pixel, std::hypot((float) x - t.centreX, (float) y - t.centreY) / t.radius, t.edgeAmount);
         return pixel;

@@ -21,7 +21,9 @@ namespace tesserin
     // the picture, else the pixel there; bilinear or the truncated position.
     PackedColor tileSourcePixel(const TileLook& t, const SxImageRgbaBytes& input, int x, int y, bool bilinear) noexcept;
 
-    // Brightness and contrast by the tile's variation, its tone, then the rim darkening.
+    // Brightness and contrast by the tile's variation, then its tone.
+    PackedColor tintTilePixel(PackedColor pixel, const TileLook& t) noexcept;
+    // The same, then the rim darkening.
     PackedColor toneTilePixel(PackedColor pixel, const TileLook& t, int x, int y) noexcept;
 
     // The pixel's alpha scaled by the outline's value.

@@ -55,6 +55,8 @@ namespace
         "Tesserin_Plane",
         "Blokkan",
         "Tesslapping",
+        "TessrinShapes",
+        "RozevGrid",
         "CM_BLUR_OVERLAY",
         "CM_UM_BLUR_OVERLAY",
         "Color_Filter",

@@ -69,6 +69,8 @@ TEST_F(StyleStandIns, NamesFollowTheStyles)
         { "Vintage", "Patinara", "Patinara" },
         { "Blokkan", "Blokkan 3D", "Blokkan 3D" },
         { "Tesslapping", "Tesslapping", "Tesslapping" },
+        { "TessrinShapes", "Tessrin Shapes", "Tessrin Shapes" },
+        { "RozevGrid", "Tesserin Rozev", "Tesserin Rozev" },
     };
     for (const auto& c : cases)
     {

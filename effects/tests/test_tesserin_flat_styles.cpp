@@ -3,11 +3,11 @@
 // stored shape styles outside their range, their tabs, their resets and their built-in presets.
 #include "EmptyHome.h"
 #include "OndelleTestSupport.h"
+#include "TesserinTestSupport.h"
 
 #include "app/EffectRegistration.h"
 #include "app/LayerCallback.h"
 #include "app/PresetFiles.h"
-#include "foundation/SxAppDataFolder.h"
 #include "effects/tesserin/TesserinStyles.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxRowBands.h"
@@ -23,24 +23,17 @@ namespace
     using FlatStyleTest = OndelleTest;
     using tesserin::PlaneTile;
 
-    // A fixed look: no shift, no tint, plain white paper, strong shadows.
+    // The fixed look, no tint, strong shadows.
     void fixFlatLook(Tesserin_Plane& style, int tileStyle, float tileSize, float gutter)
     {
+        tesserintest::fixLook(style, tileStyle, tileSize, gutter);
         const juce::ScopedLock lock(style.settingsLock);
         auto& s = style.settings;
-        s.seed = 321;
-        s.tileStyle = tileStyle;
-        s.tileSize = tileSize;
-        s.gutterSize = gutter;
-        s.imageShift = 0.0f;
         s.imageVariation = 0.4f;
         s.gradientStrength = 0.5f;
         s.sepiaStrength = 0.0f;
         s.dropShadowStrength = 1.0f;
         s.dropShadowHeight = 0.5f;
-        s.backgroundFileName = "0_White";
-        s.paperStyle = 0;
-        s.paperTintStrength = 0.0f;
     }
 
     std::vector<PlaneTile> tilesAt(Tesserin_Plane& style, int width, int height)
@@ -50,13 +43,7 @@ namespace
         return style.getTiles();
     }
 
-    SxHeldImage<SxImageRgbaBytes> renderOf(Tesserin_Plane& style, SxImageRgbaBytes& input, bool fullSize = false)
-    {
-        RenderRequest request = OndelleTest::requestFor(input);
-        request.fullSize = fullSize ? 1 : 0;
-        style.setNeedsRender(true);
-        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
-    }
+    using tesserintest::render;
 
     // The first tile of each row (rows in layout order) and the row's second tile.
     struct Row
@@ -161,11 +148,11 @@ TEST_F(FlatStyleTest, TilesWithoutSizeAreNotDrawn)
     auto input = makePicture(1024, 200);
     Blokkan style;
     fixFlatLook(style, 1, 0.0f, 1.0f);
-    const auto drawn = renderOf(style, *input);
+    const auto drawn = render(style, *input);
     ASSERT_GT(style.getTileCount(), 0);
     EXPECT_LT(style.getTiles()[0].placement.scale.x, 0.0f);
     eraseEverything(style, 1024, 200);
-    EXPECT_TRUE(samePixels(*drawn, *renderOf(style, *input)));
+    EXPECT_TRUE(samePixels(*drawn, *render(style, *input)));
 }
 
 TEST_F(FlatStyleTest, TilesAtTheBorderAreDrawnClipped)
@@ -175,9 +162,9 @@ TEST_F(FlatStyleTest, TilesAtTheBorderAreDrawnClipped)
     {
         Blokkan style;
         fixFlatLook(style, 2, 0.3f, 0.0f); // rows of triangles centred on the left edge
-        const auto drawn = renderOf(style, *input, fullSize);
+        const auto drawn = render(style, *input, fullSize);
         eraseEverything(style, 240, 160);
-        const auto paper = renderOf(style, *input, fullSize);
+        const auto paper = render(style, *input, fullSize);
         int differing = 0;
         for (int y = 0; y < 160; ++y)
             differing += drawn->getPixel(0, y) != paper->getPixel(0, y) ? 1 : 0;
@@ -190,12 +177,12 @@ TEST_F(FlatStyleTest, AClickOnThePaperBetweenShapesChangesNothing)
     auto input = makePicture(1024, 300);
     Blokkan style;
     fixFlatLook(style, 2, 0.2f, 1.0f); // triangles 31 px wide in 55 px cells
-    const auto before = renderOf(style, *input);
+    const auto before = render(style, *input);
     style.addPoint(PathPoint(27.0f, 0.0f), 1); // half way between the first two tiles
     ASSERT_EQ(style.getClicks().size(), 1u);
-    EXPECT_TRUE(samePixels(*before, *renderOf(style, *input)));
+    EXPECT_TRUE(samePixels(*before, *render(style, *input)));
     style.addPoint(PathPoint(55.0f, 0.0f), 1); // on the second tile
-    EXPECT_FALSE(samePixels(*before, *renderOf(style, *input)));
+    EXPECT_FALSE(samePixels(*before, *render(style, *input)));
 }
 
 TEST_F(FlatStyleTest, TransparentInputPixelsStayTransparent)
@@ -208,7 +195,7 @@ TEST_F(FlatStyleTest, TransparentInputPixelsStayTransparent)
         for (bool fullSize : { false, true })
         {
             fixFlatLook(*style, 1, 0.3f, 0.5f);
-            const auto result = renderOf(*style, *input, fullSize);
+            const auto result = render(*style, *input, fullSize);
             int checked = 0;
             for (int y = 0; y < 150; ++y)
                 for (int x = 0; x < 200; ++x)
@@ -236,9 +223,9 @@ TEST_F(FlatStyleTest, TheSameLookRepeatsOnAnyNumberOfThreadsAndAfterALoad)
                 const juce::ScopedLock lock(style->settingsLock);
                 style->settings.imageVariation = 0.8f; // every tile levelled
             }
-            const auto all = renderOf(*style, *input, fullSize);
+            const auto all = render(*style, *input, fullSize);
             SxHeldImage<SxImageRgbaBytes> one;
-            sx::runWithThreadLimit(1, [&] { one = renderOf(*style, *input, fullSize); });
+            sx::runWithThreadLimit(1, [&] { one = render(*style, *input, fullSize); });
             EXPECT_TRUE(samePixels(*all, *one)) << style->getClassName() << " " << fullSize;
 
             std::unique_ptr<Layer> copy(style->createInstance());
@@ -250,8 +237,8 @@ TEST_F(FlatStyleTest, TheSameLookRepeatsOnAnyNumberOfThreadsAndAfterALoad)
             loaded.saveProperties(again, nullptr);
             std::unique_ptr<Layer> second(style->createInstance());
             static_cast<Tesserin_Plane&>(*second).loadProperties(again, nullptr);
-            EXPECT_TRUE(samePixels(*renderOf(loaded, *input, fullSize),
-                                   *renderOf(static_cast<Tesserin_Plane&>(*second), *input, fullSize)))
+            EXPECT_TRUE(samePixels(*render(loaded, *input, fullSize),
+                                   *render(static_cast<Tesserin_Plane&>(*second), *input, fullSize)))
                 << style->getClassName();
         }
 }
@@ -320,7 +307,7 @@ TEST_F(FlatStyleTest, StoredShapeStylesOutsideTheirRangeShowTheFirstShape)
             style = std::make_unique<Tesslapping>();
         style->loadProperties(storedWith(*style, "tileStyle", c.stored), nullptr);
         EXPECT_EQ(style->settings.tileStyle, c.loaded) << c.blokkan << " " << c.stored;
-        const auto result = renderOf(*style, *input);
+        const auto result = render(*style, *input);
         EXPECT_GT(style->getTileCount(), 0) << c.blokkan << " " << c.stored;
         EXPECT_EQ(result->width, 160);
     }
@@ -405,12 +392,7 @@ TEST_F(FlatStyleTest, BuiltInPresetsInstallIntoAnEmptyHomeWithTheirTableValues)
     PresetRenderingLayerCallback frame(work.get(), 300.0f / 1024.0f);
     for (const auto& c : cases)
     {
-        std::unique_ptr<Layer> prototype(EffectRegistration::createLayerOfClass(c.className));
-        ASSERT_NE(prototype, nullptr);
-        prototype->installBuiltInPresets();
-        const juce::File folder = SxAppDataFolder::getFolder().getChildFile("EffectPresets").getChildFile(c.folder);
-        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.pre"), c.count) << c.folder;
-        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*.jpg"), c.count) << c.folder;
+        const juce::File folder = tesserintest::installedPresetFolder(c.className, c.folder, c.count);
         for (const auto& row : c.rows)
         {
             const PresetContent content = PresetFiles::readPresetFile(folder.getChildFile(juce::String(row.name) + ".pre"));

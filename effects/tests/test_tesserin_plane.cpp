@@ -3,6 +3,7 @@
 // stored values and the control tab with its paper panel.
 #include "EmptyHome.h"
 #include "OndelleTestSupport.h"
+#include "TesserinTestSupport.h"
 
 #include "app/LayerCallback.h"
 #include "effects/tesserin/TesserinStyles.h"
@@ -27,13 +28,7 @@ namespace
     using TesserinTest = OndelleTest;
     using tesserin::PlaneTile;
 
-    SxHeldImage<SxImageRgbaBytes> render(Tesserin_Plane& style, SxImageRgbaBytes& input, bool fullSize = false)
-    {
-        RenderRequest request = OndelleTest::requestFor(input);
-        request.fullSize = fullSize ? 1 : 0;
-        style.setNeedsRender(true);
-        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
-    }
+    using tesserintest::render;
 
     // A plane with a fixed look: one shape style, no shift, strong shadows.
     void fixLook(Tesserin_Plane& style, int tileStyle, float gutter, float shadowHeight = 0.5f)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include "ImagingTestImages.h"
+#include "SxBevelProfiles.h"
 #include "SxCImgBridge.h"
 #include "SxColorMasks.h"
 #include "SxFractionalUnsharp.h"
@@ -253,6 +254,11 @@ TEST(BandSplit, MaskKernelsGiveTheOneThreadResult)
         { "scatter within a spread", [](SxImageAlphaByte& mask) { scatterPixelsAlpha(mask, mask, 5.0f, 2); } },
         { "fractional unsharp", [](SxImageAlphaByte& mask) { unsharpMaskFractionalAlpha(mask, mask, 1.2f, 2.5f); }, true },
         { "levels", [](SxImageAlphaByte& mask) { levelsAlpha(mask, 30, 200, 0.7f, 1.0f, nullptr); } },
+        { "mask growth r 12", [](SxImageAlphaByte& mask) { growMask(mask, mask, 12, true); }, true },
+        { "mask shrink r 9, torn", [](SxImageAlphaByte& mask) {
+             SxBevelRipInside torn(4, 0.5f);
+             growMask(mask, mask, 9, false, &torn);
+         } },
         { "soft threshold", [](SxImageAlphaByte& mask) {
              SxImageRgbaBytes picture(fixtureWidth, fixtureHeight);
              fillPhotoLike(picture, 7);

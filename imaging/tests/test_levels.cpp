@@ -185,3 +185,32 @@ TEST(Levels, AutoLevelsLeavesAnImageWithoutACommonLevel)
     autoLevelsColor(image, 1.0f);
     EXPECT_TRUE(testimages::samePixels(image, before));
 }
+
+TEST(Levels, APieceLevelsAsItWouldInTheWholePicture)
+{
+    // Pieces of several sizes and places in pictures of several sizes, either side of the sample's
+    // 100 columns: the piece's counts and levels match those of the whole, transparent elsewhere.
+    struct Case { int width, height, left, top, pieceWidth, pieceHeight; };
+    const Case cases[] = { { 640, 400, 37, 21, 120, 90 }, { 100, 100, 0, 0, 100, 100 }, { 99, 250, 50, 3, 49, 200 },
+                           { 4000, 3000, 1210, 977, 480, 480 }, { 333, 77, 300, 70, 33, 7 } };
+    for (const auto& c : cases)
+    {
+        SxImageRgbaBytes piece(c.pieceWidth, c.pieceHeight), whole(c.width, c.height);
+        whole.clear();
+        for (int y = 0; y < c.pieceHeight; ++y)
+            for (int x = 0; x < c.pieceWidth; ++x)
+            {
+                const auto v = (uint8_t) ((x * 7 + y * 13) % 200 + 20);
+                const PackedColor pixel = packed::make((x + y) % 5 == 0 ? 0 : 255, v, (uint8_t) (v / 2), (uint8_t) (255 - v));
+                piece.setPixel(pixel, x, y);
+                whole.setPixel(pixel, c.left + x, c.top + y);
+            }
+        EXPECT_EQ(grayHistogramOfPart(piece, c.left, c.top, c.width, c.height), grayHistogram(whole)) << c.width;
+        const SxRectF box((float) c.left, (float) c.top, (float) (c.left + c.pieceWidth - 1), (float) (c.top + c.pieceHeight - 1));
+        autoLevelsColor(whole, 0.8f, &box);
+        autoLevelsColorFromCounts(piece, grayHistogramOfPart(piece, c.left, c.top, c.width, c.height), 0.8f);
+        for (int y = 0; y < c.pieceHeight; ++y)
+            for (int x = 0; x < c.pieceWidth; ++x)
+                ASSERT_EQ(piece.getPixel(x, y), whole.getPixel(c.left + x, c.top + y)) << c.width << " " << x << "," << y;
+    }
+}

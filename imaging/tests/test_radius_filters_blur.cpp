@@ -228,6 +228,27 @@ TEST(MaskGrowth, ProfileShapesTheGrownValue)
     EXPECT_EQ(grown.data[4 * 9 + 5], (int) (212 / 255.0f * 0.5f * 255.0f));
 }
 
+TEST(MaskGrowth, StraightSoftBandIsFullUpToItsInnermostFifth)
+{
+    SxBevelStraightSoft straight;
+    struct Case { float in, out; };
+    for (const Case c : { Case { 0.0f, 0.0f }, Case { 0.1f, 0.5f }, Case { 0.19f, 0.95f }, Case { 0.2f, 1.0f }, Case { 0.7f, 1.0f } })
+        EXPECT_NEAR(straight.profile(c.in, 0.0f, 0.0f, 1.0f), c.out, 1e-5f) << c.in;
+
+    // The inner band of a square 10 px wide: full next to the edge, fading only at its inner end.
+    SxImageAlphaByte square(41, 41), band(41, 41);
+    for (int y = 5; y <= 35; ++y)
+        std::fill_n(square.getLinePointer(y) + 5, 31, (uint8_t) 255);
+    growMaskEdgeBand(square, band, 10, false, &straight);
+    const uint8_t* row = band.getLinePointer(20);
+    EXPECT_EQ(row[4], 0);    // outside the shape
+    EXPECT_EQ(row[5], 255);  // its edge
+    EXPECT_EQ(row[11], 255); // most of the way in
+    EXPECT_GT(row[14], 0);
+    EXPECT_LT(row[14], 255); // the soft foot
+    EXPECT_EQ(row[20], 0);   // beyond the band
+}
+
 TEST(MaskTransitions, MarkOnlyBoundaryPixelsOfTheRow)
 {
     const uint8_t above[] = { 255, 255, 255, 255, 0 };

@@ -2,6 +2,7 @@
 #include <functional>
 #include <random>
 #include <vector>
+#include "GeneratedPack.h"
 #include "SxImageRgbaBytes.h"
 #include "SxOilReliefs.h"
 #include "SxResourcePack.h"
@@ -9,18 +10,6 @@
 namespace
 {
     const juce::String pack = "Oil_Effect_General";
-
-    void useGeneratedPack()
-    {
-        const juce::File file(CORVELLA_RESOURCE_PACK_PATH);
-        ASSERT_TRUE(file.existsAsFile());
-        setResourcePackStreamSource([file] { return std::make_unique<juce::FileInputStream>(file); });
-    }
-
-    void useEmptyPack()
-    {
-        setResourcePackStreamSource([] { return std::make_unique<juce::MemoryInputStream>(nullptr, 0, false); });
-    }
 
     std::vector<uint8_t> relief(const std::function<void(SxImageRgbaBytes&)>& pass)
     {

@@ -5,12 +5,27 @@
 //
 // gives OUTPUT_FOLDER/Tesserin_Plane with "Plane-01" and "Plane-03" … "Plane-15" (no 02, no 12),
 // OUTPUT_FOLDER/Blokkan with "Cube-01" … "Cube-10" and OUTPUT_FOLDER/Tesslapping with
-// "Tesslapping-01" … "Tesslapping-14", each preset made as TesserinPresetRows.h tells.
-#include "TesserinPresetRows.h"
+// "Tesslapping-01" … "Tesslapping-14", and the folders of the packed-shape and photo-grid styles
+// (TesserinShapePresets.h). Each preset is the style's randomize from a fixed seed with the
+// paper, seed, shape and colour styles, sizes and click counts of its row below; the clicks are
+// strokes of a seeded walk in the 1000 × 1000 frame, the erasing ones first. Its thumbnail is
+// the style rendering the generated landscape with the preset loaded, clicks included. Same
+// bytes on every run.
+#include "TesserinPresetWriting.h"
+#include "TesserinShapePresets.h"
+#include "effects/tesserin/TesserinStyles.h"
 
 namespace
 {
-    using tesserinPresets::PresetRow;
+    struct PresetRow
+    {
+        const char* name;
+        const char* paper;
+        int seed, tileStyle, colorStyle;
+        float tileSize, gutterSize;
+        int clicks, erasing;
+        float imageShift = -1.0f; // below 0: randomize's
+    };
 
     const std::vector<PresetRow> planePresets = {
         { "Plane-01", "sketch_05.jpg", 527, 0, 0, 0.255f, 0.341f, 0, 0 },
@@ -58,6 +73,19 @@ namespace
         { "Tesslapping-14", "wood-grey.jpg", 910, 1, 0, 0.622f, 0.418f, 1674, 467 },
     };
 
+    template <typename Style>
+    SxPropertySet presetOf(const PresetRow& row)
+    {
+        SxPropertySet saved = tesserinPresets::presetFrom<Style>(row, [&row](Style& style) {
+            style.settings.colorStyle = row.colorStyle;
+            if (row.imageShift >= 0.0f)
+                style.settings.imageShift = row.imageShift;
+            style.settings.dropShadowStrength = 0.5f;
+        });
+        tesserinPresets::addClicks(saved, row.seed, row.clicks, row.erasing);
+        return saved;
+    }
+
     // Written by the photo-grid style, whose presets these began as; this style reads neither.
     void addBorderKeys(SxPropertySet& preset)
     {
@@ -73,9 +101,17 @@ int main(int argc, char** argv)
                                            { tesserin::backgroundPack, tesserin::shapePack },
                                            [](const juce::File& output) {
         auto landscape = presetThumbnails::makeLandscape();
-        tesserinPresets::writeBundle<Tesserin_Plane>(output.getChildFile("Tesserin_Plane"), *landscape, planePresets);
-        tesserinPresets::writeBundle<Blokkan>(output.getChildFile("Blokkan"), *landscape, cubePresets);
-        tesserinPresets::writeBundle<Tesslapping>(output.getChildFile("Tesslapping"), *landscape, overlapPresets,
-                                                  addBorderKeys);
+        constexpr uint32_t seed = 0x54657373;
+        tesserinPresets::writeBundle<Tesserin_Plane>(output.getChildFile("Tesserin_Plane"), *landscape, planePresets,
+                                                     seed, presetOf<Tesserin_Plane>);
+        tesserinPresets::writeBundle<Blokkan>(output.getChildFile("Blokkan"), *landscape, cubePresets, seed,
+                                              presetOf<Blokkan>);
+        tesserinPresets::writeBundle<Tesslapping>(output.getChildFile("Tesslapping"), *landscape, overlapPresets, seed,
+                                                  [](const PresetRow& row) {
+            SxPropertySet preset = presetOf<Tesslapping>(row);
+            addBorderKeys(preset);
+            return preset;
+        });
+        writeShapesAndGridBundles(output, *landscape);
     });
 }

@@ -1,7 +1,7 @@
 // Grey support textures the kernels tile under a picture: the woven canvas of the oil styles, the
-// canvas and linen of the portrait styles and the paper fibres of the watercolour washes. All
-// wrap at their edges so tiles join without a seam, and all come from fixed seeds so every
-// build writes the same bytes.
+// canvas and linen of the portrait styles, the paper fibres of the watercolour washes and the
+// newsprint whose fine relief the lit paper frames take. All wrap at their edges so tiles join
+// without a seam, and all come from fixed seeds so every build writes the same bytes.
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -76,16 +76,17 @@ namespace
     }
 
     // Long, faint strands on an even ground, laid at random angles and wrapped at the edges.
-    juce::Image paperFibres()
+    // Newsprint is the same pulp ground in many more, shorter fibres.
+    juce::Image paperFibres(int strands = 1400, int shortest = 20, int lengthRange = 60, uint32_t seed = 0x46696272u)
     {
-        constexpr int size = 512, strands = 1400;
+        constexpr int size = 512;
         GreyTile tile(size);
-        std::mt19937 random(0x46696272u);
+        std::mt19937 random(seed);
         for (int i = 0; i < strands; ++i)
         {
             double x = unitDraw(random) * size, y = unitDraw(random) * size;
             double angle = unitDraw(random) * twoPi;
-            const int length = 20 + (int) (unitDraw(random) * 60);
+            const int length = shortest + (int) (unitDraw(random) * lengthRange);
             const double strength = 0.3 + 0.7 * unitDraw(random);
             for (int s = 0; s < length; ++s)
             {
@@ -105,5 +106,6 @@ namespace
         out.add("Visagio_Effect_General", "Canvas_2.png", encodePng(wovenCanvas(8, 0x43616e32u)));
         out.add("Visagio_Effect_General", "Canvas_3.png", encodePng(wovenCanvas(4, 0x4c696e33u, 0.35)));
         out.add("RozevPintora_Sumivo_General", "Fibers.png", encodePng(paperFibres()));
+        out.add("Generic_Shared_Content", "Newsprint_t.png", encodePng(paperFibres(6000, 4, 12, 0x4e657773u)));
     });
 }

@@ -8,9 +8,11 @@
 #include "foundation/SxImageLoader.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPathPoint.h"
+#include "widgets/SxUiImages.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace tooltest
@@ -74,5 +76,20 @@ namespace tooltest
     {
         EXPECT_NEAR(p.x, x, 1e-4f) << what;
         EXPECT_NEAR(p.y, y, 1e-4f) << what;
+    }
+
+    // The names of the UI pictures a paint of the canvas asks for, in order; none is drawn.
+    inline std::vector<std::string> picturesPainted(juce::Component& canvas)
+    {
+        static std::vector<std::string> requested;
+        requested.clear();
+        setUiResourceLookup([](const char* name, int& size) -> const void* {
+            requested.emplace_back(name);
+            size = 0;
+            return nullptr;
+        });
+        paintCanvas(canvas);
+        setUiResourceLookup(nullptr);
+        return requested;
     }
 }

@@ -6,7 +6,6 @@
 #include "PlacementTestSupport.h"
 #include "ToolOnCanvasSupport.h"
 
-#include "widgets/SxUiImages.h"
 
 #include <gtest/gtest.h>
 
@@ -84,21 +83,7 @@ namespace
     };
 
     // Names of the icons painted, in order; no picture is drawn.
-    std::vector<std::string> requestedPictures;
-    const void* recordPictureName(const char* name, int& size)
-    {
-        requestedPictures.emplace_back(name);
-        size = 0;
-        return nullptr;
-    }
-    std::vector<std::string> iconsPainted(FunOnCanvas& t)
-    {
-        requestedPictures.clear();
-        setUiResourceLookup(recordPictureName);
-        tooltest::paintCanvas(t.canvas);
-        setUiResourceLookup(nullptr);
-        return requestedPictures;
-    }
+    std::vector<std::string> iconsPainted(FunOnCanvas& t) { return tooltest::picturesPainted(t.canvas); }
 }
 
 TEST(FunStuffPlacementTool, IconsSitAlongTheTopEdge34ApartForThreeAnd17EitherSideForTwo)
