@@ -233,6 +233,16 @@ int LayerController::insertionIndexForNewRow() const
     return -1;
 }
 
+void LayerController::placeNewRow(LayerItem* row)
+{
+    row->panel = this;
+    row->setName("Layer" + juce::String((int) rows.size() - 1));
+    rowContainer->addAndMakeVisible(row);
+    setBoundsExpression(*row, "0, 1, left + parent.width, top + " + juce::String(row->getRowHeight()));
+    row->buildRow();
+    row->setAlpha(0.0f); // it fades in with the relayout
+}
+
 juce::Component* LayerController::addLayerRow(Layer* layer, int index)
 {
     if (layer == nullptr || rowContainer == nullptr || layerManager == nullptr)
@@ -242,12 +252,7 @@ juce::Component* LayerController::addLayerRow(Layer* layer, int index)
         return nullptr;
     finishPreview();
 
-    row->panel = this;
-    row->setName("Layer" + juce::String((int) rows.size() - 1));
-    rowContainer->addAndMakeVisible(row);
-    setBoundsExpression(*row, "0, 1, left + parent.width, top + " + juce::String(row->getRowHeight()));
-    row->buildRow();
-    row->setAlpha(0.0f);
+    placeNewRow(row);
 
     int position = (int) rows.size();
     if (index == -1)

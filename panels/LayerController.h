@@ -127,7 +127,11 @@ private:
     void makeDragShadow();
     void dragEnded();
 
+    // A new row of the panel, built, named and see-through until the relayout fades it in.
+    void placeNewRow(LayerItem* row);
+
     // The title bar's commands.
+    void addSubRowFor(LayerItem* target, Layer* subLayer, int index);
     void addSubLayerEffect(int registryIndex);
     void showSubLayerEffectList();
     void closeSubLayerEffectBox();

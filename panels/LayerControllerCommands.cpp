@@ -89,20 +89,25 @@ void LayerController::addSubLayerEffect(int registryIndex)
     if (target == nullptr || ! juce::isPositiveAndBelow(registryIndex, (int) registry.size()))
         return;
     Layer* instance = registry[(size_t) registryIndex]->createInstance();
-    if (dynamic_cast<SubLayer*>(instance) == nullptr)
+    addSubRowFor(target, instance, -1);
+}
+
+void LayerController::addSubRowFor(LayerItem* target, Layer* subLayer, int index)
+{
+    // Only a SubLayer the row's layer accepts joins it; anything else is dropped at once.
+    LayerItem* subRow = nullptr;
+    if (dynamic_cast<SubLayer*>(subLayer) != nullptr)
     {
-        delete instance;
-        return;
+        finishPreview();
+        subRow = target->addSubLayerRow(subLayer, index);
     }
-    finishPreview();
-    auto* subRow = target->addSubLayerRow(instance, -1);
     if (subRow == nullptr)
     {
-        delete instance;
+        delete subLayer;
         return;
     }
     selectItem(subRow, false, false);
-    instance->requestRender(nullptr);
+    subLayer->requestRender(nullptr);
     resized();
     saveUndoState();
 }
@@ -286,25 +291,9 @@ void LayerController::duplicateSubRow(SubLayerItem* subRow)
     auto* parent = subRow->parentRow;
     if (parent == nullptr || ! parent->getLayer()->canAddSubLayer(subRow->subLayer))
         return;
-    Layer* copy = makeCopyOf(subRow->subLayer, false);
-    if (dynamic_cast<SubLayer*>(copy) == nullptr)
-    {
-        delete copy;
-        return;
-    }
     const auto& siblings = parent->getSubRows();
     const int at = (int) (std::find(siblings.begin(), siblings.end(), subRow) - siblings.begin());
-    finishPreview();
-    auto* added = parent->addSubLayerRow(copy, at);
-    if (added == nullptr)
-    {
-        delete copy;
-        return;
-    }
-    selectItem(added, false, false);
-    copy->requestRender(nullptr);
-    resized();
-    saveUndoState();
+    addSubRowFor(parent, makeCopyOf(subRow->subLayer, false), at);
 }
 
 void LayerController::duplicateOneLayer()
@@ -327,12 +316,7 @@ void LayerController::duplicateOneLayer()
 
     finishPreview();
     layerManager->insertLayerAfter(copy, index + 1);
-    row->panel = this;
-    row->setName("Layer" + juce::String((int) rows.size() - 1));
-    rowContainer->addAndMakeVisible(row);
-    setBoundsExpression(*row, "0, 1, left + parent.width, top + " + juce::String(row->getRowHeight()));
-    row->buildRow();
-    row->setAlpha(0.0f);
+    placeNewRow(row);
     rows.insert(rows.begin() + index + 1, row);
     for (int i = (int) rows.size() - 1; i >= 0; --i)
         rows[(size_t) i]->toFront(false);
