@@ -156,6 +156,14 @@ public:
     LayerPanelArea* getLayerPanel() const noexcept { return layerPanel; }
     // LayerControllerDelegate: shows the layer's controls, or none for null.
     void layerSelected(Layer* layer) override;
+    // The layer panel's add menu: the styles by category (headers with several categories),
+    // a sub-category as an item that opens a second list of its styles.
+    void fillAddLayerMenu(SxPopoverComboBox* popover) override;
+    void addLayerMenuItemChosen(SxPopoverComboBox* popover, int index) override;
+    void showSaveLayerPresetDialog() override;
+    // In a multi-layer document: every layer goes and the stack starts again from the source
+    // layer, or from the saved start-up layers where this program offers them; then renders.
+    virtual void resetLayers(bool renderNow);
     // Set by whoever knows the coming render only composites: that render shows no busy overlay.
     bool skipNextActivity = false;
     virtual void installLayerPresets(bool /*force*/) {}
@@ -611,6 +619,16 @@ private:
     std::unique_ptr<EffectPanelSlide> effectPanelSlide;
     PresetBarArea* presetBar = nullptr;                   // a child
     LayerPanelArea* layerPanel = nullptr;                 // a child of the effect panel
+    // What each row of the add-layer menus stands for: a header (null), a sub-category or a style.
+    struct AddLayerMenuEntry
+    {
+        const EffectCategory* subCategory = nullptr;
+        Layer* prototype = nullptr;
+    };
+    std::vector<AddLayerMenuEntry> addLayerMenuEntries, addLayerSubMenuEntries;
+    // The second add-layer list of a chosen sub-category (an SxPopoverComboBox).
+    std::unique_ptr<juce::Component> addLayerSubMenu;
+    void showAddLayerSubMenu(const EffectCategory& subCategory);
     juce::Component* categoryBrowser = nullptr;            // not owned
     std::unique_ptr<CropController> cropPanel;
     juce::Component::SafePointer<SxCallOutBox> cropCallOut;

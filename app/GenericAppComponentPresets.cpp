@@ -9,6 +9,7 @@
 #include "PresetFiles.h"
 #include "ProjectFileLayout.h"
 #include "RenderPresetImagePreviewsThread.h"
+#include "SavePresetActivityWindow.h"
 
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageAdapters.h"
@@ -67,6 +68,11 @@ SxHeldImage<SxImageRgbaBytes> GenericAppComponent::renderDocumentThumbnail()
 void GenericAppComponent::showSavePresetDialog()
 {
     openPresetNamingDialog(effectPresetDialogName, "Save Preset");
+}
+
+void GenericAppComponent::showSaveLayerPresetDialog()
+{
+    openPresetNamingDialog(layerPresetDialogName, "Save selected Layer(s) as Preset");
 }
 
 void GenericAppComponent::openPresetNamingDialog(const juce::String& dialogName, const juce::String& title)
@@ -132,7 +138,17 @@ bool GenericAppComponent::writePreset(const juce::String& name, bool layerPreset
 
     const juce::File target = presetFile(folder, baseName, layerPreset ? PresetFiles::layerExtension : PresetFiles::effectExtension);
     const auto thumbnail = renderDocumentThumbnail();
-    if (! ProjectFileLayout::writeFile(target, stored, compressesPresets(), thumbnail.get()))
+    bool written;
+    if (layerPreset && isMultiLayerDocument())
+    {
+        // Several layers take a while to encode: the busy panel shows while a worker writes.
+        SavePresetActivityWindow job(target, stored, compressesPresets(), thumbnail.get(), getDocument());
+        job.runThread();
+        written = job.wasWritten();
+    }
+    else
+        written = ProjectFileLayout::writeFile(target, stored, compressesPresets(), thumbnail.get());
+    if (! written)
     {
         reportFailure("Cannot Save Preset", "The preset could not be written to " + target.getFullPathName() + ".");
         return false;

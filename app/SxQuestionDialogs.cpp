@@ -11,3 +11,13 @@ bool SxNativeQuestionDialogs::askOkCancel(const juce::String& title, const juce:
 {
     return juce::NativeMessageBox::showOkCancelBox(juce::MessageBoxIconType::InfoIcon, title, message, nullptr, nullptr);
 }
+
+void SxQuestionDialogs::askOkCancelLater(const juce::String& title, const juce::String& message,
+                                         juce::Component* attachedTo, std::function<void(bool)> answered)
+{
+    juce::NativeMessageBox::showOkCancelBox(juce::MessageBoxIconType::NoIcon, title, message, attachedTo,
+                                            juce::ModalCallbackFunction::create([answered](int result) {
+                                                if (answered)
+                                                    answered(result != 0);
+                                            }));
+}

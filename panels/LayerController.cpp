@@ -24,13 +24,6 @@ namespace
     {
         return "0, " + juce::String(y) + ", left + parent.width, top + " + juce::String(height);
     }
-
-    // The layers the main component may hold in its sub-layer effect registry; nothing fills it.
-    const std::vector<Layer*>& subLayerEffectRegistry()
-    {
-        static const std::vector<Layer*> none;
-        return none;
-    }
 }
 
 LayerController::LayerController()
@@ -41,8 +34,29 @@ LayerController::LayerController()
     setColour(panelGrey);
 }
 
+std::vector<Layer*>& subLayerEffectRegistry()
+{
+    static std::vector<Layer*> prototypes;
+    return prototypes;
+}
+
+void registerSubLayerEffect(Layer* prototype)
+{
+    auto& registry = subLayerEffectRegistry();
+    if (prototype != nullptr && std::find(registry.begin(), registry.end(), prototype) == registry.end())
+        registry.push_back(prototype);
+}
+
+void unregisterSubLayerEffect(Layer* prototype)
+{
+    auto& registry = subLayerEffectRegistry();
+    registry.erase(std::remove(registry.begin(), registry.end(), prototype), registry.end());
+}
+
 LayerController::~LayerController()
 {
+    closeSubLayerEffectBox();
+    popover.reset();
     stopTimer(dragGroupTimer);
     stopTimer(fadeTimer);
     stopTimer(dragEndTimer);
@@ -133,6 +147,8 @@ void LayerController::rebuildRows()
     stopTimer(dragEndTimer);
     dragShadow = nullptr;
     draggedRow = nullptr;
+    draggedSubRow = nullptr;
+    draggedSubRowParent = nullptr;
     if (rowContainer != nullptr)
         rowContainer->deleteAllChildren();
     rows.clear();
@@ -217,6 +233,16 @@ int LayerController::insertionIndexForNewRow() const
     return -1;
 }
 
+void LayerController::placeNewRow(LayerItem* row)
+{
+    row->panel = this;
+    row->setName("Layer" + juce::String((int) rows.size() - 1));
+    rowContainer->addAndMakeVisible(row);
+    setBoundsExpression(*row, "0, 1, left + parent.width, top + " + juce::String(row->getRowHeight()));
+    row->buildRow();
+    row->setAlpha(0.0f); // it fades in with the relayout
+}
+
 juce::Component* LayerController::addLayerRow(Layer* layer, int index)
 {
     if (layer == nullptr || rowContainer == nullptr || layerManager == nullptr)
@@ -226,12 +252,7 @@ juce::Component* LayerController::addLayerRow(Layer* layer, int index)
         return nullptr;
     finishPreview();
 
-    row->panel = this;
-    row->setName("Layer" + juce::String((int) rows.size() - 1));
-    rowContainer->addAndMakeVisible(row);
-    setBoundsExpression(*row, "0, 1, left + parent.width, top + " + juce::String(row->getRowHeight()));
-    row->buildRow();
-    row->setAlpha(0.0f);
+    placeNewRow(row);
 
     int position = (int) rows.size();
     if (index == -1)
@@ -525,17 +546,16 @@ void LayerController::removeListener(LayerPanelListener* listener)
     listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
 }
 
-void LayerController::controlChanged(juce::Component*)
-{
-    // The title bar's commands come with the panel's command set.
-}
-
 void LayerController::timerCallback(int timerId)
 {
     stopTimer(timerId);
     if (timerId == fadeTimer)
         for (auto* row : rows)
             animator.fadeIn(row, 150);
+    else if (timerId == dragGroupTimer)
+        group = true;
+    else if (timerId == dragEndTimer)
+        dragEnded();
 }
 
 //==============================================================================

@@ -14,6 +14,9 @@
 #include "widgets/SxSliderLookAndFeel.h"
 #include "widgets/SxUiImages.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace
 {
     const juce::Identifier pictureKey("shownPicture");
@@ -433,6 +436,60 @@ void LayerItem::animateSubRows()
         animateInPlace(animator, *subRows[(size_t) i], 1 + subRowHeight * (count - 1 - i), subRows[(size_t) i]->getHeight());
     if (count > 0)
         startTimer(fadeTimer, 175);
+}
+
+std::pair<int, int> LayerItem::subRowSpanOfKind(int kind) const
+{
+    int first = -1, last = -1;
+    for (int i = 0; i < (int) subRows.size(); ++i)
+        if (subRows[(size_t) i]->subLayer->getSubLayerKind() == kind)
+        {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    return { first, last };
+}
+
+void LayerItem::moveSubLayer(int index, SubLayerItem* subRow)
+{
+    const auto found = std::find(subRows.begin(), subRows.end(), subRow);
+    if (found == subRows.end())
+        return;
+    const int current = (int) (found - subRows.begin());
+    const auto [first, last] = subRowSpanOfKind(subRow->subLayer->getSubLayerKind());
+    const int target = index >= first ? juce::jmin(index, last) : first;
+    if (target == current)
+        return;
+
+    // The stack's sub-layer list keeps BEFORE effects ahead of AFTER ones; the target lies in
+    // the sub-row's own group, so taking it out and putting it back lands it at the target.
+    layer->removeSubLayer(subRow->subLayer);
+    layer->insertSubLayer(subRow->subLayer, target - 1);
+    subRows.erase(found);
+    subRows.insert(subRows.begin() + target, subRow);
+
+    const int count = (int) subRows.size();
+    for (int j = 0; j < count; ++j)
+        if (subRows[(size_t) j] != subRow)
+            animator.animateComponent(subRows[(size_t) j], { 0, 1 + subRowHeight * (count - 1 - j), subRows[(size_t) j]->getWidth(), subRowHeight },
+                                      1.0f, fadeTimer, false, 0.5, 0.5, 0);
+}
+
+int LayerItem::dropIndexAt(juce::Component* component) const
+{
+    const auto found = std::find(subRows.begin(), subRows.end(), component);
+    int best = found != subRows.end() ? (int) (found - subRows.begin()) : 0;
+    const int count = (int) subRows.size();
+    const int centre = component->getY() + component->getHeight() / 2;
+    int distance = 10000;
+    for (int i = count - 1; i >= 0; --i)
+    {
+        const int slot = subRowHeight / 2 + subRowHeight * (count - 1 - i) + 1;
+        if (std::abs(slot - centre) < distance)
+            distance = std::abs(slot - centre), best = i;
+    }
+    return best;
 }
 
 void LayerItem::timerCallback(int timerId)

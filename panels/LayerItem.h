@@ -102,7 +102,12 @@ public:
     virtual int getSubLayerCount() const;
     // Null, and nothing changed, when the layer refuses the sub-layer.
     virtual class SubLayerItem* addSubLayerRow(Layer* subLayer, int index);
+    // Moves the sub-row and its sub-layer to the index, kept inside the sub-row's own group
+    // (BEFORE or AFTER); the others slide to their slots. Renders nothing: the release does.
+    virtual void moveSubLayer(int index, class SubLayerItem* subRow);
     virtual void animateSubRows();
+    // The index of the sub-row slot nearest to the component's centre.
+    virtual int dropIndexAt(juce::Component* component) const;
     virtual void hideVisibilityCheckbox();
     virtual void openSourceWizard();
 
@@ -123,6 +128,9 @@ public:
     const std::vector<class SubLayerItem*>& getSubRows() const noexcept { return subRows; }
     juce::Component* findControl(const juce::String& name) const;
     SelectSourceWizard* getSourceWizard() const noexcept { return sourceWizard; }
+    EaseComponentAnimator& getAnimator() noexcept { return animator; }
+    // The lowest and highest sub-row index of the kind; {-1, -1} when none has it.
+    std::pair<int, int> subRowSpanOfKind(int kind) const;
 
     LayerController* panel = nullptr;
     bool dragging = false;

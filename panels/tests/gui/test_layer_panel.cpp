@@ -9,6 +9,7 @@
 #include "app/GenericAppDocument.h"
 #include "app/Layer.h"
 #include "app/LayerManager.h"
+#include "app/SxQuestionDialogs.h"
 #include "app/UnihostComponent.h"
 #include "effects/EffectClasses.h"
 #include "app/EffectRegistration.h"
@@ -381,7 +382,19 @@ public:
         addEffect(EffectRegistration::createLayerOfClass("Watercolor"));
         restoreLastCategory();
     }
+    void saveUndoState() override
+    {
+        ++snapshots;
+        UnihostComponent::saveUndoState();
+    }
+    void startRender(bool force, const SxRectF* region) override
+    {
+        ++renders;
+        UnihostComponent::startRender(force, region);
+    }
     const juce::String appName = "CorvellaLayerPanelTest-" + juce::String(juce::Time::currentTimeMillis());
+    int snapshots = 0;
+    int renders = 0;
 };
 
 class LayerPanelInApp : public GuiSuite
@@ -541,6 +554,499 @@ TEST_F(LayerPanelInApp, AddingAndRemovingLayersWhilePreviewsRenderKeepsTheStackW
     waitForRender();
     for (int i = 0; i < (int) layers.getRows().size(); ++i)
         EXPECT_EQ(layers.getRows()[(size_t) i]->getLayer(), stack->getLayer(i + 1)) << i;
+}
+
+//==============================================================================
+// Drags as the mouse delivers them: the pressed component first, then the panel, which
+// listens to everything inside its scroller. Positions are in the pressed component's pixels.
+class Drag
+{
+public:
+    Drag(LayerController& panelToTell, juce::Component& pressed, juce::Point<float> at)
+        : panel(panelToTell), target(pressed), down(at), downTime(juce::Time::getCurrentTime())
+    {
+        // The pointer stays put on the panel while the pressed component moves under it.
+        pointer = panel.getLocalPoint(&target, at);
+        const auto e = eventAt(pointer);
+        target.mouseDown(e);
+        panel.mouseDown(e);
+    }
+    void by(float dx, float dy, int steps = 1)
+    {
+        for (int i = 0; i < steps; ++i)
+        {
+            pointer += juce::Point<float>(dx, dy) / (float) steps;
+            const auto e = eventAt(pointer);
+            target.mouseDrag(e);
+            panel.mouseDrag(e);
+        }
+    }
+    void release()
+    {
+        const auto e = eventAt(pointer);
+        target.mouseUp(e);
+        panel.mouseUp(e);
+    }
+
+private:
+    juce::MouseEvent eventAt(juce::Point<float> onPanel) const
+    {
+        return { juce::Desktop::getInstance().getMainMouseSource(), target.getLocalPoint(&panel, onPanel), {}, 1.0f, 0.0f,
+                 0.0f, 0.0f, 0.0f, &target, &target, juce::Time::getCurrentTime(), down, downTime, 1, false };
+    }
+    LayerController& panel;
+    juce::Component& target;
+    juce::Point<float> down, pointer;
+    juce::Time downTime;
+};
+
+// Keeps the asynchronous question and answers it when the test says.
+class HeldQuestions : public SxQuestionDialogs
+{
+public:
+    Answer askYesNoCancel(const juce::String&, const juce::String&) override { return cancel; }
+    bool askOkCancel(const juce::String&, const juce::String&) override { return false; }
+    void askOkCancelLater(const juce::String& title, const juce::String&, juce::Component*,
+                          std::function<void(bool)> answered) override
+    {
+        asked = title;
+        pending = std::move(answered);
+    }
+    void answer(bool ok) { std::exchange(pending, nullptr)(ok); }
+    juce::String asked;
+    std::function<void(bool)> pending;
+};
+
+class FirstOnlyLayer : public TestLayer
+{
+public:
+    FirstOnlyLayer() : TestLayer("Background") {}
+    bool mustBeFirstLayer() const override { return true; }
+};
+
+// The panel in the main component with the start-up style and named test layers on top.
+class LayerPanelCommands : public LayerPanelInApp
+{
+protected:
+    void SetUp() override
+    {
+        LayerPanelInApp::SetUp();
+        // The start-up style's row, by a name the expectations can spell.
+        if (host != nullptr)
+            panel().getRows()[0]->getLayer()->layerName = "Watercolor";
+    }
+    Layer* addNamed(Layer* layer, const juce::String& name)
+    {
+        layer->layerName = name;
+        layer->setLayerCallback(host.get());
+        layer->setSourceImage(host->getWorkImage(), false);
+        panel().addLayerRow(layer, 0);
+        return layer;
+    }
+    void addTestLayers(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            addNamed(new TestLayer(name), name);
+        settle();
+    }
+    void settle()
+    {
+        waitForRender();
+        runFor(400);
+    }
+    std::vector<juce::String> rowNames()
+    {
+        std::vector<juce::String> names;
+        for (auto* row : panel().getRows())
+            names.push_back(row->getLayer()->getLayerName());
+        return names;
+    }
+    // The stack as the rows should mirror it.
+    void expectStackFollowsRows()
+    {
+        auto* stack = host->getLayerManager();
+        ASSERT_EQ(stack->getNumLayers(), (int) panel().getRows().size() + 1);
+        for (int i = 0; i < (int) panel().getRows().size(); ++i)
+            EXPECT_EQ(stack->getLayer(i + 1), panel().getRows()[(size_t) i]->getLayer()) << i;
+    }
+    LayerItem* row(int index) { return panel().getRows()[(size_t) index]; }
+    void click(const juce::String& button)
+    {
+        panel().findButton(button)->triggerClick();
+        runFor(50);
+    }
+    void closePopover()
+    {
+        if (auto* open = panel().getPopover(); open != nullptr && open->getCallOutBox() != nullptr)
+            open->getCallOutBox()->dismiss();
+        runFor(50);
+    }
+    juce::Point<float> nameArea() const { return { 130.0f, 30.0f }; }
+};
+
+using LayerPanelDrags = LayerPanelCommands;
+
+TEST_F(LayerPanelDrags, PressesOnControlsAndOnFirstOnlyRowsNeverDrag)
+{
+    auto* stack = host->getLayerManager();
+    stack->insertLayerAfter(new FirstOnlyLayer(), 0);
+    panel().update();
+    addTestLayers({ "A", "B" });
+    const auto before = rowNames();
+    ASSERT_EQ(before.front(), juce::String("Background"));
+
+    auto* rowA = panel().findItemForLayer(panel().getRows()[2]->getLayer());
+    for (const char* control : { "layerVisibleCheckbox", "srcImageButton", "subLayerDisclosureButton" })
+    {
+        auto* pressed = rowA->findControl(control);
+        ASSERT_NE(pressed, nullptr) << control;
+        Drag drag(panel(), *pressed, { 5.0f, 5.0f });
+        runFor(450);
+        drag.by(0, -45, 3);
+        EXPECT_EQ(panel().getDragShadow(), nullptr) << control;
+        EXPECT_FALSE(rowA->dragging) << control;
+        drag.release();
+        EXPECT_EQ(rowNames(), before) << control;
+    }
+
+    // The first-only row neither reorders nor scrolls the list.
+    panel().setSize(panel().getWidth(), 120);
+    addTestLayers({ "C", "D" });
+    const auto withMore = rowNames();
+    auto* viewport = panel().getScroller();
+    viewport->setViewPosition(0, 40);
+    Drag drag(panel(), *row(0), nameArea());
+    runFor(450);
+    drag.by(0, -60, 3);
+    EXPECT_EQ(viewport->getViewPositionY(), 40);
+    EXPECT_EQ(panel().getDragShadow(), nullptr);
+    drag.release();
+    EXPECT_EQ(rowNames(), withMore);
+}
+
+TEST_F(LayerPanelDrags, AQuickDragScrollsAndKeepsTheOrder)
+{
+    addTestLayers({ "A", "B", "C", "D", "E" });
+    panel().setSize(panel().getWidth(), 150);
+    panel().resized();
+    const auto before = rowNames();
+    auto* viewport = panel().getScroller();
+    viewport->setViewPosition(0, 0);
+    ASSERT_GT(panel().getRowContainer()->getHeight(), viewport->getHeight());
+    Drag drag(panel(), *row(3), nameArea());
+    drag.by(0, -20, 4);
+    EXPECT_GT(viewport->getViewPositionY(), 0);
+    drag.release();
+    EXPECT_EQ(rowNames(), before);
+    expectStackFollowsRows();
+    EXPECT_EQ(panel().getLowestChangedIndex(), 1000);
+}
+
+TEST_F(LayerPanelDrags, RestThenDragSwapsRowsAndRendersOnceFromTheLowerRow)
+{
+    addTestLayers({ "A", "B", "C" });
+    ASSERT_EQ(rowNames(), (std::vector<juce::String> { "Watercolor", "A", "B", "C" }));
+    const int snapshots = host->snapshots;
+
+    Drag drag(panel(), *row(1), nameArea());
+    runFor(450); // the rest turns the drag into a reorder
+    drag.by(0, -42, 3);
+    EXPECT_NE(panel().getDragShadow(), nullptr);
+    EXPECT_EQ(rowNames(), (std::vector<juce::String> { "Watercolor", "B", "A", "C" }));
+    expectStackFollowsRows();
+    drag.release();
+    EXPECT_EQ(panel().getDragShadow(), nullptr);
+    EXPECT_EQ(panel().getLowestChangedIndex(), 1);
+    const int renders = host->renders;
+    runFor(100);
+    EXPECT_EQ(host->snapshots, snapshots) << "the render waits 160 ms";
+    runFor(150);
+    EXPECT_EQ(host->snapshots, snapshots + 1);
+    EXPECT_GT(host->renders, renders);
+    expectStackFollowsRows();
+    waitForRender();
+
+    // A reorder drag that ends where it began starts nothing.
+    Drag still(panel(), *row(2), nameArea());
+    runFor(450);
+    still.by(0, -12, 2);
+    still.by(0, 12, 2);
+    still.release();
+    EXPECT_EQ(panel().getLowestChangedIndex(), 1000);
+    runFor(250);
+    EXPECT_EQ(host->snapshots, snapshots + 1);
+    EXPECT_EQ(rowNames(), (std::vector<juce::String> { "Watercolor", "B", "A", "C" }));
+}
+
+TEST_F(LayerPanelDrags, SelectedRowsMoveAsOneBlock)
+{
+    addTestLayers({ "A", "B", "C" });
+    panel().selectItem(row(1), false, false);
+    panel().selectItem(row(3), true, false);
+    ASSERT_EQ(host->getLayerManager()->getSelectedLayers().size(), 2u);
+
+    // Row 3 is shown on top: drag it two rows down, the selected row 1 comes along.
+    Drag drag(panel(), *row(3), nameArea());
+    runFor(450);
+    drag.by(0, 84, 4);
+    runFor(200);
+    keepScreenshot(*window, "layer_panel_block_drag");
+    EXPECT_NE(panel().getDragShadow(), nullptr);
+    drag.release();
+    runFor(300);
+
+    const auto names = rowNames();
+    const auto at = [&names](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    EXPECT_EQ(std::abs(at("C") - at("A")), 1) << "the block stays together";
+    EXPECT_GT(at("C"), at("A")) << "and keeps its order";
+    EXPECT_GT(at("B"), at("Watercolor")) << "the others keep theirs";
+    EXPECT_NE(names, (std::vector<juce::String> { "Watercolor", "A", "B", "C" }));
+    expectStackFollowsRows();
+    waitForRender();
+}
+
+TEST_F(LayerPanelDrags, SubRowsMoveOnlyWithinTheirGroup)
+{
+    auto* parent = new TestLayer("Effects", true);
+    parent->addSubLayer(new TestSubLayer("before0", 0));
+    parent->addSubLayer(new TestSubLayer("before1", 0));
+    parent->addSubLayer(new TestSubLayer("after", 1));
+    auto* single = new TestLayer("Single", true);
+    single->addSubLayer(new TestSubLayer("only", 0));
+    addNamed(single, "Single");
+    addNamed(parent, "Effects");
+    settle();
+    auto names = [parent] {
+        std::vector<juce::String> list;
+        for (auto* sub : parent->getSubLayers())
+            list.push_back(sub->getLayerName());
+        return list;
+    };
+    const std::vector<juce::String> start { "before0", "before1", "after" };
+    ASSERT_EQ(names(), start);
+    auto* parentRow = panel().findItemForLayer(parent);
+    const int snapshots = host->snapshots;
+
+    // Up towards AFTER: held at the top of BEFORE, and released at its start slot nothing happens.
+    {
+        auto* subRow = parentRow->getSubRows()[1];
+        Drag drag(panel(), *subRow, { 60.0f, 13.0f });
+        drag.by(0, -60, 4);
+        EXPECT_TRUE(subRow->dragging);
+        EXPECT_EQ(names(), start);
+        drag.release();
+        EXPECT_FALSE(subRow->dragging);
+        runFor(250);
+        EXPECT_EQ(host->snapshots, snapshots);
+    }
+    // The AFTER sub-row cannot go down among the BEFORE ones.
+    {
+        Drag drag(panel(), *parentRow->getSubRows()[2], { 60.0f, 13.0f });
+        drag.by(0, 60, 4);
+        drag.release();
+        EXPECT_EQ(names(), start);
+    }
+    // Down within BEFORE swaps the two and renders once.
+    {
+        Drag drag(panel(), *parentRow->getSubRows()[1], { 60.0f, 13.0f });
+        drag.by(0, 26, 2);
+        drag.release();
+        EXPECT_EQ(names(), (std::vector<juce::String> { "before1", "before0", "after" }));
+        EXPECT_EQ(host->snapshots, snapshots + 1);
+    }
+    // A single sub-layer does not drag.
+    {
+        auto* only = panel().findItemForLayer(single)->getSubRows()[0];
+        const auto y = only->getY();
+        Drag drag(panel(), *only, { 60.0f, 13.0f });
+        drag.by(0, -30, 3);
+        EXPECT_FALSE(only->dragging);
+        EXPECT_EQ(only->getY(), y);
+        drag.release();
+    }
+    waitForRender();
+}
+
+//==============================================================================
+TEST_F(LayerPanelAlone, WithoutAnImageTheTitleBarButtonsDoNothing)
+{
+    add("A");
+    add("B");
+    for (const char* button : { "addLayerButton", "removeLayerButton", "duplicateLayerButton", "addSubLayerButton" })
+    {
+        panel->controlChanged(panel->findButton(button));
+        EXPECT_EQ(panel->getRows().size(), 2u) << button;
+        EXPECT_EQ(panel->getPopover(), nullptr) << button;
+        EXPECT_EQ(panel->getSubLayerEffectBox(), nullptr) << button;
+    }
+}
+
+TEST_F(LayerPanelCommands, RemoveTakesTheSubRowFirstThenTheSelectedRows)
+{
+    auto* parent = new TestLayer("Effects", true);
+    parent->addSubLayer(new TestSubLayer("fx0", 0));
+    parent->addSubLayer(new TestSubLayer("fx1", 0));
+    addNamed(parent, "Effects");
+    addTestLayers({ "A", "B" });
+    ASSERT_EQ(rowNames(), (std::vector<juce::String> { "Watercolor", "Effects", "A", "B" }));
+
+    // With a sub-row selected (and a row too), only the sub-row goes.
+    panel().selectItem(panel().findItemForLayer(parent)->getSubRows()[1], false, false);
+    host->getLayerManager()->selectLayer(row(2)->getLayer(), false);
+    click("removeLayerButton");
+    ASSERT_EQ(parent->getSubLayers().size(), 1u);
+    EXPECT_EQ(parent->getSubLayers()[0]->getLayerName(), juce::String("fx0"));
+    EXPECT_EQ(rowNames().size(), 4u);
+    waitForRender();
+
+    // Two Ctrl-selected rows go together; the last remaining row is then selected.
+    panel().selectItem(row(2), false, false);
+    panel().selectItem(row(3), true, false);
+    click("removeLayerButton");
+    EXPECT_EQ(rowNames(), (std::vector<juce::String> { "Watercolor", "Effects" }));
+    EXPECT_TRUE(row(1)->getLayer()->isSelectedInList());
+    EXPECT_EQ(host->getLayerManager()->getSelectedLayers().size(), 1u);
+    expectStackFollowsRows();
+    for (int i = 0; i < (int) panel().getRows().size(); ++i)
+        EXPECT_EQ(row(i)->getName(), "Layer" + juce::String(i)) << "the list was rebuilt";
+    waitForRender();
+}
+
+TEST_F(LayerPanelCommands, AtTenRowsDuplicateIsOffAndRemovingEnablesAdding)
+{
+    addTestLayers({ "1", "2", "3", "4", "5", "6", "7", "8", "9" });
+    ASSERT_EQ(panel().getRows().size(), 10u);
+    EXPECT_FALSE(panel().findButton("addLayerButton")->isEnabled());
+    panel().selectItem(row(4), false, false);
+    click("duplicateLayerButton");
+    auto* popover = panel().getPopover();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_EQ(popover->getNumItems(), 3) << "no \"Save Layers as Defaults\" while it is not offered";
+    EXPECT_EQ(popover->getItemText(0), juce::String("Duplicate Layer"));
+    EXPECT_FALSE(popover->getItemButton(0)->isEnabled());
+    EXPECT_TRUE(popover->getItemButton(2)->isEnabled());
+    closePopover();
+
+    click("removeLayerButton");
+    EXPECT_EQ(panel().getRows().size(), 9u);
+    EXPECT_TRUE(panel().findButton("addLayerButton")->isEnabled());
+    waitForRender();
+}
+
+TEST_F(LayerPanelCommands, DuplicateStandsDirectlyAboveItsLayer)
+{
+    addTestLayers({ "A", "B" });
+    panel().selectItem(row(1), false, false);
+    click("duplicateLayerButton");
+    ASSERT_NE(panel().getPopover(), nullptr);
+    runFor(200);
+    keepScreenshot(*window, "layer_panel_duplicate_popover");
+    panel().getPopover()->getItemButton(0)->triggerClick();
+    runFor(300);
+    EXPECT_EQ(rowNames(), (std::vector<juce::String> { "Watercolor", "A", "A copy", "B" }));
+    EXPECT_TRUE(row(2)->getLayer()->isSelectedInList());
+    EXPECT_FALSE(row(1)->getLayer()->isSelectedInList());
+    expectStackFollowsRows();
+    waitForRender();
+}
+
+TEST_F(LayerPanelCommands, ResetWithCancelKeepsTheStackAndOkResetsIt)
+{
+    HeldQuestions questions;
+    host->setQuestionDialogs(&questions);
+    addTestLayers({ "A", "B" });
+    const auto before = rowNames();
+    click("duplicateLayerButton");
+    panel().getPopover()->getItemButton(1)->triggerClick();
+    runFor(100);
+    EXPECT_EQ(questions.asked, juce::String("Reset Layers?"));
+    ASSERT_TRUE(questions.pending != nullptr);
+    questions.answer(false);
+    EXPECT_EQ(rowNames(), before);
+    waitForRender();
+
+    click("duplicateLayerButton");
+    panel().getPopover()->getItemButton(1)->triggerClick();
+    runFor(100);
+    questions.answer(true);
+    EXPECT_TRUE(panel().getRows().empty());
+    EXPECT_EQ(host->getLayerManager()->getNumLayers(), 1);
+    waitForRender();
+    host->setQuestionDialogs(nullptr);
+}
+
+TEST_F(LayerPanelCommands, TheAddMenusAddAStyleAndASubLayerEffectAndADismissedBoxIsFreed)
+{
+    click("addLayerButton");
+    auto* menu = panel().getPopover();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getName(), juce::String("addLayerButtonComboBox"));
+    ASSERT_EQ(menu->getNumItems(), 1) << "one category: its style, no header";
+    menu->getItemButton(0)->triggerClick();
+    runFor(300);
+    ASSERT_EQ(panel().getRows().size(), 2u);
+    EXPECT_TRUE(row(1)->getLayer()->isSelectedInList());
+    waitForRender();
+
+    EXPECT_FALSE(panel().findButton("addSubLayerButton")->isVisible()) << "hidden while nothing is registered";
+    TestSubLayer glow("Glow", 0);
+    registerSubLayerEffect(&glow);
+    auto* parent = addNamed(new TestLayer("Effects", true), "Effects");
+    settle();
+    auto* button = panel().findButton("addSubLayerButton");
+    EXPECT_TRUE(button->isVisible() && button->isEnabled());
+
+    click("addSubLayerButton");
+    juce::Component::SafePointer<juce::Component> box(panel().getSubLayerEffectBox());
+    ASSERT_NE(box.getComponent(), nullptr);
+    panel().getSubLayerEffectBox()->dismiss();
+    runFor(100);
+    EXPECT_EQ(panel().getSubLayerEffectBox(), nullptr);
+    EXPECT_EQ(box.getComponent(), nullptr) << "a dismissed box is deleted";
+
+    click("addSubLayerButton");
+    auto* entry = dynamic_cast<juce::Button*>(
+        findDescendantByName(panel().getSubLayerEffectBox()->getContent(), "gSubLayerEffectRegistry0"));
+    ASSERT_NE(entry, nullptr);
+    entry->triggerClick();
+    runFor(200);
+    EXPECT_EQ(panel().getSubLayerEffectBox(), nullptr);
+    ASSERT_EQ(parent->getSubLayers().size(), 1u);
+    EXPECT_TRUE(parent->getSubLayers()[0]->isSelectedInList());
+    unregisterSubLayerEffect(&glow);
+    waitForRender();
+}
+
+TEST_F(LayerPanelCommands, ALayerPresetSavedFromThePanelLoadsBackInOrder)
+{
+    auto makeStyle = [this](const char* name) {
+        return addNamed(row(0)->getLayer()->createInstance(), name);
+    };
+    // Stored layers are rebuilt from the prototypes known by class name.
+    struct Known
+    {
+        explicit Known(Layer* p) : prototype(p) { LayerManager::registerLayerPrototype(p); }
+        ~Known() { LayerManager::unregisterPrototype(prototype); }
+        Layer* prototype;
+    } known(row(0)->getLayer());
+    makeStyle("lower");
+    makeStyle("upper");
+    settle();
+    panel().selectItem(row(1), false, false);
+    panel().selectItem(row(2), true, false);
+    host->presetNameEntered("Two Layers", true);
+    const auto file = host->getPresetFolder().getChildFile("Two Layers.prel");
+    ASSERT_TRUE(file.existsAsFile());
+
+    panel().removeItemAt(2);
+    panel().removeItemAt(1);
+    waitForRender();
+    ASSERT_EQ(rowNames(), (std::vector<juce::String> { "Watercolor" }));
+    ASSERT_TRUE(waitUntil([this] { return ! host->isPreviewThreadRunning(); }));
+    host->presetSelected(file);
+    settle();
+    EXPECT_EQ(rowNames(), (std::vector<juce::String> { "Watercolor", "lower", "upper" }));
+    expectStackFollowsRows();
 }
 
 } // namespace
