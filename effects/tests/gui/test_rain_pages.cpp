@@ -264,7 +264,7 @@ TEST_F(RainPages, AStrokeTakesTheRainAwayInItsRectangleAndRestoreBringsItBack)
     EXPECT_EQ(changes.outside, 0);
     EXPECT_GT(changes.inside, 1000) << "the rain went where the brush passed";
     // The stroke's core is the picture with clouds, vignette and look but no rain.
-    const int cx = (int) ((float) width * 0.45f), cy = (int) y;
+    const int cy = (int) y;
     // (A dab's soft edge can leave a pixel of the stroke's core a level short of fully brushed.)
     int rainGone = 0, notBare = 0, brushed = 0;
     const SxImageAlphaByte* brushing = layer.getBrushMask();
