@@ -1,10 +1,11 @@
 // The stylized watercolour styles: the ink outline alone, the GPU dab pass alone, a first
 // preview (outline traced), a re-render after a dab change (outline held) and a 4000 × 3000
-// full-size render; MP/s and peak memory.
+// full-size render, each of the last two also over a hand-made mask; MP/s and peak memory.
 #include "StyleBench.h"
 
 #include "effects/stylized_watercolour/StylizedWatercolourStyles.h"
 #include "foundation/SxSystemRandom.h"
+#include "masks/tests/MaskTestSupport.h"
 
 #include <memory>
 
@@ -29,6 +30,22 @@ namespace
         auto style = std::make_unique<Style>();
         style->setSourceImage(&input, false);
         style->settings.borderFileName = "border-01";
+        return style;
+    }
+
+    // The "Mask" area over a box with a hole, in the preview picture's coordinates (a save
+    // stretches them to the full size). Range 0 of the state: 1 for masked.
+    template <typename Style>
+    std::unique_ptr<Style> styleForCase(SxImageRgbaBytes& input, bool masked)
+    {
+        auto style = styleFor<Style>(input);
+        if (masked)
+        {
+            const auto w = (float) input.width, h = (float) input.height;
+            style->settings.mInsideColor = StylizedWatercolorSettings::mask;
+            style->maskData.curves = { masktest::rectangleCurve(w * 0.1f, h * 0.1f, w * 0.9f, h * 0.9f),
+                                       masktest::rectangleCurve(w * 0.4f, h * 0.4f, w * 0.6f, h * 0.6f, false) };
+        }
         return style;
     }
 
@@ -74,7 +91,7 @@ namespace
         bench::useBuildResources();
         auto input = bench::photoLikePicture(previewWidth, previewHeight);
         RenderRequest request = requestFor(*input, false);
-        auto style = styleFor<Style>(*input);
+        auto style = styleForCase<Style>(*input, state.range(0) != 0);
         style->getResult(request);
         float fill = 0.25f;
         for (auto _ : state)
@@ -90,7 +107,8 @@ namespace
     template <typename Style>
     void BM_FullSize(benchmark::State& state)
     {
-        bench::fullSizeAfterPreview(state, styleFor<Style>);
+        const bool masked = state.range(0) != 0;
+        bench::fullSizeAfterPreview(state, [masked](SxImageRgbaBytes& input) { return styleForCase<Style>(input, masked); });
     }
 
     BENCHMARK(BM_Outline)->Args({ previewWidth, previewHeight })->Args({ fullWidth, fullHeight })
@@ -99,10 +117,14 @@ namespace
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     BENCHMARK_TEMPLATE(BM_FirstPreview, StylizedWatercolor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     BENCHMARK_TEMPLATE(BM_FirstPreview, AbstractWaterColor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-    BENCHMARK_TEMPLATE(BM_DabChange, StylizedWatercolor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-    BENCHMARK_TEMPLATE(BM_DabChange, AbstractWaterColor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-    BENCHMARK_TEMPLATE(BM_FullSize, StylizedWatercolor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-    BENCHMARK_TEMPLATE(BM_FullSize, AbstractWaterColor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    BENCHMARK_TEMPLATE(BM_DabChange, StylizedWatercolor)->ArgName("masked")->Arg(0)->Arg(1)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+    BENCHMARK_TEMPLATE(BM_DabChange, AbstractWaterColor)->ArgName("masked")->Arg(0)->Arg(1)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+    BENCHMARK_TEMPLATE(BM_FullSize, StylizedWatercolor)->ArgName("masked")->Arg(0)->Arg(1)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    BENCHMARK_TEMPLATE(BM_FullSize, AbstractWaterColor)->ArgName("masked")->Arg(0)->Arg(1)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }
 
 BENCHMARK_MAIN();

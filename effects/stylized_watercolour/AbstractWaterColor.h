@@ -12,4 +12,7 @@ public:
     juce::String getDisplayName() const override { return "Abstract"; }
     juce::String getPresetFolderName() const override { return "Abstract Watercolor"; }
     void renderEffect(RenderRequest& renderRequest) override;
+
+protected:
+    SxLabelSlider* makeColourShiftRow() override;
 };

@@ -10,7 +10,13 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxSmartPtr.h"
 #include "masks/SelectMaskData.h"
+#include "masks/SelectiveMaskWizard.h"
+#include "pickers/GenericImageList.h"
 
+class PaperChoiceUI;
+class SxLabelImageList;
+class SxLabelSlider;
+class SxMainTabComponent;
 class Sprite;
 class SpriteSheet;
 
@@ -84,7 +90,10 @@ namespace sumivo
 // The "Stylized" style: a paper or a colour, brush dabs painted on the GPU inside an area
 // picked from the photo's tones (or a hand-made mask), the paint hue-turned, ink outlines and
 // an inked border. `AbstractWaterColor` paints the photo's saturated colours instead.
-class StylizedWatercolor : public Layer, public SelectiveMaskDelegate
+class StylizedWatercolor : public Layer,
+                           public SelectiveMaskDelegate,
+                           public GenericImageListCallback,
+                           public SxUIComponentCallback
 {
 public:
     StylizedWatercolor();
@@ -106,6 +115,29 @@ public:
     void endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage) override;
     void renderEffect(RenderRequest& renderRequest) override;
 
+    // The "Adjust" page, its rows and what their changes drop, undo and render.
+    void createControls() override;
+    void updateControls() override;
+    void deactivate() override;
+    // Shows or hides the rows the paint area makes pointless; animated unless immediate.
+    void updatePanelVisibility(bool immediate);
+    void controlChanged(juce::Component* control) override;
+    void imageListItemSelected(GenericImageList* list, int index) override;
+    // The background chooser's reports.
+    void uiControlChanged(SxComponent* control) override { controlChanged(control); }
+    void uiImageListItemSelected(GenericImageList* list, int index) override { imageListItemSelected(list, index); }
+
+    // The selective-mask wizard over the page, and what it hands back.
+    void openMaskWizard();
+    void maskApplied(SelectMaskData data) override;
+    void maskCancelled() override;
+    void maskControlChanged(SxComponent* control) override { controlChanged(control); }
+    SelectiveMaskWizard* getMaskWizard() const noexcept { return maskWizard.getComponent(); }
+
+    SxMainTabComponent* adjustTab() const noexcept;
+    PaperChoiceUI* getPaperChoice() const noexcept { return paperChoice; }
+    SxLabelImageList* getBorderRow() const noexcept { return borderRow; }
+
     // The message thread edits these; use the lock for changes a render must not see half done.
     StylizedWatercolorSettings settings;
     SelectMaskData maskData;
@@ -120,6 +152,12 @@ public:
 
     // Marks every cached image stale (the render thread drops them).
     void dropCachedImages() noexcept;
+    // Single images marked stale, for the controls that change what they were made from.
+    void dropInkOutline() noexcept { outlineCache.markStale(); }
+    void dropPaintLayer() noexcept { paintLayer.markStale(); }
+    void dropPaper() noexcept { paper.stale.store(true); }
+    void dropBorder() noexcept { border.stale.store(true); }
+    bool isInkOutlineStale() const noexcept { return outlineCache.isStale(); }
 
 protected:
     StylizedWatercolorSettings takeSnapshot();
@@ -137,6 +175,8 @@ protected:
                    float scale);
     // A new paint layer the result's size, with the dabs on it.
     SxImageRgbaBytes& paintDabLayer(int width, int height, const StylizedWatercolorSettings& look, float scale);
+    // Row 9 of the page: the hue turn here, the vibrancy in the abstract style.
+    virtual SxLabelSlider* makeColourShiftRow();
 
 private:
     // A pack image the effect holds under the name it was loaded for.
@@ -152,6 +192,19 @@ private:
 
     void readLoadedFrom(const SxPropertySet& set);
     void rescaleMask(const SxImageRgbaBytes* from, const SxImageRgbaBytes* to);
+
+    void addPaintRows(SxMainTabComponent& tab);
+    void addInkAndPaperRows(SxMainTabComponent& tab);
+    void addMaskHolder(SxMainTabComponent& tab);
+    bool maskHasCurves();
+
+    // The page's widgets (owned by the page; null while it is absent).
+    PaperChoiceUI* paperChoice = nullptr;
+    SxLabelImageList* borderRow = nullptr;
+    // The segment row edits an int; "mInsideColor" is stored as a float.
+    int insideColorIndex = 0;
+    // The wizard belongs to its slide-in panel, which deletes it when it closes.
+    juce::Component::SafePointer<SelectiveMaskWizard> maskWizard;
 
     EffectImageCache<SxImageAlphaByte> outlineCache;
     EffectImageCache<SxImageRgbaBytes> paintLayer;
