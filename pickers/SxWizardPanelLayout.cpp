@@ -6,7 +6,8 @@
 
 SxComponent* buildWizardScrollerTab(juce::Component& panel)
 {
-    auto* mainTab = new juce::Component("mainTab");
+    // An SxComponent: the tab deletes the scroller it holds when the panel goes.
+    auto* mainTab = new SxComponent("mainTab");
     panel.addAndMakeVisible(mainTab);
     setBoundsExpression(*mainTab, "0, 0, left + 253, top + 600");
 

@@ -56,6 +56,12 @@ PaperChoiceUI::PaperChoiceUI()
     setSize(panelWidth, panelHeight);
 }
 
+// The panel deletes its own children; the plain container holding the widgets does not.
+PaperChoiceUI::~PaperChoiceUI()
+{
+    container->deleteAllChildren();
+}
+
 void PaperChoiceUI::bindTo(int& modeValue, PackedColor& backgroundColour, PackedColor& paperTint, float& tintStrength)
 {
     mode = &modeValue;

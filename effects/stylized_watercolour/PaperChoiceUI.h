@@ -20,6 +20,7 @@ public:
     static constexpr const char* paperThumbnailPack = "Thumbnail_Sumivo_Backgrounds";
 
     PaperChoiceUI();
+    ~PaperChoiceUI() override;
 
     // Binds the widgets to the owner's fields; the mode decides which widgets show.
     void bindTo(int& mode, PackedColor& backgroundColour, PackedColor& paperTint, float& tintStrength);
