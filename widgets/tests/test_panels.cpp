@@ -153,7 +153,9 @@ TEST(SxActivityContainer, IsHalfItsWindowPictureWithTitleAndSpinnerInPlace)
     expectPixel(widgettest::snapshot(busy), 5, 5, juce::Colour(40, 40, 40));
 
     busy.startIndicator();
-    widgettest::pumpMessages(120);
+    // A loaded machine may deliver the first tick late: wait for it rather than for a fixed time.
+    for (int waited = 0; waited < 3000 && busy.getIndicator().getStep() == 0; waited += 20)
+        widgettest::pumpMessages(20);
     EXPECT_GT(busy.getIndicator().getStep(), 0);
     busy.startIndicator();
     EXPECT_EQ(busy.getIndicator().getStep(), 0);

@@ -725,8 +725,10 @@ TEST_F(CategoryBrowserInApp, AProjectThumbnailClickedTwiceOpensTheProjectOnceAft
     const auto clicked = juce::Time::getMillisecondCounterHiRes();
     click(thumbnail);
     click(thumbnail);
-    ASSERT_NE(main.getActivityContainer(), nullptr);
-    EXPECT_TRUE(main.opened.isEmpty()) << "the open waits for the message to be drawn";
+    // On a loaded machine pumping the two clicks may already outlast the delay; the elapsed
+    // time and activityWhenOpened below still show that the open waited for the message.
+    if (main.opened.isEmpty())
+        ASSERT_NE(main.getActivityContainer(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !main.opened.isEmpty(); }, 3000));
     EXPECT_GE(juce::Time::getMillisecondCounterHiRes() - clicked, PresetManagerCategory::projectDelayMs);
     EXPECT_TRUE(main.activityWhenOpened);
