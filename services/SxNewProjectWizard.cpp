@@ -12,6 +12,8 @@
 #include "widgets/SxRoundedComponent.h"
 #include "widgets/SxUiImages.h"
 
+#include <algorithm>
+
 namespace
 {
     constexpr const char* productName = "Corvella";
@@ -641,6 +643,10 @@ void SxNewProjectWizard::imageListItemSelected(GenericImageList*, int index)
 
 void SxNewProjectWizard::customImageChosen(SxImageRgbaBytes*, juce::File file)
 {
+    // The chooser's close button reports its removal this way too, with no file: that must
+    // not start a project on nothing.
+    if (file == juce::File())
+        return;
     backgroundMode = imageBackground;
     customImageFile = file;
     setVisible(false);
@@ -686,9 +692,12 @@ bool SxNewProjectWizard::isInterestedInFileDrag(const juce::StringArray& files)
 
 void SxNewProjectWizard::filesDropped(const juce::StringArray& files, int, int)
 {
-    if (files.isEmpty())
+    // The drag was accepted for a picture among the files: start on that one, not on whatever
+    // other file happens to come first.
+    const auto picture = std::find_if(files.begin(), files.end(), namesPicture);
+    if (picture == files.end())
         return;
-    customImageFile = juce::File(files[0]);
+    customImageFile = juce::File(*picture);
     backgroundMode = imageBackground;
     controlChanged(doneButton);
 }

@@ -3,6 +3,7 @@
 // are the white sketch papers the wizard starts with. Fixed seeds make every build write the
 // same bytes; the slow noise is drawn on a coarse grid and interpolated, so the twelve large
 // sheets cost a fraction of a second.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -61,6 +62,14 @@ namespace
         return top + (bottom - top) * fy;
     }
 
+    // Each channel scaled alike: plain arithmetic, where a brightness change would go through
+    // HSB for every one of the twelve million pixels.
+    juce::Colour shaded(juce::Colour colour, double shade)
+    {
+        const auto scaled = [shade](juce::uint8 c) { return (juce::uint8) std::lround(std::clamp(c * shade, 0.0, 255.0)); };
+        return juce::Colour(scaled(colour.getRed()), scaled(colour.getGreen()), scaled(colour.getBlue()));
+    }
+
     juce::Image paper(int number)
     {
         const Sheet& sheet = sheets[number];
@@ -73,7 +82,7 @@ namespace
             const double streak = fibreNoise.at(x / 14.0, y / 1.6) - 0.5;
             const double fibre = streak * std::abs(streak) * 4.0;
             const double shade = 1.0 + sheet.tooth * grain + sheet.fibres * fibre + sheet.cloud * bilinear(cloud, x, y);
-            return sheet.colour.withMultipliedBrightness((float) shade);
+            return shaded(sheet.colour, shade);
         });
     }
 

@@ -310,6 +310,28 @@ TEST_F(NewProjectWizard, DroppedPictureFilesStartAProjectAtOnce)
     EXPECT_EQ(owner.requested[0]->customImageFile, juce::File("/tmp/scan.TIFF"));
     EXPECT_EQ(owner.closed, 1);
     EXPECT_EQ(alive, nullptr);
+
+    // A drag taken for the picture among other files starts on the picture.
+    open();
+    wizard->filesDropped({ "/tmp/notes.txt", "/tmp/b.Tif" }, 10, 10);
+    ASSERT_EQ(owner.requested.size(), 2u);
+    EXPECT_EQ(owner.requested[1]->customImageFile, juce::File("/tmp/b.Tif"));
+}
+
+TEST_F(NewProjectWizard, RemovingThePictureGoesBackToColourWithoutAProject)
+{
+    setImageFileChooser([] { return juce::File(); });
+    open();
+    pickSegment(SxNewProjectWizard::imageBackground);
+    auto* chooser = wizard->getCustomImageComponent();
+    // The chooser's close button: a removal, then a report of no picture and no file.
+    chooser->buttonClicked(&chooser->getCloseButton());
+    runFor(100);
+    ASSERT_NE(alive, nullptr);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_TRUE(owner.requested.empty());
+    EXPECT_EQ(wizard->getBackgroundMode(), SxNewProjectWizard::colorBackground);
+    EXPECT_TRUE(wizard->getColorPicker()->isVisible());
 }
 
 TEST_F(NewProjectWizard, SizeBoxesTakeFourDigitsOrSignsAndHoldTheSizeToOneOrMore)
