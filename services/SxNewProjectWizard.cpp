@@ -138,11 +138,16 @@ SxNewProjectWizard::~SxNewProjectWizard()
 {
     stopTimer(doneTimerId);
     animator.cancelAllAnimations(false);
-    if (listeningToCanvas)
-        if (auto* canvas = documentCanvas())
-            canvas->removeMouseListener(this);
+    stopListeningToCanvas();
     deleteAllChildren();
     resetState();
+}
+
+void SxNewProjectWizard::stopListeningToCanvas()
+{
+    if (auto* canvas = listenedCanvas.getComponent())
+        canvas->removeMouseListener(this);
+    listenedCanvas = nullptr;
 }
 
 void SxNewProjectWizard::resetState()
@@ -189,11 +194,10 @@ juce::String SxNewProjectWizard::captionFor(int page) const
 void SxNewProjectWizard::buildUI()
 {
     resetState();
-    if (auto* canvas = documentCanvas())
-    {
+    stopListeningToCanvas();
+    listenedCanvas = documentCanvas();
+    if (auto* canvas = listenedCanvas.getComponent())
         canvas->addMouseListener(this, false);
-        listeningToCanvas = true;
-    }
 
     mainContainer = new SxRoundedComponent("projectWizardContainer", 4.5f, false, false, true, true);
     addAndMakeVisible(mainContainer);
@@ -613,10 +617,7 @@ void SxNewProjectWizard::startProject()
 
 void SxNewProjectWizard::close()
 {
-    if (listeningToCanvas)
-        if (auto* canvas = documentCanvas())
-            canvas->removeMouseListener(this);
-    listeningToCanvas = false;
+    stopListeningToCanvas();
     if (owner != nullptr)
         owner->wizardClosed(this);
     animator.cancelAllAnimations(false);
@@ -629,7 +630,7 @@ void SxNewProjectWizard::close()
 //==============================================================================
 void SxNewProjectWizard::mouseUp(const juce::MouseEvent& e)
 {
-    if (auto* canvas = documentCanvas(); canvas != nullptr && e.eventComponent == canvas)
+    if (listenedCanvas != nullptr && e.eventComponent == listenedCanvas.getComponent())
         close();
 }
 

@@ -160,6 +160,7 @@ private:
     void writeColourAndTexture();
     void startProject();
     void forgetChildren();
+    void stopListeningToCanvas();
 
     SxNewProjectWizardCallback* owner;
     EaseComponentAnimator animator;
@@ -174,7 +175,8 @@ private:
     juce::String textureName;
     juce::File customImageFile;
     int width = 0, height = 0;
-    bool listeningToCanvas = false;
+    // The canvas this wizard listens to, kept so that the same one is let go of again.
+    juce::Component::SafePointer<juce::Component> listenedCanvas;
 
     // Children, deleted with the wizard.
     SxRoundedComponent* mainContainer = nullptr;

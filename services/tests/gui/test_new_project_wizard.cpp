@@ -419,3 +419,20 @@ TEST_F(NewProjectWizard, AMouseUpOnTheCanvasClosesWithoutAProject)
     EXPECT_TRUE(owner.requested.empty());
     EXPECT_EQ(alive, nullptr);
 }
+
+TEST_F(NewProjectWizard, APickedColourIsStoredAndTheNextWizardStartsFromIt)
+{
+    open();
+    auto* picker = wizard->getColorPicker();
+    picker->colorChanged(&picker->getPicker(), packed::make(255, 10, 20, 30));
+    EXPECT_EQ(savedInt(SxNewProjectWizard::redKey), 10);
+    EXPECT_EQ(savedInt(SxNewProjectWizard::greenKey), 20);
+    EXPECT_EQ(savedInt(SxNewProjectWizard::blueKey), 30);
+
+    open();
+    EXPECT_EQ(wizard->getBackgroundColor(), packed::make(255, 10, 20, 30));
+    wizard->buttonClicked(wizard->getDoneButton());
+    ASSERT_EQ(owner.requested.size(), 1u);
+    EXPECT_EQ(owner.requested[0]->backgroundColor, packed::make(255, 10, 20, 30));
+    EXPECT_EQ(owner.requested[0]->backgroundMode, 1);
+}
