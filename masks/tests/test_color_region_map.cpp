@@ -99,9 +99,10 @@ TEST(ColorRegionMap, BandSplitGivesTheOneThreadMap)
     // Tall enough for several bands of rows, with regions crossing the band borders.
     const SxImageRgbaBytes labels = rgtest::randomLabels(64, 2600, 9, 5u);
     std::vector<ColorRegionMap> maps;
+    SxImageRgbaBytes rewritten(labels);
     sptest::oneThreadThenAll([&](bool) {
-        SxImageRgbaBytes copy(labels);
-        maps.push_back(mapOf(copy));
+        rewritten.copyPixelsFrom(labels);
+        maps.push_back(mapOf(rewritten));
     });
     ASSERT_EQ(maps.size(), 2u);
     EXPECT_EQ(maps[0].keys, maps[1].keys);
@@ -109,6 +110,18 @@ TEST(ColorRegionMap, BandSplitGivesTheOneThreadMap)
     for (int32_t key : maps[0].keys)
         EXPECT_EQ(maps[0].findRegion(key)->pixels, maps[1].findRegion(key)->pixels) << key;
     expectConsistent(maps[1], labels.width, labels.height, "built");
+    // Bands join in row order: every list is row-major, and each pixel now holds its key.
+    for (int32_t key : maps[1].keys)
+    {
+        const std::vector<RegionPixel>& pixels = maps[1].findRegion(key)->pixels;
+        for (size_t i = 0; i < pixels.size(); ++i)
+        {
+            EXPECT_EQ(rgtest::valueAt(rewritten, pixels[i].x, pixels[i].y), (uint32_t) key);
+            EXPECT_EQ(colourKeyOf(labels.getPixel(pixels[i].x, pixels[i].y)), key);
+            if (i > 0)
+                ASSERT_LT(pixels[i - 1].y * 64 + pixels[i - 1].x, pixels[i].y * 64 + pixels[i].x) << key;
+        }
+    }
 }
 
 TEST(ColorRegionMap, MergeKeepsTheLargerOrTheFirstAndMovesNeighbours)

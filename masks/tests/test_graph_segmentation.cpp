@@ -214,6 +214,16 @@ TEST(GraphSegmentation, BandSplitGivesTheOneThreadSegments)
     });
     EXPECT_TRUE(sptest::sameImage(results[0], results[1]));
     EXPECT_GT(distinctColours(results[1]), 20u);
+
+    // Flat blocks over several bands of rows: every block exactly one segment.
+    SxImageRgbaBytes blocks(300, 700);
+    for (int y = 0; y < 700; ++y)
+        for (int x = 0; x < 300; ++x)
+            blocks.setPixel(packed::make(255, (uint8_t) (x / 50 * 40), (uint8_t) (y / 50 * 18), 99), x, y);
+    const SxImageRgbaBytes original(blocks);
+    EXPECT_EQ(segmentImageRegions(blocks, 0.0f, 1.0f, 0.0f)->setCount(), 6 * 14);
+    segmentImageMeanColours(blocks, 0.0f, 1.0f, 0.0f);
+    EXPECT_TRUE(sptest::sameImage(blocks, original));
 }
 
 TEST(GraphSegmentation, PhotographInMeanColours)
