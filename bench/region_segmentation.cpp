@@ -4,18 +4,13 @@
 // list of the segmentation alone holds 4 × the pixel count edges of 12 bytes.
 #include "BenchSupport.h"
 
+#include <cmath>
+
 #include "masks/ColorRegionMap.h"
 #include "masks/GraphSegmentation.h"
 
 namespace
 {
-    const SxImageRgbaBytes& photoOf(benchmark::State& state)
-    {
-        static const SxImageRgbaBytes preview = [] { SxImageRgbaBytes i(1500, 1000); bench::fillPhotoLike(i, 7, true); return i; }();
-        static const SxImageRgbaBytes full = [] { SxImageRgbaBytes i(4000, 3000); bench::fillPhotoLike(i, 7, true); return i; }();
-        return state.range(0) != 0 ? full : preview;
-    }
-
     // Superpixel-like labels: cells of about 40 pixels with wavy borders, one colour each.
     SxImageRgbaBytes labelsLike(const SxImageRgbaBytes& photo)
     {
@@ -32,15 +27,13 @@ namespace
 
     void reportSizes(benchmark::State& state, const SxImageRgbaBytes& photo)
     {
-        bench::reportMegapixelsPerSecond(state, photo);
-        state.counters["peak MB"] = bench::peakResidentMegabytes();
-        state.counters["RGBA MB"] = (double) photo.getNumBytes() / (1024.0 * 1024.0);
+        bench::reportSizesAndPeak(state, photo);
         state.counters["edges MB"] = (double) photo.width * photo.height * 4.0 * sizeof(GraphEdge) / (1024.0 * 1024.0);
     }
 
     void graphMeanColours(benchmark::State& state)
     {
-        const SxImageRgbaBytes& photo = photoOf(state);
+        const SxImageRgbaBytes& photo = bench::previewOrFullPhoto(state);
         for (auto _ : state)
         {
             state.PauseTiming();
@@ -53,7 +46,7 @@ namespace
 
     void paletteRegionPainting(benchmark::State& state)
     {
-        const SxImageRgbaBytes& photo = photoOf(state);
+        const SxImageRgbaBytes& photo = bench::previewOrFullPhoto(state);
         const SxImageRgbaBytes labels = labelsLike(photo);
         const std::vector<PackedColor> palette = { packed::make(255, 24, 28, 20),   packed::make(255, 196, 32, 28),
                                                    packed::make(255, 90, 120, 40),  packed::make(255, 170, 190, 110),

@@ -181,34 +181,31 @@ namespace
         return out;
     }
 
-    RgbPlane planeOf(const SxImageRgbaBytes& image)
+    // R, G, B between an image (4 bytes a pixel, alpha first) and a plane, either way; alpha
+    // is never touched, and the image is written only when the copy goes into it.
+    void copyColourBytes(const SxImageRgbaBytes& image, const RgbPlane& plane, bool intoPlane)
     {
-        RgbPlane plane(image.width, image.height);
         sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
             for (int y = firstRow; y < endRow; ++y)
             {
-                const uint8_t* source = image.getLinePointer(y);
-                uint8_t* out = plane.row(y);
-                for (int x = 0; x < image.width; ++x)
-                    for (int c = 0; c < 3; ++c)
-                        out[x * 3 + c] = source[x * 4 + 1 + c];
+                uint8_t* pixel = image.getLinePointer(y) + 1;
+                uint8_t* triple = plane.row(y);
+                for (int x = 0; x < image.width; ++x, pixel += 4, triple += 3)
+                    std::copy(intoPlane ? pixel : triple, (intoPlane ? pixel : triple) + 3, intoPlane ? triple : pixel);
             }
         });
+    }
+
+    RgbPlane planeOf(const SxImageRgbaBytes& image)
+    {
+        RgbPlane plane(image.width, image.height);
+        copyColourBytes(image, plane, true);
         return plane;
     }
 
     void copyColoursInto(const RgbPlane& plane, SxImageRgbaBytes& image)
     {
-        sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
-            for (int y = firstRow; y < endRow; ++y)
-            {
-                const uint8_t* source = plane.row(y);
-                uint8_t* out = image.getLinePointer(y);
-                for (int x = 0; x < image.width; ++x)
-                    for (int c = 0; c < 3; ++c)
-                        out[x * 4 + 1 + c] = source[x * 3 + c];
-            }
-        });
+        copyColourBytes(image, plane, false);
     }
 }
 
