@@ -135,8 +135,8 @@ namespace
         for (int32_t i = 0; i < forest.elementCount(); ++i)
         {
             const PackedColor colour = randomColour();
-            if (forest.elements[(size_t) i].parent == i)
-                forest.elements[(size_t) i].colour = colour;
+            if (forest.parentOf(i) == i)
+                forest.setColour(i, colour);
         }
     }
 
@@ -155,9 +155,9 @@ namespace
         }
         for (size_t i = 0; i < count; ++i)
             if (counts[i] > 0)
-                forest.elements[i].colour = packed::make(255, (uint8_t) (sums[i * 3] / counts[i]),
+                forest.setColour((int32_t) i, packed::make(255, (uint8_t) (sums[i * 3] / counts[i]),
                                                          (uint8_t) (sums[i * 3 + 1] / counts[i]),
-                                                         (uint8_t) (sums[i * 3 + 2] / counts[i]));
+                                                         (uint8_t) (sums[i * 3 + 2] / counts[i])));
     }
 
     // Every pixel of the plane takes colourAt(root index).
@@ -218,41 +218,41 @@ RgbPlane::RgbPlane(int32_t w, int32_t h, bool zeroFilled)
         rowStarts[(size_t) y] = bytes.get() + (size_t) y * (size_t) w * 3;
 }
 
-SegmentForest::SegmentForest(int32_t elementCount) : elements((size_t) std::max(0, elementCount)), sets(std::max(0, elementCount))
+SegmentForest::SegmentForest(int32_t elementCount)
+    : parents((size_t) std::max(0, elementCount)), ranks(parents.size(), 0), sizes(parents.size(), 1),
+      colours(parents.size(), 0), sets(std::max(0, elementCount))
 {
     for (int32_t i = 0; i < sets; ++i)
-        elements[(size_t) i].parent = i;
+        parents[(size_t) i] = i;
 }
 
 int32_t SegmentForest::find(int32_t x)
 {
     const int32_t root = rootOf(x);
-    elements[(size_t) x].parent = root;
+    parents[(size_t) x] = root;
     return root;
 }
 
 int32_t SegmentForest::rootOf(int32_t x) const noexcept
 {
-    while (elements[(size_t) x].parent != x)
-        x = elements[(size_t) x].parent;
+    while (parents[(size_t) x] != x)
+        x = parents[(size_t) x];
     return x;
 }
 
 void SegmentForest::join(int32_t a, int32_t b)
 {
-    Element& first = elements[(size_t) a];
-    Element& second = elements[(size_t) b];
-    if (first.rank > second.rank)
+    if (ranks[(size_t) a] > ranks[(size_t) b])
     {
-        second.parent = a;
-        first.size += second.size;
+        parents[(size_t) b] = a;
+        sizes[(size_t) a] += sizes[(size_t) b];
     }
     else
     {
-        first.parent = b;
-        second.size += first.size;
-        if (first.rank == second.rank)
-            ++second.rank;
+        parents[(size_t) a] = b;
+        sizes[(size_t) b] += sizes[(size_t) a];
+        if (ranks[(size_t) a] == ranks[(size_t) b])
+            ++ranks[(size_t) b];
     }
     --sets;
 }
@@ -330,7 +330,7 @@ RgbPlane segmentToColourPlane(const RgbPlane& plane, float sigma, float k, int m
     const std::unique_ptr<SegmentForest> forest = segmentByGraph(plane, sigma, k, minSize, outCount, randomColours);
     if (!randomColours)
         return paintByRoot(*forest, plane.width, plane.height,
-                           [&](int32_t root) { return forest->elements[(size_t) root].colour; });
+                           [&](int32_t root) { return forest->colourOf(root); });
     std::vector<PackedColor> drawn((size_t) forest->elementCount());
     for (PackedColor& colour : drawn)
         colour = randomColour();

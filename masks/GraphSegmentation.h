@@ -41,16 +41,13 @@ struct GraphEdge
     int32_t a = 0, b = 0;
 };
 
-// Disjoint sets over the pixel indices; the segmentation sets the roots' colours.
+// Disjoint sets over the pixel indices; the segmentation sets the roots' colours. Each element
+// has a rank, a parent (itself for a root), a size (kept at the root) and a colour. The fields
+// are kept in arrays of their own: the joins walk parents all over the image, and a dense
+// parent table misses the cache far less often.
 class SegmentForest
 {
 public:
-    struct Element
-    {
-        int32_t rank = 0, parent = 0, size = 1;
-        PackedColor colour = 0;
-    };
-
     explicit SegmentForest(int32_t elementCount);
 
     // The root of x; only x itself is pointed at it afterwards.
@@ -60,13 +57,18 @@ public:
     // a and b are roots: the one of lower rank goes under the other.
     void join(int32_t a, int32_t b);
 
-    int32_t size(int32_t root) const noexcept { return elements[(size_t) root].size; }
+    int32_t parentOf(int32_t x) const noexcept { return parents[(size_t) x]; }
+    void setParent(int32_t x, int32_t parent) noexcept { parents[(size_t) x] = parent; }
+    int32_t rankOf(int32_t x) const noexcept { return ranks[(size_t) x]; }
+    int32_t size(int32_t root) const noexcept { return sizes[(size_t) root]; }
+    PackedColor colourOf(int32_t x) const noexcept { return colours[(size_t) x]; }
+    void setColour(int32_t x, PackedColor colour) noexcept { colours[(size_t) x] = colour; }
     int32_t setCount() const noexcept { return sets; }
-    int32_t elementCount() const noexcept { return (int32_t) elements.size(); }
-
-    std::vector<Element> elements;
+    int32_t elementCount() const noexcept { return (int32_t) parents.size(); }
 
 private:
+    std::vector<int32_t> parents, ranks, sizes;
+    std::vector<PackedColor> colours;
     int32_t sets = 0;
 };
 

@@ -90,21 +90,21 @@ TEST(GraphSegmentation, ForestFindShortensOnlyTheStartAndJoinsByRank)
     SegmentForest forest(5);
     EXPECT_EQ(forest.setCount(), 5);
     forest.join(0, 1); // equal ranks: 0 goes under 1, which grows a rank
-    EXPECT_EQ(forest.elements[0].parent, 1);
-    EXPECT_EQ(forest.elements[1].rank, 1);
+    EXPECT_EQ(forest.parentOf(0), 1);
+    EXPECT_EQ(forest.rankOf(1), 1);
     EXPECT_EQ(forest.size(1), 2);
     forest.join(1, 2); // the higher rank keeps the root
-    EXPECT_EQ(forest.elements[2].parent, 1);
+    EXPECT_EQ(forest.parentOf(2), 1);
     EXPECT_EQ(forest.size(1), 3);
     EXPECT_EQ(forest.setCount(), 3);
 
     // A chain 4 → 3 → 2 → 1 set by hand: find points 4 at the root and leaves 3 as it was.
     SegmentForest chain(5);
     for (int i = 2; i < 5; ++i)
-        chain.elements[(size_t) i].parent = i - 1;
+        chain.setParent(i, i - 1);
     EXPECT_EQ(chain.find(4), 1);
-    EXPECT_EQ(chain.elements[4].parent, 1);
-    EXPECT_EQ(chain.elements[3].parent, 2);
+    EXPECT_EQ(chain.parentOf(4), 1);
+    EXPECT_EQ(chain.parentOf(3), 2);
 }
 
 TEST(GraphSegmentation, SmallImagesAndFlatRuns)
