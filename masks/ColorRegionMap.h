@@ -95,7 +95,7 @@ void pointListBounds(int32_t& outX, int32_t& outY, int32_t& outWidth, int32_t& o
                      const std::vector<RegionPixel>& list);
 std::pair<int32_t, int32_t> orderedPair(int32_t a, int32_t b) noexcept;
 
-// The palette painting steps.
+// What the painting construction runs, one by one.
 void computeRegionMeans(ColorRegionMap& map, const SxImageRgbaBytes& colourImage);
 void snapRegionsToPalette(ColorRegionMap& map, const std::vector<PackedColor>& palette);
 void groupAndPaintRegions(ColorRegionMap& map, SxImageRgbaBytes& outputImage, const std::vector<PackedColor>& palette,

@@ -89,7 +89,7 @@ namespace
         return edges;
     }
 
-    // Steps 1 to 7 of the segmentation: the forest without colours.
+    // The segmentation up to the count of segments: the forest without colours.
     std::unique_ptr<SegmentForest> segmentForestOf(const RgbPlane& plane, float sigma, float k, int minSize, int& outCount)
     {
         std::vector<GraphEdge> edges;
