@@ -46,4 +46,21 @@ namespace bench
         getrusage(RUSAGE_SELF, &usage);
         return (double) usage.ru_maxrss / 1024.0; // kilobytes on Linux
     }
+
+    // The opaque photo-like image at the preview size the canvas is capped to (range 0) or at
+    // 12 megapixels (range 1), made once per process.
+    inline const SxImageRgbaBytes& previewOrFullPhoto(benchmark::State& state)
+    {
+        static const SxImageRgbaBytes preview = [] { SxImageRgbaBytes i(1500, 1000); fillPhotoLike(i, 7, true); return i; }();
+        static const SxImageRgbaBytes full = [] { SxImageRgbaBytes i(4000, 3000); fillPhotoLike(i, 7, true); return i; }();
+        return state.range(0) != 0 ? full : preview;
+    }
+
+    // Megapixels per second, the process's peak memory and the RGBA size of the image beside it.
+    inline void reportSizesAndPeak(benchmark::State& state, const SxImageRgbaBytes& photo)
+    {
+        reportMegapixelsPerSecond(state, photo);
+        state.counters["peak MB"] = peakResidentMegabytes();
+        state.counters["RGBA MB"] = (double) photo.getNumBytes() / (1024.0 * 1024.0);
+    }
 }

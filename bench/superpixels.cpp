@@ -11,19 +11,9 @@
 
 namespace
 {
-    const SxImageRgbaBytes& photoOf(benchmark::State& state)
-    {
-        static const SxImageRgbaBytes preview = [] { SxImageRgbaBytes i(1500, 1000); bench::fillPhotoLike(i, 7, true); return i; }();
-        static const SxImageRgbaBytes full = [] { SxImageRgbaBytes i(4000, 3000); bench::fillPhotoLike(i, 7, true); return i; }();
-        return state.range(0) != 0 ? full : preview;
-    }
+    const SxImageRgbaBytes& photoOf(benchmark::State& state) { return bench::previewOrFullPhoto(state); }
 
-    void reportSizes(benchmark::State& state, const SxImageRgbaBytes& photo)
-    {
-        bench::reportMegapixelsPerSecond(state, photo);
-        state.counters["peak MB"] = bench::peakResidentMegabytes();
-        state.counters["RGBA MB"] = (double) photo.getNumBytes() / (1024.0 * 1024.0);
-    }
+    void reportSizes(benchmark::State& state, const SxImageRgbaBytes& photo) { bench::reportSizesAndPeak(state, photo); }
 
     void flattenToPalette(benchmark::State& state)
     {
