@@ -456,6 +456,16 @@ TEST(CreaseTool, TheCompactPanelFollowsTheCurrentLineThroughNewAndDuplicatedLine
     sliders->getSecondSlider().setValue(0.6, juce::sendNotificationSync);
     EXPECT_NEAR(t.owner.records[1].mUneven, 0.6f, 1e-6f);
 
+    // The call-out takes the rows over while it is open and gives them back when it closes.
+    t.clickIcon(SxCreaseTool::editIconRect);
+    ASSERT_NE(t.tool.getEditBox(), nullptr);
+    EXPECT_NE(t.tool.getControlPanel(), &panel);
+    EXPECT_EQ(t.tool.getControls().size(), 5);
+    t.tool.getEditBox()->dismiss();
+    EXPECT_EQ(t.tool.getControlPanel(), &panel);
+    EXPECT_EQ(rowNames(t.tool).back(), "outlineSmoothingStrengthAndWidthSlider");
+    placementtest::pump(20);
+
     // Deleting every line leaves the panel empty.
     t.clickIcon(SxCreaseTool::deleteIconRect);
     t.clickIcon(SxCreaseTool::deleteIconRect);
