@@ -478,19 +478,12 @@ TEST(CreaseTool, TwoCreasesAreDrawnAndTheSettingsOpenedOverAPhotograph)
 {
     if (! tooltest::photograph().existsAsFile())
         GTEST_SKIP() << tooltest::noPhotograph;
-    tooltest::RegionRecorder main;
-    main.setSize(900, 700);
-    tooltest::PhotoOnCanvas photo;
-    main.addAndMakeVisible(photo.canvas);
-    photo.canvas.setBounds(50, 50, 800, 600);
-    main.addToDesktop(0);
-    main.setVisible(true);
+    tooltest::PhotoInMainWindow window;
+    auto& [main, photo] = window;
 
     Owner owner;
     SxCreaseTool tool("creaseTool", {}, {}, {}, &owner);
-    tool.setView(&photo.canvas);
-    tool.setSelected(true);
-    photo.canvas.activeTool = &tool;
+    window.select(tool);
 
     const SxRectF shown = photo.canvas.getDisplayedImageRect();
     const auto image = [&](float fx, float fy) {
