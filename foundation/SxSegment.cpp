@@ -91,6 +91,21 @@ void SxSegment::loadFromPropertySet(const juce::PropertySet& set, const juce::St
     mPt2.y = readStoredFloat(child, keys[3]);
 }
 
+double SxSegment::updateGeometry() noexcept
+{
+    if (mPt2.x == mPt1.x)
+        mPt2.x += 0.01f;
+    if (mPt2.y == mPt1.y)
+        mPt2.y += 0.01f;
+    dx = (double) mPt2.x - (double) mPt1.x;
+    dy = (double) mPt2.y - (double) mPt1.y;
+    length = std::sqrt(dx * dx + dy * dy);
+    unitX = dx / length;
+    unitY = dy / length;
+    inverseLength = 1.0 / length;
+    return length;
+}
+
 float SxSegment::distanceToPoint(const PathPoint& point) const noexcept
 {
     const float ex = mPt2.x - mPt1.x, ey = mPt2.y - mPt1.y;

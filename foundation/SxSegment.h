@@ -17,6 +17,10 @@ class SxSegment
 {
 public:
     PathPoint mPt1, mPt2;
+    // Derived from the end points by updateGeometry; never stored. Kept in 64 bits because
+    // the crease renderers project every pixel of a large image onto the line.
+    double dx = 0.0, dy = 0.0, length = 0.0;
+    double unitX = 0.0, unitY = 0.0, inverseLength = 0.0;
 
     SxSegment(const PathPoint& first, const PathPoint& second) noexcept : mPt1(first), mPt2(second) {}
     // Edge 0 (corner 0 to 1), 1 (1 to 3), 2 (3 to 2) or 3 (2 to 0) of the transform's outline.
@@ -30,6 +34,11 @@ public:
     // Only a stored child set with values changes the segment; a value that is missing or
     // not a finite number reads as 0.
     virtual void loadFromPropertySet(const juce::PropertySet& set, const juce::String& key);
+
+    // Recomputes the derived values after an end point moved and returns the length. An end
+    // that shares an x or a y with the start is first moved by 0.01 in that coordinate, so the
+    // line is never axis-parallel and never of zero length (the renderers divide by both).
+    double updateGeometry() noexcept;
 
     float distanceToPoint(const PathPoint& point) const noexcept;
     // The crossing test on the coordinates truncated toward zero.

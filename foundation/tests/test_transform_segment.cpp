@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include "SxPropertySet.h"
 #include "SxSegment.h"
 #include "SxTransform.h"
@@ -111,4 +112,47 @@ TEST(Segment, PersistsIntoAPlainToolkitPropertySet)
     SxSegment unchanged({ 7, 8 }, { 9, 10 });
     unchanged.loadFromPropertySet(plain, "missing");
     EXPECT_EQ(unchanged.mPt1, PathPoint(7, 8));
+}
+
+TEST(Segment, UpdateGeometryNudgesSharedCoordinatesAndDerivesTheDirection)
+{
+    struct Case { const char* what; PathPoint start, end, movedEnd; double length, unitX, unitY; };
+    const Case cases[] = {
+        { "3-4-5", { 10, 20 }, { 13, 24 }, { 13, 24 }, 5.0, 0.6, 0.8 },
+        { "backwards", { 13, 24 }, { 10, 20 }, { 10, 20 }, 5.0, -0.6, -0.8 },
+        { "vertical", { 5, 0 }, { 5, 100 }, { 5.01f, 100 }, 100.0, 0.0001, 1.0 },
+        { "horizontal", { 0, 7 }, { -40, 7 }, { -40, 7.01f }, 40.0, -1.0, 0.00025 },
+        { "coincident", { 50, 60 }, { 50, 60 }, { 50.01f, 60.01f }, 0.0141421, 0.7071068, 0.7071068 },
+    };
+    for (const auto& c : cases)
+    {
+        SxSegment s(c.start, c.end);
+        const double length = s.updateGeometry();
+        EXPECT_EQ(s.mPt1, c.start) << c.what;
+        EXPECT_EQ(s.mPt2, c.movedEnd) << c.what;
+        EXPECT_EQ(s.length, length) << c.what;
+        EXPECT_NEAR(length, c.length, 1e-5) << c.what;
+        EXPECT_NEAR(s.unitX, c.unitX, 1e-5) << c.what;
+        EXPECT_NEAR(s.unitY, c.unitY, 1e-5) << c.what;
+        // The 64-bit values come from the float end points as they now stand.
+        EXPECT_EQ(s.dx, (double) s.mPt2.x - (double) s.mPt1.x) << c.what;
+        EXPECT_EQ(s.dy, (double) s.mPt2.y - (double) s.mPt1.y) << c.what;
+        EXPECT_DOUBLE_EQ(s.inverseLength * length, 1.0) << c.what;
+    }
+}
+
+TEST(Segment, DerivedValuesAreCopiedButNeverStored)
+{
+    SxSegment s({ 0, 0 }, { 3, 4 });
+    s.updateGeometry();
+    const SxSegment copy = s;
+    EXPECT_EQ(copy.length, 5.0);
+    EXPECT_EQ(copy.inverseLength, 0.2);
+
+    SxPropertySet set;
+    s.saveToPropertySet(set, "edge");
+    EXPECT_EQ(set.getPropertySetValue("edge").getAllProperties().size(), 4);
+    SxSegment loaded({ 0, 0 }, { 0, 0 });
+    loaded.loadFromPropertySet(set, "edge");
+    EXPECT_EQ(loaded.length, 0.0);
 }

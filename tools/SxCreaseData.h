@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include "SxFractalNoise.h"
+
+namespace juce
+{
+    class PropertySet;
+    class String;
+}
+
+// How one paper crease is rendered. The line itself is the SxSegment at the same index of the
+// owner's parallel segment list.
+class SxCreaseData
+{
+public:
+    SxCreaseData() noexcept;
+    SxCreaseData(const SxCreaseData&) noexcept = default;
+    SxCreaseData& operator=(const SxCreaseData&) noexcept = default;
+    virtual ~SxCreaseData() = default;
+
+    // A child plist of the eight stored fields under the key; the noise and the derived values
+    // are the renderer's and are not stored.
+    virtual void saveToPropertySet(juce::PropertySet& parent, const juce::String& key) const;
+    // Reads the eight fields back (a missing one reads 0) and holds them to what the renderer
+    // accepts; a key the set does not hold as a plist leaves the record unchanged.
+    virtual void loadFromPropertySet(const juce::PropertySet& parent, const juce::String& key);
+
+    int32_t mCreaseType = 1; // 0 crease, 1 fold
+    float mDepth = 0.5f;
+    float mWidth = 0.25f;    // of the larger image side
+    int32_t mWayup = 0;      // 0 down, 1 up
+    float mFrequency = 50.0f;
+    int32_t mSeed = 5;
+    float mUneven = 0.25f;   // "Crinkle"
+    float mBumps = 0.65f;
+    FractalNoise noise;
+
+    // Filled by the renderer when it prepares the crease.
+    float mInverseLength = 0.0f;
+    float mLength = 0.0f;
+    float mWayupSign = 0.0f;
+    float mNormalX = 0.0f, mNormalY = 0.0f;
+    float mPointValues[4] {};
+};
