@@ -68,6 +68,18 @@ namespace
         return box;
     }
 
+    // The box's rows in bands on all cores, each band as a box of its own.
+    template <typename Body>
+    void forEachRowBandOfBox(const PixelBox& box, Body&& body)
+    {
+        sx::forEachRowBandOf(box.bottom - box.top + 1, box.right - box.left + 1, [&](int first, int end) {
+            PixelBox rows = box;
+            rows.top = box.top + first;
+            rows.bottom = box.top + end - 1;
+            body(rows);
+        });
+    }
+
     float scaleOf(const FloatPlane& plane) noexcept { return (float) std::max(plane.width, plane.height) / 1024.0f; }
 
     float* rowOf(FloatPlane& plane, int y) noexcept { return plane.values + (size_t) y * (size_t) plane.width; }
@@ -113,6 +125,7 @@ namespace
         const float near = 3.0f * s / c.radius;
         const float sign = record.mWayup != 0 ? 1.0f : -1.0f;
         const bool textured = record.mUneven != 0.0f && usableTexture(texture);
+        FractalNoise::CellCache unevenCells;
         for (int y = box.top; y <= box.bottom; ++y)
         {
             float* row = rowOf(plane, y);
@@ -139,7 +152,7 @@ namespace
                 }
                 float e = 1.0f - d;
                 if (record.mUneven != 0.0f)
-                    e *= 1.0f - (record.noise.sample((float) x * 0.0085f / s, (float) y * 0.0085f / s) - 0.5f) * 0.5f
+                    e *= 1.0f - (record.noise.sample((float) x * 0.0085f / s, (float) y * 0.0085f / s, unevenCells) - 0.5f) * 0.5f
                                     * record.mUneven * 0.25f;
                 change += sign * c.strength * e * e * e;
                 row[x] += change;
@@ -156,6 +169,7 @@ namespace
         const float s = scaleOf(plane);
         const float sign = record.mWayup != 0 ? 1.0f : -1.0f;
         const float strength = oneSided ? 7.0f * (0.5f * record.mDepth + 0.5f) : 7.0f * record.mDepth;
+        FractalNoise::CellCache cells;
         for (int y = box.top; y <= box.bottom; ++y)
         {
             float* row = rowOf(plane, y);
@@ -172,8 +186,8 @@ namespace
                     if (record.mUneven != 0.0f)
                     {
                         const float along = (float) line.along(x, y);
-                        a *= 1.45f - (1.0f - c) * record.noise.sample(along * 0.0075f / s, f * 0.0075f / s) * 1.75f
-                                         * record.mUneven * 0.4f;
+                        a *= 1.45f - (1.0f - c) * record.noise.sample(along * 0.0075f / s, f * 0.0075f / s, cells)
+                                         * 1.75f * record.mUneven * 0.4f;
                     }
                     a *= strength * sign;
                 }
@@ -305,12 +319,7 @@ void renderCreaseStrip(const SxSegment& segment, FloatPlane& heightPlane, const 
     const PixelBox box = clipped(boxAround(line, radius), heightPlane.width - 1, heightPlane.height - 1);
     if (box.isEmpty())
         return;
-    sx::forEachRowBandOf(box.bottom - box.top + 1, box.right - box.left + 1, [&](int first, int end) {
-        PixelBox rows = box;
-        rows.top = box.top + first;
-        rows.bottom = box.top + end - 1;
-        pressSoftCrease(heightPlane, nullptr, strip, texture, rows);
-    });
+    forEachRowBandOfBox(box, [&](const PixelBox& rows) { pressSoftCrease(heightPlane, nullptr, strip, texture, rows); });
 }
 
 //==============================================================================
@@ -421,14 +430,14 @@ namespace
 
     // The ridge height a pixel on the landing side gets, at distance f from the fold line.
     float foldRidge(const Fold& fold, float f, float along, float s, const SxImageAlphaByte* texture,
-                    int x, int y, const FloatPlane& plane)
+                    int x, int y, const FloatPlane& plane, FractalNoise::CellCache& cells)
     {
         const SxCreaseData& record = *fold.record;
         const float g = std::abs(f) / (float) fold.reach, t = g - 1.0f;
         const float t2 = t * t, t3 = t2 * t;
         float a = std::min(std::clamp(4.5f * (t3 + t2 + t2 * t2 + t3 * t2), 0.0f, 1.0f), 1.0f);
         if (record.mUneven != 0.0f)
-            a *= 1.45f - std::max(1.0f - g, 0.0f) * record.noise.sample(along * 0.0075f / s, f * 0.0075f / s) * 1.75f
+            a *= 1.45f - std::max(1.0f - g, 0.0f) * record.noise.sample(along * 0.0075f / s, f * 0.0075f / s, cells) * 1.75f
                              * record.mUneven * 0.4f;
         if (fold.influence != 0.0f && usableTexture(texture) && g < 1.0f)
         {
@@ -444,6 +453,7 @@ namespace
         const float s = scaleOf(plane);
         const LineFrame& line = fold.line;
         const float maxX = (float) (picture.width - 1), maxY = (float) (picture.height - 1);
+        FractalNoise::CellCache cells;
         for (int y = box.top; y <= box.bottom; ++y)
         {
             auto* pixels = reinterpret_cast<PackedColor*>(picture.getLinePointer(y));
@@ -469,7 +479,7 @@ namespace
                     const PackedColor seen = original.getInterpolatedPixel(mx, my, ResampleQuality::bilinear);
                     blendPixelOver(markRow[x], packed::make(packed::alpha(seen), 255, 0, 0));
                 }
-                heights[x] += foldRidge(fold, (float) f, (float) along, s, texture, x, y, plane);
+                heights[x] += foldRidge(fold, (float) f, (float) along, s, texture, x, y, plane, cells);
             }
         }
     }
@@ -502,10 +512,7 @@ bool renderCreaseFolds(SxImageRgbaBytes& picture, SxImageRgbaBytes& foldMarks, F
         const PixelBox box = clipped(boxAround(segment, reach), w - 1, h - 1);
         if (box.isEmpty())
             continue;
-        sx::forEachRowBandOf(box.bottom - box.top + 1, box.right - box.left + 1, [&](int first, int end) {
-            PixelBox rows = box;
-            rows.top = box.top + first;
-            rows.bottom = box.top + end - 1;
+        forEachRowBandOfBox(box, [&](const PixelBox& rows) {
             foldRows(picture, *original, foldMarks, heightPlane, fold, texture, rows);
         });
     }
