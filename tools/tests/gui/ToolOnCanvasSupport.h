@@ -53,6 +53,29 @@ namespace tooltest
         GenericAppDocument canvas { false };
     };
 
+    // The photograph's canvas at (50, 50) in a 900 x 700 main component shown on the desktop,
+    // so that call-outs have a window; check the photograph is installed first.
+    struct PhotoInMainWindow
+    {
+        PhotoInMainWindow()
+        {
+            main.setSize(900, 700);
+            main.addAndMakeVisible(photo.canvas);
+            photo.canvas.setBounds(50, 50, 800, 600);
+            main.addToDesktop(0);
+            main.setVisible(true);
+        }
+        // Makes the tool the canvas's current one, selected.
+        void select(SxTool& tool)
+        {
+            tool.setView(&photo.canvas);
+            tool.setSelected(true);
+            photo.canvas.activeTool = &tool;
+        }
+        RegionRecorder main;
+        PhotoOnCanvas photo;
+    };
+
     // The canvas as it would appear on screen, with the current tool's overlay.
     inline juce::Image paintCanvas(juce::Component& canvas)
     {

@@ -456,20 +456,13 @@ TEST(LightTool, ABulbIsDraggedAndTheEditorOpenedOverAPhotograph)
 {
     if (! tooltest::photograph().existsAsFile())
         GTEST_SKIP() << tooltest::noPhotograph;
-    tooltest::RegionRecorder main;
-    main.setSize(900, 700);
-    tooltest::PhotoOnCanvas photo;
-    main.addAndMakeVisible(photo.canvas);
-    photo.canvas.setBounds(50, 50, 800, 600);
-    main.addToDesktop(0);
-    main.setVisible(true);
+    tooltest::PhotoInMainWindow window;
+    auto& [main, photo] = window;
 
     SxShading shading;
     Owner owner;
     SxLightTool tool("lightTool", {}, {}, {}, &owner, &shading);
-    tool.setView(&photo.canvas);
-    tool.setSelected(true);
-    photo.canvas.activeTool = &tool;
+    window.select(tool);
     shading.lights.push_back(std::make_unique<SxLight>(0.3f, 0.3f, packed::make(255, 255, 220, 160)));
 
     placementtest::Pointer mouse(photo.canvas);
