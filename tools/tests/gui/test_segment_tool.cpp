@@ -323,17 +323,11 @@ TEST(SegmentTool, ThreeSegmentsOverAPhotographOneSelected)
 {
     if (! tooltest::photograph().existsAsFile())
         GTEST_SKIP() << tooltest::noPhotograph;
-    BusyMain main;
-    main.setSize(900, 700);
-    tooltest::PhotoOnCanvas photo;
-    main.addAndMakeVisible(photo.canvas);
-    photo.canvas.setBounds(50, 50, 800, 600);
-
+    tooltest::PhotoInMainWindow window;
+    auto& photo = window.photo;
     Owner owner;
     SxSegmentTool tool("segmentTool", {}, {}, {}, &owner);
-    tool.setView(&photo.canvas);
-    tool.setSelected(true);
-    photo.canvas.activeTool = &tool;
+    window.select(tool);
     const float w = (float) photo.image->width, h = (float) photo.image->height;
     owner.list = { segment(0.1f * w, 0.2f * h, 0.9f * w, 0.3f * h), segment(0.2f * w, 0.85f * h, 0.7f * w, 0.45f * h) };
 
@@ -343,7 +337,7 @@ TEST(SegmentTool, ThreeSegmentsOverAPhotographOneSelected)
     EXPECT_EQ(tool.getSelectedIndex(), 2);
     EXPECT_EQ(owner.reports.back(), "changed 2");
 
-    const juce::Image shot = tooltest::paintCanvas(main);
+    const juce::Image shot = tooltest::paintCanvas(window.main);
     tooltest::keepArtefact(shot, "segment_tool_three_segments.png");
     // The selected segment's middle carries a white handle.
     const PathPoint middle = photo.canvas.imageToComponent({ 0.45f * w, 0.425f * h, 1.0f });
