@@ -130,7 +130,7 @@ TEST(PaperCreases, AZeroLengthLineGetsADefinedDirectionAndDrawsFinitely)
     EXPECT_FLOAT_EQ(record.noise.wavelength, 50.0f / 25.0f * 0.5f);
 }
 
-TEST(PaperCreases, OneThreadAndTheBandSplitGiveTheSameHeights)
+TEST(PaperCreases, OneThreadAndTheBandSplitGiveTheSameResults)
 {
     Texture texture;
     // Tall enough for several bands; lines that cross band edges.
@@ -154,6 +154,22 @@ TEST(PaperCreases, OneThreadAndTheBandSplitGiveTheSameHeights)
     EXPECT_EQ(threaded.values, single.values);
     EXPECT_EQ(threaded.values, wholeBand.values);
     EXPECT_EQ(secondThreaded.values, secondSingle.values);
+
+    // The fold over the same rows: picture, marks and ridge alike on one thread and on all.
+    const auto fold = [&](OwnedPlane& plane, SxImageRgbaBytes& picture, SxImageRgbaBytes& marks) {
+        picture.fill(packed::make(200, 30, 140, 90));
+        SxCreaseData record = crease(3, 0.25f);
+        EXPECT_TRUE(renderCreaseFolds(picture, marks, plane.plane, { line(0.0f, 700.0f, 280.0f, 100.0f) }, { record },
+                                      &texture.image, 0.7f));
+    };
+    OwnedPlane foldThreaded(w, h), foldSingle(w, h);
+    SxImageRgbaBytes pictureThreaded(w, h), pictureSingle(w, h), marksThreaded(w, h), marksSingle(w, h);
+    fold(foldThreaded, pictureThreaded, marksThreaded);
+    sx::runWithThreadLimit(1, [&] { fold(foldSingle, pictureSingle, marksSingle); });
+    EXPECT_FALSE(allZero(foldThreaded));
+    EXPECT_EQ(foldThreaded.values, foldSingle.values);
+    EXPECT_EQ(0, std::memcmp(pictureThreaded.data, pictureSingle.data, pictureSingle.getNumBytes()));
+    EXPECT_EQ(0, std::memcmp(marksThreaded.data, marksSingle.data, marksSingle.getNumBytes()));
 }
 
 TEST(PaperCreases, ABandWritesOnlyItsOwnRows)
