@@ -185,7 +185,8 @@ float FractalNoise::blendCell(float fx, float fy, Corner corner) const noexcept
     return a + (b - a) * sy;
 }
 
-float FractalNoise::sample(float x, float y) const noexcept
+template <typename CellValue>
+float FractalNoise::sumOctaves(float x, float y, CellValue cellValue) const noexcept
 {
     const int count = usedOctaves();
     if (count < 1)
@@ -197,12 +198,35 @@ float FractalNoise::sample(float x, float y) const noexcept
         const float f = octaveFrequency[i];
         const CellCoordinate cx(f * x), cy(f * y);
         const float v = blendCell(cx.fraction, cy.fraction, [&](int dx, int dy) {
-            return (float) latticeValue(cx.cell + dx, cy.cell + dy);
+            return cellValue(i, cx.cell, cy.cell, dx, dy);
         });
         // The running sum is cut to an integer after every octave.
         accumulated = (int) (v * octaveAmplitude[i] + (float) accumulated);
     }
     return (float) accumulated * inverse65535;
+}
+
+float FractalNoise::sample(float x, float y) const noexcept
+{
+    return sumOctaves(x, y, [this](int, int cellX, int cellY, int dx, int dy) {
+        return (float) latticeValue(cellX + dx, cellY + dy);
+    });
+}
+
+float FractalNoise::sample(float x, float y, CellCache& cache) const noexcept
+{
+    return sumOctaves(x, y, [this, &cache](int octave, int cellX, int cellY, int dx, int dy) {
+        float* corners = cache.corners[octave];
+        if (! cache.filled[octave] || cache.cellX[octave] != cellX || cache.cellY[octave] != cellY)
+        {
+            for (int k = 0; k < 4; ++k)
+                corners[k] = (float) latticeValue(cellX + (k & 1), cellY + (k >> 1));
+            cache.cellX[octave] = cellX;
+            cache.cellY[octave] = cellY;
+            cache.filled[octave] = true;
+        }
+        return corners[dx + 2 * dy];
+    });
 }
 
 float FractalNoise::sampleTiledY(float x, float y) const noexcept

@@ -33,6 +33,16 @@ struct FractalNoise
 
     // Two-dimensional fractal value noise in [0, 1]; 0 without octaves.
     float sample(float x, float y) const noexcept;
+    // The lattice corners each octave used last. Neighbouring samples mostly fall in the same
+    // cells, so a kernel that walks pixels reuses them; one cache serves one noise, unchanged.
+    struct CellCache
+    {
+        int32_t cellX[maxOctaves] {}, cellY[maxOctaves] {};
+        float corners[maxOctaves][4] {};
+        bool filled[maxOctaves] {};
+    };
+    // Equals sample(x, y) exactly.
+    float sample(float x, float y, CellCache& cache) const noexcept;
     // Repeats in y every period units.
     float sampleTiledY(float x, float y) const noexcept;
     // Sum of the octaves' absolute deviations from the middle.
@@ -48,4 +58,8 @@ private:
     int latticeValue(int x, int y) const noexcept;
     template <typename Corner>
     float blendCell(float fx, float fy, Corner corner) const noexcept;
+    // The octaves summed as sample does, each octave's cell blended from cellValue(octave,
+    // cellX, cellY, dx, dy).
+    template <typename CellValue>
+    float sumOctaves(float x, float y, CellValue cellValue) const noexcept;
 };

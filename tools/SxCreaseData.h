@@ -2,6 +2,8 @@
 #include <cstdint>
 #include "SxFractalNoise.h"
 
+class SxSegment;
+
 namespace juce
 {
     class PropertySet;
@@ -24,6 +26,15 @@ public:
     // Reads the eight fields back (a missing one reads 0) and holds them to what the renderer
     // accepts; a key the set does not hold as a plist leaves the record unchanged.
     virtual void loadFromPropertySet(const juce::PropertySet& parent, const juce::String& key);
+
+    // The line's length and the wayup sign; the noise reseeded (seed offset + 33 × mSeed),
+    // its wavelength from mFrequency, seven octaves. The segment is already refreshed.
+    void prepare(const SxSegment& segment, int seedOffset);
+    // Extends the segment across the picture (0 … width − 1, 0 … height − 1), its ends
+    // ordered so that the farther border lies on the non-positive side, prepares the record
+    // for it, and returns the widest distance from the line of any pixel on that side within
+    // the line's length.
+    int32_t measureFoldWidth(SxSegment& segment, int width, int height);
 
     int32_t mCreaseType = 1; // 0 crease, 1 fold
     float mDepth = 0.5f;

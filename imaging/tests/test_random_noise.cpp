@@ -244,3 +244,30 @@ TEST(FractalNoise, WarpModes)
     EXPECT_EQ(noise.sampleWarped(3.0f, 4.0f, 2), noise.sample(3.0f, c + 24.0f));
     EXPECT_EQ(noise.sampleWarped(3.0f, 4.0f, 3), 0.0f);
 }
+
+TEST(FractalNoise, TheCachedSampleEqualsThePlainOneOnEveryWalk)
+{
+    FractalNoise noise;
+    noise.init(170);
+    noise.setWavelength(1.0f);
+    noise.setOctaveCount(7);
+    struct Walk
+    {
+        const char* what;
+        float x0, y0, dx, dy;
+    };
+    // Along a row, a turned line and backwards across zero, so cells are revisited, left and
+    // entered from either side.
+    for (const auto& walk : { Walk { "row", 0.0f, 3.3f, 0.0085f, 0.0f }, Walk { "turned", -2.0f, 5.0f, 0.07f, -0.031f },
+                              Walk { "backwards over zero", 1.5f, -0.4f, -0.013f, 0.002f },
+                              Walk { "large steps", 0.0f, 0.0f, 0.9f, 0.45f } })
+    {
+        SCOPED_TRACE(walk.what);
+        FractalNoise::CellCache cache;
+        for (int i = 0; i < 2000; ++i)
+        {
+            const float x = walk.x0 + walk.dx * (float) i, y = walk.y0 + walk.dy * (float) i;
+            ASSERT_EQ(noise.sample(x, y, cache), noise.sample(x, y)) << i;
+        }
+    }
+}
