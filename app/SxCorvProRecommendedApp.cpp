@@ -20,8 +20,10 @@ void SxCorvProRecommendedApp::readFromPropertySet(const SxPropertySet& set)
     blacklistString = set.getValue("blacklistString", {});
     if (blacklistString.isEmpty())
         return;
+    // An empty piece (a trailing comma) would be contained in every identifier and block all.
     for (const auto& piece : juce::StringArray::fromTokens(blacklistString, ",", {}))
-        blacklist.add(piece.trim());
+        if (piece.trim().isNotEmpty())
+            blacklist.add(piece.trim());
 }
 
 bool SxCorvProRecommendedApp::isBlacklisted(const juce::String& applicationId) const
