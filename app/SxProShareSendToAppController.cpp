@@ -1,7 +1,7 @@
 #include "SxProShareSendToAppController.h"
 
-#include "foundation/SxImageAdapters.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxImageWriter.h"
 #include "platform/SxMakerPrograms.h"
 
 #include <cerrno>
@@ -195,17 +195,12 @@ SxProShareSendToAppController::saveImageAndLaunch(const juce::String& baseName, 
         return outcome;
     }
 
-    juce::Image picture;
-    createJuceImage(image, picture);
-    {
-        juce::FileOutputStream out(outcome.picture, 16384);
-        outcome.written = out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out);
-        out.flush();
-        outcome.written = outcome.written && out.getStatus().wasOk();
-    }
+    // The program's own PNG writer: straight alpha as the document holds it, through a
+    // temporary file renamed over the name reserved above, so no half picture is ever seen.
+    outcome.written = SxImageWriter::saveImageFile(image, outcome.picture, {}).ok;
     if (! outcome.written)
     {
-        // Half a picture is no use to the program and only takes the name.
+        // The reserved name goes again: nothing was handed over.
         outcome.picture.deleteFile();
         outcome.error = "The picture could not be written to " + outcome.picture.getFullPathName() + ".";
         return outcome;
