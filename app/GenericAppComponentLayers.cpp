@@ -1,10 +1,12 @@
 #include "GenericAppComponentLayers.h"
 
+#include "GenericAppDocument.h"
 #include "Layer.h"
 #include "LayerManager.h"
 #include "MakerLinks.h"
 #include "SxOnlineServices.h"
 
+#include "foundation/SxImageRgbaBytes.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxComponentTree.h"
 #include "widgets/SxUiImages.h"
@@ -62,6 +64,12 @@ void GenericAppComponentLayers::afterInitialise()
 {
     startTimer(deferredStartUpTimer, deferredStartUpDelayMs);
     createShareController();
+    createSendToController();
+}
+
+void GenericAppComponentLayers::createSendToController()
+{
+    sendToController = std::make_unique<SxProShareSendToAppController>(this);
 }
 
 void GenericAppComponentLayers::createShareController()
@@ -168,8 +176,9 @@ void GenericAppComponentLayers::showShareMenu(juce::Component* button)
 {
     if (shareController == nullptr || button == nullptr || shareCallOutBox != nullptr)
         return;
-    if (! shareController->isFilled())
-        fillShareMenu();
+    if (! shareController->isBuilt())
+        shareController->buildContent();
+    fillShareMenu();
     shareController->setSize(shareMenuWidth, juce::jmin(shareMenuMaxHeight, shareController->getContentHeight()));
 
     auto* window = getTopLevelComponent();
@@ -182,15 +191,26 @@ void GenericAppComponentLayers::showShareMenu(juce::Component* button)
 
 void GenericAppComponentLayers::fillShareMenu()
 {
-    shareController->beginFill(this);
-    shareController->addSection("Save");
-    shareController->addItem("Save", getUiJuceImage("share_save"), shareSave);
+    shareController->addSectionHeader("Save");
+    shareController->addShareRow("Save", getUiJuceImage("share_save"), shareSave);
     if (hasProjectCommands())
-        shareController->addItem("Save Project", getUiJuceImage("share_save"), shareSaveProject);
-    shareController->addItem("Save Preset", getUiJuceImage("share_preset"), shareSavePreset);
+        shareController->addShareRow("Save Project", getUiJuceImage("share_save"), shareSaveProject);
+    shareController->addShareRow("Save Preset", getUiJuceImage("share_preset"), shareSavePreset);
     addShareMenuExtras();
-    shareController->addSection("Social");
-    shareController->addItem("Follow Us", getUiJuceImage("share_fb"), shareFollowUs);
+    shareController->addSectionHeader("Social");
+    shareController->addShareRow("Follow Us", getUiJuceImage("share_fb"), shareFollowUs);
+
+    const auto programs = sendToController != nullptr ? sendToController->getPrograms() : juce::Array<juce::File>();
+    if (programs.isEmpty())
+        return;
+    shareController->addSectionHeader("Send To...");
+    for (int i = 0; i < programs.size(); ++i)
+    {
+        auto icon = sendToController->getAppIcon(programs[i]);
+        if (icon.isNull())
+            icon = getUiJuceImage("share_unknown_app_icon");
+        shareController->addShareRow(programs[i].getFileNameWithoutExtension(), icon, shareSendToFirst + i);
+    }
 }
 
 void GenericAppComponentLayers::shareCommandChosen(int id)
@@ -214,14 +234,18 @@ void GenericAppComponentLayers::shareCommandChosen(int id)
             if (auto* services = getOnlineServices())
                 services->openEmailSignup(*this);
             break;
-        default: break;   // sending to other programs comes with its service
+        default:
+            // The recommended apps (from 15050) take no action.
+            if (id >= shareSendToFirst && id <= shareSendToLast && sendToController != nullptr)
+                sendToController->sendToApp(id);
+            break;
     }
 }
 
 void GenericAppComponentLayers::shareDialogClosed()
 {
     if (shareController != nullptr)
-        shareController->menuClosed();
+        shareController->clearRows();
     auto* box = shareCallOutBox.getComponent();
     shareCallOutBox = nullptr;
     if (shareController != nullptr)
@@ -234,10 +258,43 @@ void GenericAppComponentLayers::shareDialogClosed()
     deleteAsynchronously(box);
 }
 
+SxImageRgbaBytes* GenericAppComponentLayers::renderImageToSend()
+{
+    return renderFullResolution();
+}
+
+juce::Component* GenericAppComponentLayers::getActivityParent()
+{
+    return getDocument() != nullptr ? static_cast<juce::Component*>(getDocument()) : this;
+}
+
+void GenericAppComponentLayers::showSendToActivity(juce::Component& modalPanel, bool show)
+{
+    if (show)
+    {
+        showActivity("Saving...", true, true);
+        showModalPanel(&modalPanel, false);
+        return;
+    }
+    hideActivity();
+    hideModalPanel(&modalPanel);
+}
+
+void GenericAppComponentLayers::reportSendToFailure(const juce::String& title, const juce::String& message)
+{
+    reportFailure(title, message);
+}
+
+void GenericAppComponentLayers::sendToAppFinished()
+{
+    releaseAndClear(hiResResult);
+}
+
 juce::String GenericAppComponentLayers::makeSupportMailLink(const juce::String& address, const juce::String& appName,
                                                             const juce::String& platformName)
 {
-    const auto subject = "Request For Service : " + appName + "  Platform : " + platformName + " ";
+    const auto subject = "Request For Service : " + appName + "  Platform : " + platformName + " "
+                         + SxProShareSendToAppController::getOsVersionSuffix();
     // The address is the build's own and keeps its "@"; the subject carries outside names.
     return "mailto:" + address.trim() + "?subject="
            + juce::URL::addEscapeChars(subject, true) + "&body=";

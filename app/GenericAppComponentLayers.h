@@ -1,6 +1,7 @@
 #pragma once
 #include "GenericAppComponent.h"
 #include "SxProShareController.h"
+#include "SxProShareSendToAppController.h"
 
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxPopoverComboBox.h"
@@ -11,7 +12,8 @@
 // popovers of the open and save buttons. The project items stay off until hasProjectCommands.
 class GenericAppComponentLayers : public GenericAppComponent,
                                   public SxPopoverComboBoxCallback,
-                                  public SxProShareDialogCallback
+                                  public SxProShareDialogCallback,
+                                  public SxSendToAppOwner
 {
 public:
     static constexpr int projectSaveTimer = 303;
@@ -45,6 +47,8 @@ public:
     virtual bool promptsBeforeImageOpen() { return false; }
     virtual void setExtraTooltips() {}
     virtual void createShareController();
+    // The scan for the maker's other programs starts here; "Send To..." lists what it found.
+    virtual void createSendToController();
     virtual void addShareMenuExtras() {}
     virtual void shareCommandThree() {}
 
@@ -83,6 +87,15 @@ public:
     // The open or save popover while it is shown, else null.
     SxPopoverComboBox* getPopover() const noexcept { return popover.get(); }
     SxCallOutBox* getShareCallOutBox() const noexcept { return shareCallOutBox.getComponent(); }
+    SxProShareSendToAppController* getSendToController() const noexcept { return sendToController.get(); }
+
+    // SxSendToAppOwner: the hand-over of the picture to another program.
+    SxImageRgbaBytes* renderImageToSend() override;
+    juce::File getImageFileToSend() override { return openedImageFile; }
+    juce::Component* getActivityParent() override;
+    void showSendToActivity(juce::Component& modalPanel, bool show) override;
+    void reportSendToFailure(const juce::String& title, const juce::String& message) override;
+    void sendToAppFinished() override;
 
     // The support request, its subject percent-encoded so that names cannot break the link.
     static juce::String makeSupportMailLink(const juce::String& address, const juce::String& appName,
@@ -105,6 +118,7 @@ private:
     void runPendingProjectSave();
 
     std::unique_ptr<SxProShareController> shareController;
+    std::unique_ptr<SxProShareSendToAppController> sendToController;
     juce::Component::SafePointer<SxCallOutBox> shareCallOutBox;
     // The popover on screen; it is dropped when it reports.
     std::unique_ptr<SxPopoverComboBox> popover;

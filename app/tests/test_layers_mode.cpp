@@ -449,7 +449,7 @@ TEST_F(DesktopMode, StartUpMakesTheShareMenuAndDefersTheLastStep)
     component->afterInitialise();
     ASSERT_NE(component->getShareController(), nullptr);
     EXPECT_EQ(component->getShareController()->getBounds(), juce::Rectangle<int>(0, 0, 280, 1640));
-    EXPECT_FALSE(component->getShareController()->isFilled());
+    EXPECT_FALSE(component->getShareController()->isBuilt());
     EXPECT_TRUE(component->isTimerRunning(GenericAppComponentLayers::deferredStartUpTimer));
     component->stopTimer(GenericAppComponentLayers::deferredStartUpTimer);
 }

@@ -11,15 +11,20 @@
 #include "SxGlobalRandomizeHintGlow.h"
 #include "SxPreferenceComponent.h"
 #include "SxProShareController.h"
+#include "SxProShareSendToAppController.h"
 #include "UnihostComponent.h"
 
 #include "app/EffectRegistration.h"
+#include "platform/SxMakerPrograms.h"
+#include "widgets/SxUiImages.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxMenuButtons.h"
 #include "widgets/SxNamingDialog.h"
 #include "widgets/SxPopoverComboBox.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -74,14 +79,16 @@ namespace
         }
     }
 
-    // A viewport's content: every child within the content's width and height.
-    void expectContentInside(const juce::Component& content)
+    // A viewport's content: every child within the content's width and height, but for the
+    // given reach above the top (the share menu's first title starts 2 pixels above it).
+    void expectContentInside(const juce::Component& content, int reachAbove = 0)
     {
+        const auto area = content.getLocalBounds().withTop(-reachAbove);
         for (auto* child : content.getChildren())
         {
             if (! child->isVisible())
                 continue;
-            EXPECT_TRUE(content.getLocalBounds().contains(child->getBounds()))
+            EXPECT_TRUE(area.contains(child->getBounds()))
                 << child->getName() << " " << child->getBounds().toString() << " outside "
                 << content.getLocalBounds().toString();
         }
@@ -166,7 +173,7 @@ TEST_F(Screenshots, TheShareMenuRowsSitBehindTheirLabels)
     ASSERT_NE(viewport, nullptr);
     auto* content = viewport->getViewedComponent();
     ASSERT_NE(content, nullptr);
-    expectContentInside(*content);
+    expectContentInside(*content, 2);
     // Each row's label lies on its row.
     int rows = 0;
     for (auto* row : content->getChildren())
@@ -205,6 +212,62 @@ TEST_F(Screenshots, TheShareMenuRowsSitBehindTheirLabels)
     for (const int y : { row.getY() - 3, row.getBottom() + 3 })
         EXPECT_EQ(normal.getPixelAt(row.getCentreX(), y), hovered.getPixelAt(row.getCentreX(), y)) << "nothing past the row";
     component->shareDialogClosed();
+}
+
+// The maker's other programs in the share menu, and the photograph handed to one of them.
+TEST_F(Screenshots, TheShareMenuSendsThePhotographToAnotherProgram)
+{
+    launchtest::TemporaryFolder temporary;
+    const auto maker = temporary.getFolder().getChildFile("Corvane Software");
+    const auto pictures = temporary.getFolder().getChildFile("Pictures");
+    const auto record = temporary.getFolder().getChildFile("arguments.txt");
+    ASSERT_TRUE(maker.createDirectory());
+    for (const juce::String name : { "Aquarelle", "Brush Studio" })
+    {
+        const auto program = maker.getChildFile(name);
+        program.replaceWithText("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + record.getFullPathName()
+                                    + ".part' && mv '" + record.getFullPathName() + ".part' '" + record.getFullPathName() + "'\n",
+                                false, false, "\n");
+        ::chmod(program.getFullPathName().toRawUTF8(), 0755);
+    }
+    juce::FileOutputStream iconOut(maker.getChildFile("Aquarelle.png"));
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(getUiJuceImage("share_save"), iconOut));
+    iconOut.flush();
+    SxPlatform::setMakerProgramsFolder(maker);
+    SxPlatform::setUserPicturesFolder(pictures);
+    struct RestoreFolders
+    {
+        ~RestoreFolders()
+        {
+            SxPlatform::setMakerProgramsFolder({});
+            SxPlatform::setUserPicturesFolder({});
+        }
+    } restore;
+
+    component->createShareController();
+    component->createSendToController();
+    component->getSendToController()->waitForScan();
+    component->controlChanged(&child("saveRozevButton"));
+    auto* menu = component->getShareController();
+    ASSERT_NE(component->getShareCallOutBox(), nullptr);
+    EXPECT_EQ(menu->getSectionTitles(), juce::StringArray("Save", "Social", "Send To..."));
+    ASSERT_NE(menu->getItemButton(100), nullptr);
+    ASSERT_NE(menu->getItemButton(101), nullptr);
+    EXPECT_EQ(menu->getRows().back()->text, "Brush Studio");
+    // The program without an icon of its own shows the unknown one.
+    EXPECT_TRUE(menu->getRows().back()->image.isValid());
+    keep(*component, "share_dialog_send_to");
+
+    component->shareCommandChosen(101);
+    EXPECT_EQ(component->getShareCallOutBox(), nullptr);
+    const auto sent = pictures.getChildFile("Corvane").getChildFile(photo.getFileNameWithoutExtension() + ".png");
+    for (int waited = 0; ! record.existsAsFile() && waited < 5000; waited += 10)
+        juce::Thread::sleep(10);
+    EXPECT_EQ(record.loadFileAsString().trim(), sent.getFullPathName());
+    const auto picture = juce::PNGImageFormat::loadFrom(sent);
+    const auto original = juce::ImageFileFormat::loadFrom(photo);
+    EXPECT_EQ(picture.getBounds(), original.getBounds());
+    EXPECT_EQ(component->hiResResult, nullptr);
 }
 
 TEST_F(Screenshots, TheOpenPopoverStaysInsideItsFrame)
