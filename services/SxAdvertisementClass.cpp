@@ -45,14 +45,23 @@ SxAdvertisementClass::~SxAdvertisementClass()
     cancelPendingUpdate();
     // The thread fills current: it is joined before current goes.
     stopDownload();
-    if (auto* box = std::exchange(callOutBox, nullptr))
-    {
-        box->closeListener = nullptr;
-        if (holder != nullptr)
-            box->removeChildComponent(holder.get());
-        deleteAsynchronously(box);
-    }
+    closeCallOutBox();
     removeBannerImage();
+}
+
+void SxAdvertisementClass::closeCallOutBox()
+{
+    auto* box = std::exchange(callOutBox, nullptr);
+    if (box == nullptr)
+        return;
+    box->closeListener = nullptr;
+    if (!box->isDismissed())
+        box->dismiss();
+    // The box still points at the holder, which goes after it.
+    if (holder != nullptr)
+        box->removeChildComponent(holder.get());
+    // Closed from inside the box's own event handling.
+    deleteAsynchronously(box);
 }
 
 void SxAdvertisementClass::stopDownload()
@@ -183,17 +192,7 @@ void SxAdvertisementClass::showNotificationImage(SxCorvNotification& notificatio
 void SxAdvertisementClass::bannerClosed()
 {
     dismissNotification();
-    // The box goes first: it still points at the holder.
-    if (auto* box = std::exchange(callOutBox, nullptr))
-    {
-        box->closeListener = nullptr;
-        if (!box->isDismissed())
-            box->dismiss();
-        if (holder != nullptr)
-            box->removeChildComponent(holder.get());
-        // Closed from inside the box's own event handling.
-        deleteAsynchronously(box);
-    }
+    closeCallOutBox();
     removeBannerImage();
 }
 

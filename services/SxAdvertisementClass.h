@@ -65,6 +65,7 @@ public:
 
 private:
     void stopDownload();
+    void closeCallOutBox();
     void consumeReminder();
     void deleteReminderFiles(const SxCorvNotification& notification);
 

@@ -42,12 +42,7 @@ SxImageButton* SxCorvNotification::getImageButton()
     if (!displayable)
         return nullptr;
     if (imageButton == nullptr)
-    {
-        imageButton = std::make_unique<SxImageButton>("mainImageButton");
-        const auto none = juce::Colours::transparentBlack;
-        imageButton->setImages(false, true, true, image, 1.0f, none, image, 1.0f, none, image, 1.0f, none);
-        imageButton->addListener(this);
-    }
+        imageButton = sxfeed::makePictureButton(image, this);
     return imageButton.get();
 }
 

@@ -139,6 +139,15 @@ namespace sxfeed
         return decodeBoundedImage(bytes.getData(), bytes.getSize());
     }
 
+    std::unique_ptr<SxImageButton> makePictureButton(const juce::Image& image, juce::Button::Listener* listener)
+    {
+        auto button = std::make_unique<SxImageButton>("mainImageButton");
+        const auto none = juce::Colours::transparentBlack;
+        button->setImages(false, true, true, image, 1.0f, none, image, 1.0f, none, image, 1.0f, none);
+        button->addListener(listener);
+        return button;
+    }
+
     juce::String encodeImageText(const juce::Image& image)
     {
         if (!image.isValid() || image.getWidth() < 1 || image.getHeight() < 1)

@@ -3,9 +3,11 @@
 // client, bounded image decoding, the plist files they keep, the base-64 image text of their
 // cache files, the audience lists and the file names made from remote ids.
 #include "foundation/SxPropertySet.h"
+#include "widgets/SxImageButtons.h"
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <memory>
 #include <optional>
 
 namespace sxfeed
@@ -30,6 +32,9 @@ namespace sxfeed
     juce::Image decodeBoundedImage(const void* data, std::size_t size);
     juce::Image fetchImage(const juce::String& url);
     juce::Image loadImageFile(const juce::File& file);
+
+    // The "mainImageButton" showing the picture in all three states, telling the listener.
+    std::unique_ptr<SxImageButton> makePictureButton(const juce::Image& image, juce::Button::Listener* listener);
 
     // JPEG at quality 0.8 in the toolkit's memory-block base-64 text; empty for an empty image.
     juce::String encodeImageText(const juce::Image& image);

@@ -400,3 +400,48 @@ namespace
         main.removeChildComponent(&newsButton);
     }
 }
+
+namespace
+{
+    // Pictures are measured from their headers before decoding; a reader that misses a format
+    // refuses every picture of it.
+    TEST(FeedPictures, DeclaredSizesAreReadFromEachFormatsHeader)
+    {
+        const auto picture = widgettest::solidPicture(37, 23, juce::Colours::purple);
+        juce::PNGImageFormat png;
+        juce::JPEGImageFormat jpeg;
+        juce::GIFImageFormat gif;
+        struct Case
+        {
+            const char* what;
+            std::string bytes;
+            bool readable;
+        };
+        auto encoded = [&](juce::ImageFileFormat& format) {
+            juce::MemoryOutputStream out;
+            format.writeImageToStream(picture, out);
+            return std::string((const char*) out.getData(), out.getDataSize());
+        };
+        const Case cases[] = {
+            { "png", encoded(png), true },
+            { "jpeg", encoded(jpeg), true },
+            { "gif header", std::string("GIF89a\x25\0\x17\0", 10), true },
+            { "jpeg cut before its frame", encoded(jpeg).substr(0, 20), false },
+            { "empty", {}, false },
+            { "text", "hello there, no picture", false },
+        };
+        for (const auto& c : cases)
+        {
+            int width = 0, height = 0;
+            EXPECT_EQ(sxfeed::readDeclaredImageSize(c.bytes.data(), c.bytes.size(), width, height), c.readable) << c.what;
+            if (c.readable)
+                EXPECT_EQ(juce::Point<int>(width, height), juce::Point<int>(37, 23)) << c.what;
+        }
+        const auto huge = feedtest::hugeDeclaredPng();
+        EXPECT_FALSE(sxfeed::decodeBoundedImage(huge.data(), huge.size()).isValid());
+        const auto text = sxfeed::encodeImageText(picture);
+        EXPECT_EQ(sxfeed::decodeImageText(text).getBounds(), picture.getBounds());
+        EXPECT_FALSE(sxfeed::decodeImageText("4000000000." + text.fromFirstOccurrenceOf(".", false, false)).isValid());
+        EXPECT_FALSE(sxfeed::decodeImageText("12.").isValid());
+    }
+}
