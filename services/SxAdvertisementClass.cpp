@@ -6,7 +6,7 @@
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxComponentTree.h"
 #include "widgets/SxMainComponentServices.h"
-#include "widgets/SxWidgetRoutines.h"
+#include "widgets/SxOwnedCallOutBox.h"
 
 namespace
 {
@@ -51,17 +51,8 @@ SxAdvertisementClass::~SxAdvertisementClass()
 
 void SxAdvertisementClass::closeCallOutBox()
 {
-    auto* box = std::exchange(callOutBox, nullptr);
-    if (box == nullptr)
-        return;
-    box->closeListener = nullptr;
-    if (!box->isDismissed())
-        box->dismiss();
-    // The box still points at the holder, which goes after it.
-    if (holder != nullptr)
-        box->removeChildComponent(holder.get());
-    // Closed from inside the box's own event handling.
-    deleteAsynchronously(box);
+    // The holder goes after the box that shows it.
+    closeOwnedCallOutBox(callOutBox, holder.get());
 }
 
 void SxAdvertisementClass::stopDownload()

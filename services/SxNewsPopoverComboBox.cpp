@@ -3,8 +3,8 @@
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxComponentTree.h"
 #include "widgets/SxMainComponentServices.h"
+#include "widgets/SxOwnedCallOutBox.h"
 #include "widgets/SxUiImages.h"
-#include "widgets/SxWidgetRoutines.h"
 
 SxNewsPopoverComboBox::SxNewsPopoverComboBox(const juce::String& name, int popoverWidth, int popoverMaximumHeight,
                                              int style)
@@ -114,14 +114,5 @@ void SxNewsPopoverComboBox::controlChanged(juce::Component* box)
 
 void SxNewsPopoverComboBox::closeNewsCallOut()
 {
-    auto* box = std::exchange(callOut, nullptr);
-    if (box == nullptr)
-        return;
-    // Closed by a choice, not dismissed: the listener is not to hear of it.
-    box->closeListener = nullptr;
-    if (!box->isDismissed())
-        box->dismiss();
-    // The press that chose the row may still be inside the box's own event handling.
-    box->removeChildComponent(content.get());
-    deleteAsynchronously(box);
+    closeOwnedCallOutBox(callOut, content.get());
 }
