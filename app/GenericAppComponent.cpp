@@ -51,6 +51,8 @@ GenericAppComponent::~GenericAppComponent()
 {
     // Owners call shutdown first; a running preview is joined here at the latest.
     shutdown();
+    // Their download threads are joined and their call-outs closed while this is whole.
+    feeds.reset();
     hideActivity();
     // The image lists must not write into the settings file after it closes.
     SxImageListSettings::setSettingsFile(nullptr);

@@ -6,6 +6,7 @@
 #include "PresetManagerCallback.h"
 #include "RenderThread.h"
 #include "SxFileDialogs.h"
+#include "SxOnlineServices.h"
 #include "SxQuestionDialogs.h"
 #include "SxUndo.h"
 
@@ -369,9 +370,12 @@ public:
     SxGlobalRandomizeHintGlow* getRandomizeHintGlow(int index) const;
     // The news controller reports here: show (non-zero) or hide the news button with its count.
     virtual void updateNewsBadge(int show, int count);
-    // Where the news controller and the notification banner are asked to fetch; they come later.
-    virtual void forwardToNewsController() {}
-    virtual void checkNotifications() {}
+    // The news controller and the notification banner come from the installed online services:
+    // the first call makes them and starts the news update; checkNotifications shows the next
+    // announcement; the news button's click goes to the news popover.
+    virtual void forwardToNewsController();
+    virtual void checkNotifications();
+    SxMainComponentFeeds* getFeeds() const noexcept { return feeds.get(); }
     // Asks the toolkit application to quit, which asks confirmQuit first.
     void requestQuit();
     // The crop call-out while it is open, else null.
@@ -639,6 +643,8 @@ private:
     void finishClosingPreferences();
     juce::Component::SafePointer<SxPreferenceComponent> preferencePanel;
     std::unique_ptr<EaseComponentAnimator> panelAnimator;
+    // The news controller and the banner; they go before the children are deleted.
+    std::unique_ptr<SxMainComponentFeeds> feeds;
 
     // Commands and keys helpers.
     void registerStandardEditCommands();

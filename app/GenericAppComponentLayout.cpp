@@ -450,6 +450,8 @@ void GenericAppComponent::controlChanged(juce::Component* control)
         hasCustomInfo() ? showCustomInfo() : showInfoPage();
     else if (name == "productsButton")
         showProducts();
+    else if (name == "newsButton" && feeds != nullptr)
+        feeds->newsButtonClicked(*control);
 
     if (isHost(1))
     {
@@ -487,6 +489,20 @@ void GenericAppComponent::requestQuit()
 {
     if (auto* application = juce::JUCEApplicationBase::getInstance())
         application->systemRequestedQuit();
+}
+
+void GenericAppComponent::forwardToNewsController()
+{
+    if (feeds != nullptr)
+        return;
+    if (auto* services = getOnlineServices())
+        feeds = services->startFeeds(*this);
+}
+
+void GenericAppComponent::checkNotifications()
+{
+    if (feeds != nullptr)
+        feeds->showNextNotification();
 }
 
 void GenericAppComponent::updateNewsBadge(int show, int count)

@@ -105,6 +105,9 @@ bool GenericAppComponent::openDocumentImage(const juce::File& file, bool fitCanv
     SxAppDataFolder::getFolder().createDirectory();
     sourceImage->saveToAppDataFile(uneditedCopyFileName);
     prepareWorkImage(false);
+    // The banner waits until the user has saved a few pictures.
+    if (auto* settingsStore = getSettings(); settingsStore != nullptr && settingsStore->getIntValue("currentSaveCount_v2") > 5)
+        checkNotifications();
 
     if (fitCanvas)
         startTimer(fitCanvasTimer, fitCanvasDelayMs);

@@ -2,6 +2,8 @@
 
 #include "SxCrashReport.h"
 #include "SxEmailSignupDialog.h"
+#include "SxFeedFiles.h"
+#include "SxMainComponentFeeds.h"
 
 #include "app/SxOnlineServices.h"
 
@@ -14,6 +16,10 @@ namespace
         void offerCrashReport(SxQuestionDialogs& questions) override
         {
             ::offerCrashReport(SxCrashReportPlaces::standard(), questions);
+        }
+        std::unique_ptr<SxMainComponentFeeds> startFeeds(GenericAppComponent& owner) override
+        {
+            return makeMainComponentFeeds(owner, sxfeed::defaultNewsFolder(), sxfeed::defaultNotificationFolder());
         }
     };
 }

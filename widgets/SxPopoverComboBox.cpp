@@ -4,6 +4,7 @@
 #include "SxComponentTree.h"
 #include "SxImageButtons.h"
 #include "SxMainComponentServices.h"
+#include "SxOwnedCallOutBox.h"
 #include "SxUiImages.h"
 #include "SxWidgetRoutines.h"
 #include "SxWidgetStyle.h"
@@ -194,20 +195,9 @@ void SxPopoverComboBox::buttonClicked(juce::Button* button)
 
 void SxPopoverComboBox::closeCallOutBox()
 {
-    auto* box = std::exchange(callOutBox, nullptr);
-
-    if (box == nullptr)
-        return;
-
-    // Closed by a choice, not dismissed: the listener is not to hear of it.
-    box->closeListener = nullptr;
-
-    if (!box->isDismissed())
-        box->dismiss();
-
-    // The press that chose the row may still be inside the box's own event handling.
-    box->removeChildComponent(scroller.get());
-    deleteAsynchronously(box);
+    // Closed by a choice, not dismissed; the press that chose the row may still be inside the
+    // box's own event handling.
+    closeOwnedCallOutBox(callOutBox, scroller.get());
 }
 
 void SxPopoverComboBox::controlChanged(juce::Component* box)
