@@ -36,6 +36,9 @@ bool preferCpuForPass(GPUPass pass, const juce::String& renderer)
         // No CPU road gives these passes' results yet, so there is nothing to choose.
         case GPUPass::structureTensorField:
         case GPUPass::anisotropicSmooth: return false;
+        // The table-driven CPU conversion on all cores beats the upload, draw and read-back
+        // (bench/gpu_colour_tone.cpp).
+        case GPUPass::rgbToLab: return true;
     }
     return false;
 }

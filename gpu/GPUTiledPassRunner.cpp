@@ -114,6 +114,11 @@ int queryMaxTextureSize()
     return reportedTextureLimit((int) size);
 }
 
+bool fitsInOneTexture(int size)
+{
+    return size >= 1 && size <= queryMaxTextureSize();
+}
+
 bool runFilterChainInTiles(SxImageRgbaBytes& image, GPUImageInput& firstFilter, GPUImageOutput& lastFilter,
                            float overlap, int tileLimit, const GPUTileStart& onTileStart)
 {

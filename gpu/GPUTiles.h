@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class SxImageRgbaBytes;
+class SxImageAlphaByte;
 
 // How the GPU passes cut an image into square tiles of edge T, and how a tile read back from
 // the GPU is written into the image. Rectangles are inclusive pixel bounds; tile column c and
@@ -109,6 +110,13 @@ void copyTileBack(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStride,
                   const SxRectF& margins) noexcept;
 // Writes the whole buffer into the rectangle of the image.
 void copyTileRectBack(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStride, const SxRectF& rect) noexcept;
+// The red byte (byte 1 of each A, R, G, B pixel) of a read-back buffer into a mask: the whole
+// buffer into the rectangle, or only the inner part of a widened rectangle (margins as
+// getOverlappingTileRect gives them). A rectangle that does not lie inside the mask writes
+// nothing.
+void copyRedBytesToAlpha(SxImageAlphaByte& mask, const uint8_t* buffer, int rowStride, const SxRectF& rect) noexcept;
+void copyRedBytesToAlphaWithMargins(SxImageAlphaByte& mask, const uint8_t* buffer, int rowStride, const SxRectF& outer,
+                                    const SxRectF& margins) noexcept;
 // Every row of the image from the buffer.
 void copyBufferToImage(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStride) noexcept;
 // Rows first … last (inclusive) of the image from the same rows of the buffer.
