@@ -47,12 +47,7 @@ namespace
                  GPUImageOutput& lastFilter, const GPUTile& tile)
     {
         const int width = (int) (tile.outer.right - tile.outer.left) + 1;
-        const int height = (int) (tile.outer.bottom - tile.outer.top) + 1;
-        {
-            SxHeldImage<SxImageRgbaBytes> pixels(new SxImageRgbaBytes(width, height));
-            blitPixelRect(*pixels, source, tile.outer, SxRectF::ofImage(width, height));
-            runChainOn(*pixels, firstFilter);
-        }
+        runChainOn(*copyOfTileRect(source, tile.outer), firstFilter);
         return readTileBack(lastFilter, width, [&](const uint8_t* buffer, int rowStride) {
             copyTileBack(image, buffer, rowStride, tile.outer, tile.margins);
         });

@@ -213,6 +213,15 @@ void copyTileRectBack(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStr
     copyRows(image, buffer, rowStride, PixelRect::of(rect), 0, 0);
 }
 
+SxHeldImage<SxImageRgbaBytes> copyOfTileRect(const SxImageRgbaBytes& source, const SxRectF& rect)
+{
+    const int width = (int) (rect.right - rect.left) + 1;
+    const int height = (int) (rect.bottom - rect.top) + 1;
+    SxHeldImage<SxImageRgbaBytes> copy(new SxImageRgbaBytes(width, height));
+    blitPixelRect(*copy, source, rect, SxRectF::ofImage(width, height));
+    return copy;
+}
+
 void copyBufferToImage(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStride) noexcept
 {
     copyBufferRowsToImage(image, buffer, rowStride, 0, image.height - 1);

@@ -1,6 +1,7 @@
 #pragma once
 #include "GPUImageInput.h"
 #include "SxImageTypes.h"
+#include "SxSmartPtr.h"
 #include <cstdint>
 
 class SxImageRgbaBytes;
@@ -117,6 +118,9 @@ void copyTileRectBack(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStr
 void copyRedBytesToAlpha(SxImageAlphaByte& mask, const uint8_t* buffer, int rowStride, const SxRectF& rect) noexcept;
 void copyRedBytesToAlphaWithMargins(SxImageAlphaByte& mask, const uint8_t* buffer, int rowStride, const SxRectF& outer,
                                     const SxRectF& margins) noexcept;
+// A new image holding the rectangle's pixels of the source (a tile, or the part of a second
+// image under one).
+SxHeldImage<SxImageRgbaBytes> copyOfTileRect(const SxImageRgbaBytes& source, const SxRectF& rect);
 // Every row of the image from the buffer.
 void copyBufferToImage(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStride) noexcept;
 // Rows first … last (inclusive) of the image from the same rows of the buffer.

@@ -18,19 +18,12 @@ namespace
     constexpr float largestContrastRadius = 4000.0f;
     constexpr float largestIntensity = 100.0f;
     constexpr float largestToneAmount = 10.0f;
+    // The largest side an image may have (stored sizes are 16-bit).
+    constexpr float largestSide = 65535.0f;
     // Gamma's amount reaches the shader as 1 + gamma, which must stay above 0.
     constexpr float lowestGamma = -0.99f;
 
     GPUSize sizeOf(const SxImageRgbaBytes& image) noexcept { return { (float) image.width, (float) image.height }; }
-
-    SxHeldImage<SxImageRgbaBytes> copyOfRect(const SxImageRgbaBytes& source, const SxRectF& rect)
-    {
-        const int width = (int) (rect.right - rect.left) + 1;
-        const int height = (int) (rect.bottom - rect.top) + 1;
-        SxHeldImage<SxImageRgbaBytes> copy(new SxImageRgbaBytes(width, height));
-        blitPixelRect(*copy, source, rect, SxRectF::ofImage(width, height));
-        return copy;
-    }
 
     // Before each tile: the part of the second image under the tile goes to the filter, with
     // where the tile lies in it. The copy lives until the next tile replaces it.
@@ -44,7 +37,7 @@ namespace
         void operator()(const GPUTile& tile)
         {
             const auto under = secondaryTileFor(tile.outer, imageSize, sizeOf(whole));
-            part = copyOfRect(whole, under.rect);
+            part = copyOfTileRect(whole, under.rect);
             filter.setSourceImage(part->data, part->width, part->height);
             filter.setSourceMapping({ under.offsetX, under.offsetY }, { under.scaleX, under.scaleY });
         }
@@ -61,7 +54,7 @@ namespace
         return (int) std::floor(sourceLimit / sourcePerDestination);
     }
 
-    bool isUsableSize(float extent) noexcept { return std::isfinite(extent) && extent >= 1.0f && extent <= 1.0e6f; }
+    bool isUsableSize(float extent) noexcept { return std::isfinite(extent) && extent >= 1.0f && std::floor(extent) <= largestSide; }
 }
 
 GPUTilePlan planResizeTiles(GPUSize source, GPUSize destination, int tileLimit, int maxTextureSize) noexcept

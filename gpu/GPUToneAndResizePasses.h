@@ -14,7 +14,7 @@ constexpr int resizeTileLimit = 2000;
 
 // Scales the image to the integer parts of the new width and height (each axis by its own
 // factor), drawing each destination tile from the part of the source under it. Refuses a new
-// size that is not finite or whose integer part is below 1.
+// size that is not finite or whose integer part is below 1 or above 65535.
 bool gpuResizeImage(SxImageRgbaBytes& image, float newWidth, float newHeight, int resizeType,
                     int tileLimit = resizeTileLimit);
 

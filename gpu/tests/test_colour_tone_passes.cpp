@@ -138,8 +138,10 @@ TEST_F(ColourToneTest, LabMatchesTheColourLibraryAndComesBack)
                 libraryTotalError += std::abs(byteAt(libraryBack, x, y, c) - original[c]);
             }
             if (original[1] == original[2] && original[2] == original[3])
+            {
                 for (int c = 1; c < 4; ++c)
                     ASSERT_NEAR(byteAt(*lab, x, y, c), original[c], 2) << "grey " << (int) original[1];
+            }
             ASSERT_EQ(byteAt(*lab, x, y, 0), original[0]) << "alpha kept at " << x << ", " << y;
         }
     EXPECT_LE(totalError, libraryTotalError);
@@ -310,6 +312,7 @@ TEST_F(ColourToneTest, PassesRefuseWhatTheyCannotDrawAndLeaveTheImage)
         { "resize to a negative height", [](SxImageRgbaBytes& i) { return gpuResizeImage(i, 10.0f, -4.0f, 1); } },
         { "resize to NaN", [](SxImageRgbaBytes& i) { return gpuResizeImage(i, notANumber, 10.0f, 1); } },
         { "resize to infinity", [](SxImageRgbaBytes& i) { return gpuResizeImage(i, 10.0f, infinity, 1); } },
+        { "resize past the largest side", [](SxImageRgbaBytes& i) { return gpuResizeImage(i, 70000.0f, 10.0f, 1); } },
         { "resize with no tile limit", [](SxImageRgbaBytes& i) { return gpuResizeImage(i, 10.0f, 10.0f, 1, 0); } },
         { "local contrast of NaN radius", [](SxImageRgbaBytes& i) { return gpuLocalContrast(i, notANumber, 1.0f); } },
         { "local contrast of infinite intensity", [](SxImageRgbaBytes& i) { return gpuLocalContrast(i, 4.0f, infinity); } },
