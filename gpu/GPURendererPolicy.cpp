@@ -36,6 +36,10 @@ bool preferCpuForPass(GPUPass pass, const juce::String& renderer)
         // No CPU road gives these passes' results yet, so there is nothing to choose.
         case GPUPass::structureTensorField:
         case GPUPass::anisotropicSmooth: return false;
+        // The table-driven CPU conversion beats llvmpipe's upload, draw and read-back
+        // (bench/gpu_colour_tone.cpp, 4000 x 3000, 15 cores: 0.27 s against 0.42 s), and keeps
+        // the superpixel bins of existing renders as they were.
+        case GPUPass::rgbToLab: return true;
     }
     return false;
 }

@@ -9,7 +9,8 @@ enum class GPUPass
 {
     gaussianBlur,
     structureTensorField,
-    anisotropicSmooth
+    anisotropicSmooth,
+    rgbToLab
 };
 
 // Whether the GL_RENDERER string names a software rasteriser (llvmpipe).

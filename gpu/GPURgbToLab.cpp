@@ -1,9 +1,13 @@
 #include "GPURgbToLab.h"
+#include "GPUImageColorConversion.h"
+#include "GPURendererPolicy.h"
+#include "GPUTiledPassRunner.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
+#include "SxUtilities.h"
 
 namespace
 {
@@ -27,6 +31,8 @@ namespace
         return t > 0.008856f ? std::cbrt(t) : (903.3f * t + 16.0f) / 116.0f;
     }
 
+    // Rounded, where the GPU and colour/SxLabImages truncate: within one level of both, and
+    // the superpixel bins of existing renders stay as they were.
     uint8_t toByte(float v) noexcept
     {
         return (uint8_t) std::clamp((int) std::lround(v), 0, 255);
@@ -39,7 +45,6 @@ namespace
         const float y = 0.2126729f * r + 0.7151522f * g + 0.0721750f * b;
         const float z = (0.0193339f * r + 0.1191920f * g + 0.9503041f * b) / 1.088754f;
         const float fx = labCurve(x), fy = labCurve(y), fz = labCurve(z);
-        pixel[0] = 255;
         pixel[1] = toByte((116.0f * fy - 16.0f) * 2.55f);
         pixel[2] = toByte(500.0f * (fx - fy) + 128.0f);
         pixel[3] = toByte(200.0f * (fy - fz) + 128.0f);
@@ -61,7 +66,22 @@ void cpuRgbToLab(SxImageRgbaBytes& image)
     });
 }
 
-void gpuRgbToLab(SxImageRgbaBytes& image)
+bool gpuRgbToLab(SxImageRgbaBytes& image, int tileLimit)
 {
-    cpuRgbToLab(image);
+    if (preferCpuForPass(GPUPass::rgbToLab))
+    {
+        cpuRgbToLab(image);
+        return true;
+    }
+    const ContextHold context;
+    if (! context || image.isEmpty())
+        return false;
+    if (tileLimit <= 0)
+        tileLimit = getCpuCount() < 2 ? singleProcessorLabTileLimit : labTileLimit;
+    GPUImageRGBToLabColorConversion filter;
+    filter.initializeOutputTextureIfNeeded();
+    // Each pixel alone: no overlap.
+    const bool converted = runFilterChainInTiles(image, filter, filter, 0.0f, tileLimit);
+    filter.cleanup();
+    return converted;
 }

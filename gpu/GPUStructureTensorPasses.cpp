@@ -23,15 +23,6 @@ namespace
 
     float finiteOrZero(float value) noexcept { return std::isfinite(value) ? value : 0.0f; }
 
-    SxHeldImage<SxImageRgbaBytes> copyOfRect(const SxImageRgbaBytes& source, const SxRectF& rect)
-    {
-        const int width = (int) (rect.right - rect.left) + 1;
-        const int height = (int) (rect.bottom - rect.top) + 1;
-        SxHeldImage<SxImageRgbaBytes> copy(new SxImageRgbaBytes(width, height));
-        blitPixelRect(*copy, source, rect, SxRectF::ofImage(width, height));
-        return copy;
-    }
-
     GPUSize sizeOf(const SxImageRgbaBytes& image) noexcept { return { (float) image.width, (float) image.height }; }
 
     struct SmoothingSettings
@@ -46,7 +37,7 @@ namespace
                     const GPUTile& tile, const SmoothingSettings& settings)
     {
         const auto under = secondaryTileFor(tile.outer, sizeOf(source), sizeOf(orientation));
-        const auto orientationTile = copyOfRect(orientation, under.rect);
+        const auto orientationTile = copyOfTileRect(orientation, under.rect);
         GPUImageRawDataInput input;
         GPUImageAnisotropicSmooth filter;
         filter.useProgramCache = true;
@@ -55,7 +46,7 @@ namespace
         filter.setTensorMapping({ under.offsetX, under.offsetY }, { under.scaleX, under.scaleY });
         filter.setPassCount(settings.iterations);
         {
-            const auto pixels = copyOfRect(source, tile.outer);
+            const auto pixels = copyOfTileRect(source, tile.outer);
             input.uploadBytes(pixels->data, sizeOf(*pixels));
         }
         input.addTarget(&filter);

@@ -47,12 +47,7 @@ namespace
                  GPUImageOutput& lastFilter, const GPUTile& tile)
     {
         const int width = (int) (tile.outer.right - tile.outer.left) + 1;
-        const int height = (int) (tile.outer.bottom - tile.outer.top) + 1;
-        {
-            SxHeldImage<SxImageRgbaBytes> pixels(new SxImageRgbaBytes(width, height));
-            blitPixelRect(*pixels, source, tile.outer, SxRectF::ofImage(width, height));
-            runChainOn(*pixels, firstFilter);
-        }
+        runChainOn(*copyOfTileRect(source, tile.outer), firstFilter);
         return readTileBack(lastFilter, width, [&](const uint8_t* buffer, int rowStride) {
             copyTileBack(image, buffer, rowStride, tile.outer, tile.margins);
         });
@@ -112,6 +107,11 @@ int queryMaxTextureSize()
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     return reportedTextureLimit((int) size);
+}
+
+bool fitsInOneTexture(int size)
+{
+    return size >= 1 && size <= queryMaxTextureSize();
 }
 
 bool runFilterChainInTiles(SxImageRgbaBytes& image, GPUImageInput& firstFilter, GPUImageOutput& lastFilter,

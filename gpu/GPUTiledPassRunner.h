@@ -36,6 +36,10 @@ bool createFramebufferWithTexture(GLuint& framebuffer, GLuint& texture, int widt
 // so: ScopedReportedTextureLimit); 0 without a context.
 int queryMaxTextureSize();
 
+// Whether a square of the size fits one texture of the GL in use (the limit reported, as for
+// the tile planner); false without a context or for a size below 1.
+bool fitsInOneTexture(int size);
+
 // Told, before a tile runs, which tile of the plan it is; outer's top-left corner is where the
 // tile lies in the whole image (for bodies seeded or noised by position).
 using GPUTileStart = std::function<void(const GPUTile&)>;

@@ -1,4 +1,5 @@
 #include "GPUTiles.h"
+#include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include <algorithm>
 #include <atomic>
@@ -12,8 +13,15 @@ namespace
         int left, top, right, bottom;
 
         static PixelRect of(const SxRectF& r) noexcept { return { (int) r.left, (int) r.top, (int) r.right, (int) r.bottom }; }
+        // The tile inside a widened rectangle, its margins (left, top, right, bottom) taken off.
+        static PixelRect innerOf(const SxRectF& outer, const SxRectF& margins) noexcept
+        {
+            const auto o = of(outer), m = of(margins);
+            return { o.left + m.left, o.top + m.top, o.right - m.right, o.bottom - m.bottom };
+        }
         int width() const noexcept { return right - left + 1; }
-        bool liesInside(const SxImageRgbaBytes& image) const noexcept
+        template <typename Image>
+        bool liesInside(const Image& image) const noexcept
         {
             return left >= 0 && top >= 0 && left <= right && top <= bottom && right < image.width && bottom < image.height;
         }
@@ -154,6 +162,39 @@ SxRectF getOverlappingTileRect(GPUSize size, int tileEdge, int column, int row, 
     return outer;
 }
 
+namespace
+{
+    // Mask rows of the rectangle from the red bytes of consecutive buffer rows, each starting
+    // at the byte offset.
+    void copyRedRows(SxImageAlphaByte& mask, const uint8_t* buffer, int rowStride, const PixelRect& target,
+                     int firstBufferRow, int bufferByteOffset) noexcept
+    {
+        if (buffer == nullptr || mask.data == nullptr || ! target.liesInside(mask))
+            return;
+        constexpr int redByte = 1;
+        for (int y = target.top; y <= target.bottom; ++y)
+        {
+            const uint8_t* source = buffer + (size_t) (firstBufferRow + y - target.top) * (size_t) rowStride
+                                    + (size_t) bufferByteOffset + redByte;
+            uint8_t* row = mask.data + (size_t) y * (size_t) mask.width;
+            for (int x = target.left; x <= target.right; ++x, source += 4)
+                row[x] = *source;
+        }
+    }
+}
+
+void copyRedBytesToAlpha(SxImageAlphaByte& mask, const uint8_t* buffer, int rowStride, const SxRectF& rect) noexcept
+{
+    copyRedRows(mask, buffer, rowStride, PixelRect::of(rect), 0, 0);
+}
+
+void copyRedBytesToAlphaWithMargins(SxImageAlphaByte& mask, const uint8_t* buffer, int rowStride, const SxRectF& outer,
+                                    const SxRectF& margins) noexcept
+{
+    const auto m = PixelRect::of(margins);
+    copyRedRows(mask, buffer, rowStride, PixelRect::innerOf(outer, margins), m.top, m.left * 4);
+}
+
 SxRectF getOverlappingTileRect(int width, int height, int tileEdge, int column, int row, int overlap,
                                SxRectF& margins) noexcept
 {
@@ -163,15 +204,22 @@ SxRectF getOverlappingTileRect(int width, int height, int tileEdge, int column, 
 void copyTileBack(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStride, const SxRectF& outer,
                   const SxRectF& margins) noexcept
 {
-    const auto o = PixelRect::of(outer);
     const auto m = PixelRect::of(margins);
-    const PixelRect inner { o.left + m.left, o.top + m.top, o.right - m.right, o.bottom - m.bottom };
-    copyRows(image, buffer, rowStride, inner, m.top, m.left * 4);
+    copyRows(image, buffer, rowStride, PixelRect::innerOf(outer, margins), m.top, m.left * 4);
 }
 
 void copyTileRectBack(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStride, const SxRectF& rect) noexcept
 {
     copyRows(image, buffer, rowStride, PixelRect::of(rect), 0, 0);
+}
+
+SxHeldImage<SxImageRgbaBytes> copyOfTileRect(const SxImageRgbaBytes& source, const SxRectF& rect)
+{
+    const int width = (int) (rect.right - rect.left) + 1;
+    const int height = (int) (rect.bottom - rect.top) + 1;
+    SxHeldImage<SxImageRgbaBytes> copy(new SxImageRgbaBytes(width, height));
+    blitPixelRect(*copy, source, rect, SxRectF::ofImage(width, height));
+    return copy;
 }
 
 void copyBufferToImage(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStride) noexcept

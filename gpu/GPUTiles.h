@@ -1,9 +1,11 @@
 #pragma once
 #include "GPUImageInput.h"
 #include "SxImageTypes.h"
+#include "SxSmartPtr.h"
 #include <cstdint>
 
 class SxImageRgbaBytes;
+class SxImageAlphaByte;
 
 // How the GPU passes cut an image into square tiles of edge T, and how a tile read back from
 // the GPU is written into the image. Rectangles are inclusive pixel bounds; tile column c and
@@ -109,6 +111,16 @@ void copyTileBack(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStride,
                   const SxRectF& margins) noexcept;
 // Writes the whole buffer into the rectangle of the image.
 void copyTileRectBack(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStride, const SxRectF& rect) noexcept;
+// The red byte (byte 1 of each A, R, G, B pixel) of a read-back buffer into a mask: the whole
+// buffer into the rectangle, or only the inner part of a widened rectangle (margins as
+// getOverlappingTileRect gives them). A rectangle that does not lie inside the mask writes
+// nothing.
+void copyRedBytesToAlpha(SxImageAlphaByte& mask, const uint8_t* buffer, int rowStride, const SxRectF& rect) noexcept;
+void copyRedBytesToAlphaWithMargins(SxImageAlphaByte& mask, const uint8_t* buffer, int rowStride, const SxRectF& outer,
+                                    const SxRectF& margins) noexcept;
+// A new image holding the rectangle's pixels of the source (a tile, or the part of a second
+// image under one).
+SxHeldImage<SxImageRgbaBytes> copyOfTileRect(const SxImageRgbaBytes& source, const SxRectF& rect);
 // Every row of the image from the buffer.
 void copyBufferToImage(SxImageRgbaBytes& image, const uint8_t* buffer, int rowStride) noexcept;
 // Rows first … last (inclusive) of the image from the same rows of the buffer.

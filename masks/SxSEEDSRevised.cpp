@@ -14,7 +14,9 @@ namespace
     {
         auto* copy = new SxImageRgbaBytes(source.width, source.height);
         copy->copyPixelsFrom(source);
-        gpuRgbToLab(*copy);
+        // Without a GPU the CPU conversion gives the same bytes within a level.
+        if (! gpuRgbToLab(*copy))
+            cpuRgbToLab(*copy);
         return copy;
     }
 }

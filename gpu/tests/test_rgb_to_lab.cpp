@@ -22,7 +22,7 @@ TEST(RgbToLab, KnownColoursLandOnTheirBytes)
         image.setPixel(packed::make(3, c.r, c.g, c.b), 0, 0);
         gpuRgbToLab(image);
         const PackedColor p = image.getPixel(0, 0);
-        EXPECT_EQ(packed::alpha(p), 255) << c.name;
+        EXPECT_EQ(packed::alpha(p), 3) << "alpha kept for " << c.name;
         EXPECT_NEAR(packed::red(p), c.l, 1) << c.name;
         EXPECT_NEAR(packed::green(p), c.a, 1) << c.name;
         EXPECT_NEAR(packed::blue(p), c.bStar, 1) << c.name;
