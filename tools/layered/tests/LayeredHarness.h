@@ -183,6 +183,7 @@ namespace layeredtest
                 item->center.y += dy;
                 item->updateCorners();
             }
+            host->startRender(true, nullptr);
             return layer;
         }
 

@@ -108,6 +108,9 @@ TEST_F(LayerTool, ItemSelectionIsLayerSelectionBothWays)
     const auto& frame = tool->getLayerSelectionFrame();
     EXPECT_NEAR(frame.scale.x, (float) (int) (all.right - all.left + 1.0f), 0.01f);
     EXPECT_NEAR(frame.scale.y, (float) (int) (all.bottom - all.top + 1.0f), 0.01f);
+    // The rows fade in and the items render before the picture is kept.
+    waitForPreview();
+    pump(500);
     keepScreenshot(*host, "layer_tool_two_layers");
 
     // A rubber band over the lone item alone, from bare picture, selects only its layer.
