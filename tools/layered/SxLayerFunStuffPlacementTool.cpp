@@ -885,15 +885,6 @@ bool SxLayerFunStuffPlacementTool::nudgeItems(const juce::KeyPress& key)
     return true;
 }
 
-bool SxLayerFunStuffPlacementTool::viewKeyStateChanged(bool keyDown)
-{
-    if (keyDown || ! nudging)
-        return false;
-    nudgeRepeatCount = 0;
-    startTimer(nudgeTimer, nudgeFinishMs);
-    return true;
-}
-
 void SxLayerFunStuffPlacementTool::timerCallback(int timerId)
 {
     if (timerId != nudgeTimer)

@@ -60,7 +60,6 @@ public:
     void setSelected(bool shouldBeSelected) override;
     void paintOverlay(juce::Graphics& g, const SxRectF& displayedRect) override;
     bool viewKeyPressed(const juce::KeyPress& key) override;
-    bool viewKeyStateChanged(bool keyDown) override;
     void viewMouseUp(const juce::MouseEvent& event) override;
     void viewMouseMove(const juce::MouseEvent& event) override;
     void viewMouseDown(const juce::MouseEvent& event) override;

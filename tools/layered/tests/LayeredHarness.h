@@ -5,6 +5,8 @@
 #include "SxLayerFunStuffPlacementTool.h"
 #include "TestAutomatedAddon.h"
 #include "tools/tests/PlacedItemsLayer.h"
+#include "panels/tests/gui/PanelsGuiTestSupport.h"
+#include "tools/tests/gui/ToolOnCanvasSupport.h"
 
 #include "EmbeddedResources.h"
 #include "app/EffectRegistration.h"
@@ -27,14 +29,10 @@ namespace layeredtest
 {
     inline const juce::File photograph("/usr/share/backgrounds/mate/nature/LadyBird.jpg");
 
-    inline void pump(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
-
-    inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 10000)
-    {
-        for (int waited = 0; waited < milliseconds && ! done(); waited += 10)
-            pump(10);
-        return done();
-    }
+    using panelstest::keepScreenshot;
+    using panelstest::runFor;
+    using panelstest::waitUntil;
+    inline void pump(int milliseconds) { runFor(milliseconds); }
 
     // Placed items and, beside the placement tools, a painting and an erasing brush on a mask.
     class DecorationLayer : public placementtest::PlacedItemsLayer, public SxBrushToolCallback
@@ -139,33 +137,15 @@ namespace layeredtest
             host = std::make_unique<LayeredHost>();
             host->startUp();
             host->buildUi();
-            window = std::make_unique<juce::Component>();
-            window->setSize(1400, 900);
-            window->addAndMakeVisible(*host);
-            host->setBounds(window->getLocalBounds());
-            if (withPhotograph)
-                host->openImage(photograph, false);
-            waitForPreview();
-            host->revealPanels();
-            pump(300);
+            window = panelstest::showInWindow(*host, withPhotograph ? photograph : juce::File());
+            runFor(300);
         }
         void TearDown() override
         {
-            if (host == nullptr)
-                return;
-            host->shutdown();
-            const auto folder = SxAppDataFolder::getFolder();
-            window.reset();
-            host.reset();
-            folder.deleteRecursively();
+            if (host != nullptr)
+                panelstest::shutDownAndForget(host, window);
         }
-        void waitForPreview()
-        {
-            EXPECT_TRUE(waitUntil([this] {
-                auto* renderer = host->getPreviewRenderer();
-                return renderer == nullptr || ! renderer->isRendering();
-            }));
-        }
+        void waitForPreview() { panelstest::waitForPreview(*host); }
         // A decoration layer added through the panel, with three items moved down by dy.
         DecorationLayer* addDecorations(float dy)
         {
@@ -190,24 +170,5 @@ namespace layeredtest
         std::unique_ptr<LayeredHost> host;
         std::unique_ptr<juce::Component> window;
     };
-
-    // The canvas as it would appear on screen, with the current tool's overlay.
-    inline juce::Image paintCanvas(juce::Component& canvas)
-    {
-        juce::Image picture(juce::Image::ARGB, canvas.getWidth(), canvas.getHeight(), true);
-        juce::Graphics g(picture);
-        canvas.paintEntireComponent(g, false);
-        return picture;
-    }
-
-    inline void keepScreenshot(juce::Component& component, const juce::String& name)
-    {
-        const auto picture = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
-        const juce::File folder(CORVELLA_TEST_ARTEFACTS);
-        folder.createDirectory();
-        const auto file = folder.getChildFile(name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out)) << file.getFullPathName();
-    }
+    using tooltest::paintCanvas;
 }
