@@ -142,8 +142,13 @@ namespace layeredtest
         }
         void TearDown() override
         {
-            if (host != nullptr)
-                panelstest::shutDownAndForget(host, window);
+            if (host == nullptr)
+                return;
+            // The main component never deletes the last tool panel it showed (showing the next
+            // one does): the test takes it away, as it does for the layers' own panels.
+            if (auto* inside = host->findChildWithID("subToolInsideControlComponent"))
+                inside->deleteAllChildren();
+            panelstest::shutDownAndForget(host, window);
         }
         void waitForPreview() { panelstest::waitForPreview(*host); }
         // A decoration layer added through the panel, with three items moved down by dy.
