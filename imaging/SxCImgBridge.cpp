@@ -82,21 +82,20 @@ namespace
         return step > 0.0f && angleStep >= 1.0f && angleStep <= 360.0f;
     }
 
-    // The streamline smoother's walks. Directions are the byte vectors (scale 64 around 128,
-    // length 1.1) turned back into float steps once per field pixel and angle; the field is read
-    // through the size ratios, as precomputed index maps. Every angle of a row is walked while
-    // the rows around it are in the cache: one angle at a time over the whole picture would
-    // bring the planes in from memory once per angle.
+    // The streamline smoother's walk over one angle at a time. Directions are kept as the
+    // byte vectors (scale 64 around 128, length 1.1) and turned back into float steps once per
+    // field pixel; the field is read through the size ratios, as precomputed index maps.
     class StreamlineSmoother
     {
     public:
         StreamlineSmoother(const CImg<unsigned char>& planes, const CImg<float>& tensors)
             : field(tensors), w(planes.width()), h(planes.height()), fw(tensors.width()),
               fieldSize((size_t) tensors.width() * (size_t) tensors.height()), planeSize((size_t) w * (size_t) h),
-              pixels(planeSize), column((size_t) w), rowOffset((size_t) h)
+              pixels(planeSize), steps(fieldSize), column((size_t) w), rowOffset((size_t) h)
         {
             // A walk visits its samples in no order the cache can follow: the three planes side by
-            // side in one word cost one miss a sample instead of three.
+            // side in one word, and both step components together, cost one miss a sample
+            // instead of five.
             const unsigned char* p = planes.data();
             sx::forEachRowBandOf(h, w, [&](int first, int end) {
                 for (size_t i = (size_t) first * (size_t) w; i < (size_t) end * (size_t) w; ++i)
@@ -109,80 +108,80 @@ namespace
                 rowOffset[(size_t) y] = (size_t) std::min((int) ((float) y * my), field.height() - 1) * (size_t) fw;
         }
 
-        // The field's directions at the angles (degrees), replacing those set before.
-        void setAngles(const float* thetas, int count)
+        // The field's directions at angle theta (degrees).
+        void setAngle(float theta)
         {
-            steps.assign((size_t) count, {});
-            for (int a = 0; a < count; ++a)
-                steps[(size_t) a].resize(fieldSize);
-            const float* fa = field.data(0, 0, 0, 0);
-            const float* fb = field.data(0, 0, 0, 1);
-            const float* fc = field.data(0, 0, 0, 2);
+            const double radians = theta * 3.14159265358979323846 / 180.0;
+            const double c = std::cos(radians), n = std::sin(radians);
+            const float* a = field.data(0, 0, 0, 0);
+            const float* b = field.data(0, 0, 0, 1);
+            const float* cc = field.data(0, 0, 0, 2);
             sx::forEachRowBandOf(field.height(), fw, [&](int first, int end) {
-                for (int a = 0; a < count; ++a)
+                for (size_t i = (size_t) first * (size_t) fw; i < (size_t) end * (size_t) fw; ++i)
                 {
-                    const double radians = thetas[a] * 3.14159265358979323846 / 180.0;
-                    const double c = std::cos(radians), n = std::sin(radians);
-                    Step* out = steps[(size_t) a].data();
-                    for (size_t i = (size_t) first * (size_t) fw; i < (size_t) end * (size_t) fw; ++i)
-                    {
-                        const double u = fb[i] * n + fa[i] * c, v = fc[i] * n + fb[i] * c;
-                        const double k = 1.1 / std::sqrt(u * u + 1.0e-5 + v * v);
-                        out[i] = { ((float) quantised(k * u) - 128.0f) / 64.0f,
-                                   ((float) quantised(k * v) - 128.0f) / 64.0f };
-                    }
+                    const double u = b[i] * n + a[i] * c, v = cc[i] * n + b[i] * c;
+                    const double k = 1.1 / std::sqrt(u * u + 1.0e-5 + v * v);
+                    steps[i] = { ((float) quantised(k * u) - 128.0f) / 64.0f,
+                                 ((float) quantised(k * v) - 128.0f) / 64.0f };
                 }
             });
         }
 
-        // Adds one angle's walks from row y to the accumulator: each pixel's walk reads the
-        // unchanged planes and adds to its own place only. The walks are independent; taking
-        // their steps in turn lets the processor overlap their reads, which one walk alone cannot
-        // (each step needs the one before), and a finished walk's lane takes the next pixel at
-        // once, so short walks leave no lane idle.
-        void smoothRow(CImg<unsigned char>& result, int y, int angle, float baseLength, float step, float angleCount,
-                       const uint8_t* maskRow) const
+        // The direction's own length at (x, y), which the streamline length scales.
+        float directionLength(int x, int y) const noexcept
         {
-            constexpr int lanes = 16;
-            const Step* d = steps[(size_t) angle].data();
+            const Step& d = steps[fieldIndex(x, y)];
+            return std::sqrt(d.x * d.x + 1.0e-5f + d.y * d.y);
+        }
+
+        // One streamline from a pixel: where it is, how far it went and what it gathered.
+        struct Walk
+        {
             int x = 0;
-            const auto start = [&](Walk& k) {
-                for (; x < w; ++x)
-                {
-                    float length = directionLength(d[fieldIndex(x, y)]) * baseLength;
-                    if (maskRow != nullptr)
-                        length *= (float) maskRow[x] / 255.0f;
-                    // No length, no sample: the pixel stays 0.
-                    if (length > 0.0f)
+            float length = 0.0f, X = 0.0f, Y = 0.0f, walked = 0.0f;
+            float sum[3] = { 0.0f, 0.0f, 0.0f };
+            int count = 0;
+        };
+
+        // Walks from each start pixel for its length in steps of `step` and adds the mean of the
+        // samples, divided by the angle count and truncated, to the accumulator. The walks are
+        // independent; taking their steps in turn lets the processor overlap their reads, which
+        // one walk alone cannot (each step needs the one before).
+        template <int lanes>
+        void accumulate(CImg<unsigned char>& result, int y, Walk (&walks)[lanes], int used, float step,
+                        float angleCount) const
+        {
+            bool going[lanes] = {};
+            for (int l = 0; l < used; ++l)
+            {
+                walks[l].X = (float) walks[l].x;
+                walks[l].Y = (float) y;
+                going[l] = true;
+            }
+            for (int active = used; active > 0;)
+            {
+                active = 0;
+                for (int l = 0; l < used; ++l)
+                    if (going[l])
                     {
-                        k = Walk();
-                        k.x = x++;
-                        k.length = length;
-                        k.X = (float) k.x;
-                        k.Y = (float) y;
-                        return true;
+                        going[l] = advance(walks[l], step);
+                        active += going[l] ? 1 : 0;
                     }
-                }
-                return false;
-            };
-            Walk walks[lanes];
-            int used = 0;
-            while (used < lanes && start(walks[used]))
-                ++used;
-            while (used > 0)
-                for (int l = 0; l < used;)
+            }
+            unsigned char* out = result.data();
+            for (int l = 0; l < used; ++l)
+            {
+                const Walk& k = walks[l];
+                if (k.count == 0)
+                    continue;
+                const size_t here = (size_t) y * (size_t) w + (size_t) k.x;
+                for (int c = 0; c < 3; ++c)
                 {
-                    if (advance(walks[l], d, step))
-                    {
-                        ++l;
-                        continue;
-                    }
-                    finish(result, y, walks[l], angleCount);
-                    if (start(walks[l]))
-                        ++l;
-                    else
-                        walks[l] = walks[--used];
+                    unsigned char& v = out[(size_t) c * planeSize + here];
+                    v = (unsigned char) std::clamp(truncToInt((float) v + k.sum[c] / (float) k.count / angleCount), 0,
+                                                   255);
                 }
+            }
         }
 
     private:
@@ -194,43 +193,19 @@ namespace
         {
             float x, y;
         };
-        // One streamline from a pixel: where it is, how far it went and what it gathered.
-        struct Walk
-        {
-            int x = 0;
-            float length = 0.0f, X = 0.0f, Y = 0.0f, walked = 0.0f;
-            float sum[3] = { 0.0f, 0.0f, 0.0f };
-            int count = 0;
-        };
 
         const CImg<float>& field;
         const int w, h, fw;
         const size_t fieldSize, planeSize;
         std::vector<Pixel> pixels;
-        std::vector<std::vector<Step>> steps;
+        std::vector<Step> steps;
         std::vector<int> column;
         std::vector<size_t> rowOffset;
 
         size_t fieldIndex(int x, int y) const noexcept { return rowOffset[(size_t) y] + (size_t) column[(size_t) x]; }
-        // The direction's own length, which the streamline length scales.
-        static float directionLength(Step s) noexcept { return std::sqrt(s.x * s.x + 1.0e-5f + s.y * s.y); }
-
-        // Adds the mean of a walk's samples, divided by the angle count and truncated, to the
-        // accumulator.
-        void finish(CImg<unsigned char>& result, int y, const Walk& k, float angleCount) const noexcept
-        {
-            if (k.count == 0)
-                return;
-            unsigned char* out = result.data() + (size_t) y * (size_t) w + (size_t) k.x;
-            for (int c = 0; c < 3; ++c)
-            {
-                unsigned char& v = out[(size_t) c * planeSize];
-                v = (unsigned char) std::clamp(truncToInt((float) v + k.sum[c] / (float) k.count / angleCount), 0, 255);
-            }
-        }
 
         // One step of a walk: inside the image it samples and moves on; false once it is done.
-        bool advance(Walk& k, const Step* d, float step) const noexcept
+        bool advance(Walk& k, float step) const noexcept
         {
             if (!(k.X >= 0.0f && k.X <= (float) (w - 1) && k.Y >= 0.0f && k.Y <= (float) (h - 1)))
                 return false;
@@ -239,22 +214,13 @@ namespace
             k.sum[0] += sample.c[0], k.sum[1] += sample.c[1], k.sum[2] += sample.c[2];
             ++k.count;
             k.walked += step;
-            const Step s = d[fieldIndex(px, py)];
-            k.X += s.x;
-            k.Y += s.y;
+            const Step& d = steps[fieldIndex(px, py)];
+            k.X += d.x;
+            k.Y += d.y;
             return k.length > k.walked;
         }
         static int quantised(double component) noexcept { return std::clamp((int) (component * 64.0 + 128.0), 0, 255); }
     };
-
-    // How many angles share one pass over the rows: their directions together stay within a
-    // bound, so a fine angle step over a full-size field does not hold hundreds of copies.
-    int anglesPerPass(size_t fieldSize, int angles) noexcept
-    {
-        constexpr size_t directionBytes = 64u << 20;
-        const size_t fit = std::max<size_t>(1, directionBytes / std::max<size_t>(1, 2 * sizeof(float) * fieldSize));
-        return (int) std::min<size_t>((size_t) angles, fit);
-    }
 
     // The sampling of the bilateral grid along one axis: the extent over its percentage in cells.
     float gridSampling(int extent, int percent) noexcept
@@ -564,21 +530,37 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
         StreamlineSmoother smoother(planes, field);
         const float baseLength = std::sqrt(2.0f * std::max(amplitude, 0.0f)) * lengthScale;
         const float angleCount = 360.0f / angleStep;
-        std::vector<float> thetas;
         for (float theta = (float) (360 % (int) angleStep) * 0.5f; theta < 360.0f; theta += angleStep)
-            thetas.push_back(theta);
-        const int perPass = anglesPerPass((size_t) field.width() * (size_t) field.height(), (int) thetas.size());
-        // Each pixel still takes its angles in turn, so the truncations add up as before.
-        for (size_t first = 0; first < thetas.size(); first += (size_t) perPass)
         {
-            const int count = (int) std::min(thetas.size() - first, (size_t) perPass);
-            smoother.setAngles(thetas.data() + first, count);
-            sx::forEachRowBandOf(h, w, [&](int firstRow, int endRow) {
-                for (int y = firstRow; y < endRow; ++y)
+            smoother.setAngle(theta);
+            // Each pixel's walk reads the unchanged planes and adds to its own place only.
+            sx::forEachRowBandOf(h, w, [&](int first, int end) {
+                for (int y = first; y < end; ++y)
                 {
                     const uint8_t* maskRow = mask != nullptr ? mask->getLinePointer(y) : nullptr;
-                    for (int a = 0; a < count; ++a)
-                        smoother.smoothRow(result, y, a, baseLength, step, angleCount, maskRow);
+                    constexpr int lanes = 16;
+                    StreamlineSmoother::Walk walks[lanes];
+                    int used = 0;
+                    for (int x = 0; x < w; ++x)
+                    {
+                        float length = smoother.directionLength(x, y) * baseLength;
+                        if (maskRow != nullptr)
+                            length *= (float) maskRow[x] / 255.0f;
+                        // No length, no sample: the pixel stays 0.
+                        if (length > 0.0f)
+                        {
+                            walks[used] = StreamlineSmoother::Walk();
+                            walks[used].x = x;
+                            walks[used].length = length;
+                            if (++used == lanes)
+                            {
+                                smoother.accumulate(result, y, walks, used, step, angleCount);
+                                used = 0;
+                            }
+                        }
+                    }
+                    if (used > 0)
+                        smoother.accumulate(result, y, walks, used, step, angleCount);
                 }
             });
         }
