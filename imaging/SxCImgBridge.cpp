@@ -538,7 +538,7 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
                 for (int y = first; y < end; ++y)
                 {
                     const uint8_t* maskRow = mask != nullptr ? mask->getLinePointer(y) : nullptr;
-                    constexpr int lanes = 16;
+                    constexpr int lanes = 8;
                     StreamlineSmoother::Walk walks[lanes];
                     int used = 0;
                     for (int x = 0; x < w; ++x)
