@@ -3,6 +3,7 @@
 #include "SxCImgBridge.h"
 #include "SxCImgSupport.h"
 #include "SxImageAlphaByte.h"
+#include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
 
@@ -187,6 +188,115 @@ TEST(LineIntegralSmooth, UniformImageStaysUniformAndAZeroMaskGivesBlack)
     const SxImageAlphaByte zeros(24, 16);
     ASSERT_TRUE(anisotropicSmoothColor(image, 30.0f, 1.1f, 60.0f, 1.0f, &field, &zeros));
     EXPECT_EQ(image.getPixel(5, 5), packed::make(99, 0, 0, 0));
+}
+
+namespace
+{
+    // The smoothing as its definition reads: for each angle in turn, one walk at a time from
+    // every pixel, nearest samples, the mean over the angle count truncated into the sum.
+    CImg<unsigned char> walkedOneByOne(const CImg<unsigned char>& planes, const CImg<float>& field, float amplitude,
+                                       float step, float angleStep, float lengthScale, const SxImageAlphaByte* mask)
+    {
+        const int w = planes.width(), h = planes.height(), fw = field.width(), fh = field.height();
+        CImg<unsigned char> result(w, h, 1, 3, 0);
+        const float mx = (float) fw / (float) w, my = (float) fh / (float) h;
+        const auto at = [&](int x, int y) {
+            return (size_t) std::min((int) ((float) y * my), fh - 1) * (size_t) fw
+                   + (size_t) std::min((int) ((float) x * mx), fw - 1);
+        };
+        const float baseLength = std::sqrt(2.0f * std::max(amplitude, 0.0f)) * lengthScale;
+        const float angleCount = 360.0f / angleStep;
+        const auto quantised = [](double v) { return std::clamp((int) (v * 64.0 + 128.0), 0, 255); };
+        std::vector<float> dx((size_t) fw * fh), dy((size_t) fw * fh);
+        for (float theta = (float) (360 % (int) angleStep) * 0.5f; theta < 360.0f; theta += angleStep)
+        {
+            const double r = theta * 3.14159265358979323846 / 180.0, c = std::cos(r), n = std::sin(r);
+            for (size_t i = 0; i < dx.size(); ++i)
+            {
+                const double a = field.data()[i], b = field.data()[dx.size() + i], e = field.data()[2 * dx.size() + i];
+                const double u = b * n + a * c, v = e * n + b * c, k = 1.1 / std::sqrt(u * u + 1.0e-5 + v * v);
+                dx[i] = ((float) quantised(k * u) - 128.0f) / 64.0f;
+                dy[i] = ((float) quantised(k * v) - 128.0f) / 64.0f;
+            }
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const size_t f = at(x, y);
+                    float length = std::sqrt(dx[f] * dx[f] + 1.0e-5f + dy[f] * dy[f]) * baseLength;
+                    if (mask != nullptr)
+                        length *= (float) mask->getLinePointer(y)[x] / 255.0f;
+                    if (!(length > 0.0f))
+                        continue;
+                    float X = (float) x, Y = (float) y, walked = 0.0f, sum[3] = {};
+                    int count = 0;
+                    while (X >= 0.0f && X <= (float) (w - 1) && Y >= 0.0f && Y <= (float) (h - 1))
+                    {
+                        const int px = (int) (X + 0.5f), py = (int) (Y + 0.5f);
+                        for (int ch = 0; ch < 3; ++ch)
+                            sum[ch] += planes(px, py, 0, ch);
+                        ++count;
+                        walked += step;
+                        const size_t g = at(px, py);
+                        X += dx[g];
+                        Y += dy[g];
+                        if (!(length > walked))
+                            break;
+                    }
+                    for (int ch = 0; ch < 3; ++ch)
+                        result(x, y, 0, ch) = (unsigned char) std::clamp(
+                            truncToInt((float) result(x, y, 0, ch) + sum[ch] / (float) count / angleCount),
+                            0, 255);
+                }
+        }
+        return result;
+    }
+}
+
+// The walks are batched, reordered across angles and rows and their directions stored
+// compactly: none of that may change a byte, on one thread or all, with or without a mask, with
+// a field of another size, and with so many angles that they take several passes.
+TEST(LineIntegralSmooth, MatchesTheWalksTakenOneByOne)
+{
+    struct Case
+    {
+        int w, h, fw, fh;
+        float amplitude, step, angleStep, lengthScale;
+        bool masked;
+    };
+    const Case cases[] = {
+        { 61, 47, 61, 47, 40.0f, 1.1f, 60.0f, 1.0f, false },
+        { 80, 33, 27, 12, 90.0f, 0.8f, 45.0f, 2.4f, true },
+        { 24, 20, 400, 330, 12.0f, 1.1f, 1.0f, 1.0f, true }, // 360 angles of a large field: several passes
+    };
+    for (const Case& c : cases)
+    {
+        CImg<unsigned char> planes(c.w, c.h, 1, 3);
+        cimg_forXYC(planes, x, y, ch) planes(x, y, 0, ch) = (unsigned char) ((x * 37 + y * 91 + ch * 53 + x * y) % 256);
+        CImg<float> field(c.fw, c.fh, 1, 3);
+        cimg_forXY(field, x, y)
+        {
+            field(x, y, 0, 0) = 1.0f + std::sin((float) x * 0.3f);
+            field(x, y, 0, 1) = 0.8f * std::cos((float) (x + 2 * y) * 0.21f);
+            field(x, y, 0, 2) = 1.0f + std::cos((float) y * 0.17f);
+        }
+        SxImageAlphaByte mask(c.w, c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                mask.getLinePointer(y)[x] = (uint8_t) ((x * 29 + y * 13) % 256);
+        const SxImageAlphaByte* usedMask = c.masked ? &mask : nullptr;
+        const CImg<unsigned char> expected =
+            walkedOneByOne(planes, field, c.amplitude, c.step, c.angleStep, c.lengthScale, usedMask);
+        for (const int threads : { 1, 8 })
+        {
+            CImg<unsigned char> smoothed(planes);
+            bool done = false;
+            sx::runWithThreadLimit(threads, [&] {
+                done = lineIntegralSmooth(smoothed, field, c.amplitude, c.step, c.angleStep, c.lengthScale, usedMask);
+            });
+            ASSERT_TRUE(done);
+            EXPECT_TRUE(smoothed == expected) << c.w << "x" << c.h << " angle step " << c.angleStep << " threads " << threads;
+        }
+    }
 }
 
 TEST(LineIntegralSmooth, AMaskOfAnotherSizeIsRefused)
