@@ -156,29 +156,45 @@ TEST_F(SumivoPage, MaskWithCurvesRendersAtOnceWithoutTheWizard)
     EXPECT_TRUE(page.style->needsRender());
 }
 
-TEST_F(SumivoPage, EachRowDropsWhatItChangesThenUndoesAndRenders)
+// One render per case: the outline works at a fixed 3000-px side whatever the picture, so a
+// render is slow under the address sanitizer and the cases run as tests of their own.
+struct RowCase
+{
+    const char* row;
+    bool dropsOutline;
+};
+
+class SumivoPageRow : public SumivoPage, public ::testing::WithParamInterface<RowCase>
+{
+};
+
+TEST_P(SumivoPageRow, DropsWhatItChangesThenUndoesAndRenders)
 {
     Page page(new StylizedWatercolor());
     auto picture = makePicture(64, 48);
-    struct Case { const char* row; bool dropsOutline; };
-    for (const Case& c : { Case { "outlineSlider", true }, Case { "outlineDetailSlider", true },
-                           Case { "outlineThresholdSlider", true }, Case { "hueShiftSlider", false },
-                           Case { "paintSizeSlider", false }, Case { "overallStrengthSlider", false } })
-    {
-        SCOPED_TRACE(c.row);
-        page.render(*picture);
-        ASSERT_FALSE(page.style->isInkOutlineStale());
-        page.settle();
-        auto* row = dynamic_cast<SxSlider*>(page.find(c.row));
-        ASSERT_NE(row, nullptr);
-        auto& slider = row->getSlider();
-        slider.setValue(slider.getValue() > slider.getMinimum() ? slider.getMinimum() : slider.getMaximum(),
-                        juce::sendNotificationSync);
-        EXPECT_EQ(page.style->isInkOutlineStale(), c.dropsOutline);
-        EXPECT_EQ(page.canvas.undoSteps, 1);
-        EXPECT_TRUE(page.style->needsRender());
-    }
-    // The hue row writes the turn as shown, −50 … 50.
+    page.render(*picture);
+    ASSERT_FALSE(page.style->isInkOutlineStale());
+    page.settle();
+    auto* row = dynamic_cast<SxSlider*>(page.find(GetParam().row));
+    ASSERT_NE(row, nullptr);
+    auto& slider = row->getSlider();
+    slider.setValue(slider.getValue() > slider.getMinimum() ? slider.getMinimum() : slider.getMaximum(),
+                    juce::sendNotificationSync);
+    EXPECT_EQ(page.style->isInkOutlineStale(), GetParam().dropsOutline);
+    EXPECT_EQ(page.canvas.undoSteps, 1);
+    EXPECT_TRUE(page.style->needsRender());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SumivoPageRow,
+                         ::testing::Values(RowCase { "outlineSlider", true }, RowCase { "outlineDetailSlider", true },
+                                           RowCase { "outlineThresholdSlider", true },
+                                           RowCase { "hueShiftSlider", false }, RowCase { "paintSizeSlider", false },
+                                           RowCase { "overallStrengthSlider", false }),
+                         [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.row); });
+
+TEST_F(SumivoPage, TheHueRowWritesTheTurnAsShown)
+{
+    Page page(new StylizedWatercolor());
     auto& hue = dynamic_cast<SxSlider*>(page.find("hueShiftSlider"))->getSlider();
     hue.setValue(-50.0, juce::sendNotificationSync);
     EXPECT_EQ(page.style->settings.hueShift, -50.0f);
@@ -186,20 +202,22 @@ TEST_F(SumivoPage, EachRowDropsWhatItChangesThenUndoesAndRenders)
     EXPECT_EQ(page.style->settings.hueShift, 0.0f);
 }
 
-TEST_F(SumivoPage, APickedBorderOrPaperIsStoredByNameAndTheOutlineRebuilt)
+// The border row (false) or the background chooser's paper list (true), a test each for speed.
+class SumivoPagePick : public SumivoPage, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SumivoPagePick, IsStoredByNameAndTheOutlineRebuilt)
 {
     Page page(new StylizedWatercolor());
     auto picture = makePicture(64, 48);
     struct Case { const char* pack; GenericImageList* list; const juce::String& stored; };
-    const juce::StringArray borders = getResourcePackEntryNames(sumivo::borderPack, false);
-    const juce::StringArray papers = getResourcePackEntryNames(sumivo::backgroundPack, false);
-    ASSERT_GT(borders.size(), 2);
-    ASSERT_GT(papers.size(), 2);
-    for (const Case& c : { Case { sumivo::borderPack, page.style->getBorderRow()->list, page.style->settings.borderFileName },
-                           Case { sumivo::backgroundPack, &page.style->getPaperChoice()->getPaperList(),
-                                  page.style->settings.edgeFileName } })
+    const Case c = GetParam() ? Case { sumivo::backgroundPack, &page.style->getPaperChoice()->getPaperList(),
+                                       page.style->settings.edgeFileName }
+                              : Case { sumivo::borderPack, page.style->getBorderRow()->list,
+                                       page.style->settings.borderFileName };
+    ASSERT_GT(getResourcePackEntryNames(c.pack, false).size(), 2);
     {
-        SCOPED_TRACE(c.pack);
         page.render(*picture);
         page.settle();
         const juce::StringArray names = getResourcePackEntryNames(c.pack, false);
@@ -217,6 +235,9 @@ TEST_F(SumivoPage, APickedBorderOrPaperIsStoredByNameAndTheOutlineRebuilt)
         EXPECT_EQ(page.canvas.undoSteps, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BorderAndPaper, SumivoPagePick, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Paper" : "Border"; });
 
 TEST_F(SumivoPage, TheBackgroundChooserShowsTheWidgetsOfItsMode)
 {
@@ -262,13 +283,17 @@ TEST_F(SumivoPage, OnlyTheTintSliderReportsToTheOwner)
     EXPECT_FALSE(page.style->needsRender());
 }
 
-TEST_F(SumivoPage, AnAppliedMaskPaintsInsideItsPositiveCurvesOnlyAndACancelKeepsIt)
+// The stylized style (false) or the abstract one (true), a test each for speed.
+class SumivoPageMask : public SumivoPage, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SumivoPageMask, AnAppliedMaskPaintsInsideItsPositiveCurvesOnlyAndACancelKeepsIt)
 {
     skipWithoutGpu();
     auto picture = makePicture(96, 96);
-    for (StylizedWatercolor* made : { new StylizedWatercolor(), (StylizedWatercolor*) new AbstractWaterColor() })
     {
-        Page page(made);
+        Page page(GetParam() ? new AbstractWaterColor() : new StylizedWatercolor());
         SCOPED_TRACE(page.style->getDisplayName().toStdString());
         {
             auto& s = page.style->settings;
@@ -312,3 +337,6 @@ TEST_F(SumivoPage, AnAppliedMaskPaintsInsideItsPositiveCurvesOnlyAndACancelKeeps
         EXPECT_FALSE(page.style->needsRender());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothStyles, SumivoPageMask, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Abstract" : "Stylized"; });
