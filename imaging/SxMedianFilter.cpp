@@ -25,22 +25,24 @@ namespace
     // unsigned sums wrap alike either way.
     constexpr int narrowCounterRadius = 127;
 
+    // A window's histogram never shares memory with a column's, which lets the compiler add
+    // whole registers of bins at once.
     template <typename Counter>
-    inline void addBins(Counter* to, const Counter* from) noexcept
+    inline void addBins(Counter* __restrict to, const Counter* __restrict from) noexcept
     {
         for (int b = 0; b < bins; ++b)
             to[b] += from[b];
     }
 
     template <typename Counter>
-    inline void subtractBins(Counter* to, const Counter* from) noexcept
+    inline void subtractBins(Counter* __restrict to, const Counter* __restrict from) noexcept
     {
         for (int b = 0; b < bins; ++b)
             to[b] -= from[b];
     }
 
     template <typename Counter>
-    inline void addScaledBins(Counter* to, const Counter* from, Counter times) noexcept
+    inline void addScaledBins(Counter* __restrict to, const Counter* __restrict from, Counter times) noexcept
     {
         for (int b = 0; b < bins; ++b)
             to[b] += times * from[b];
