@@ -222,6 +222,7 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
     // the steps after the first one it changes; a full-size render keeps nothing of its size.
     const bool keep = renderRequest.fullSize == 0;
     const juce::String inputKey = keep ? pixelCacheKey(input) : juce::String();
+    renderInputKey = inputKey;
     SxHeldImage<SxImageRgbaBytes> prepared = keptOrMade(preparedCache, input.width, input.height, inputKey, keep, [&] {
         SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(input));
         prepareWoodblockBase(*made);
@@ -239,7 +240,19 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
 
 std::vector<PackedColor> GraphicNovel::choosePalette(const WoodblockSettings& look, const SxImageRgbaBytes& prepared)
 {
-    return extractPalette(prepared, kirepo::photoPaletteSize(look.numberColors), false, 3);
+    // The search of the picture's colours is the cost of a colour-only move, so a preview keeps
+    // its answer for the same picture and count.
+    const int count = kirepo::photoPaletteSize(look.numberColors);
+    const juce::String key = renderInputKey + "|" + juce::String(count);
+    if (renderInputKey.isNotEmpty() && key == keptPaletteKey)
+        return keptPalette;
+    std::vector<PackedColor> palette = extractPalette(prepared, count, false, 3);
+    if (renderInputKey.isNotEmpty())
+    {
+        keptPalette = palette;
+        keptPaletteKey = key;
+    }
+    return palette;
 }
 
 SxHeldImage<SxImageRgbaBytes> GraphicNovel::colourBase(const RenderRequest& renderRequest,

@@ -144,4 +144,8 @@ private:
     EffectImageCache<SxImageAlphaByte> edgeCache;
     EffectImageCache<SxImageRgbaBytes> preparedCache, colourBaseCache;
     EffectImageCache<SxImageAlphaByte> outlineCache;
+    // Render thread only: the running preview's key of its input's pixels (empty at full size),
+    // and the photograph's palette kept under it and the colour count.
+    juce::String renderInputKey, keptPaletteKey;
+    std::vector<PackedColor> keptPalette;
 };
