@@ -25,30 +25,14 @@ namespace
                                             fullSize ? bench::fullHeight : bench::previewHeight, fullSize);
     }
 
-    // Previews between moves of a slider: each run sets the other of two values, so the steps
-    // from that setting on are made anew while those before it stay kept.
+    // Each move sets the other of two values under the lock, as the panel does.
     template <typename Style>
     void previewAfterMoves(benchmark::State& state, void (*move)(WoodblockSettings&, bool))
     {
-        const juce::ScopedJuceInitialiser_GUI toolkit;
-        bench::useBuildResources();
-        auto input = bench::photoLikePicture(bench::previewWidth, bench::previewHeight);
-        setSystemRandomSeed(3);
-        Style style;
-        style.setSourceImage(input.get(), false);
-        RenderRequest request = bench::requestFor(*input, false);
-        style.getResult(request);
-        bool other = false;
-        for (auto _ : state)
-        {
-            other = ! other;
-            {
-                const juce::ScopedLock lock(style.settingsLock);
-                move(style.settings, other);
-            }
-            style.setNeedsRender(true);
-            benchmark::DoNotOptimize(style.getResult(request));
-        }
+        bench::previewAfterMoves<Style>(state, [move](Style& style, bool other) {
+            const juce::ScopedLock lock(style.settingsLock);
+            move(style.settings, other);
+        });
     }
 
     void BM_GraphicNovelOutlineWidthMove(benchmark::State& state)
