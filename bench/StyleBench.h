@@ -49,26 +49,56 @@ namespace bench
         return request;
     }
 
+    // A style made from seed 3 on a photo-like picture with its source set, and the request for
+    // it; setup sets the look before the source.
+    template <typename Style>
+    struct StyleOnPicture
+    {
+        template <typename Setup>
+        StyleOnPicture(int width, int height, bool fullSize, Setup setup)
+            : input((useBuildResources(), photoLikePicture(width, height)))
+        {
+            setup(style);
+            style.setSourceImage(input.get(), false);
+            request = requestFor(*input, fullSize);
+        }
+
+        const juce::ScopedJuceInitialiser_GUI toolkit;
+        SxHeldImage<SxImageRgbaBytes> input;
+        const bool seeded = (setSystemRandomSeed(3), true); // before the style draws its look
+        Style style;
+        RenderRequest request;
+    };
+
     // Setup sets the look to time on the style made from the seed.
     template <typename Style, typename Setup = void (*)(Style&)>
     void renderStyleAt(benchmark::State& state, int width, int height, bool fullSize, Setup setup = [](Style&) {})
     {
-        const juce::ScopedJuceInitialiser_GUI toolkit;
-        useBuildResources();
-        auto input = photoLikePicture(width, height);
-
-        setSystemRandomSeed(3);
-        Style style;
-        setup(style);
-        style.setSourceImage(input.get(), false);
-        RenderRequest request = requestFor(*input, fullSize);
+        StyleOnPicture<Style> on(width, height, fullSize, setup);
         for (auto _ : state)
         {
-            style.setNeedsRender(true); // the caches stay, as between two changes of a slider
-            benchmark::DoNotOptimize(style.getResult(request));
+            on.style.setNeedsRender(true); // the caches stay, as between two changes of a slider
+            benchmark::DoNotOptimize(on.style.getResult(on.request));
         }
-        reportMegapixelsPerSecond(state, *input);
+        reportMegapixelsPerSecond(state, *on.input);
         state.counters["peak MB"] = peakResidentMegabytes();
+    }
+
+    // Previews between moves of one slider, its caches warm first: each run calls
+    // move(style, other) with other true and false in turn, then renders.
+    template <typename Style, typename Move>
+    void previewAfterMoves(benchmark::State& state, Move move)
+    {
+        StyleOnPicture<Style> on(previewWidth, previewHeight, false, [](Style&) {});
+        on.style.getResult(on.request);
+        bool other = false;
+        for (auto _ : state)
+        {
+            other = ! other;
+            move(on.style, other);
+            on.style.setNeedsRender(true);
+            benchmark::DoNotOptimize(on.style.getResult(on.request));
+        }
     }
 
     // A style made from nothing for each run, as when a photograph is opened: makeStyle(input)

@@ -1,7 +1,8 @@
 // The woodblock styles' whole render (base preparation, palette, colour layer, paper, edge and
 // the smoothed outline) at the preview size the canvas is capped to, with the paper and edge
 // kept as between two slider moves, and at a 4000 × 3000 full-size save, which decodes them at
-// that size each time. The outline smoothing alone is timed beside them: it is the cost.
+// that size each time; then previews after moves of one slider, which make the steps after it
+// anew. The outline smoothing alone is timed beside them: it is the cost.
 #include "StyleBench.h"
 
 #include "effects/kirepo/KirepoStyles.h"
@@ -22,6 +23,31 @@ namespace
         const bool fullSize = state.range(0) != 0;
         bench::renderStyleAt<PaletteColors>(state, fullSize ? bench::fullWidth : bench::previewWidth,
                                             fullSize ? bench::fullHeight : bench::previewHeight, fullSize);
+    }
+
+    // Each move sets the other of two values under the lock, as the panel does.
+    template <typename Style>
+    void previewAfterMoves(benchmark::State& state, void (*move)(WoodblockSettings&, bool))
+    {
+        bench::previewAfterMoves<Style>(state, [move](Style& style, bool other) {
+            const juce::ScopedLock lock(style.settingsLock);
+            move(style.settings, other);
+        });
+    }
+
+    void BM_GraphicNovelOutlineWidthMove(benchmark::State& state)
+    {
+        previewAfterMoves<GraphicNovel>(state, [](WoodblockSettings& s, bool other) { s.outlineWidth = other ? 0.3f : 0.7f; });
+    }
+
+    void BM_GraphicNovelColourCountMove(benchmark::State& state)
+    {
+        previewAfterMoves<GraphicNovel>(state, [](WoodblockSettings& s, bool other) { s.numberColors = other ? 0.3f : 0.7f; });
+    }
+
+    void BM_PaletteColorsVibrancyMove(benchmark::State& state)
+    {
+        previewAfterMoves<PaletteColors>(state, [](WoodblockSettings& s, bool other) { s.saturation = other ? 0.3f : 0.7f; });
     }
 
     // The outline of a 4000 × 3000 picture (or of the preview), pre-pass and two halves.
@@ -49,6 +75,9 @@ namespace
 
     BENCHMARK(BM_GraphicNovelRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
     BENCHMARK(BM_PaletteColorsRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    BENCHMARK(BM_GraphicNovelOutlineWidthMove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+    BENCHMARK(BM_GraphicNovelColourCountMove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+    BENCHMARK(BM_PaletteColorsVibrancyMove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
     BENCHMARK(BM_OutlineSmoothing)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }
 

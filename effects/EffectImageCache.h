@@ -6,6 +6,8 @@
 // old settings behind for the next one.
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <juce_core/juce_core.h>
 #include "foundation/SxSmartPtr.h"
 
@@ -71,6 +73,18 @@ inline juce::String exactCacheKey(float value)
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return juce::String::toHexString((int) bits);
+}
+
+// The pixels of an image in a cache key: what is made from an input must not be reused once the
+// input's pixels change under the same pointer and size (a lower layer rendered anew).
+template <typename Image>
+juce::String pixelCacheKey(const Image& image)
+{
+    if (image.isEmpty())
+        return "-";
+    const std::string_view bytes((const char*) image.getLinePointer(0),
+                                 (size_t) image.getLineStride() * (size_t) image.height);
+    return juce::String::toHexString((juce::int64) std::hash<std::string_view>()(bytes));
 }
 
 // The cache's image for the key when a preview kept one, else make() (kept when asked); the

@@ -7,6 +7,9 @@
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
 #include "SxSourceCopy.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The constant-time median of Perreault and Hébert. Each column keeps a coarse histogram of
 // the high nibbles and 16 fine histograms of the low nibbles over the 2r + 1 rows around the
@@ -15,28 +18,81 @@
 
 namespace
 {
-    using Counter = uint32_t;
     constexpr int bins = 16;
 
-    inline void addBins(Counter* to, const Counter* from) noexcept
+    // No count exceeds the window's (2r + 1)² pixels, so up to r = 127 the histograms fit 16-bit
+    // counters, which halve the work of every bin sum; only the final counts need to fit, as
+    // unsigned sums wrap alike either way.
+    constexpr int narrowCounterRadius = 127;
+
+    // A window's histogram never shares memory with a column's, which lets the compiler add
+    // whole registers of bins at once.
+    template <typename Counter>
+    inline void addBins(Counter* __restrict to, const Counter* __restrict from) noexcept
     {
         for (int b = 0; b < bins; ++b)
             to[b] += from[b];
     }
 
-    inline void subtractBins(Counter* to, const Counter* from) noexcept
+    template <typename Counter>
+    inline void subtractBins(Counter* __restrict to, const Counter* __restrict from) noexcept
     {
         for (int b = 0; b < bins; ++b)
             to[b] -= from[b];
     }
 
-    inline void addScaledBins(Counter* to, const Counter* from, Counter times) noexcept
+    template <typename Counter>
+    inline void addScaledBins(Counter* __restrict to, const Counter* __restrict from, Counter times) noexcept
     {
         for (int b = 0; b < bins; ++b)
             to[b] += times * from[b];
     }
 
+    // The first bin k < 15 whose running count exceeds the threshold (15 when none before it
+    // does), and in `below` the count of the bins before k.
+    template <typename Counter>
+    inline int firstBinAbove(const Counter* h, Counter threshold, Counter& below) noexcept
+    {
+        Counter sum = 0;
+        int k = 0;
+        for (; k < bins - 1 && sum + h[k] <= threshold; ++k)
+            sum += h[k];
+        below = sum;
+        return k;
+    }
+
+#if defined(__SSE2__)
+    // The same for 16-bit counts, as prefix sums of the 16 bins in two registers: the scalar
+    // search's branches cost more than the sums themselves.
+    template <>
+    inline int firstBinAbove<uint16_t>(const uint16_t* h, uint16_t threshold, uint16_t& below) noexcept
+    {
+        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h));
+        __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 8));
+        lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 2));
+        hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 2));
+        lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 4));
+        hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 4));
+        lo = _mm_add_epi16(lo, _mm_slli_si128(lo, 8));
+        hi = _mm_add_epi16(hi, _mm_slli_si128(hi, 8));
+        const __m128i lastOfLo = _mm_shufflehi_epi16(lo, 0xff);
+        hi = _mm_add_epi16(hi, _mm_unpackhi_epi64(lastOfLo, lastOfLo));
+        // Counts reach 65025: the sign flip makes the signed compare an unsigned one.
+        const __m128i flip = _mm_set1_epi16((short) 0x8000);
+        const __m128i limit = _mm_xor_si128(_mm_set1_epi16((short) threshold), flip);
+        const unsigned above = (unsigned) _mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(lo, flip), limit))
+                               | ((unsigned) _mm_movemask_epi8(_mm_cmpgt_epi16(_mm_xor_si128(hi, flip), limit)) << 16);
+        const int k = above != 0 ? std::min(__builtin_ctz(above) / 2, bins - 1) : bins - 1;
+        alignas(16) uint16_t prefix[bins];
+        _mm_store_si128(reinterpret_cast<__m128i*>(prefix), lo);
+        _mm_store_si128(reinterpret_cast<__m128i*>(prefix + 8), hi);
+        below = k > 0 ? prefix[k - 1] : 0;
+        return k;
+    }
+#endif
+
     // The window's histograms of one channel.
+    template <typename Counter>
     struct WindowHistogram
     {
         Counter coarse[bins];
@@ -52,6 +108,7 @@ namespace
     };
 
     // The column histograms of one channel of a stripe.
+    template <typename Counter>
     class ColumnHistograms
     {
     public:
@@ -88,6 +145,7 @@ namespace
         std::vector<Counter> coarseCounts, fineCounts;
     };
 
+    template <typename Counter>
     class StripeFilter
     {
     public:
@@ -107,10 +165,13 @@ namespace
         }
 
         // One channel at a time, so that the column histograms in use stay within the budget.
-        void run()
+        // The channels of skipped (bit c for channel c) are left to the caller.
+        void run(unsigned skipped = 0)
         {
             for (int c = 0; c < channels; ++c)
             {
+                if ((skipped >> c) & 1u)
+                    continue;
                 columns.clear();
                 seedColumns(c);
                 for (int i = firstRow; i < endRow; ++i)
@@ -191,16 +252,11 @@ namespace
             for (int j = padLeft ? 0 : r; j < end; ++j)
             {
                 addBins(window.coarse, columns.coarse(std::min(j + r, n - 1)));
-                Counter sum = 0;
-                int k = 0;
-                for (; k < bins - 1 && sum + window.coarse[k] <= threshold; ++k)
-                    sum += window.coarse[k];
+                Counter below = 0, belowFine = 0;
+                const int k = firstBinAbove(window.coarse, threshold, below);
                 updateFine(k, j);
                 subtractBins(window.coarse, columns.coarse(std::max(j - r, 0)));
-                const Counter* f = window.fine[k];
-                int b = 0;
-                for (; b < bins - 1 && sum + f[b] <= threshold; ++b)
-                    sum += f[b];
+                const int b = firstBinAbove(window.fine[k], (Counter) (threshold - below), belowFine);
                 out[j * channels + c] = (uint8_t) (16 * k + b);
             }
         }
@@ -213,8 +269,8 @@ namespace
         bool padLeft, padRight;
         int firstRow = 0, endRow = m;
         Counter threshold; // the median is the first value whose running count exceeds it
-        ColumnHistograms columns;
-        WindowHistogram window;
+        ColumnHistograms<Counter> columns;
+        WindowHistogram<Counter> window;
     };
 
     template <typename Image>
@@ -263,26 +319,97 @@ std::vector<MedianStripe> medianStripeLayout(int width, int radius, size_t budge
     return stripes;
 }
 
+namespace
+{
+    // Bit c is set where channel c holds one value over the whole extent: its median is that
+    // value, so the filter need not build its histograms (the alpha of an opaque picture).
+    unsigned constantChannels(const uint8_t* source, int width, int height, size_t rowStep, int channels)
+    {
+        const int bytes = width * channels;
+        std::vector<uint8_t> differs((size_t) height, 0);
+        sx::forEachRowBandOf(height, width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+            {
+                const uint8_t* row = source + (size_t) y * rowStep;
+                uint8_t any[4] = { 0, 0, 0, 0 };
+                if (channels == 4)
+                {
+                    // A word at a time: the byte order is the same on both sides of the xor.
+                    uint32_t firstPixel, diff = 0;
+                    std::memcpy(&firstPixel, source, 4);
+                    for (int i = 0; i < bytes; i += 4)
+                    {
+                        uint32_t pixel;
+                        std::memcpy(&pixel, row + i, 4);
+                        diff |= pixel ^ firstPixel;
+                    }
+                    std::memcpy(any, &diff, 4);
+                }
+                else
+                    for (int i = 0; i < bytes; i += channels)
+                        for (int c = 0; c < channels; ++c)
+                            any[c] |= (uint8_t) (row[i + c] ^ source[c]);
+                uint8_t bits = 0;
+                for (int c = 0; c < channels; ++c)
+                    bits |= (uint8_t) ((any[c] != 0 ? 1u : 0u) << c);
+                differs[(size_t) y] = bits;
+            }
+        });
+        unsigned varying = 0;
+        for (uint8_t bits : differs)
+            varying |= bits;
+        return ~varying & ((1u << channels) - 1u);
+    }
+
+    void fillConstantChannels(const uint8_t* source, uint8_t* destination, int width, int first, int end,
+                              size_t rowStep, int channels, unsigned constant)
+    {
+        for (int c = 0; c < channels; ++c)
+            if ((constant >> c) & 1u)
+                for (int y = first; y < end; ++y)
+                {
+                    uint8_t* row = destination + (size_t) y * rowStep + c;
+                    for (int x = 0; x < width; ++x)
+                        row[(size_t) x * (size_t) channels] = source[c];
+                }
+    }
+
+    template <typename Counter>
+    void filterStripes(const uint8_t* source, uint8_t* destination, int width, int height, size_t sourceRowStep,
+                       size_t destinationRowStep, int r, int channels, size_t budgetBytes)
+    {
+        const std::vector<MedianStripe> stripes = medianStripeLayout(width, r, budgetBytes);
+        const unsigned constant = r > 0 ? constantChannels(source, width, height, sourceRowStep, channels) : 0u;
+        // Each band seeds its column histograms with the 2r + 1 rows around its first row, so bands
+        // are kept at least 2r (and 64) rows high for that to stay a small part of their work.
+        const int bandRows = std::max({ sx::rowBandHeight(width), 64, 2 * r });
+        sx::forEachRowBand(height, bandRows, [&](int first, int end) {
+            fillConstantChannels(source, destination, width, first, end, destinationRowStep, channels, constant);
+            for (const MedianStripe& stripe : stripes)
+            {
+                const size_t offset = (size_t) stripe.first * (size_t) channels;
+                StripeFilter<Counter> filter(source + offset, destination + offset, stripe.width, height, sourceRowStep,
+                                             destinationRowStep, r, channels, stripe.first == 0,
+                                             stripe.first + stripe.width == width);
+                filter.setRows(first, end);
+                filter.run(constant);
+            }
+        });
+    }
+}
+
 void medianFilterStripes(const uint8_t* source, uint8_t* destination, int width, int height, size_t sourceRowStep,
                          size_t destinationRowStep, int radius, int channels, size_t budgetBytes)
 {
     if (width <= 0 || height <= 0)
         return;
     const int r = medianFittedRadius(radius, width, height);
-    const std::vector<MedianStripe> stripes = medianStripeLayout(width, r, budgetBytes);
-    // Each band seeds its column histograms with the 2r + 1 rows around its first row, so bands
-    // are kept at least 2r (and 64) rows high for that to stay a small part of their work.
-    const int bandRows = std::max({ sx::rowBandHeight(width), 64, 2 * r });
-    sx::forEachRowBand(height, bandRows, [&](int first, int end) {
-        for (const MedianStripe& stripe : stripes)
-        {
-            const size_t offset = (size_t) stripe.first * (size_t) channels;
-            StripeFilter filter(source + offset, destination + offset, stripe.width, height, sourceRowStep,
-                                destinationRowStep, r, channels, stripe.first == 0, stripe.first + stripe.width == width);
-            filter.setRows(first, end);
-            filter.run();
-        }
-    });
+    if (r <= narrowCounterRadius)
+        filterStripes<uint16_t>(source, destination, width, height, sourceRowStep, destinationRowStep, r, channels,
+                                budgetBytes);
+    else
+        filterStripes<uint32_t>(source, destination, width, height, sourceRowStep, destinationRowStep, r, channels,
+                                budgetBytes);
 }
 
 void medianFilterStripe(const uint8_t* source, uint8_t* destination, int stripeWidth, int height,
@@ -291,9 +418,14 @@ void medianFilterStripe(const uint8_t* source, uint8_t* destination, int stripeW
 {
     if (stripeWidth <= 0 || height <= 0 || radius < 0 || channels <= 0)
         return;
-    StripeFilter(source, destination, stripeWidth, height, sourceRowStep, destinationRowStep, radius, channels, padLeft,
-                 padRight)
-        .run();
+    if (radius <= narrowCounterRadius)
+        StripeFilter<uint16_t>(source, destination, stripeWidth, height, sourceRowStep, destinationRowStep, radius,
+                               channels, padLeft, padRight)
+            .run();
+    else
+        StripeFilter<uint32_t>(source, destination, stripeWidth, height, sourceRowStep, destinationRowStep, radius,
+                               channels, padLeft, padRight)
+            .run();
 }
 
 void medianFilterColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, int radius)

@@ -40,6 +40,11 @@ int nearestPaletteIndex(const std::vector<PackedColor>& palette, PackedColor pix
     int best = 0, bestDistance = 16581375; // 255³, above any weighted distance
     for (size_t i = 0; i < palette.size(); ++i)
     {
+        // The green term alone already bounds the distance from below (adding the others never
+        // makes the sum smaller), so most entries are passed over after one product.
+        const double dg = 0.59 * (packed::green(pixel) - packed::green(palette[i]));
+        if ((int) (dg * dg) >= bestDistance)
+            continue;
         const int d = weightedDistance(pixel, palette[i]);
         if (d < bestDistance)
         {

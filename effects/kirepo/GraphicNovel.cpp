@@ -126,6 +126,13 @@ void GraphicNovel::loadProperties(const SxPropertySet& set, const SaveOptions* o
     Layer::loadProperties(set, options);
 }
 
+void GraphicNovel::releasePrintSteps()
+{
+    preparedCache.markStale();
+    colourBaseCache.markStale();
+    outlineCache.markStale();
+}
+
 void GraphicNovel::setSourceImage(SxImageRgbaBytes* image, bool flag)
 {
     Layer::setSourceImage(image, flag);
@@ -140,6 +147,7 @@ void GraphicNovel::releaseImageData()
 {
     Layer::releaseImageData();
     releaseTextures();
+    releasePrintSteps();
 }
 
 void GraphicNovel::imageListItemSelected(GenericImageList* list, int index)
@@ -209,42 +217,96 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
     if (! beginRender(renderRequest))
         return;
     const WoodblockSettings look = takeSnapshot();
-    SxImageRgbaBytes& work = *result;
-    work.copyPixelsFrom(*renderRequest.input);
-    prepareWoodblockBase(work);
-    const SxHeldImage<SxImageAlphaByte> outline(outlineSource(look, work, *renderRequest.input));
-    std::vector<PackedColor> palette = choosePalette(look, work);
+    const SxImageRgbaBytes& input = *renderRequest.input;
+    // Previews keep each step under the settings it was made from, so a slider move redoes only
+    // the steps after the first one it changes; a full-size render keeps nothing of its size.
+    const bool keep = renderRequest.fullSize == 0;
+    const juce::String inputKey = keep ? pixelCacheKey(input) : juce::String();
+    renderInputKey = inputKey;
+    SxHeldImage<SxImageRgbaBytes> prepared = keptOrMade(preparedCache, input.width, input.height, inputKey, keep, [&] {
+        SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(input));
+        prepareWoodblockBase(*made);
+        return made;
+    });
+    SxHeldImage<SxImageAlphaByte> outline = smoothedOutline(renderRequest, look, *prepared, inputKey, keep);
+    std::vector<PackedColor> palette = choosePalette(look, *prepared);
     renderHook();
-    printWoodblock(renderRequest, look, palette, *outline, paperStretchQuality());
+    SxHeldImage<SxImageRgbaBytes> colourLayer = colourBase(renderRequest, *prepared, palette, inputKey, keep);
+    prepared.reset();
+    if (keep) // the kept one stays as it is for the next preview
+        colourLayer.reset(new SxImageRgbaBytes(*colourLayer));
+    printWoodblock(renderRequest, look, *colourLayer, *outline, paperStretchQuality());
 }
 
 std::vector<PackedColor> GraphicNovel::choosePalette(const WoodblockSettings& look, const SxImageRgbaBytes& prepared)
 {
-    return extractPalette(prepared, kirepo::photoPaletteSize(look.numberColors), false, 3);
+    // The search of the picture's colours is the cost of a colour-only move, so a preview keeps
+    // its answer for the same picture and count.
+    const int count = kirepo::photoPaletteSize(look.numberColors);
+    const juce::String key = renderInputKey + "|" + juce::String(count);
+    if (renderInputKey.isNotEmpty() && key == keptPaletteKey)
+        return keptPalette;
+    std::vector<PackedColor> palette = extractPalette(prepared, count, false, 3);
+    if (renderInputKey.isNotEmpty())
+    {
+        keptPalette = palette;
+        keptPaletteKey = key;
+    }
+    return palette;
+}
+
+SxHeldImage<SxImageRgbaBytes> GraphicNovel::colourBase(const RenderRequest& renderRequest,
+                                                       const SxImageRgbaBytes& prepared,
+                                                       std::vector<PackedColor>& palette, const juce::String& inputKey,
+                                                       bool keep)
+{
+    const int radius = (int) (renderRequest.scale * 6.0f);
+    juce::String key = inputKey + "|" + juce::String(radius);
+    for (const PackedColor c : palette)
+        key << "|" << juce::String::toHexString((int) c);
+    return keptOrMade(colourBaseCache, prepared.width, prepared.height, key, keep, [&] {
+        SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(prepared));
+        mapToNearestPaletteColorThreaded(*made, palette, true);
+        medianFilterColorThreaded(*made, radius);
+        return made;
+    });
+}
+
+SxHeldImage<SxImageAlphaByte> GraphicNovel::smoothedOutline(const RenderRequest& renderRequest,
+                                                            const WoodblockSettings& look,
+                                                            const SxImageRgbaBytes& prepared,
+                                                            const juce::String& inputKey, bool keep)
+{
+    const int processors = getCpuCount();
+    const kirepo::OutlineSmoothing how = outlineSmoothingFor(renderRequest, look);
+    const juce::String key = inputKey + "|" + juce::String(look.blackStyle) + "|" + exactCacheKey(how.smoothness) + "|"
+                             + exactCacheKey(how.photocopyRadius) + "|" + exactCacheKey(how.scale) + "|"
+                             + juce::String(processors);
+    return keptOrMade(outlineCache, prepared.width, prepared.height, key, keep, [&] {
+        SxHeldImage<SxImageAlphaByte> made(outlineSource(look, prepared, *renderRequest.input));
+        kirepo::smoothOutline(*made, how, processors);
+        return made;
+    });
 }
 
 void GraphicNovel::printWoodblock(const RenderRequest& renderRequest, const WoodblockSettings& look,
-                                  std::vector<PackedColor>& palette, SxImageAlphaByte& outline, int stretchQuality)
+                                  SxImageRgbaBytes& colourLayer, const SxImageAlphaByte& outline, int stretchQuality)
 {
     SxImageRgbaBytes& work = *result;
-    mapToNearestPaletteColorThreaded(work, palette, true);
-
-    SxHeldImage<SxImageRgbaBytes> colourLayer(new SxImageRgbaBytes(work));
-    medianFilterColorThreaded(*colourLayer, (int) (renderRequest.scale * 6.0f));
     const float saturation = look.saturation * 1.25f - 0.25f;
-    adjustSaturationColor(*colourLayer, *colourLayer, saturation);
-    adjustSaturationColor(*colourLayer, *colourLayer, saturation);
-    fadeImage(*colourLayer, 1.0f - (look.imageStrength * 0.5f + 0.3f));
+    adjustSaturationColor(colourLayer, colourLayer, saturation);
+    adjustSaturationColor(colourLayer, colourLayer, saturation);
+    fadeImage(colourLayer, 1.0f - (look.imageStrength * 0.5f + 0.3f));
 
     layPaper(work, look, stretchQuality);
     const SxImageAlphaByte* edge = look.edgeImagePath.isEmpty() ? nullptr
                                                                 : edgeAt(look.edgeImagePath, work.width, work.height, stretchQuality);
     if (edge != nullptr)
-        colourLayer->multiplyAlphaByMask(*edge);
-    blendMultiply(work, work, *colourLayer);
-    colourLayer.reset();
+        colourLayer.multiplyAlphaByMask(*edge);
+    blendMultiply(work, work, colourLayer);
 
-    renderOutline(renderRequest, look, work, outline, edge, getCpuCount());
+    // Even at strength 0 the outline darkens a little: it is part of the print.
+    kirepo::applyOutline(work, outline, edge, look.outlineStrength * 0.75f + 0.25f);
     work.multiplyAlphaByImage(*renderRequest.input);
 
     // A full-size print's paper and edge are the size of the whole picture, and the next
@@ -309,9 +371,8 @@ const SxImageAlphaByte* GraphicNovel::edgeAt(const juce::String& name, int width
     return edgeCache.store(stretched, name);
 }
 
-void GraphicNovel::renderOutline(const RenderRequest& renderRequest, const WoodblockSettings& look,
-                                 SxImageRgbaBytes& image, SxImageAlphaByte& outline, const SxImageAlphaByte* edge,
-                                 int processors)
+kirepo::OutlineSmoothing GraphicNovel::outlineSmoothingFor(const RenderRequest& renderRequest,
+                                                           const WoodblockSettings& look)
 {
     const kirepo::OutlineRadius radius = kirepo::outlineRadius(look.blackStyle);
     kirepo::OutlineSmoothing how;
@@ -319,7 +380,5 @@ void GraphicNovel::renderOutline(const RenderRequest& renderRequest, const Woodb
     how.photocopyRadius = radius.c * look.outlineWidth + radius.d;
     how.scale = renderRequest.scale;
     how.fullSize = renderRequest.fullSize != 0;
-    kirepo::smoothOutline(outline, how, processors);
-    // Even at strength 0 the outline darkens a little: it is part of the print.
-    kirepo::applyOutline(image, outline, edge, look.outlineStrength * 0.75f + 0.25f);
+    return how;
 }

@@ -71,9 +71,8 @@ public:
 
     // Brightness, local equalisation and a wide unsharp mask: the base both styles print from.
     static void prepareWoodblockBase(SxImageRgbaBytes& image);
-    // The outline smoothed for this render's processors, then multiplied into the image.
-    static void renderOutline(const RenderRequest& renderRequest, const WoodblockSettings& look, SxImageRgbaBytes& image,
-                              SxImageAlphaByte& outline, const SxImageAlphaByte* edge, int processors);
+    // How the outline of this render and look is smoothed.
+    static kirepo::OutlineSmoothing outlineSmoothingFor(const RenderRequest& renderRequest, const WoodblockSettings& look);
 
     // The grey copy the outline is made from: of the prepared image with "Black Boost", else of
     // the input.
@@ -100,11 +99,22 @@ protected:
     virtual std::vector<PackedColor> choosePalette(const WoodblockSettings& look, const SxImageRgbaBytes& prepared);
     // How the paper and edge are stretched to the print.
     virtual int paperStretchQuality() const { return ResampleQuality::automatic; }
-    // Everything after the palette is chosen: the image mapped to it, the colour layer, the
-    // paper and edge (stretched with stretchQuality), the edge, the multiply, the outline and the input's
-    // alpha; the paper and edge of a full-size render are let go after.
-    void printWoodblock(const RenderRequest& renderRequest, const WoodblockSettings& look,
-                        std::vector<PackedColor>& palette, SxImageAlphaByte& outline, int stretchQuality);
+    // The prepared image mapped to the palette and median-softened: the colour layer before
+    // its saturation (kept under the input's pixels and the palette when keep).
+    SxHeldImage<SxImageRgbaBytes> colourBase(const RenderRequest& renderRequest, const SxImageRgbaBytes& prepared,
+                                             std::vector<PackedColor>& palette, const juce::String& inputKey,
+                                             bool keep);
+    // The outline source smoothed for this render's processors (kept under the input's pixels
+    // and the outline's settings when keep).
+    SxHeldImage<SxImageAlphaByte> smoothedOutline(const RenderRequest& renderRequest, const WoodblockSettings& look,
+                                                  const SxImageRgbaBytes& prepared, const juce::String& inputKey,
+                                                  bool keep);
+    // Everything after the colour base and outline are made: the colour layer saturated and
+    // faded (in place), the paper and edge (stretched with stretchQuality), the edge, the
+    // multiply, the outline and the input's alpha; the paper and edge of a full-size render
+    // are let go after.
+    void printWoodblock(const RenderRequest& renderRequest, const WoodblockSettings& look, SxImageRgbaBytes& colourLayer,
+                        const SxImageAlphaByte& outline, int stretchQuality);
 
     // The panel: the tab, the rows the styles share.
     SxMainTabComponent& beginAdjustTab();
@@ -127,6 +137,15 @@ private:
     void forgetName(juce::String WoodblockSettings::*field, const juce::String& failed);
     void layPaper(SxImageRgbaBytes& image, const WoodblockSettings& look, int quality);
 
+    // The steps made from the picture alone; the picture's change lets them go.
+    void releasePrintSteps();
+
     EffectImageCache<SxImageRgbaBytes> paperCache;
     EffectImageCache<SxImageAlphaByte> edgeCache;
+    EffectImageCache<SxImageRgbaBytes> preparedCache, colourBaseCache;
+    EffectImageCache<SxImageAlphaByte> outlineCache;
+    // Render thread only: the running preview's key of its input's pixels (empty at full size),
+    // and the photograph's palette kept under it and the colour count.
+    juce::String renderInputKey, keptPaletteKey;
+    std::vector<PackedColor> keptPalette;
 };

@@ -12,6 +12,7 @@
 #include "imaging/SxPhotocopy.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace
@@ -337,6 +338,48 @@ TEST_F(KirepoWoodblock, PreviewsKeepThePaperAPaperChangeDropsItAndAFullSizeRende
         EXPECT_EQ(style->heldEdge(), nullptr);
         render(*style, *input);
         EXPECT_NE(style->heldPaper(), nullptr);
+    }
+}
+
+// Previews keep the prepared picture, the colour base and the smoothed outline: after any
+// change (of a setting, or of the input's pixels under the same image) a preview must equal a
+// fresh style's first render of the same look and picture.
+TEST_F(KirepoWoodblock, APreviewAfterAChangeEqualsAFreshRenderOfTheNewLook)
+{
+    using Change = std::function<void(GraphicNovel&, SxImageRgbaBytes&)>;
+    const std::pair<const char*, Change> changes[] = {
+        { "outline width", [](GraphicNovel& s, SxImageRgbaBytes&) { s.settings.outlineWidth = 0.9f; } },
+        { "outline smoothing", [](GraphicNovel& s, SxImageRgbaBytes&) { s.settings.outlineSmoothing = 0.1f; } },
+        { "black boost", [](GraphicNovel& s, SxImageRgbaBytes&) { s.settings.blackStyle = 1 - s.settings.blackStyle; } },
+        { "colour count", [](GraphicNovel& s, SxImageRgbaBytes&) { s.settings.numberColors = 0.95f; } },
+        { "vibrancy", [](GraphicNovel& s, SxImageRgbaBytes&) { s.settings.saturation = 0.1f; } },
+        { "palette colour", [](GraphicNovel& s, SxImageRgbaBytes&) {
+              if (auto* five = dynamic_cast<PaletteColors*>(&s))
+                  five->palette.color2 = packed::make(255, 10, 200, 30);
+          } },
+        { "input pixels", [](GraphicNovel&, SxImageRgbaBytes& input) {
+              for (int y = 10; y < 40; ++y)
+                  for (int x = 20; x < 70; ++x)
+                      input.setPixel(packed::make(255, 250, 240, 20), x, y);
+          } },
+    };
+    for (const bool fiveColours : { false, true })
+    {
+        std::unique_ptr<GraphicNovel> kept(fiveColours ? new PaletteColors() : new GraphicNovel());
+        setLook(*kept, "sketch_01", "VE04");
+        auto input = makePicture(96, 72);
+        render(*kept, *input);
+        for (const auto& [name, change] : changes)
+        {
+            change(*kept, *input);
+            const SxImageRgbaBytes preview(render(*kept, *input));
+
+            std::unique_ptr<GraphicNovel> fresh(fiveColours ? new PaletteColors() : new GraphicNovel());
+            fresh->settings = kept->settings;
+            if (fiveColours)
+                static_cast<PaletteColors&>(*fresh).palette = static_cast<PaletteColors&>(*kept).palette;
+            EXPECT_TRUE(samePixels(preview, render(*fresh, *input))) << name << " " << fiveColours;
+        }
     }
 }
 

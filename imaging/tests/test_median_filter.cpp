@@ -80,6 +80,58 @@ TEST(MedianFilter, MaskMatchesSortedWindowMedian)
     }
 }
 
+// An opaque picture with a flat channel besides: the flat channels skip their histograms and
+// must still be written into a destination that held something else, in every row band.
+TEST(MedianFilter, FlatChannelsAreWrittenAsTheirValue)
+{
+    for (const auto& c : { SizeAndRadius { 40, 300, 3 }, SizeAndRadius { 1100, 7, 2 } })
+    {
+        SxImageRgbaBytes source(c.width, c.height), result(c.width, c.height);
+        fillRandom(source, 29);
+        fillRandom(result, 30);
+        uint8_t* bytes = source.getLinePointer(0);
+        for (size_t i = 0; i < (size_t) c.width * (size_t) c.height; ++i)
+            bytes[4 * i] = 255, bytes[4 * i + 2] = 77;
+        medianFilterColor(source, result, c.radius);
+        EXPECT_TRUE(equalsBytes(result, sortedMedian(bytes, c.width, c.height, 4, c.radius)))
+            << c.width << " x " << c.height << " r " << c.radius;
+    }
+    // One pixel off the flat value makes the channel filtered again.
+    SxImageRgbaBytes source(30, 20), result(30, 20);
+    fillRandom(source, 31);
+    uint8_t* bytes = source.getLinePointer(0);
+    for (size_t i = 0; i < 600; ++i)
+        bytes[4 * i] = 255;
+    bytes[4 * 599] = 0;
+    medianFilterColor(source, result, 1);
+    EXPECT_TRUE(equalsBytes(result, sortedMedian(bytes, 30, 20, 4, 1)));
+}
+
+// Where each channel rises or falls along one axis only, the window's median is the centre
+// pixel's value (the repeated edge rows keep the order). Radii this large put counts past
+// 32767 into the window's histograms, and past r = 127 the filter counts wider.
+TEST(MedianFilter, LargeWindowsOverRampsKeepTheRamp)
+{
+    const int size = 260;
+    SxImageRgbaBytes source(size, size), result(size, size);
+    for (int y = 0; y < size; ++y)
+    {
+        uint8_t* p = source.getLinePointer(y);
+        for (int x = 0; x < size; ++x, p += 4)
+        {
+            p[0] = 255;
+            p[1] = (uint8_t) (y * 255 / (size - 1));
+            p[2] = (uint8_t) (x * 255 / (size - 1));
+            p[3] = (uint8_t) (255 - y * 255 / (size - 1));
+        }
+    }
+    for (int radius : { 91, 120, 127, 128, 129 })
+    {
+        medianFilterColor(source, result, radius);
+        EXPECT_TRUE(samePixels(source, result)) << "r " << radius;
+    }
+}
+
 TEST(MedianFilter, RadiusZeroCopies)
 {
     SxImageRgbaBytes source(23, 11), result(23, 11);

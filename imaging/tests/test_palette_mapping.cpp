@@ -29,6 +29,47 @@ TEST(PaletteMapping, EqualDistancesPickTheFirstEntry)
         EXPECT_EQ(nearestPaletteIndex(c.palette, c.pixel), c.expected);
 }
 
+// Against the whole weighted distance of every entry: palettes with equal greens, twins and
+// near ties, where a search that passes entries over early must still find the first nearest.
+TEST(PaletteMapping, NearestEntryMatchesTheFullSearch)
+{
+    auto fullSearch = [](const std::vector<PackedColor>& palette, PackedColor pixel) {
+        int best = 0, bestDistance = 1 << 30;
+        for (size_t i = 0; i < palette.size(); ++i)
+        {
+            const double dg = 0.59 * (packed::green(pixel) - packed::green(palette[i]));
+            const double dr = 0.3 * (packed::red(pixel) - packed::red(palette[i]));
+            const double db = 0.11 * (packed::blue(pixel) - packed::blue(palette[i]));
+            const int d = (int) (dg * dg + dr * dr + db * db);
+            if (d < bestDistance)
+                bestDistance = d, best = (int) i;
+        }
+        return best;
+    };
+    uint32_t state = 12345u;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    int wrong = 0;
+    for (int round = 0; round < 200; ++round)
+    {
+        std::vector<PackedColor> palette;
+        const int size = 1 + (int) (next() >> 26);
+        for (int i = 0; i < size; ++i)
+        {
+            const uint32_t v = next();
+            // A few greens only, so that many entries share one.
+            palette.push_back(rgb((uint8_t) (v >> 8), (uint8_t) ((v >> 29) * 36), (uint8_t) (v >> 16)));
+        }
+        palette.push_back(palette.front()); // a twin at the end
+        for (int k = 0; k < 200; ++k)
+        {
+            const uint32_t v = next();
+            const PackedColor pixel = rgb((uint8_t) (v >> 8), (uint8_t) (v >> 16), (uint8_t) (v >> 24));
+            wrong += nearestPaletteIndex(palette, pixel) != fullSearch(palette, pixel);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(PaletteMapping, SortsDarkFirst)
 {
     std::vector<PackedColor> palette { rgb(255, 255, 255), rgb(0, 0, 0), rgb(128, 128, 128) };
