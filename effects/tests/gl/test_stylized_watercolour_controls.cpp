@@ -1,6 +1,6 @@
 // The stylized watercolour page: its rows, which rows the paint area shows, what each control
 // drops, undoes and renders, the background chooser, and a mask handed back from the wizard.
-#include "OndelleTestSupport.h"
+#include "effects/tests/OndelleTestSupport.h"
 
 #include "GPUImageOpenGLESContext.h"
 #include "app/LayerCallback.h"
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SumivoPageRow,
                                            RowCase { "outlineThresholdSlider", true },
                                            RowCase { "hueShiftSlider", false }, RowCase { "paintSizeSlider", false },
                                            RowCase { "overallStrengthSlider", false }),
-                         [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.row); });
+                         [](const ::testing::TestParamInfo<RowCase>& p) { return std::string(p.param.row); });
 
 TEST_F(SumivoPage, TheHueRowWritesTheTurnAsShown)
 {
@@ -237,7 +237,7 @@ TEST_P(SumivoPagePick, IsStoredByNameAndTheOutlineRebuilt)
 }
 
 INSTANTIATE_TEST_SUITE_P(BorderAndPaper, SumivoPagePick, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Paper" : "Border"; });
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Paper" : "Border"; });
 
 TEST_F(SumivoPage, TheBackgroundChooserShowsTheWidgetsOfItsMode)
 {
@@ -339,4 +339,4 @@ TEST_P(SumivoPageMask, AnAppliedMaskPaintsInsideItsPositiveCurvesOnlyAndACancelK
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStyles, SumivoPageMask, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Abstract" : "Stylized"; });
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Abstract" : "Stylized"; });
