@@ -1,10 +1,9 @@
 #include "Vectorize.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string_view>
 #include "colour/SxBlendModes.h"
 #include "colour/SxToneAdjust.h"
+#include "effects/EffectImageCache.h"
 #include "effects/EffectPresetBundle.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSystemRandom.h"
@@ -61,18 +60,7 @@ namespace
     // pixels (a lower layer changed) must not be reused.
     juce::String fingerprint(const SxImageRgbaBytes* image)
     {
-        if (image == nullptr || image->isEmpty())
-            return "-";
-        const std::string_view bytes((const char*) image->getLinePointer(0),
-                                     (size_t) image->getLineStride() * (size_t) image->height);
-        return juce::String::toHexString((juce::int64) std::hash<std::string_view>()(bytes));
-    }
-
-    juce::String exactKey(float value)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        return juce::String::toHexString((int) bits);
+        return image != nullptr ? pixelCacheKey(*image) : juce::String("-");
     }
 
     SxRectF clippedRegion(const SxRectF& requested, const SxImageRgbaBytes& image)
@@ -243,8 +231,8 @@ void Vectorize::takeSnapshot()
 
 juce::String Vectorize::smoothingKey(const RenderRequest& renderRequest) const
 {
-    return inputFingerprint + "|" + exactKey(renderLook.colorSmoothing) + "|" + exactKey(renderLook.saturation) + "|"
-           + exactKey(renderRequest.scale);
+    return inputFingerprint + "|" + exactCacheKey(renderLook.colorSmoothing) + "|" + exactCacheKey(renderLook.saturation) + "|"
+           + exactCacheKey(renderRequest.scale);
 }
 
 void Vectorize::prepareHalves(const RenderRequest& renderRequest)
@@ -309,8 +297,8 @@ juce::String Vectorize::outlineKey(const RenderRequest& renderRequest) const
 {
     const auto& look = renderLook;
     juce::String key = juce::String(look.outlineStyle) + "|" + juce::String(look.outlineMode) + "|"
-                       + exactKey(look.outlineWidth) + "|" + exactKey(look.outlineDetail) + "|"
-                       + exactKey(look.outlineStrength) + "|" + inputFingerprint;
+                       + exactCacheKey(look.outlineWidth) + "|" + exactCacheKey(look.outlineDetail) + "|"
+                       + exactCacheKey(look.outlineStrength) + "|" + inputFingerprint;
     // A smooth outline without the full-size source is traced from the flattened colours, a
     // cartoon one from the base picture.
     if (look.outlineStyle == 1)
