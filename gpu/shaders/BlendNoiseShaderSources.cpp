@@ -1,4 +1,5 @@
 #include "BlendNoiseShaderSources.h"
+#include "SamplingShaderSources.h"
 #include "ShaderSourceText.h"
 
 namespace
@@ -214,9 +215,12 @@ void main()
 }
 )glsl";
 
-    const char* const plainVertexHeader = R"glsl(
+    const char* const vertexPrecision = R"glsl(
 precision highp float;
 precision highp int;
+)glsl";
+
+    const char* const plainVertexHeader = R"glsl(
 attribute vec4 position;
 attribute vec4 inputTextureCoordinate;
 uniform float texelWidth;
@@ -229,33 +233,6 @@ void main()
 {
     gl_Position = position;
     textureCoordinate = inputTextureCoordinate.xy;
-}
-)glsl";
-
-    const char* const neighbourhoodVertexMain = R"glsl(
-varying vec2 leftTextureCoordinate;
-varying vec2 rightTextureCoordinate;
-varying vec2 topTextureCoordinate;
-varying vec2 bottomTextureCoordinate;
-varying vec2 topLeftTextureCoordinate;
-varying vec2 topRightTextureCoordinate;
-varying vec2 bottomLeftTextureCoordinate;
-varying vec2 bottomRightTextureCoordinate;
-void main()
-{
-    gl_Position = position;
-    vec2 tc = inputTextureCoordinate.xy;
-    vec2 dx = vec2(texelWidth, 0.0);
-    vec2 dy = vec2(0.0, texelHeight);
-    textureCoordinate = tc;
-    leftTextureCoordinate = tc - dx;
-    rightTextureCoordinate = tc + dx;
-    topTextureCoordinate = tc - dy;
-    bottomTextureCoordinate = tc + dy;
-    topLeftTextureCoordinate = tc - dx - dy;
-    topRightTextureCoordinate = tc + dx - dy;
-    bottomLeftTextureCoordinate = tc - dx + dy;
-    bottomRightTextureCoordinate = tc + dx + dy;
 }
 )glsl";
 
@@ -348,8 +325,8 @@ juce::String lookupTableFragmentShaderSource() { return withPrelude(lookupMain);
 juce::String noiseMaskFragmentShaderSource() { return withPrelude(gradientNoise) + noiseMaskMain; }
 juce::String noiseImageAFragmentShaderSource() { return withPrelude(gradientNoise) + noiseAMain; }
 juce::String noiseImageBFragmentShaderSource() { return withPrelude(gradientNoise) + noiseBMain; }
-juce::String diffuseVertexShaderSource() { return juce::String(plainVertexHeader) + diffuseVertexMain; }
+juce::String diffuseVertexShaderSource() { return juce::String(vertexPrecision) + plainVertexHeader + diffuseVertexMain; }
 juce::String diffuseFragmentShaderSource() { return withPrelude(diffuseMain); }
-juce::String neighbourhoodVertexShaderSource() { return juce::String(plainVertexHeader) + neighbourhoodVertexMain; }
+juce::String neighbourhoodVertexShaderSource() { return juce::String(vertexPrecision) + threeByThreeVertexShaderSource; }
 juce::String neighbourhoodFragmentShaderSource() { return withPrelude(neighbourhoodMain); }
 juce::String wideFragmentShaderSource() { return withPrelude(wideMain); }

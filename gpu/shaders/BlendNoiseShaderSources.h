@@ -42,7 +42,7 @@ juce::String noiseImageBFragmentShaderSource();
 // picked by a hash of its whole-image position, `seed` and the pass.
 juce::String diffuseVertexShaderSource();
 juce::String diffuseFragmentShaderSource();
-// Neighbourhood: a 1-2-1 smoothing over the 3 × 3 neighbours.
+// Neighbourhood: a 1-2-1 smoothing over the 3 × 3 neighbours (the 3 × 3 sampling vertex shader).
 juce::String neighbourhoodVertexShaderSource();
 juce::String neighbourhoodFragmentShaderSource();
 // Wide: half the pixel, half the mean of eight taps `reach` pixels away.

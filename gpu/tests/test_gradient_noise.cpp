@@ -1,6 +1,7 @@
 #include "GPUGradientNoisePasses.h"
 #include "GPUTiledPassRunner.h"
 #include "GpuTestSupport.h"
+#include "TiledRunSupport.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST(GradientNoise, OneSeedGivesOnePictureAndAMaskKeepsItsSize)
 TEST(GradientNoise, TiledEqualsUntiledForEveryPass)
 {
     const auto picture = makePatternImage(700, 500);
-    const std::pair<const char*, std::function<bool(SxImageRgbaBytes&)>> passes[] = {
+    const std::pair<const char*, ImagePass> passes[] = {
         { "mask",
           [](SxImageRgbaBytes& image) {
               SxImageAlphaByte mask(image.width, image.height);
@@ -73,16 +74,7 @@ TEST(GradientNoise, TiledEqualsUntiledForEveryPass)
         { "noise B", [](SxImageRgbaBytes& image) { return gpuNoiseImageB(image, 2.0f, 0.8f, 0.7f, 9.0f); } },
     };
     for (const auto& [name, pass] : passes)
-    {
-        HeldImage whole(picture->clone()), tiled(picture->clone());
-        ASSERT_TRUE(pass(*whole)) << name;
-        {
-            const ScopedReportedTextureLimit lowered(300);
-            ASSERT_TRUE(pass(*tiled)) << name;
-        }
-        EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1) << name;
-        EXPECT_GT(largestDifference(bytesOf(*whole), bytesOf(*picture)), 0) << name << " changed nothing";
-    }
+        expectTiledEqualsUntiled(name, *picture, pass);
 }
 
 TEST(GradientNoise, StrengthZeroKeepsTheImageAndBadValuesAreRefused)

@@ -1,6 +1,7 @@
 #include "GPUMultiPassTexturePasses.h"
 #include "GPUTiles.h"
 #include "GpuTestSupport.h"
+#include "TiledRunSupport.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include <gtest/gtest.h>
@@ -9,23 +10,14 @@
 TEST(TexturePasses, TiledEqualsUntiledAtTenPasses)
 {
     const auto picture = makePatternImage(600, 400);
-    const std::pair<const char*, std::function<bool(SxImageRgbaBytes&)>> passes[] = {
+    const std::pair<const char*, ImagePass> passes[] = {
         { "diffuse", [](SxImageRgbaBytes& image) { return gpuDiffuseImage(image, 3.0f, 10, 5.0f); } },
         { "neighbourhood", [](SxImageRgbaBytes& image) { return gpuNeighbourhoodPassesImage(image, 10); } },
         { "wide", [](SxImageRgbaBytes& image) { return gpuWidePassesImage(image, 10); } },
     };
+    // An overlap of one pass's reach would leave seams after ten.
     for (const auto& [name, pass] : passes)
-    {
-        HeldImage whole(picture->clone()), tiled(picture->clone());
-        ASSERT_TRUE(pass(*whole)) << name;
-        {
-            // An overlap of one pass's reach would leave seams after ten.
-            const ScopedReportedTextureLimit lowered(300);
-            ASSERT_TRUE(pass(*tiled)) << name;
-        }
-        EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1) << name;
-        EXPECT_GT(largestDifference(bytesOf(*whole), bytesOf(*picture)), 0) << name << " changed nothing";
-    }
+        expectTiledEqualsUntiled(name, *picture, pass);
 }
 
 TEST(TexturePasses, EachBodyDoesWhatItSays)

@@ -1,6 +1,7 @@
 #include "GPUTwoImageBlendPasses.h"
 #include "GPUTiles.h"
 #include "GpuTestSupport.h"
+#include "TiledRunSupport.h"
 #include "SxBlendModes.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
@@ -161,16 +162,7 @@ TEST(TwoImageBlends, TiledEqualsUntiledForEveryPass)
         { "hand tint", handTint },
     };
     for (const auto& [name, pass] : passes)
-    {
-        HeldImage whole(base->clone()), tiled(base->clone());
-        ASSERT_TRUE(pass(*whole, *source, 0.8f)) << name;
-        {
-            const ScopedReportedTextureLimit lowered(300);
-            ASSERT_TRUE(pass(*tiled, *source, 0.8f)) << name;
-        }
-        EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1) << name;
-        EXPECT_GT(largestDifference(bytesOf(*whole), bytesOf(*base)), 0) << name << " changed nothing";
-    }
+        expectTiledEqualsUntiled(name, *base, [&, &pass = pass](SxImageRgbaBytes& image) { return pass(image, *source, 0.8f); });
 }
 
 TEST(TwoImageBlends, RefusedArgumentsLeaveTheBaseAsItWas)
