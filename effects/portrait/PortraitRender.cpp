@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include "effects/BandImages.h"
 #include "foundation/SxEllipseMask.h"
 #include "foundation/SxResourcePack.h"
@@ -167,12 +168,14 @@ namespace
         SxImageRgbaBytes* works[2] = { upperWork.get(), lowerWork.get() };
         const SxImageRgbaBytes* sources[2] = { upperSource.get(), lowerSource.get() };
         SxImageAlphaByte* masks[2] = { upperMask.get(), lowerMask.get() };
+        const portrait::BandPlace places[2] = { { 0, 0, split.half }, { 1, split.overlap, bottomRows } };
         sx::forEachIndex(2, [&](int band) {
-            portrait::paintPortraitBand(*works[band], *sources[band], *masks[band], fields[band], job, band);
+            portrait::paintPortraitBand(*works[band], *sources[band], *masks[band], fields[band], job, places[band]);
         });
         // Rows above the middle come from the upper band, the rest from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
-        bands::copyRowsInto(image, 0, *upperWork, 0);
+        image.copyRegion(*upperWork, SxRectF(0.0f, 0.0f, (float) image.width - 1.0f, (float) split.half - 1.0f),
+                         PathPoint { 0.0f, 0.0f });
         bands::copyRowsInto(image, split.half, *lowerWork, split.overlap);
     }
 
@@ -242,7 +245,7 @@ portrait::PortraitBands portrait::portraitBands(int height, float scale, int cpu
 }
 
 void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
-                                 CImg<float>& field, const PaintJob& job, int slot)
+                                 CImg<float>& field, const PaintJob& job, const BandPlace& place)
 {
     if (band.isEmpty())
         return;
@@ -254,10 +257,15 @@ void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes&
             diffusionTensorsFromColor(field, source, 1.75f, 1.0f, false,
                                       anisotropicSmoothAlphaAtFullSize(source.width, source.height));
         else
-            paintBeforeStrokes(band, source, mask, job, slot);
+            paintBeforeStrokes(band, source, mask, job, place.slot);
     });
     // Shorter strokes where the detail mask is set.
     mask.invert(nullptr);
+    // The smoother walks only where the mask is set, and each pixel's walk writes its own place
+    // alone: rows the painting drops cost nothing and change no row it keeps.
+    for (int y = 0; y < mask.height; ++y)
+        if (y < place.keptFirst || y >= place.keptEnd)
+            std::memset(mask.getLinePointer(y), 0, (size_t) mask.width);
     const PortraitSettings& s = job.look;
     const float amplitude = (0.7f * s.mBrushSize + 0.2f) * 100.0f * (1.15f * s.strokeLength + 0.2f);
     anisotropicSmoothColor(band, amplitude, 1.1f, 60.0f, (job.scale + 1.0f) * 0.5f, field.is_empty() ? nullptr : &field,

@@ -2,6 +2,7 @@
 // The portrait painting: a detail mask from the detail ellipses, the worker chain painted in
 // one band or two overlapping ones, each on a worker thread of its own, then the canvas and
 // bristle reliefs.
+#include <limits>
 #include <vector>
 #include <juce_core/juce_core.h>
 #include "OilRealism.h"
@@ -73,11 +74,20 @@ namespace portrait
     // at least 4 pixels, so a smaller brush takes them back part way (f = 1 keeps half).
     inline float untiledShare(float f) noexcept { return f <= 4.0f ? 1.0f - (f + 2.0f) / 6.0f : 0.0f; }
 
+    // A band's place among the job's kept steps (0 upper or only, 1 lower), and the rows of it
+    // the painting keeps; the others only feed the neighbourhood filters of those.
+    struct BandPlace
+    {
+        int slot = 0;
+        int keptFirst = 0;
+        int keptEnd = std::numeric_limits<int>::max();
+    };
+
     // The worker chain on one band in place: source holds the same rows of the input, mask
     // those of the detail mask (inverted here). An empty field is filled from the band first.
-    // slot is the band's place (0 upper or only, 1 lower) among the job's kept steps.
+    // Rows outside the place's kept ones take no strokes and are left black.
     void paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
-                           cimg_library::CImg<float>& field, const PaintJob& job, int slot = 0);
+                           cimg_library::CImg<float>& field, const PaintJob& job, const BandPlace& place = {});
     // The whole painting into image (a copy of input), in one band or two.
     void paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
                        const PaintJob& job, int cpuCount);

@@ -12,6 +12,7 @@
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxPropertySet.h"
+#include "imaging/SxCImgSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -516,4 +517,30 @@ TEST_F(PortraitTest, APreviewAfterAChangeEqualsAFreshRenderOfTheNewLook)
             EXPECT_TRUE(samePixels(*preview, *render(*fresh, *input))) << name << (bright ? " (bright)" : "");
         }
     }
+}
+
+TEST_F(PortraitTest, RowsABandDropsChangeNoRowItKeeps)
+{
+    auto input = makePicture(160, 120);
+    SxImageAlphaByte detail(160, 120);
+    portrait::buildDetailMask({ ellipseAt(80, 60, 40, 30) }, detail);
+    portrait::scaleDetailMask(detail, 1.0f);
+    portrait::PaintJob job;
+    job.scale = 160.0f / 1024.0f;
+    job.sharedFields = false;
+    const auto paint = [&](const portrait::BandPlace& place) {
+        SxHeldImage<SxImageRgbaBytes> band(input->clone());
+        const SxHeldImage<SxImageAlphaByte> mask(detail.clone());
+        cimg_library::CImg<float> field;
+        portrait::paintPortraitBand(*band, *input, *mask, field, job, place);
+        return band;
+    };
+    const auto whole = paint({});
+    const auto part = paint({ 0, 30, 90 });
+    bool keptAlike = true;
+    for (int y = 30; y < 90; ++y)
+        for (int x = 0; x < 160; ++x)
+            keptAlike = keptAlike && whole->getPixel(x, y) == part->getPixel(x, y);
+    EXPECT_TRUE(keptAlike);
+    EXPECT_GT(meanDifference(*whole, *part, 0, 0, 160, 30), 2.0) << "the dropped rows were left unpainted";
 }
