@@ -6,6 +6,7 @@
 #include "effects/EffectPresetBundle.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 #include "foundation/SxUtilities.h"
 
@@ -324,15 +325,22 @@ void OilRealism::renderEffect(RenderRequest& renderRequest)
 
     // Held in the work image's frame; a full-size render reads copies stretched to its picture.
     const std::vector<EllipseShape> shapes = spotlights::scaledTo(*ellipses, (float) input.width, (float) input.height);
-    result->copyPixelsFrom(*paintedImageFor(input, look, shapes, renderRequest));
-
     const bool keep = renderRequest.fullSize == 0;
     const juce::String canvasKey = juce::String(look.canvasStyle) + ":" + exactCacheKey(look.mCanvas) + ":"
                                    + exactCacheKey(renderRequest.scale);
-    const SxHeldImage<SxImageAlphaByte> canvas = keptOrMade(canvasCache, input.width, input.height, canvasKey, keep, [&] {
-        return SxHeldImage<SxImageAlphaByte>(
-            portrait::makeCanvasHeightMap(input.width, input.height, look, renderRequest.scale));
+    // The canvas reads nothing of the painting: it is tiled while the photograph is painted.
+    SxHeldImage<SxImageRgbaBytes> painted;
+    SxHeldImage<SxImageAlphaByte> canvas;
+    sx::forEachIndex(2, [&](int task) {
+        if (task == 0)
+            painted = paintedImageFor(input, look, shapes, renderRequest);
+        else
+            canvas = keptOrMade(canvasCache, input.width, input.height, canvasKey, keep, [&] {
+                return SxHeldImage<SxImageAlphaByte>(
+                    portrait::makeCanvasHeightMap(input.width, input.height, look, renderRequest.scale));
+            });
     });
+    result->copyPixelsFrom(*painted);
     if (canvas != nullptr)
         portrait::lightCanvas(*result, *canvas, look);
     portrait::applyBristleRelief(*result, look);
