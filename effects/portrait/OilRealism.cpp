@@ -281,7 +281,7 @@ void OilRealism::buildDetailMaskFor(const SxImageRgbaBytes& input, const std::ve
     detailMask.reset(new SxImageAlphaByte(input.width, input.height));
     portrait::buildDetailMask(shapes, *detailMask);
     portrait::scaleDetailMask(*detailMask, detailStrength);
-    detailMaskKey = keep ? key : juce::String();
+    detailMaskKey = key;
 }
 
 SxHeldImage<SxImageRgbaBytes> OilRealism::paintedImageFor(const SxImageRgbaBytes& input, const PortraitSettings& look,
@@ -350,5 +350,7 @@ void OilRealism::renderEffect(RenderRequest& renderRequest)
         paintedCache.release();
         canvasCache.release();
         paintSteps->release();
+        detailMask.reset();
+        detailMaskKey = {};
     }
 }

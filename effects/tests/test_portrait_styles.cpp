@@ -429,6 +429,7 @@ TEST_F(PortraitTest, APreviewPaintsAgainOnlyWhenThePaintingWouldChange)
     request.fullSize = 1;
     render();
     EXPECT_EQ(style.getPaintedCache(), nullptr) << "a save keeps nothing";
+    EXPECT_EQ(style.getDetailMask(), nullptr) << "nor its full-size detail mask";
 }
 
 //==============================================================================
