@@ -85,7 +85,8 @@ namespace bench
     }
 
     // Previews between moves of one slider, its caches warm first: each run calls
-    // move(style, other) with other true and false in turn, then renders.
+    // move(style, other) with other true and false in turn, then renders; with MP/s and peak
+    // memory.
     template <typename Style, typename Move>
     void previewAfterMoves(benchmark::State& state, Move move)
     {
@@ -99,6 +100,8 @@ namespace bench
             on.style.setNeedsRender(true);
             benchmark::DoNotOptimize(on.style.getResult(on.request));
         }
+        reportMegapixelsPerSecond(state, *on.input);
+        state.counters["peak MB"] = peakResidentMegabytes();
     }
 
     // A style made from nothing for each run, as when a photograph is opened: makeStyle(input)

@@ -1,7 +1,7 @@
 // The portrait styles at the preview size the canvas is capped to and at a 4000 × 3000 save:
-// a preview after a move of a painting slider (tensor fields warm), after a move of a relief
-// slider (the painting kept), a save; and the painting alone on one worker and on two, to show
-// what the split buys.
+// a preview after a move of a painting slider (tensor fields warm, the steps before the strokes
+// kept), of the brush size (the smoothing kept), of a relief slider (the painting kept), a save;
+// and the painting alone on one worker and on two, to show what the split buys.
 #include "StyleBench.h"
 
 #include "effects/portrait/PortraitRender.h"
@@ -13,31 +13,21 @@ namespace
     template <typename Style>
     void timePreviewChange(benchmark::State& state, float PortraitSettings::*slider)
     {
-        const juce::ScopedJuceInitialiser_GUI toolkit;
-        bench::useBuildResources();
-        auto input = bench::photoLikePicture(bench::previewWidth, bench::previewHeight);
-        setSystemRandomSeed(3);
-        Style style;
-        style.setSourceImage(input.get(), false);
-        RenderRequest request = bench::requestFor(*input, false);
-        style.setNeedsRender(true);
-        benchmark::DoNotOptimize(style.getResult(request)); // fields and caches warm
-        bool high = false;
-        for (auto _ : state)
-        {
-            high = ! high;
-            style.settings.*slider = high ? 0.6f : 0.4f;
-            style.setNeedsRender(true);
-            benchmark::DoNotOptimize(style.getResult(request));
-        }
-        bench::reportMegapixelsPerSecond(state, *input);
-        state.counters["peak MB"] = bench::peakResidentMegabytes();
+        bench::previewAfterMoves<Style>(state, [slider](Style& style, bool other) {
+            style.settings.*slider = other ? 0.6f : 0.4f;
+        });
     }
 
     template <typename Style>
     void BM_PortraitPaintingChange(benchmark::State& state)
     {
         timePreviewChange<Style>(state, &PortraitSettings::strokeLength);
+    }
+
+    // A move of the brush size: the smoothing steps stay, the tiles and strokes are redone.
+    void BM_PortraitBrushChange(benchmark::State& state)
+    {
+        timePreviewChange<OilRealism>(state, &PortraitSettings::mBrushSize);
     }
 
     void BM_PortraitReliefChange(benchmark::State& state)
@@ -77,6 +67,7 @@ namespace
 
 BENCHMARK_TEMPLATE(BM_PortraitPaintingChange, OilRealism)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_PortraitPaintingChange, ColorfulPortrait)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PortraitBrushChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PortraitReliefChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_TEMPLATE(BM_PortraitSave, OilRealism)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK_TEMPLATE(BM_PortraitSave, ColorfulPortrait)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

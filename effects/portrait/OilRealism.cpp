@@ -6,6 +6,7 @@
 #include "effects/EffectPresetBundle.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 #include "foundation/SxUtilities.h"
 
@@ -82,7 +83,7 @@ spotlights::SpotlightList& OilRealism::sharedEllipses()
     return shared;
 }
 
-OilRealism::OilRealism()
+OilRealism::OilRealism() : paintSteps(std::make_unique<portrait::PaintSteps>())
 {
     // A new layer is not marked as a preview copy yet: it leaves the shared ellipses to the
     // document's layer, or a thumbnail built on another thread would wipe the user's.
@@ -243,6 +244,7 @@ void OilRealism::releaseImageData()
     Layer::releaseImageData();
     paintedCache.markStale();
     canvasCache.markStale();
+    paintSteps->markStale();
     // The render frees the fields before it next reads them: this may run while one paints.
     if (! isPreviewCopy())
         portrait::releaseTensorCaches();
@@ -257,21 +259,29 @@ PortraitSettings OilRealism::takeSnapshot()
 namespace
 {
     // Everything the painting before the reliefs reads.
-    juce::String paintKey(const PortraitSettings& look, const std::vector<EllipseShape>& shapes, bool usesPalette,
-                          float scale, const SxImageRgbaBytes& input)
+    juce::String paintKey(const PortraitSettings& look, bool usesPalette, float scale, const juce::String& inputKey,
+                          const juce::String& maskKey)
     {
-        juce::String key = juce::String::toHexString((juce::int64) portrait::pixelFingerprint(input));
-        for (const float v : { look.mBrushSize, look.contrast, look.strokeLength, look.smoothing, look.saturation,
-                               look.detailStrength, scale })
+        juce::String key = inputKey + "|" + maskKey;
+        for (const float v : { look.mBrushSize, look.contrast, look.strokeLength, look.smoothing, look.saturation, scale })
             key << ":" << exactCacheKey(v);
         if (usesPalette)
             for (const PackedColor c : look.colorList)
                 key << ":" << juce::String::toHexString((int) c);
-        for (const auto& e : shapes)
-            for (const float v : { e.centre.x, e.centre.y, e.radii.x, e.radii.y, (float) e.angle, (float) e.hardness })
-                key << "/" << exactCacheKey(v);
         return key;
     }
+}
+
+void OilRealism::buildDetailMaskFor(const SxImageRgbaBytes& input, const std::vector<EllipseShape>& shapes,
+                                    float detailStrength, const juce::String& maskKey, bool keep)
+{
+    const juce::String key = maskKey + ":" + juce::String(input.width) + "x" + juce::String(input.height);
+    if (keep && detailMask != nullptr && key == detailMaskKey)
+        return;
+    detailMask.reset(new SxImageAlphaByte(input.width, input.height));
+    portrait::buildDetailMask(shapes, *detailMask);
+    portrait::scaleDetailMask(*detailMask, detailStrength);
+    detailMaskKey = key;
 }
 
 SxHeldImage<SxImageRgbaBytes> OilRealism::paintedImageFor(const SxImageRgbaBytes& input, const PortraitSettings& look,
@@ -279,15 +289,25 @@ SxHeldImage<SxImageRgbaBytes> OilRealism::paintedImageFor(const SxImageRgbaBytes
                                                           const RenderRequest& renderRequest)
 {
     const bool keep = renderRequest.fullSize == 0;
-    const juce::String key = keep ? paintKey(look, shapes, usesPalette(), renderRequest.scale, input) : juce::String();
+    const juce::String inputKey = keep ? pixelCacheKey(input) : juce::String();
+    const juce::String maskKey = keep ? portrait::maskStepKey(shapes, look.detailStrength) : juce::String();
+    const juce::String key = keep ? paintKey(look, usesPalette(), renderRequest.scale, inputKey, maskKey) : juce::String();
     return keptOrMade(paintedCache, input.width, input.height, key, keep, [&] {
-        detailMask.reset(new SxImageAlphaByte(input.width, input.height));
-        portrait::buildDetailMask(shapes, *detailMask);
-        portrait::scaleDetailMask(*detailMask, look.detailStrength);
+        buildDetailMaskFor(input, shapes, look.detailStrength, maskKey, keep);
         // A full-size render paints other rows than a preview's fields were made from: it makes
         // its own, as a preview copy does for a picture that is not the document's.
         const bool sharedFields = ! isPreviewCopy() && renderRequest.fullSize == 0;
-        const portrait::PaintJob job { look, renderRequest.scale, usesPalette(), sharedFields };
+        portrait::PaintJob job;
+        job.look = look;
+        job.scale = renderRequest.scale;
+        job.usesPalette = usesPalette();
+        job.sharedFields = sharedFields;
+        if (keep)
+        {
+            job.steps = paintSteps.get();
+            job.inputKey = inputKey;
+            job.maskKey = maskKey;
+        }
         SxHeldImage<SxImageRgbaBytes> painted(input.clone());
         portrait::paintPortrait(*painted, input, *detailMask, job, getCpuCount());
         return painted;
@@ -305,15 +325,22 @@ void OilRealism::renderEffect(RenderRequest& renderRequest)
 
     // Held in the work image's frame; a full-size render reads copies stretched to its picture.
     const std::vector<EllipseShape> shapes = spotlights::scaledTo(*ellipses, (float) input.width, (float) input.height);
-    result->copyPixelsFrom(*paintedImageFor(input, look, shapes, renderRequest));
-
     const bool keep = renderRequest.fullSize == 0;
     const juce::String canvasKey = juce::String(look.canvasStyle) + ":" + exactCacheKey(look.mCanvas) + ":"
                                    + exactCacheKey(renderRequest.scale);
-    const SxHeldImage<SxImageAlphaByte> canvas = keptOrMade(canvasCache, input.width, input.height, canvasKey, keep, [&] {
-        return SxHeldImage<SxImageAlphaByte>(
-            portrait::makeCanvasHeightMap(input.width, input.height, look, renderRequest.scale));
+    // The canvas reads nothing of the painting: it is tiled while the photograph is painted.
+    SxHeldImage<SxImageRgbaBytes> painted;
+    SxHeldImage<SxImageAlphaByte> canvas;
+    sx::forEachIndex(2, [&](int task) {
+        if (task == 0)
+            painted = paintedImageFor(input, look, shapes, renderRequest);
+        else
+            canvas = keptOrMade(canvasCache, input.width, input.height, canvasKey, keep, [&] {
+                return SxHeldImage<SxImageAlphaByte>(
+                    portrait::makeCanvasHeightMap(input.width, input.height, look, renderRequest.scale));
+            });
     });
+    result->copyPixelsFrom(*painted);
     if (canvas != nullptr)
         portrait::lightCanvas(*result, *canvas, look);
     portrait::applyBristleRelief(*result, look);
@@ -322,5 +349,8 @@ void OilRealism::renderEffect(RenderRequest& renderRequest)
         // The next preview needs other sizes; a save's images would only hold memory.
         paintedCache.release();
         canvasCache.release();
+        paintSteps->release();
+        detailMask.reset();
+        detailMaskKey = {};
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 #include <juce_core/juce_core.h>
 #include "app/Layer.h"
@@ -14,6 +15,11 @@
 
 class SxImageButton;
 class SxLabelSegmentController;
+
+namespace portrait
+{
+    struct PaintSteps;
+}
 
 // The stored look of a portrait painting: what the controls edit and a render reads (as a copy
 // taken when the render starts).
@@ -133,6 +139,9 @@ protected:
                                                   const RenderRequest& renderRequest);
 
 private:
+    // The detail mask for the input: a preview's is built again only when its key changes.
+    void buildDetailMaskFor(const SxImageRgbaBytes& input, const std::vector<EllipseShape>& shapes,
+                            float detailStrength, const juce::String& maskKey, bool keep);
     void resetEllipses();
     void emptyEllipses();
     void updateDetailButtons();
@@ -154,10 +163,14 @@ private:
     spotlights::SpotlightList ownEllipses;
     int sourceWidth = 0, sourceHeight = 0;
     SxHeldImage<SxImageAlphaByte> detailMask;
+    // What the detail mask was built from: a preview builds it again only when that changes.
+    juce::String detailMaskKey;
     // What the last preview painted before its reliefs, and the canvas it tiled: a change of a
     // relief alone does not paint again.
     EffectImageCache<SxImageRgbaBytes> paintedCache;
     EffectImageCache<SxImageAlphaByte> canvasCache;
+    // The painting's steps a preview keeps, so a change redoes only the steps after it.
+    std::unique_ptr<portrait::PaintSteps> paintSteps;
 
     // Owned by the panels.
     SxLabelSegmentController* canvasStyleRow = nullptr;

@@ -26,11 +26,21 @@ namespace
     // Below this many rows per processor-half the seam would need more overlap than a half has.
     constexpr float singleBandRowsAtScaleOne = 140.0f;
 
-    SharedTensorFields& sharedTensors()
+    // The process-wide fields, and the key of the input they were made from (under their lock):
+    // a layer below that changes the picture changes the structure the strokes follow.
+    struct PortraitFields
     {
-        static SharedTensorFields shared;
-        return shared;
+        SharedTensorFields shared;
+        juce::String madeFrom;
+    };
+
+    PortraitFields& portraitFields()
+    {
+        static PortraitFields fields;
+        return fields;
     }
+
+    SharedTensorFields& sharedTensors() { return portraitFields().shared; }
 
     bool isDrawable(const EllipseShape& e) noexcept
     {
@@ -84,6 +94,65 @@ namespace
         compositeImageOverThroughMask(band, *pre, mask);
     }
 
+    // Steps 6 – 8, the saturation and the sharpening: all that comes between the smoothing and
+    // the strokes.
+    void brushAndSharpen(SxImageRgbaBytes& band, const SxImageAlphaByte& mask, const portrait::PaintJob& job)
+    {
+        paintBrushTiles(band, mask, job);
+        adjustSaturationColor(band, band, job.look.saturation);
+        const SxHeldImage<SxImageRgbaBytes> unsharpened(band.clone());
+        unsharpMaskColor(band, *unsharpened, 85.0 * job.scale, 0.75 * job.look.contrast + 0.25);
+    }
+
+    // What the smoothing steps of a band read: the input's rows, the scale, two sliders and the
+    // palette.
+    juce::String smoothStepKey(const portrait::PaintJob& job, const SxImageRgbaBytes& band, int slot)
+    {
+        juce::String key = job.inputKey;
+        key << ":" << slot << ":" << band.width << "x" << band.height;
+        for (const float v : { job.scale, job.look.smoothing, job.look.contrast })
+            key << ":" << exactCacheKey(v);
+        if (job.usesPalette)
+            for (const PackedColor c : job.look.colorList)
+                key << ":" << juce::String::toHexString((int) c);
+        return key;
+    }
+
+    // What the brush and sharpening steps read besides the smoothed band.
+    juce::String brushStepKey(const portrait::PaintJob& job, const juce::String& smoothKey)
+    {
+        juce::String key = smoothKey + "|" + job.maskKey;
+        for (const float v : { job.look.mBrushSize, job.look.saturation })
+            key << ":" << exactCacheKey(v);
+        return key;
+    }
+
+    // Everything before the strokes, from what the job keeps where it can.
+    void paintBeforeStrokes(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const SxImageAlphaByte& mask,
+                            const portrait::PaintJob& job, int slot)
+    {
+        if (job.steps == nullptr)
+        {
+            smoothAndContrast(band, source, job);
+            brushAndSharpen(band, mask, job);
+            return;
+        }
+        const juce::String smoothKey = smoothStepKey(job, band, slot);
+        const SxHeldImage<SxImageRgbaBytes> smoothed =
+            keptOrMade(job.steps->smoothed[slot], band.width, band.height, smoothKey, true, [&] {
+                SxHeldImage<SxImageRgbaBytes> made(band.clone());
+                smoothAndContrast(*made, source, job);
+                return made;
+            });
+        const SxHeldImage<SxImageRgbaBytes> brushed = keptOrMade(
+            job.steps->brushed[slot], band.width, band.height, brushStepKey(job, smoothKey), true, [&] {
+                SxHeldImage<SxImageRgbaBytes> made(smoothed->clone());
+                brushAndSharpen(*made, mask, job);
+                return made;
+            });
+        band.copyPixelsFrom(*brushed);
+    }
+
     void paintTwoBands(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
                        const DualCoreSplit& split, const portrait::PaintJob& job, CImg<float> (&fields)[2])
     {
@@ -99,10 +168,14 @@ namespace
         SxImageRgbaBytes* works[2] = { upperWork.get(), lowerWork.get() };
         const SxImageRgbaBytes* sources[2] = { upperSource.get(), lowerSource.get() };
         SxImageAlphaByte* masks[2] = { upperMask.get(), lowerMask.get() };
-        sx::forEachIndex(2, [&](int band) { portrait::paintPortraitBand(*works[band], *sources[band], *masks[band], fields[band], job); });
+        const portrait::BandPlace places[2] = { { 0, 0, split.half }, { 1, split.overlap, bottomRows } };
+        sx::forEachIndex(2, [&](int band) {
+            portrait::paintPortraitBand(*works[band], *sources[band], *masks[band], fields[band], job, places[band]);
+        });
         // Rows above the middle come from the upper band, the rest from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
-        bands::copyRowsInto(image, 0, *upperWork, 0);
+        image.copyRegion(*upperWork, SxRectF(0.0f, 0.0f, (float) image.width - 1.0f, (float) split.half - 1.0f),
+                         PathPoint { 0.0f, 0.0f });
         bands::copyRowsInto(image, split.half, *lowerWork, split.overlap);
     }
 
@@ -172,21 +245,28 @@ portrait::PortraitBands portrait::portraitBands(int height, float scale, int cpu
 }
 
 void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
-                                 CImg<float>& field, const PaintJob& job)
+                                 CImg<float>& field, const PaintJob& job, const BandPlace& place)
 {
     if (band.isEmpty())
         return;
-    // From the photograph's rows, before any painting step, as every later render expects.
-    if (field.is_empty())
-        diffusionTensorsFromColor(field, band, 1.75f, 1.0f, false, anisotropicSmoothAlphaAtFullSize(band.width, band.height));
-    const PortraitSettings& s = job.look;
-    smoothAndContrast(band, source, job);
-    paintBrushTiles(band, mask, job);
-    adjustSaturationColor(band, band, s.saturation);
-    const SxHeldImage<SxImageRgbaBytes> unsharpened(band.clone());
-    unsharpMaskColor(band, *unsharpened, 85.0 * job.scale, 0.75 * s.contrast + 0.25);
+    // The field reads the photograph's rows (the source, still equal to the band), before any
+    // painting step: it is made while the band is smoothed.
+    const bool makeField = field.is_empty();
+    sx::forEachIndex(makeField ? 2 : 1, [&](int task) {
+        if (task == 1)
+            diffusionTensorsFromColor(field, source, 1.75f, 1.0f, false,
+                                      anisotropicSmoothAlphaAtFullSize(source.width, source.height));
+        else
+            paintBeforeStrokes(band, source, mask, job, place.slot);
+    });
     // Shorter strokes where the detail mask is set.
     mask.invert(nullptr);
+    // The smoother walks only where the mask is set, and each pixel's walk writes its own place
+    // alone: rows the painting drops cost nothing and change no row it keeps.
+    for (int y = 0; y < mask.height; ++y)
+        if (y < place.keptFirst || y >= place.keptEnd)
+            std::memset(mask.getLinePointer(y), 0, (size_t) mask.width);
+    const PortraitSettings& s = job.look;
     const float amplitude = (0.7f * s.mBrushSize + 0.2f) * 100.0f * (1.15f * s.strokeLength + 0.2f);
     anisotropicSmoothColor(band, amplitude, 1.1f, 60.0f, (job.scale + 1.0f) * 0.5f, field.is_empty() ? nullptr : &field,
                            &mask);
@@ -201,9 +281,18 @@ void portrait::paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& in
         paintWith(image, input, detailMask, job, cpuCount, own);
         return;
     }
-    SharedTensorFields& shared = sharedTensors();
+    PortraitFields& fields = portraitFields();
+    SharedTensorFields& shared = fields.shared;
     const std::lock_guard<std::mutex> held(shared.lock);
     shared.releaseIfAsked();
+    if (job.inputKey.isNotEmpty())
+    {
+        const juce::String madeFrom = job.inputKey + ":" + juce::String(input.width) + "x" + juce::String(input.height);
+        if (madeFrom != fields.madeFrom)
+            for (auto& field : shared.fields)
+                field.assign();
+        fields.madeFrom = madeFrom;
+    }
     paintWith(image, input, detailMask, job, cpuCount, shared.fields);
 }
 
@@ -282,34 +371,32 @@ void portrait::applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings
         lightCanvas(image, *heightMap, look);
 }
 
-uint64_t portrait::pixelFingerprint(const SxImageRgbaBytes& image)
-{
-    if (image.isEmpty())
-        return 0;
-    std::vector<uint64_t> rows((size_t) image.height);
-    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
-        for (int y = firstRow; y < endRow; ++y)
-        {
-            const uint8_t* p = image.getLinePointer(y);
-            uint64_t h = 1469598103934665603ull;
-            for (int i = 0; i < image.width * 4; i += 4)
-            {
-                uint32_t word;
-                std::memcpy(&word, p + i, sizeof word);
-                h = (h ^ word) * 1099511628211ull;
-            }
-            rows[(size_t) y] = h;
-        }
-    });
-    uint64_t h = (uint64_t) image.width * 31u + (uint64_t) image.height;
-    for (const uint64_t r : rows)
-        h = (h ^ r) * 1099511628211ull;
-    return h;
-}
-
 void portrait::applyBristleRelief(SxImageRgbaBytes& image, const PortraitSettings& look)
 {
     embossRealismTexture(image, (int32_t) look.mVariation, 0.75f * look.bristleDepth, 1.0f, generalPack);
+}
+
+juce::String portrait::maskStepKey(const std::vector<EllipseShape>& shapes, float detailStrength)
+{
+    juce::String key = exactCacheKey(detailStrength);
+    for (const auto& e : shapes)
+        for (const float v : { e.centre.x, e.centre.y, e.radii.x, e.radii.y, (float) e.angle, (float) e.hardness })
+            key << "/" << exactCacheKey(v);
+    return key;
+}
+
+void portrait::PaintSteps::markStale() noexcept
+{
+    for (auto* caches : { smoothed, brushed })
+        for (int i = 0; i < 2; ++i)
+            caches[i].markStale();
+}
+
+void portrait::PaintSteps::release()
+{
+    for (auto* caches : { smoothed, brushed })
+        for (int i = 0; i < 2; ++i)
+            caches[i].release();
 }
 
 void portrait::releaseTensorCaches() noexcept { sharedTensors().releaseAsked.store(true); }

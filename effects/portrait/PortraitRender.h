@@ -2,10 +2,12 @@
 // The portrait painting: a detail mask from the detail ellipses, the worker chain painted in
 // one band or two overlapping ones, each on a worker thread of its own, then the canvas and
 // bristle reliefs.
+#include <limits>
 #include <vector>
 #include <juce_core/juce_core.h>
 #include "OilRealism.h"
 #include "app/DualCore.h"
+#include "effects/EffectImageCache.h"
 #include "foundation/SxImageRgbaBytes.h"
 
 namespace cimg_library
@@ -35,6 +37,19 @@ namespace portrait
     };
     PortraitBands portraitBands(int height, float scale, int cpuCount) noexcept;
 
+    // What a preview keeps of each band between two paints: the picture after the smoothing
+    // and contrast steps, and after the brush tiles and sharpening. A move of the stroke length
+    // then redoes only the strokes; one of the brush size only the tiles and the strokes.
+    struct PaintSteps
+    {
+        EffectImageCache<SxImageRgbaBytes> smoothed[2], brushed[2];
+
+        // Any thread.
+        void markStale() noexcept;
+        // Render thread.
+        void release();
+    };
+
     // What one paint needs besides the pictures.
     struct PaintJob
     {
@@ -44,16 +59,35 @@ namespace portrait
         // The process-wide tensor fields (the document's layers), or fields of the paint's own
         // (preview copies, whose pictures are not the document's).
         bool sharedFields = true;
+        // Where a preview keeps its steps (null keeps nothing, as a save), and the keys of the
+        // input's pixels (the shared fields follow them too) and of the detail mask the steps
+        // are made from.
+        PaintSteps* steps = nullptr;
+        juce::String inputKey, maskKey;
     };
+
+    // The key of the detail mask the steps read: its ellipses (in the picture's frame) and its
+    // strength.
+    juce::String maskStepKey(const std::vector<EllipseShape>& shapes, float detailStrength);
 
     // How much of the untiled picture a brush of tile size f mixes back: the kernel's tiles are
     // at least 4 pixels, so a smaller brush takes them back part way (f = 1 keeps half).
     inline float untiledShare(float f) noexcept { return f <= 4.0f ? 1.0f - (f + 2.0f) / 6.0f : 0.0f; }
 
+    // A band's place among the job's kept steps (0 upper or only, 1 lower), and the rows of it
+    // the painting keeps; the others only feed the neighbourhood filters of those.
+    struct BandPlace
+    {
+        int slot = 0;
+        int keptFirst = 0;
+        int keptEnd = std::numeric_limits<int>::max();
+    };
+
     // The worker chain on one band in place: source holds the same rows of the input, mask
     // those of the detail mask (inverted here). An empty field is filled from the band first.
+    // Rows outside the place's kept ones take no strokes and are left black.
     void paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
-                           cimg_library::CImg<float>& field, const PaintJob& job);
+                           cimg_library::CImg<float>& field, const PaintJob& job, const BandPlace& place = {});
     // The whole painting into image (a copy of input), in one band or two.
     void paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
                        const PaintJob& job, int cpuCount);
@@ -69,9 +103,6 @@ namespace portrait
     // the lighting over it: the two halves of applyCanvasRelief, so a preview can keep the first.
     SxImageAlphaByte* makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale);
     void lightCanvas(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, const PortraitSettings& look);
-    // A fingerprint of every pixel: a preview painting kept for one input is not reused for
-    // another (a layer below may change the picture this layer paints).
-    uint64_t pixelFingerprint(const SxImageRgbaBytes& image);
     void applyBristleRelief(SxImageRgbaBytes& image, const PortraitSettings& look);
 
     // Any thread: the process-wide fields are freed by the next paint, before it reads them,

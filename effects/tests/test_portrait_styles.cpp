@@ -12,10 +12,13 @@
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxPropertySet.h"
+#include "imaging/SxCImgSupport.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -426,6 +429,7 @@ TEST_F(PortraitTest, APreviewPaintsAgainOnlyWhenThePaintingWouldChange)
     request.fullSize = 1;
     render();
     EXPECT_EQ(style.getPaintedCache(), nullptr) << "a save keeps nothing";
+    EXPECT_EQ(style.getDetailMask(), nullptr) << "nor its full-size detail mask";
 }
 
 //==============================================================================
@@ -452,4 +456,92 @@ TEST_F(PortraitTest, PresetsInstallIntoAnEmptyHomeAndLoadBack)
             EXPECT_TRUE(style->getEllipses().snapshot()->ellipses.empty()) << file.getFileName();
         }
     }
+}
+
+//==============================================================================
+TEST_F(PortraitTest, APreviewAfterAChangeEqualsAFreshRenderOfTheNewLook)
+{
+    using Change = std::function<void(OilRealism&, SxImageRgbaBytes&)>;
+    const auto moveEllipse = [](float dx) {
+        OilRealism::sharedEllipses().edit([dx](SpotlightSet& set) { set.ellipses[0].centre.x += dx; });
+    };
+    const std::pair<const char*, Change> changes[] = {
+        { "stroke length", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.strokeLength = 0.9f; } },
+        { "brush size", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.mBrushSize = 0.8f; } },
+        { "saturation", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.saturation = 0.6f; } },
+        { "detail strength", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.detailStrength = 0.1f; } },
+        { "smoothing", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.smoothing = 0.9f; } },
+        { "contrast", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.contrast = 0.8f; } },
+        { "ellipse moved", [&](OilRealism&, SxImageRgbaBytes&) { moveEllipse(30.0f); } },
+        { "bristle depth", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.bristleDepth = 0.9f; } },
+        { "canvas", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.mCanvas = 0.9f; } },
+        { "canvas style", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.canvasStyle = 1 - s.settings.canvasStyle; } },
+        { "palette colour", [](OilRealism& s, SxImageRgbaBytes&) {
+              if (! s.settings.colorList.empty())
+                  s.settings.colorList[0] = packed::make(255, 10, 200, 30);
+          } },
+        { "input pixels", [](OilRealism&, SxImageRgbaBytes& input) {
+              for (int y = 20; y < 160; ++y)
+                  for (int x = 30; x < 90; ++x)
+                      input.setPixel(packed::make(255, 250, 240, 20), x, y);
+          } },
+    };
+    const auto render = [](OilRealism& style, SxImageRgbaBytes& input) {
+        RenderRequest request = requestFor(input);
+        style.setNeedsRender(true);
+        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
+    };
+    for (const bool bright : { false, true })
+    {
+        auto input = makePicture(256, 192);
+        ASSERT_FALSE(portrait::portraitBands(192, 0.25f, 2).single) << "both band slots are kept";
+        std::unique_ptr<OilRealism> kept(bright ? new ColorfulPortrait() : new OilRealism());
+        kept->setSourceImage(input.get(), false);
+        OilRealism::sharedEllipses().edit([](SpotlightSet& set) {
+            set.frameWidth = 256.0f;
+            set.frameHeight = 192.0f;
+            set.ellipses = { ellipseAt(90, 96, 50, 60) };
+        });
+        render(*kept, *input);
+        for (const auto& [name, change] : changes)
+        {
+            change(*kept, *input);
+            const auto preview = render(*kept, *input);
+
+            // A new layer of the same look: its picture empties the shared ellipses, which the
+            // kept layer reads too, so they are put back.
+            const SpotlightSet ellipses = *OilRealism::sharedEllipses().snapshot();
+            std::unique_ptr<OilRealism> fresh(bright ? new ColorfulPortrait() : new OilRealism());
+            fresh->setSourceImage(input.get(), false);
+            OilRealism::sharedEllipses().edit([&](SpotlightSet& set) { set = ellipses; });
+            fresh->settings = kept->settings;
+            EXPECT_TRUE(samePixels(*preview, *render(*fresh, *input))) << name << (bright ? " (bright)" : "");
+        }
+    }
+}
+
+TEST_F(PortraitTest, RowsABandDropsChangeNoRowItKeeps)
+{
+    auto input = makePicture(160, 120);
+    SxImageAlphaByte detail(160, 120);
+    portrait::buildDetailMask({ ellipseAt(80, 60, 40, 30) }, detail);
+    portrait::scaleDetailMask(detail, 1.0f);
+    portrait::PaintJob job;
+    job.scale = 160.0f / 1024.0f;
+    job.sharedFields = false;
+    const auto paint = [&](const portrait::BandPlace& place) {
+        SxHeldImage<SxImageRgbaBytes> band(input->clone());
+        const SxHeldImage<SxImageAlphaByte> mask(detail.clone());
+        cimg_library::CImg<float> field;
+        portrait::paintPortraitBand(*band, *input, *mask, field, job, place);
+        return band;
+    };
+    const auto whole = paint({});
+    const auto part = paint({ 0, 30, 90 });
+    bool keptAlike = true;
+    for (int y = 30; y < 90; ++y)
+        for (int x = 0; x < 160; ++x)
+            keptAlike = keptAlike && whole->getPixel(x, y) == part->getPixel(x, y);
+    EXPECT_TRUE(keptAlike);
+    EXPECT_GT(meanDifference(*whole, *part, 0, 0, 160, 30), 2.0) << "the dropped rows were left unpainted";
 }
