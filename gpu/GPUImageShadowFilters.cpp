@@ -5,6 +5,7 @@
 #include "SxRowBands.h"
 #include "shaders/ReliefShadowShaderSources.h"
 #include "shaders/ShaderSourceText.h"
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -118,6 +119,9 @@ void GPUImageShadowFilter::buildShadowProgram(const juce::String& fragmentSource
     setFloat(scaler, "depthScaler");
     setFloat(dx, "shadowDisplaceX");
     setFloat(dy, "shadowDisplaceY");
+    // About one march step a pixel of the displacement, at most the 64 the bodies allow.
+    const float reach = std::max(std::fabs(dx), std::fabs(dy));
+    setFloat(std::isfinite(reach) ? std::clamp(std::ceil(reach), 1.0f, 64.0f) : 1.0f, "shadowSteps");
 }
 
 void GPUImageRenderShadowPaper::setUpShadow(const FloatPlane& depth, const GPUShadowLights& shading, int lightIndex,

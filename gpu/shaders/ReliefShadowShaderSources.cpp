@@ -55,6 +55,7 @@ uniform float maxDepth;
 uniform float depthScaler;
 uniform float shadowDisplaceX;
 uniform float shadowDisplaceY;
+uniform float shadowSteps;
 
 vec4 depthTexel(vec2 pixel)
 {
@@ -64,14 +65,16 @@ vec4 depthTexel(vec2 pixel)
 float depthAt(vec2 pixel) { return (depthTexel(pixel).r - minDepth) / (maxDepth - minDepth); }
 
 // Coverage 0 … 1: how far the highest occluder stands above the ray, softened over depthScaler.
+// shadowSteps (1 … 64, about one a pixel of the displacement) steps: a short shadow needs few.
 float marchedShadow(float ownDepth)
 {
-    const int steps = 64;
     vec2 d = vec2(shadowDisplaceX, shadowDisplaceY);
     float coverage = 0.0;
-    for (int i = 1; i <= steps; ++i)
+    for (int i = 1; i <= 64; ++i)
     {
-        float t = float(i) / float(steps);
+        if (float(i) > shadowSteps)
+            break;
+        float t = float(i) / shadowSteps;
         float above = depthAt(gl_FragCoord.xy - d * t) - ownDepth - t;
         coverage = max(coverage, clamp(above / depthScaler, 0.0, 1.0));
     }

@@ -17,7 +17,7 @@ juce::String bumpMapLightingFragmentShaderSource(bool sameSize);
 // The shadow coverage m of a height field, written to red, green and blue (alpha 1). The depth
 // bytes lie in `depthImageTexture` (red: the depth, green: the second depth), NEAREST, exactly
 // under the frame; the frame's own pixels are ignored. (`shadowDisplaceX`, `shadowDisplaceY`)
-// is how far in pixels a shadow falls.
+// is how far in pixels a shadow falls, marched in `shadowSteps` steps.
 juce::String renderShadowPaperFragmentShaderSource();
 juce::String dropShadowFragmentShaderSource();
 // "HARD_CODED_LENGTH" stands for the number of depth steps marched.
