@@ -4,6 +4,7 @@
 // adjustSaturationColor, RGB to Lab beside convertToLabBytes and cpuRgbToLab, halving beside
 // SxImageRgbaBytes::resize.
 #include "BenchSupport.h"
+#include "GpuPassBench.h"
 #include "GPUImageOpenGLESContext.h"
 #include "GPURendererPolicy.h"
 #include "GPURgbToLab.h"
@@ -35,29 +36,9 @@ namespace
         state.counters["peak MB"] = bench::peakResidentMegabytes();
     }
 
-    // Runs the pass on a fresh copy of the photo each time, on the GPU road whatever the
-    // renderer policy says.
     void runGpuPass(benchmark::State& state, const std::function<bool(SxImageRgbaBytes&)>& pass)
     {
-        if (! GPUImageOpenGLESContext::acquire())
-        {
-            state.SkipWithError("no GL context");
-            return;
-        }
-        const ScopedReportedRenderer gpuRoad("the GPU road");
-        for (auto _ : state)
-        {
-            state.PauseTiming();
-            SxHeldImage<SxImageRgbaBytes> image(photo(state).clone());
-            state.ResumeTiming();
-            if (! pass(*image))
-            {
-                state.SkipWithError("the pass did not run");
-                break;
-            }
-        }
-        GPUImageOpenGLESContext::release();
-        report(state);
+        bench::runGpuPassOnCopies(state, photo(state), pass, report);
     }
 
     // The CPU kernel from the photo into a destination of the same size.

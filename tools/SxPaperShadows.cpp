@@ -190,6 +190,12 @@ void SxShading::getShadowOffset(float offset[2], float height, int lightIndex) c
     offset[1] = g.sinA * g.t * height - offset[1];
 }
 
+GPUShadowLight SxShading::getShadowLight(int index) const noexcept
+{
+    const SxLight& light = *lights[(size_t) index];
+    return { light.shadowColor, light.shadowStrength, light.shadowHeight, light.shadowRadius };
+}
+
 void SxShading::moveAgainstShadow(float point[2], float height, int lightIndex) const noexcept
 {
     float offset[2] = { 0.0f, 0.0f };

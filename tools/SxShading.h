@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <vector>
+#include "GPUShadowLights.h"
 #include "SxFloatPlane.h"
 #include "SxImageTypes.h"
 #include "SxLight.h"
@@ -18,7 +19,8 @@ class SxPropertySet;
 // Lights a paper-like surface: the ambient light and a list of lights shade every pixel from
 // the surface normal of a height field, and the same lights cast the surface's shadows.
 // prepare must run before any render whenever the image size, the lights or the depth change.
-class SxShading
+// The GPU shadow passes read its lights through GPUShadowLights.
+class SxShading : public GPUShadowLights
 {
 public:
     // One light, the standard first light (selected).
@@ -28,7 +30,7 @@ public:
     SxShading(const SxShading& other);
     // The same, but keeps the target's own ambient floats and exposure.
     SxShading& operator=(const SxShading& other);
-    virtual ~SxShading();
+    ~SxShading() override;
 
     // A child plist under the key: the ambient light, caustic, highlightWidth, the two flags
     // and the lights ("lightCount", "light0", "light1", ...).
@@ -70,7 +72,9 @@ public:
     // at the index: the displacement of a shadow of that height along the light's azimuth a,
     // longer (t, at most 10) the lower the light stands. An index without a light leaves the
     // offset unchanged.
-    void getShadowOffset(float offset[2], float height, int lightIndex) const noexcept;
+    void getShadowOffset(float offset[2], float height, int lightIndex) const noexcept override;
+    int getShadowLightCount() const noexcept override { return (int) lights.size(); }
+    GPUShadowLight getShadowLight(int index) const noexcept override;
     // point −= the displacement of a shadow of that height.
     void moveAgainstShadow(float point[2], float height, int lightIndex) const noexcept;
     // The part of the plane the lights' shadows of the area can reach; the area is clipped to
