@@ -31,6 +31,22 @@ void GPUNoiseMapFilter::bindExtraInputs()
     glBindTexture(GL_TEXTURE_2D, noiseTexture);
 }
 
+GPUNoiseMapTexture::GPUNoiseMapTexture() : name(createLinearClampTexture()) { glBindTexture(GL_TEXTURE_2D, 0); }
+
+GPUNoiseMapTexture::~GPUNoiseMapTexture() { glDeleteTextures(1, &name); }
+
+void GPUNoiseMapTexture::upload(const uint8_t* bytes, GPUSize size, const std::vector<GPUNoiseMapFilter*>& filters)
+{
+    glActiveTexture((GLenum) (GL_TEXTURE0 + GPUNoiseMapFilter::noiseTextureUnit));
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, (GLsizei) size.width, (GLsizei) size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bytes);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (auto* filter : filters)
+        filter->setNoiseTexture(name, size);
+}
+
 namespace
 {
     // The noise planes under a tile, packed into the bytes of A, R, G, B texels.
@@ -62,39 +78,21 @@ namespace
         }
     };
 
-    // Uploads each tile's noise before the tile runs; the filters read it on unit 4 and get
-    // the tile's size, so a tiled run reads the same noise under each pixel as a whole one.
-    class TileNoise
+    // Uploads each tile's noise before the tile runs; the filters get the tile's size, so a
+    // tiled run reads the same noise under each pixel as a whole one.
+    struct TileNoise
     {
-    public:
-        TileNoise(NoisePlanes noisePlanes, std::vector<GPUNoiseMapFilter*> noiseFilters)
-            : planes(noisePlanes), filters(std::move(noiseFilters)), texture(createLinearClampTexture())
-        {
-            glBindTexture(GL_TEXTURE_2D, 0);
-        }
-        ~TileNoise() { glDeleteTextures(1, &texture); }
-        TileNoise(const TileNoise&) = delete;
-        TileNoise& operator=(const TileNoise&) = delete;
+        NoisePlanes planes;
+        std::vector<GPUNoiseMapFilter*> filters;
+        GPUNoiseMapTexture texture;
+        std::vector<uint8_t> bytes;
 
         void operator()(const GPUTile& tile)
         {
             planes.pack(tile.outer, bytes);
-            const GPUSize size { tile.outer.right - tile.outer.left + 1.0f, tile.outer.bottom - tile.outer.top + 1.0f };
-            glActiveTexture((GLenum) (GL_TEXTURE0 + GPUNoiseMapFilter::noiseTextureUnit));
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, (GLsizei) size.width, (GLsizei) size.height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, bytes.data());
-            glBindTexture(GL_TEXTURE_2D, 0);
-            glActiveTexture(GL_TEXTURE0);
-            for (auto* filter : filters)
-                filter->setNoiseTexture(texture, size);
+            texture.upload(bytes.data(), { tile.outer.right - tile.outer.left + 1.0f, tile.outer.bottom - tile.outer.top + 1.0f },
+                           filters);
         }
-
-    private:
-        NoisePlanes planes;
-        std::vector<GPUNoiseMapFilter*> filters;
-        GLuint texture;
-        std::vector<uint8_t> bytes;
     };
 
     // One blur followed by one roughen filter.
@@ -142,7 +140,7 @@ bool gpuNoiseRoughenMask(SxImageAlphaByte& mask, const SxImageAlphaByte& noise, 
         return false;
     RoughenStage stage(sigma, 2, variant ? "GPUNoiseRoughenBody2" : "GPUNoiseRoughenBody1",
                        variant ? roughenBody2FragmentShaderSource() : roughenBody1FragmentShaderSource(), seed);
-    TileNoise tileNoise({ &noise, nullptr }, { &stage.roughen });
+    TileNoise tileNoise { { &noise, nullptr }, { &stage.roughen }, {}, {} };
     return roughenThrough(mask, stage.blur, stage.roughen, stage.reach, tileLimit, tileNoise);
 }
 
@@ -157,7 +155,7 @@ bool gpuNoiseRoughenMaskTwoStage(SxImageAlphaByte& mask, const SxImageAlphaByte&
     RoughenStage first(firstSigma, 1, "GPUNoiseRoughenBody1", roughenBody1FragmentShaderSource(), seed);
     RoughenStage second(secondSigma, 1, "GPUNoiseRoughenBody3", roughenBody3FragmentShaderSource(), seed);
     first.roughen.addTarget(&second.blur);
-    TileNoise tileNoise({ &noise1, &noise2 }, { &first.roughen, &second.roughen });
+    TileNoise tileNoise { { &noise1, &noise2 }, { &first.roughen, &second.roughen }, {}, {} };
     // Both stages read neighbours, so the margin covers both reaches.
     return roughenThrough(mask, first.blur, second.roughen, first.reach + second.reach, tileLimit, tileNoise);
 }

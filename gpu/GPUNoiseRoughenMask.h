@@ -1,6 +1,7 @@
 #pragma once
 #include "GPUImageTextureSamplingFilter.h"
 #include "GPUTiles.h"
+#include <vector>
 
 class SxImageAlphaByte;
 
@@ -21,6 +22,23 @@ protected:
 
 private:
     GLuint noiseTexture = 0;
+};
+
+// The texture that holds the noise map under one tile, for the filters that read it on unit 4.
+class GPUNoiseMapTexture
+{
+public:
+    GPUNoiseMapTexture();
+    ~GPUNoiseMapTexture();
+    GPUNoiseMapTexture(const GPUNoiseMapTexture&) = delete;
+    GPUNoiseMapTexture& operator=(const GPUNoiseMapTexture&) = delete;
+
+    // RGBA bytes of the size, first row first; each filter then reads them with that size.
+    void upload(const uint8_t* bytes, GPUSize size, const std::vector<GPUNoiseMapFilter*>& filters);
+    GLuint getName() const noexcept { return name; }
+
+private:
+    GLuint name;
 };
 
 // Roughens the mask's edges in place: a blur (sigma, two passes) and then roughen body 1, or

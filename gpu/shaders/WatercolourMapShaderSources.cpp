@@ -63,3 +63,67 @@ void main()
 }
 )glsl");
 }
+
+juce::String watercolorInfuseFragmentShaderSource()
+{
+    return juce::String(swizzlePrelude) + R"glsl(
+varying vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+uniform float colorID;
+uniform float texelWidth;
+uniform float texelHeight;
+void main()
+{
+    float id = swizzleIn(texture2D(inputImageTexture, textureCoordinate)).a;
+    float dens = abs(id - colorID) < 0.0025 ? 1.0 : 0.0;
+    gl_FragColor = swizzleOut(vec4(dens, dens, dens, 1.0));
+}
+)glsl";
+}
+
+juce::String watercolorRoughenEdge2FragmentShaderSource()
+{
+    return roughenSource(R"glsl(
+void main()
+{
+    vec4 noise = noiseHere();
+    float m = displacedMask(noise.br);
+    float region = smoothstep(0.46, 0.54, m + (seededNoise(noise.b) - 0.5) * 0.4 * scale);
+    float wide = smoothstep(0.25, 0.35, m + (seededNoise(noise.g) - 0.5) * 0.4 * scale);
+    gl_FragColor = swizzleOut(vec4(region, region, wide, 1.0));
+}
+)glsl");
+}
+
+juce::String watercolorAccumulateFragmentShaderSource(InfuseAccumulateKind kind)
+{
+    const char* update = kind == InfuseAccumulateKind::full ? R"glsl(
+    if (m.r > 0.5) { acc.r = perceivedColor; acc.g = colorID; acc.b = perceivedColor; }
+)glsl"
+                         : kind == InfuseAccumulateKind::blue ? R"glsl(
+    if (m.r > 0.5) { acc.b = perceivedColor; }
+)glsl"
+                                                              : R"glsl(
+    if (m.r > 0.5) { acc.r = perceivedColor; acc.g = colorID; }
+    if (m.b > 0.5) { acc.b = perceivedColor; }
+)glsl";
+    return juce::String(swizzlePrelude) + R"glsl(
+varying vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+uniform sampler2D accumulateTexture;
+uniform float texelWidth;
+uniform float texelHeight;
+uniform float adjustedFBOWidth;
+uniform float adjustedFBOHeight;
+uniform float colorID;
+uniform float perceivedColor;
+void main()
+{
+    vec4 m = swizzleIn(texture2D(inputImageTexture, textureCoordinate));
+    vec2 at = vec2(textureCoordinate.x * adjustedFBOWidth, textureCoordinate.y * adjustedFBOHeight);
+    vec4 acc = swizzleIn(texture2D(accumulateTexture, at));
+)glsl" + update + R"glsl(
+    gl_FragColor = swizzleOut(vec4(acc.r, acc.g, acc.b, 1.0));
+}
+)glsl";
+}

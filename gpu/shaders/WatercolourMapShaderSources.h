@@ -15,3 +15,20 @@ juce::String roughenBody3FragmentShaderSource();
 // How far in pixels any roughen body reads its input from the pixel it draws (one noise-map
 // texel of displacement, plus one for the bilinear read).
 constexpr int roughenBodyReach = 2;
+
+// The watercolour infuse pass. The infuse source marks (1) the pixels whose index byte (the
+// alpha byte / 255) is within 0.0025 of `colorID`.
+juce::String watercolorInfuseFragmentShaderSource();
+// Second roughen filter of the infuse pass: red marks the roughened region for lightness and
+// ID (noise B, the map's blue), blue a wider region for the edge lightness (noise C, green).
+// Same reach as the roughen bodies.
+juce::String watercolorRoughenEdge2FragmentShaderSource();
+// The accumulate draws: the mark on `inputImageTexture`, the accumulation on
+// `accumulateTexture` read at (x × `adjustedFBOWidth`, y × `adjustedFBOHeight`).
+enum class InfuseAccumulateKind
+{
+    full,      // the mark's red writes lightness, ID and edge lightness
+    blue,      // the mark's red writes only the edge lightness
+    roughened  // the mark's red writes lightness and ID, its blue the edge lightness
+};
+juce::String watercolorAccumulateFragmentShaderSource(InfuseAccumulateKind kind);
