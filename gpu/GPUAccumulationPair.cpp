@@ -61,6 +61,11 @@ void GPUAccumulateProgram::setFloat(const char* name, float value) const { glUni
 
 void GPUAccumulateProgram::setInteger(const char* name, int value) const { glUniform1i(program->uniformIndex(name), value); }
 
+void GPUAccumulateProgram::setVector2(const char* name, float x, float y) const
+{
+    glUniform2f(program->uniformIndex(name), x, y);
+}
+
 void GPUAccumulateProgram::setVector4(const char* name, const float (&value)[4]) const
 {
     glUniform4f(program->uniformIndex(name), value[0], value[1], value[2], value[3]);

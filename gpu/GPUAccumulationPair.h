@@ -46,6 +46,7 @@ public:
     void use() { program->use(); }
     void setFloat(const char* name, float value) const;
     void setInteger(const char* name, int value) const;
+    void setVector2(const char* name, float x, float y) const;
     void setVector4(const char* name, const float (&value)[4]) const;
     // Binds the texture to the unit and tells the sampler of that name.
     void bindTexture(const char* samplerName, int unit, GLuint texture) const;

@@ -1,5 +1,6 @@
 #include "WatercolourMapShaderSources.h"
 #include "ShaderSourceText.h"
+#include <algorithm>
 
 namespace
 {
@@ -126,4 +127,96 @@ void main()
     gl_FragColor = swizzleOut(vec4(acc.r, acc.g, acc.b, 1.0));
 }
 )glsl";
+}
+
+namespace
+{
+    const char* const wetCommon = R"glsl(
+varying vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+uniform sampler2D accumulateWetTexture;
+uniform float texelWidth;
+uniform float texelHeight;
+uniform float colorID;
+uniform float perceivedColor;
+bool isOwnRegion(vec2 at) { return abs(swizzleIn(texture2D(inputImageTexture, at)).g - colorID) < 0.0025; }
+vec4 accumulated() { return swizzleIn(texture2D(accumulateWetTexture, textureCoordinate)); }
+)glsl";
+}
+
+juce::String wetFillFragmentShaderSource()
+{
+    return juce::String(swizzlePrelude) + wetCommon + R"glsl(
+uniform vec4 fillColor;
+void main()
+{
+    vec4 acc = accumulated();
+    if (isOwnRegion(textureCoordinate))
+        acc.rgb = mix(acc.rgb, acc.rgb * fillColor.rgb, fillColor.a);
+    gl_FragColor = swizzleOut(vec4(acc.rgb, 1.0));
+}
+)glsl";
+}
+
+juce::String wetOutlineFragmentShaderSource()
+{
+    return juce::String(swizzlePrelude) + wetCommon + R"glsl(
+uniform vec4 outlineColor;
+void main()
+{
+    vec4 acc = accumulated();
+    vec2 dx = vec2(texelWidth, 0.0), dy = vec2(0.0, texelHeight);
+    vec2 at = textureCoordinate;
+    bool border = isOwnRegion(at) && ! (isOwnRegion(at + dx) && isOwnRegion(at - dx) && isOwnRegion(at + dy)
+                                        && isOwnRegion(at - dy));
+    if (border)
+        acc.rgb = mix(acc.rgb, acc.rgb * outlineColor.rgb, outlineColor.a * clamp(perceivedColor, 0.0, 1.0));
+    gl_FragColor = swizzleOut(vec4(acc.rgb, 1.0));
+}
+)glsl";
+}
+
+juce::String wetFilterFragmentShaderBody()
+{
+    return R"glsl(
+varying vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+uniform sampler2D tensorImageTexture;
+uniform sampler2D regionTexture;
+uniform float texelWidth;
+uniform float texelHeight;
+uniform float DOC_SCALE;
+uniform float SIGMA;
+uniform int filterPass;
+uniform vec2 tensorOffset;
+uniform vec2 tensorScale;
+void main()
+{
+    vec4 flow = swizzleIn(texture2D(tensorImageTexture, tensorOffset + textureCoordinate * tensorScale));
+    vec2 doubled = flow.rg * 2.0 - 1.0;
+    float angle = 0.5 * atan(doubled.y, doubled.x) + 0.3 * sin(float(filterPass) * 1.7);
+    float spacing = clamp(DOC_SCALE, 0.0, 2.0) * 0.5;
+    vec2 step = vec2(cos(angle) * texelWidth, sin(angle) * texelHeight) * spacing;
+    float id = swizzleIn(texture2D(regionTexture, textureCoordinate)).g;
+    // SIGMA of 6/255 … 18/255 gives a Gaussian of 1.5 … 4.5 taps.
+    float width = max(SIGMA * 63.75, 0.5);
+    vec3 sum = vec3(0.0);
+    float total = 0.0;
+    for (int i = 0; i < HARD_CODED_LENGTH; ++i)
+    {
+        float offset = float(i) - float(HARD_CODED_LENGTH - 1) * 0.5;
+        vec2 at = textureCoordinate + step * offset;
+        float same = abs(swizzleIn(texture2D(regionTexture, at)).g - id) < 0.0025 ? 1.0 : 0.0;
+        float weight = exp(-0.5 * offset * offset / (width * width)) * same;
+        sum += swizzleIn(texture2D(inputImageTexture, at)).rgb * weight;
+        total += weight;
+    }
+    gl_FragColor = swizzleOut(vec4(sum / max(total, 1e-4), 1.0));
+}
+)glsl";
+}
+
+float wetWashTapSpacing(float documentScale) noexcept
+{
+    return std::clamp(documentScale, 0.0f, 2.0f) * 0.5f;
 }

@@ -32,3 +32,20 @@ enum class InfuseAccumulateKind
     roughened  // the mark's red writes lightness and ID, its blue the edge lightness
 };
 juce::String watercolorAccumulateFragmentShaderSource(InfuseAccumulateKind kind);
+
+// The wet accumulate pass. The region texture holds lightness, colour ID and edge lightness
+// as r, g, b (the infuse maps); the accumulation is a colour image that starts white.
+// Fill: where the region carries `colorID`, the accumulation takes `fillColor` as a pigment
+// (multiplied in). Reads only its own pixel.
+juce::String wetFillFragmentShaderSource();
+// Outline: region pixels with a neighbour of another ID darken by `outlineColor` weighted by
+// `perceivedColor`. Reads one texel away.
+juce::String wetOutlineFragmentShaderSource();
+// One wash pass: the accumulation averaged along the flow of the tensor image (`tensorOffset`
+// + uv × `tensorScale` places the tile in it) over HARD_CODED_LENGTH taps, spaced
+// wetWashTapSpacing(`DOC_SCALE`) texels apart and weighted by `SIGMA`, among pixels of the
+// same colour ID, so the wash never crosses a region's border. `filterPass` turns the
+// direction a little from pass to pass. "HARD_CODED_LENGTH" is left in the text.
+juce::String wetFilterFragmentShaderBody();
+// The spacing of the wash taps in texels for a document scale: at most one texel.
+float wetWashTapSpacing(float documentScale) noexcept;
