@@ -127,7 +127,7 @@ GenerateRoughenImageThread::GenerateRoughenImageThread(SxImageAlphaByte& topBand
 {
 }
 
-void GenerateRoughenImageThread::run() { done = renderRoughenNoiseBand(band, a, b, seed, position); }
+void GenerateRoughenImageThread::run() { renderRoughenNoiseBand(band, a, b, seed, position); }
 
 bool generateRoughenImage(SxImageAlphaByte& image, float a, float b, int32_t seed)
 {

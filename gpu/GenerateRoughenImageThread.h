@@ -35,7 +35,6 @@ public:
     virtual void run();
 
     const char* getThreadName() const noexcept { return "GenerateRoughenImageThread"; }
-    bool rendered() const noexcept { return done; }
 
 private:
     SxImageAlphaByte& band;
@@ -43,5 +42,4 @@ private:
     const float b;
     const int32_t seed;
     const RoughenBandPosition position;
-    bool done = false;
 };
