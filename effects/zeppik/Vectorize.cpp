@@ -195,6 +195,7 @@ void Vectorize::dropImages() noexcept
     smoothedTop.markStale();
     smoothedBottom.markStale();
     mergedHalves.markStale();
+    saturatedInput.markStale();
 }
 
 void Vectorize::releaseImageData()
@@ -251,8 +252,15 @@ void Vectorize::prepareHalves(const RenderRequest& renderRequest)
     const float saturation = renderLook.saturation;
     if (saturation == 0.0f || ((reusedTop != nullptr || split.topRows == 0) && reusedBottom != nullptr))
         return;
-    adjustSaturationColor(*target, *target, saturation);
-    adjustSaturationColor(*target, *target, saturation * 0.5f);
+    const juce::String key = inputFingerprint + "|" + exactCacheKey(saturation);
+    const SxHeldImage<SxImageRgbaBytes> saturated =
+        keptOrMade(saturatedInput, target->width, target->height, key, renderRequest.fullSize == 0, [&] {
+            SxHeldImage<SxImageRgbaBytes> made(target->clone());
+            adjustSaturationColor(*made, *made, saturation);
+            adjustSaturationColor(*made, *made, saturation * 0.5f);
+            return made;
+        });
+    target->copyPixelsFrom(*saturated);
 }
 
 void Vectorize::renderHalf(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
@@ -416,6 +424,7 @@ void Vectorize::releaseCaches()
     smoothedTop.release();
     smoothedBottom.release();
     mergedHalves.release();
+    saturatedInput.release();
 }
 
 void Vectorize::composeRegion(const RenderRequest& renderRequest, SxRectF region)
