@@ -56,6 +56,12 @@ namespace
         }
     }
 
+    void saturatePrePass(SxImageRgbaBytes& image, float saturation) noexcept
+    {
+        adjustSaturationColor(image, image, saturation);
+        adjustSaturationColor(image, image, saturation * 0.5f);
+    }
+
     // Which pixels an outline was traced from: an outline of the same settings over other
     // pixels (a lower layer changed) must not be reused.
     juce::String fingerprint(const SxImageRgbaBytes* image)
@@ -252,12 +258,17 @@ void Vectorize::prepareHalves(const RenderRequest& renderRequest)
     const float saturation = renderLook.saturation;
     if (saturation == 0.0f || ((reusedTop != nullptr || split.topRows == 0) && reusedBottom != nullptr))
         return;
+    // A save's input is saturated in place: it is not kept, and a copy would double its memory.
+    if (renderRequest.fullSize != 0)
+    {
+        saturatePrePass(*target, saturation);
+        return;
+    }
     const juce::String key = inputFingerprint + "|" + exactCacheKey(saturation);
     const SxHeldImage<SxImageRgbaBytes> saturated =
-        keptOrMade(saturatedInput, target->width, target->height, key, renderRequest.fullSize == 0, [&] {
+        keptOrMade(saturatedInput, target->width, target->height, key, true, [&] {
             SxHeldImage<SxImageRgbaBytes> made(target->clone());
-            adjustSaturationColor(*made, *made, saturation);
-            adjustSaturationColor(*made, *made, saturation * 0.5f);
+            saturatePrePass(*made, saturation);
             return made;
         });
     target->copyPixelsFrom(*saturated);
