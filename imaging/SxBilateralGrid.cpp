@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+#include "SxCImgBridge.h"
 #include "SxCImgSupport.h"
+#include "foundation/SxImageRegion.h"
+#include "foundation/SxImageRgbaBytes.h"
 #include "SxRowBands.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using cimg_library::CImg;
 
@@ -337,14 +344,95 @@ namespace
                  (Icnc - Iccc + (Iccc + Icnn - Iccn - Icnc) * dz) * dy, (Iccn - Iccc) * dz };
     }
 
+#if defined(__SSE2__)
+    // Four pixels' trilinear terms at once, in the lanes, each lane with trilinearTerms' and
+    // TrilinearTerms::at's operations in their order, so each rounds as the one-pixel path does.
+    // A cell's two x corners are read as a pair: where a pixel has no x fraction (next == cell
+    // there), the second corner only enters the x term, which is multiplied by that zero.
+    struct FourCorners
+    {
+        __m128 ccc, ncc, cnc, nnc, ccn, ncn, cnn, nnn;
+    };
+
+    inline __m128 firstOfPairs(__m128 a, __m128 b) noexcept { return _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)); }
+    inline __m128 secondOfPairs(__m128 a, __m128 b) noexcept { return _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)); }
+
+    inline void pairsOf(const float* const at[4], size_t offset, __m128& cell, __m128& next) noexcept
+    {
+        const auto pair = [&](int i) { return reinterpret_cast<const __m64*>(at[i] + offset); };
+        const __m128 low = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(0)), pair(1));
+        const __m128 high = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(2)), pair(3));
+        cell = firstOfPairs(low, high);
+        next = secondOfPairs(low, high);
+    }
+
+    // at[i]: pixel i's cell (x, y, z) in the plane; the other corners lie rowStep (y) and
+    // sliceStep[i] (z) away.
+    inline __m128 trilinearFour(const float* const at[4], size_t rowStep, const size_t sliceStep[4], __m128 dx,
+                                __m128 dy, __m128 dz) noexcept
+    {
+        FourCorners k;
+        const float* nextSlice[4];
+        for (int i = 0; i < 4; ++i)
+            nextSlice[i] = at[i] + sliceStep[i];
+        pairsOf(at, 0, k.ccc, k.ncc);
+        pairsOf(at, rowStep, k.cnc, k.nnc);
+        pairsOf(nextSlice, 0, k.ccn, k.ncn);
+        pairsOf(nextSlice, rowStep, k.cnn, k.nnn);
+        const auto add = _mm_add_ps;
+        const auto sub = _mm_sub_ps;
+        const auto mul = _mm_mul_ps;
+        const __m128 inner = sub(sub(sub(sub(add(add(add(k.ccn, k.nnn), k.cnc), k.ncc), k.cnn), k.ncn), k.ccc), k.nnc);
+        const __m128 alongX =
+            add(add(sub(k.ncc, k.ccc), mul(add(sub(sub(add(k.ccc, k.nnc), k.cnc), k.ncc), mul(inner, dz)), dy)),
+                mul(sub(sub(add(k.ccc, k.ncn), k.ccn), k.ncc), dz));
+        const __m128 alongY = mul(add(sub(k.cnc, k.ccc), mul(sub(sub(add(k.ccc, k.cnn), k.ccn), k.cnc), dz)), dy);
+        const __m128 alongZ = mul(sub(k.ccn, k.ccc), dz);
+        return add(add(add(k.ccc, mul(alongX, dx)), alongY), alongZ);
+    }
+
+    // Pixels first … first + 3 of one row: their bytes, truncated as the one-pixel path's cast.
+    inline void sliceFour(unsigned char* out, const uint8_t* edges, const Lerp* columns, const float* fractions,
+                          const Lerp* levels, const Lerp& row, const float* sums, const float* counts, size_t rowStride,
+                          size_t sliceStride) noexcept
+    {
+        const float* sumAt[4];
+        const float* countAt[4];
+        size_t sliceStep[4];
+        alignas(16) float dz[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            const Lerp& level = levels[edges[i]];
+            const size_t cell = columns[i].cell + (size_t) row.cell * rowStride + (size_t) level.cell * sliceStride;
+            sumAt[i] = sums + cell;
+            countAt[i] = counts + cell;
+            sliceStep[i] = (size_t) (level.next - level.cell) * sliceStride;
+            dz[i] = level.fraction;
+        }
+        const size_t rowStep = (size_t) (row.next - row.cell) * rowStride;
+        const __m128 dx = _mm_loadu_ps(fractions), dy = _mm_set1_ps(row.fraction), dzs = _mm_load_ps(dz);
+        const __m128 value = trilinearFour(sumAt, rowStep, sliceStep, dx, dy, dzs);
+        const __m128 weight = trilinearFour(countAt, rowStep, sliceStep, dx, dy, dzs);
+        // The cast keeps the low byte of the truncated integer.
+        const __m128i truncated = _mm_and_si128(_mm_cvttps_epi32(_mm_div_ps(value, weight)), _mm_set1_epi32(0xff));
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(truncated, truncated), _mm_setzero_si128());
+        const int packed = _mm_cvtsi128_si32(bytes);
+        std::memcpy(out, &packed, 4);
+    }
+#endif
+
     // Every pixel becomes the blurred sum over the blurred count at its cell.
     void sliceGrid(CImg<unsigned char>& plane, const CImg<float>& grid, const GridShape& g, const uint8_t* guide,
                    uint8_t edgeMin)
     {
         const int width = plane.width();
         std::vector<Lerp> columns((size_t) width), levels(256);
+        std::vector<float> fractions((size_t) width);
         for (int x = 0; x < width; ++x)
+        {
             columns[(size_t) x] = lerpAt(x / g.samplingX + g.paddingX, grid.width());
+            fractions[(size_t) x] = columns[(size_t) x].fraction;
+        }
         for (int v = 0; v < 256; ++v)
             levels[(size_t) v] = lerpAt(((float) v - edgeMin) / g.samplingRange + g.paddingRange, grid.depth());
         const size_t rowStride = grid.width(), sliceStride = (size_t) grid.width() * grid.height();
@@ -359,7 +447,13 @@ namespace
                 TrilinearTerms value {}, weight {};
                 unsigned int lastCell = ~0u, lastNext = ~0u;
                 int lastEdge = -1;
-                for (int x = 0; x < width; ++x)
+                int x = 0;
+#if defined(__SSE2__)
+                for (; x + 4 <= width; x += 4)
+                    sliceFour(out + x, edges + x, &columns[(size_t) x], &fractions[(size_t) x], levels.data(), row, sums,
+                              counts, rowStride, sliceStride);
+#endif
+                for (; x < width; ++x)
                 {
                     const Lerp& column = columns[(size_t) x];
                     // A cell's first column has no fraction and no next cell: its terms differ.
@@ -397,4 +491,68 @@ void bilateralGridPlane(CImg<unsigned char>& plane, const uint8_t* guide, uint8_
     blurGrid(grid, sigma / g.samplingX, sigma / g.samplingY, sigmaRange / g.samplingRange);
 
     sliceGrid(plane, grid, g, guide, edgeMin);
+}
+
+namespace
+{
+    // The samplings and range cells bilateralFilterColor gives CImg for a grid percentage.
+    float gridSampling(int extent, int percent) noexcept
+    {
+        if (percent <= 0)
+            return 0.0f;
+        const int cells = std::max(1, extent * percent / 100);
+        return (float) extent / (float) cells;
+    }
+
+    constexpr int bilateralRangeCells = 32;
+
+    bool isGrey(const SxImageRgbaBytes& image) noexcept
+    {
+        for (int y = 0; y < image.height; ++y)
+        {
+            const uint8_t* pixel = image.getLinePointer(y);
+            for (int x = 0; x < image.width; ++x, pixel += 4)
+                if (pixel[1] != pixel[2] || pixel[1] != pixel[3])
+                    return false;
+        }
+        return true;
+    }
+}
+
+bool bilateralFilterGreyColor(SxImageRgbaBytes& image, float spatialSigma, float rangeSigma, float gridPercent,
+                              int passes)
+{
+    if (passes <= 0 || image.isEmpty())
+        return true;
+    if ((size_t) image.width * (size_t) image.height < 2 || ! isGrey(image))
+        return bilateralFilterColor(image, spatialSigma, rangeSigma, gridPercent, passes);
+    return cimgsupport::guarded([&] {
+        const int width = image.width, height = image.height;
+        CImg<unsigned char> plane((unsigned) width, (unsigned) height, 1, 1);
+        for (int y = 0; y < height; ++y)
+        {
+            const uint8_t* pixel = image.getLinePointer(y);
+            unsigned char* out = plane.data(0, (unsigned) y);
+            for (int x = 0; x < width; ++x, pixel += 4)
+                out[x] = pixel[1];
+        }
+        const float sigma = bilateralSpatialSigma(spatialSigma, width, height);
+        const int percent = truncToInt(gridPercent);
+        const float samplingX = gridSampling(width, percent), samplingY = gridSampling(height, percent);
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            const CImg<unsigned char> guide(plane);
+            const auto range = std::minmax_element(guide.data(), guide.data() + guide.size());
+            const unsigned char low = *range.first, high = *range.second;
+            bilateralGridPlane(plane, guide.data(), low, high, sigma, rangeSigma, samplingX, samplingY,
+                               (float) (high - low) / (float) bilateralRangeCells);
+        }
+        for (int y = 0; y < height; ++y)
+        {
+            uint8_t* pixel = image.getLinePointer(y);
+            const unsigned char* in = plane.data(0, (unsigned) y);
+            for (int x = 0; x < width; ++x, pixel += 4)
+                pixel[1] = pixel[2] = pixel[3] = in[x];
+        }
+    });
 }

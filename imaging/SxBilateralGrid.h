@@ -4,6 +4,8 @@
 // the row bands instead of running on one core.
 #include <cstdint>
 
+class SxImageRgbaBytes;
+
 namespace cimg_library
 {
     template <typename T>
@@ -15,3 +17,9 @@ namespace cimg_library
 // Samplings of 0 take CImg's defaults.
 void bilateralGridPlane(cimg_library::CImg<unsigned char>& plane, const uint8_t* guide, uint8_t edgeMin, uint8_t edgeMax,
                         float sigma, float sigmaRange, float samplingX, float samplingY, float samplingRange);
+
+// bilateralFilterColor's result for a picture whose red, green and blue are equal, byte for
+// byte: the three planes would take the same passes, so one is filtered and written to all
+// three. A picture in colour (or too small for the grid) takes bilateralFilterColor itself.
+bool bilateralFilterGreyColor(SxImageRgbaBytes& image, float spatialSigma, float rangeSigma, float gridPercent,
+                              int passes);

@@ -474,6 +474,7 @@ TEST_F(ZeppikVectorize, OnlyWhatTheSmoothingReadsSmoothsAgainAndTheKeptHalvesRen
         { "colour smoothing", [](VectorizeSettings& s) { s.colorSmoothing = 0.6f; }, false, true },
         { "saturation", [](VectorizeSettings& s) { s.saturation = 0.7f; }, false, true },
         { "another picture below", [](VectorizeSettings&) {}, true, true },
+        { "colour smoothing over another picture", [](VectorizeSettings& s) { s.colorSmoothing = 0.6f; }, true, true },
     };
     for (const auto& c : cases)
     {

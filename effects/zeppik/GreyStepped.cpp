@@ -4,6 +4,7 @@
 #include "colour/SxBlendModes.h"
 #include "colour/SxToneAdjust.h"
 #include "foundation/SxSystemRandom.h"
+#include "imaging/SxBilateralGrid.h"
 #include "imaging/SxCImgBridge.h"
 #include "imaging/SxRadiusFilters.h"
 #include "pickers/SxLabelSegmentController.h"
@@ -62,9 +63,10 @@ void GreyStepped::simplifyColors(const RenderRequest& renderRequest, SxImageRgba
     blurColor(source, destination, s * 0.375f);
     channelMixToGray(destination, destination, 0.35f, 0.33f, 0.32f, 1.0f);
     const float e = (look.colorSmoothing * 0.55f + 0.45f) * 0.75f;
-    bilateralFilterColor(destination, e * 12.0f * s, e * 8.4f,
-                         (float) zeppik::bilateralGrid(destination.width, destination.height),
-                         smoothingPasses(look.colorSmoothing));
+    // The grey has equal channels: one plane is filtered for the three.
+    bilateralFilterGreyColor(destination, e * 12.0f * s, e * 8.4f,
+                             (float) zeppik::bilateralGrid(destination.width, destination.height),
+                             smoothingPasses(look.colorSmoothing));
 }
 
 // The tint goes over the flat colours, so the brushed-away outline shows the tinted grey too.

@@ -56,6 +56,12 @@ namespace
         }
     }
 
+    void saturatePrePass(SxImageRgbaBytes& image, float saturation) noexcept
+    {
+        adjustSaturationColor(image, image, saturation);
+        adjustSaturationColor(image, image, saturation * 0.5f);
+    }
+
     // Which pixels an outline was traced from: an outline of the same settings over other
     // pixels (a lower layer changed) must not be reused.
     juce::String fingerprint(const SxImageRgbaBytes* image)
@@ -195,6 +201,7 @@ void Vectorize::dropImages() noexcept
     smoothedTop.markStale();
     smoothedBottom.markStale();
     mergedHalves.markStale();
+    saturatedInput.markStale();
 }
 
 void Vectorize::releaseImageData()
@@ -251,8 +258,20 @@ void Vectorize::prepareHalves(const RenderRequest& renderRequest)
     const float saturation = renderLook.saturation;
     if (saturation == 0.0f || ((reusedTop != nullptr || split.topRows == 0) && reusedBottom != nullptr))
         return;
-    adjustSaturationColor(*target, *target, saturation);
-    adjustSaturationColor(*target, *target, saturation * 0.5f);
+    // A save's input is saturated in place: it is not kept, and a copy would double its memory.
+    if (renderRequest.fullSize != 0)
+    {
+        saturatePrePass(*target, saturation);
+        return;
+    }
+    const juce::String key = inputFingerprint + "|" + exactCacheKey(saturation);
+    const SxHeldImage<SxImageRgbaBytes> saturated =
+        keptOrMade(saturatedInput, target->width, target->height, key, true, [&] {
+            SxHeldImage<SxImageRgbaBytes> made(target->clone());
+            saturatePrePass(*made, saturation);
+            return made;
+        });
+    target->copyPixelsFrom(*saturated);
 }
 
 void Vectorize::renderHalf(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
@@ -416,6 +435,7 @@ void Vectorize::releaseCaches()
     smoothedTop.release();
     smoothedBottom.release();
     mergedHalves.release();
+    saturatedInput.release();
 }
 
 void Vectorize::composeRegion(const RenderRequest& renderRequest, SxRectF region)

@@ -156,6 +156,8 @@ private:
     // halves this render reuses (found before the pre-pass, which they make unneeded).
     EffectImageCache<SxImageRgbaBytes> smoothedTop, smoothedBottom;
     EffectImageCache<SxImageRgbaBytes> mergedHalves; // both halves' final rows, whole
+    // The input after the saturation pre-pass: a colour-smoothing change smooths again from it.
+    EffectImageCache<SxImageRgbaBytes> saturatedInput;
     juce::String renderSmoothingKey, inputFingerprint;
     const SxImageRgbaBytes* reusedTop = nullptr;
     const SxImageRgbaBytes* reusedBottom = nullptr;

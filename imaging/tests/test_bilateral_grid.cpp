@@ -1,11 +1,13 @@
 // The banded bilateral grid gives CImg's blur_bilateral byte for byte, on one core or many.
 #include "SxBilateralGrid.h"
+#include "SxCImgBridge.h"
 #include "SxCImgSupport.h"
 #include "SxRowBands.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include "foundation/SxImageRgbaBytes.h"
 
 using cimg_library::CImg;
 
@@ -73,6 +75,63 @@ TEST(BilateralGrid, MatchesCImgByteForByteOnAnyNumberOfThreads)
                                    c.samplingRange);
             });
             EXPECT_TRUE(banded == expected) << c.name << " on " << threads << " threads";
+        }
+    }
+}
+
+namespace
+{
+    // A picture whose three channels carry the plane (grey), or the plane with blue shifted.
+    SxImageRgbaBytes pictureOf(const CImg<unsigned char>& plane, int blueShift)
+    {
+        SxImageRgbaBytes image(plane.width(), plane.height());
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                uint8_t* pixel = image.getLinePointer(y) + (size_t) x * 4;
+                const uint8_t v = plane(x, y);
+                pixel[0] = (uint8_t) (x * 5 + y);
+                pixel[1] = pixel[2] = v;
+                pixel[3] = (uint8_t) std::clamp(v + blueShift, 0, 255);
+            }
+        return image;
+    }
+}
+
+// The grey filter gives the colour filter's bytes: alpha untouched, channels equal, on one core
+// or many; a picture in colour (one pixel's blue off) is filtered as colour.
+TEST(BilateralGrid, GreyFilterGivesTheColourFiltersBytes)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height, lowest, highest, blueShift;
+        float sigma, sigmaRange, gridPercent;
+        int passes;
+    };
+    const Case cases[] = {
+        { "six passes, fine grid", 151, 97, 0, 255, 0, 9.0f, 4.2f, 18.0f, 6 },
+        { "narrow range, coarse grid", 120, 70, 90, 140, 0, 12.0f, 6.0f, 8.0f, 2 },
+        { "flat picture", 40, 30, 77, 77, 0, 5.0f, 5.0f, 10.0f, 3 },
+        { "one row", 90, 1, 0, 255, 0, 3.0f, 5.0f, 18.0f, 2 },
+        { "one pixel", 1, 1, 50, 50, 0, 3.0f, 5.0f, 18.0f, 2 },
+        { "relative sigma", 80, 60, 0, 255, 0, -4.0f, 5.0f, 10.0f, 2 },
+        { "in colour", 100, 64, 0, 255, 9, 8.0f, 4.0f, 18.0f, 3 },
+    };
+    for (const auto& c : cases)
+    {
+        const SxImageRgbaBytes picture = pictureOf(makePlane(c.width, c.height, c.lowest, c.highest), c.blueShift);
+        SxImageRgbaBytes expected(picture.width, picture.height);
+        expected.copyPixelsFrom(picture);
+        ASSERT_TRUE(bilateralFilterColor(expected, c.sigma, c.sigmaRange, c.gridPercent, c.passes)) << c.name;
+        for (const int threads : { 1, 8 })
+        {
+            SxImageRgbaBytes grey(picture.width, picture.height);
+            grey.copyPixelsFrom(picture);
+            sx::runWithThreadLimit(threads, [&] {
+                EXPECT_TRUE(bilateralFilterGreyColor(grey, c.sigma, c.sigmaRange, c.gridPercent, c.passes)) << c.name;
+            });
+            EXPECT_TRUE(grey.isEqualTo(expected)) << c.name << " on " << threads << " threads";
         }
     }
 }
