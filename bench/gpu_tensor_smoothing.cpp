@@ -2,15 +2,7 @@
 // (1500 × 1000) and full size (4000 × 3000), with the peak memory: gpuAnisotropicDiffusion at
 // the sketch's settings (amplitude 30.24, step 1.1, 60° apart, length scale max side / 1024)
 // beside the CPU anisotropicSmoothColor on the same field, and each guided pass at 10 passes.
-#ifndef cimg_display
-#define cimg_display 0
-#endif
-#ifndef cimg_verbosity
-#define cimg_verbosity 0
-#endif
-#include <CImg.h>
-// CImg's coordinates are unsigned.
-#pragma GCC diagnostic ignored "-Wsign-conversion"
+#include "GPUCImgFields.h"
 #include "BenchSupport.h"
 #include "GPUImageOpenGLESContext.h"
 #include "GPUStructureTensorPasses.h"

@@ -1,10 +1,4 @@
-#ifndef cimg_display
-#define cimg_display 0
-#endif
-#ifndef cimg_verbosity
-#define cimg_verbosity 0
-#endif
-#include <CImg.h>
+#include "GPUCImgFields.h"
 #include "GPUGuidedTileRuns.h"
 #include "GPUImageAnisotropic.h"
 #include "GPUTensorSmoothingPasses.h"
@@ -80,7 +74,7 @@ namespace
         if (! filter.setUpAnisotropic(*tensors, settings.sigma, settings.secondArgument, settings.angleStep,
                                       settings.precision))
             return false;
-        filter.setTensorMapping({ under.offsetX, under.offsetY }, { under.scaleX, under.scaleY });
+        mapTensorTile(filter, under);
         return renderGuidedTile(image, source, tile, filter);
     }
 
@@ -88,6 +82,24 @@ namespace
     {
         return ! image.isEmpty() && std::isfinite(sigma) && sigma >= 0.0f && std::isfinite(precision)
                && (mask == nullptr || sameSize(image, *mask));
+    }
+
+    // What every tile of a run reads: the tensor image and the source with the mask.
+    struct DiffusionInputs
+    {
+        SxHeldImage<SxImageRgbaFloat> tensors;
+        SxHeldImage<SxImageRgbaBytes> source;
+        explicit operator bool() const noexcept { return tensors != nullptr && source != nullptr; }
+    };
+
+    DiffusionInputs diffusionInputs(const SxImageRgbaBytes& image, const cimg_library::CImg<float>* field,
+                                    const SxImageAlphaByte* mask)
+    {
+        DiffusionInputs inputs;
+        inputs.tensors = givenOrGreyField(image, field);
+        if (inputs.tensors != nullptr)
+            inputs.source = maskedSource(image, mask);
+        return inputs;
     }
 
     GPUTilePlan diffusionPlan(const SxImageRgbaBytes& image, float sigma, float precision, int tileLimit)
@@ -133,16 +145,13 @@ bool gpuAnisotropicDiffusion(SxImageRgbaBytes& image, float sigma, float secondA
     if (! acceptable(image, sigma, precision, mask) || anisotropicPassCount(angleStep) == 0)
         return false;
     const ContextHold context;
-    if (! context)
+    const auto inputs = context ? diffusionInputs(image, field, mask) : DiffusionInputs {};
+    if (! inputs)
         return false;
-    const auto tensors = givenOrGreyField(image, field);
-    if (tensors == nullptr)
-        return false;
-    const auto source = maskedSource(image, mask);
     const DiffusionSettings settings { sigma, secondArgument, angleStep, precision };
-    return runGuidedTiles(image, *source, diffusionPlan(image, sigma, precision, tileLimit),
+    return runGuidedTiles(image, *inputs.source, diffusionPlan(image, sigma, precision, tileLimit),
                           [&](SxImageRgbaBytes& target, const SxImageRgbaBytes& from, const GPUTile& tile) {
-                              return diffuseTile(target, from, *tensors, tile, settings);
+                              return diffuseTile(target, from, *inputs.tensors, tile, settings);
                           });
 }
 
@@ -153,21 +162,18 @@ bool gpuAnisotropicDiffusionSinglePass(SxImageRgbaBytes& image, float sigma, flo
     if (! acceptable(image, sigma, precision, mask))
         return false;
     const ContextHold context;
-    if (! context)
+    const auto inputs = context ? diffusionInputs(image, field, mask) : DiffusionInputs {};
+    if (! inputs)
         return false;
-    const auto tensors = givenOrGreyField(image, field);
-    if (tensors == nullptr)
-        return false;
-    const auto source = maskedSource(image, mask);
-    return runGuidedTiles(image, *source, diffusionPlan(image, sigma, precision, tileLimit),
+    return runGuidedTiles(image, *inputs.source, diffusionPlan(image, sigma, precision, tileLimit),
                           [&](SxImageRgbaBytes& target, const SxImageRgbaBytes& from, const GPUTile& tile) {
-                              const auto under = secondaryTileFor(tile.outer, sizeOfImage(from), sizeOfField(*tensors));
-                              const auto tensorTile = fieldTile(*tensors, under);
+                              const auto under = secondaryTileFor(tile.outer, sizeOfImage(from), sizeOfField(*inputs.tensors));
+                              const auto tensorTile = fieldTile(*inputs.tensors, under);
                               GPUImageAnisotropicSinglePass filter;
                               filter.useProgramCache = true;
                               filter.checkCachedSource = true;
                               filter.setUpAnisotropic(*tensorTile, sigma, secondArgument, precision, startAngle);
-                              filter.setTensorMapping({ under.offsetX, under.offsetY }, { under.scaleX, under.scaleY });
+                              mapTensorTile(filter, under);
                               return renderGuidedTile(target, from, tile, filter);
                           });
 }

@@ -13,10 +13,19 @@ namespace
     // Each pass is a full pass over every tile.
     constexpr int mostEdgeFlowPasses = 100;
 
-    template <typename Filter>
-    void mapTensorTile(Filter& filter, const GPUSecondaryTile& under)
+    // The part of the tensor image under a tile, and where the tile lies in it.
+    struct TensorTile
     {
-        filter.setTensorMapping({ under.offsetX, under.offsetY }, { under.scaleX, under.scaleY });
+        GPUSecondaryTile under;
+        SxHeldImage<SxImageRgbaBytes> pixels;
+    };
+
+    TensorTile tensorTileFor(const GPUTile& tile, const SxImageRgbaBytes& image, const SxImageRgbaBytes& tensorImage)
+    {
+        TensorTile part;
+        part.under = secondaryTileFor(tile.outer, sizeOfImage(image), sizeOfImage(tensorImage));
+        part.pixels = copyOfTileRect(tensorImage, part.under.rect);
+        return part;
     }
 
     GPUTilePlan edgeFlowPlan(const SxImageRgbaBytes& image, float length, float scale, int passes, int tileLimit)
@@ -44,13 +53,12 @@ bool gpuEdgeFlow(SxImageRgbaBytes& image, const SxImageRgbaBytes& tensorImage, f
     const SxHeldImage<SxImageRgbaBytes> source(image.clone());
     return runGuidedTiles(image, *source, edgeFlowPlan(image, length, documentScale, passes, tileLimit),
                           [&](SxImageRgbaBytes& target, const SxImageRgbaBytes& from, const GPUTile& tile) {
-                              const auto under = secondaryTileFor(tile.outer, sizeOfImage(from), sizeOfImage(tensorImage));
-                              const auto tensorTile = copyOfTileRect(tensorImage, under.rect);
+                              const auto part = tensorTileFor(tile, from, tensorImage);
                               GPUImageEdgeFlow filter;
                               filter.useProgramCache = true;
                               filter.checkCachedSource = true;
-                              filter.setUpEdgeFlow(*tensorTile, length, passes, documentScale);
-                              mapTensorTile(filter, under);
+                              filter.setUpEdgeFlow(*part.pixels, length, passes, documentScale);
+                              mapTensorTile(filter, part.under);
                               return renderGuidedTile(target, from, tile, filter);
                           });
 }
@@ -65,8 +73,7 @@ bool gpuEdgeFlowEdgeAware(SxImageRgbaBytes& image, const SxImageRgbaBytes& tenso
     const SxHeldImage<SxImageRgbaBytes> source(image.clone());
     return runGuidedTiles(image, *source, edgeFlowPlan(image, length, documentScale, passes, tileLimit),
                           [&](SxImageRgbaBytes& target, const SxImageRgbaBytes& from, const GPUTile& tile) {
-                              const auto under = secondaryTileFor(tile.outer, sizeOfImage(from), sizeOfImage(tensorImage));
-                              const auto tensorTile = copyOfTileRect(tensorImage, under.rect);
+                              const auto part = tensorTileFor(tile, from, tensorImage);
                               SxImageAlphaByte maskTile((int) (tile.outer.right - tile.outer.left) + 1,
                                                         (int) (tile.outer.bottom - tile.outer.top) + 1);
                               SxRectF rect = tile.outer;
@@ -74,9 +81,9 @@ bool gpuEdgeFlowEdgeAware(SxImageRgbaBytes& image, const SxImageRgbaBytes& tenso
                               GPUImageEdgeFlowEdgeAware filter;
                               filter.useProgramCache = true;
                               filter.checkCachedSource = true;
-                              filter.setUpEdgeFlow(*tensorTile, maskTile, length, sigma, documentScale);
+                              filter.setUpEdgeFlow(*part.pixels, maskTile, length, sigma, documentScale);
                               filter.setPassCount(passes);
-                              mapTensorTile(filter, under);
+                              mapTensorTile(filter, part.under);
                               return renderGuidedTile(target, from, tile, filter);
                           });
 }

@@ -134,8 +134,7 @@ bool gpuTensorStrokes(SxImageRgbaBytes& image, const SxImageRgbaBytes& tensorIma
             auto part = copyOfTileRect(tensorImage, under.rect);
             filter.setFloat((float) part->width, "tensorWidth");
             filter.setFloat((float) part->height, "tensorHeight");
-            filter.setFloatVector({ under.offsetX, under.offsetY }, "tensorOffset");
-            filter.setFloatVector({ under.scaleX, under.scaleY }, "tensorScale");
+            mapTensorTile(filter, under);
             return part;
         },
         [&](GPUImageFilter& filter) {

@@ -4,6 +4,17 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 
+void mapTensorTile(GPUImageFilter& filter, const GPUSecondaryTile& under)
+{
+    filter.setFloatVector({ under.offsetX, under.offsetY }, "tensorOffset");
+    filter.setFloatVector({ under.scaleX, under.scaleY }, "tensorScale");
+}
+
+void mapWholeTensorImage(GPUImageFilter& filter)
+{
+    mapTensorTile(filter, GPUSecondaryTile {});
+}
+
 GPUSize sizeOfImage(const SxImageRgbaBytes& image) noexcept
 {
     return { (float) image.width, (float) image.height };

@@ -21,6 +21,11 @@ using GuidedTileBody = std::function<bool(SxImageRgbaBytes& image, const SxImage
 bool runGuidedTiles(SxImageRgbaBytes& image, const SxImageRgbaBytes& source, const GPUTilePlan& plan,
                     const GuidedTileBody& tileBody);
 
+// Where the filter's input coordinates fall in its tensor image: the uniforms tensorOffset
+// and tensorScale of the tensor bodies (offset + t × scale); the whole image without a tile.
+void mapTensorTile(GPUImageFilter& filter, const GPUSecondaryTile& under);
+void mapWholeTensorImage(GPUImageFilter& filter);
+
 GPUSize sizeOfImage(const SxImageRgbaBytes& image) noexcept;
 bool sameSize(const SxImageRgbaBytes& image, const SxImageAlphaByte& mask) noexcept;
 // Opaque grey from the mask, as the edge bodies read their edge maps.

@@ -1,4 +1,5 @@
 #include "GPUImageAnisotropic.h"
+#include "GPUGuidedTileRuns.h"
 #include "GPUImageGuidedMultiPassFilter.h"
 #include "GPUImageOpenGLESContext.h"
 #include "GPUQuadDrawing.h"
@@ -27,8 +28,7 @@ namespace
     {
         filter.setInteger(tensorUnit, "tensorImageTexture");
         filter.setFloat(diffusionLoopBound(sigma, precision, false), "gauss_prec");
-        filter.setFloatVector({ 0.0f, 0.0f }, "tensorOffset");
-        filter.setFloatVector({ 1.0f, 1.0f }, "tensorScale");
+        mapWholeTensorImage(filter);
     }
 }
 
@@ -85,12 +85,6 @@ bool GPUImageAnisotropic::setUpAnisotropic(const SxImageRgbaFloat& tensorField, 
 SxHeldImage<SxImageRgbaBytes> GPUImageAnisotropic::makeOrientationImage(float angle) const
 {
     return anisotropicOrientationImage(*field, angle);
-}
-
-void GPUImageAnisotropic::setTensorMapping(juce::Point<float> offset, juce::Point<float> scale)
-{
-    setFloatVector(offset, "tensorOffset");
-    setFloatVector(scale, "tensorScale");
 }
 
 // Every pass reads the unchanged input (the source, with the mask in its alpha) on its own
@@ -150,12 +144,6 @@ void GPUImageAnisotropicSinglePass::setUpAnisotropic(const SxImageRgbaFloat& ten
 SxHeldImage<SxImageRgbaBytes> GPUImageAnisotropicSinglePass::makeOrientationImage(float angle) const
 {
     return anisotropicOrientationImage(*field, angle);
-}
-
-void GPUImageAnisotropicSinglePass::setTensorMapping(juce::Point<float> offset, juce::Point<float> scale)
-{
-    setFloatVector(offset, "tensorOffset");
-    setFloatVector(scale, "tensorScale");
 }
 
 void GPUImageAnisotropicSinglePass::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates,

@@ -7,7 +7,7 @@ class SxImageRgbaFloat;
 
 // Averaging along the stream lines of a tensor field (floats per pixel: unused, t11, t12, t22
 // of the symmetric T = [[t11, t12], [t12, t22]]), the field mapped onto the input by
-// setTensorMapping. Stream lines run up to sqrt(2 × sigma) × precision steps of about 1.1
+// mapTensorTile (GPUGuidedTileRuns.h). Stream lines run up to sqrt(2 × sigma) × precision steps of about 1.1
 // texels, shortened by the mask strength in the alpha byte (0: the pixel alone).
 
 // The most directions one diffusion takes (one a degree).
@@ -31,7 +31,6 @@ public:
     virtual bool setUpAnisotropic(const SxImageRgbaFloat& field, float sigma, float secondArgument, float angleStep,
                                   float precision);
     virtual SxHeldImage<SxImageRgbaBytes> makeOrientationImage(float angle) const;
-    void setTensorMapping(juce::Point<float> offset, juce::Point<float> scale);
 
     void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;
 
@@ -49,7 +48,6 @@ public:
     virtual void setUpAnisotropic(const SxImageRgbaFloat& field, float sigma, float secondArgument, float precision,
                                   float startAngle);
     virtual SxHeldImage<SxImageRgbaBytes> makeOrientationImage(float angle) const;
-    void setTensorMapping(juce::Point<float> offset, juce::Point<float> scale);
 
     void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;
 

@@ -25,11 +25,5 @@ void GPUImageEdgeFlowEdgeAware::setUpEdgeFlow(const SxImageRgbaBytes& tensorImag
     setFloat((float) tensor->width, "tensorWidth");
     setFloat((float) tensor->height, "tensorHeight");
     setFloat(std::isfinite(sigma) ? sigma : 0.0f, "SIGMA");
-    setTensorMapping({ 0.0f, 0.0f }, { 1.0f, 1.0f });
-}
-
-void GPUImageEdgeFlowEdgeAware::setTensorMapping(juce::Point<float> offset, juce::Point<float> scale)
-{
-    setFloatVector(offset, "tensorOffset");
-    setFloatVector(scale, "tensorScale");
+    mapWholeTensorImage(*this);
 }

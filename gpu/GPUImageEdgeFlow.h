@@ -25,9 +25,6 @@ public:
     // set afterwards (setPassCount).
     virtual void setUpEdgeFlow(const SxImageRgbaBytes& tensorImage, const SxImageAlphaByte& edgeMask, float length,
                                float sigma, float documentScale);
-    // Where the input's texture coordinates fall in the tensor image: offset + t × scale.
-    void setTensorMapping(juce::Point<float> offset, juce::Point<float> scale);
-
 private:
     static constexpr int tensorTextureUnit = 4;
     static constexpr int edgeTextureUnit = 5;

@@ -1,12 +1,4 @@
-#ifndef cimg_display
-#define cimg_display 0
-#endif
-#ifndef cimg_verbosity
-#define cimg_verbosity 0
-#endif
-#include <CImg.h>
-// CImg's coordinates are unsigned.
-#pragma GCC diagnostic ignored "-Wsign-conversion"
+#include "GPUCImgFields.h"
 #include "GPUImageAnisotropic.h"
 #include "GPUTensorSmoothingPasses.h"
 #include "GpuTestSupport.h"
