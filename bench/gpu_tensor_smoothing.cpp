@@ -16,14 +16,14 @@ namespace
     constexpr float sketchAmplitude = 30.24f, sketchStep = 1.1f, sketchAngleStep = 60.0f;
     constexpr int guidedPasses = 10;
 
-    const SxImageRgbaBytes& photo(const benchmark::State& state) { return bench::previewOrFullPhoto(state); }
-    float documentScale(const benchmark::State& state)
+    const SxImageRgbaBytes& photo(benchmark::State& state) { return bench::previewOrFullPhoto(state); }
+    float documentScale(benchmark::State& state)
     {
         return (float) std::max(photo(state).width, photo(state).height) / 1024.0f;
     }
 
     // The sketch's field: diffusion tensors of the colours at the working size.
-    const cimg_library::CImg<float>& sketchField(const benchmark::State& state)
+    const cimg_library::CImg<float>& sketchField(benchmark::State& state)
     {
         static cimg_library::CImg<float> fields[2];
         auto& field = fields[state.range(0) != 0 ? 1 : 0];
@@ -36,7 +36,7 @@ namespace
         return field;
     }
 
-    const SxImageRgbaBytes& orientation(const benchmark::State& state)
+    const SxImageRgbaBytes& orientation(benchmark::State& state)
     {
         static SxHeldImage<SxImageRgbaBytes> fields[2];
         auto& field = fields[state.range(0) != 0 ? 1 : 0];
@@ -48,7 +48,7 @@ namespace
         return *field;
     }
 
-    const SxImageAlphaByte& edges(const benchmark::State& state)
+    const SxImageAlphaByte& edges(benchmark::State& state)
     {
         static SxHeldImage<SxImageAlphaByte> maps[2];
         auto& map = maps[state.range(0) != 0 ? 1 : 0];
