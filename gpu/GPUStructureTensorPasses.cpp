@@ -1,4 +1,5 @@
 #include "GPUStructureTensorPasses.h"
+#include "GPUGuidedTileRuns.h"
 #include "GPUImageAnisotropicSmooth.h"
 #include "GPUImageGaussianBlur.h"
 #include "GPUImageOpenGLESContext.h"
@@ -38,30 +39,13 @@ namespace
     {
         const auto under = secondaryTileFor(tile.outer, sizeOf(source), sizeOf(orientation));
         const auto orientationTile = copyOfTileRect(orientation, under.rect);
-        GPUImageRawDataInput input;
         GPUImageAnisotropicSmooth filter;
         filter.useProgramCache = true;
         filter.checkCachedSource = true;
         filter.setTensorImage(*orientationTile, settings.length, settings.scale);
         filter.setTensorMapping({ under.offsetX, under.offsetY }, { under.scaleX, under.scaleY });
         filter.setPassCount(settings.iterations);
-        {
-            const auto pixels = copyOfTileRect(source, tile.outer);
-            input.uploadBytes(pixels->data, sizeOf(*pixels));
-        }
-        input.addTarget(&filter);
-        input.processData();
-
-        int rowStride = 0;
-        const uint8_t* buffer = filter.readPixels(rowStride);
-        const int tileWidth = (int) (tile.outer.right - tile.outer.left) + 1;
-        const bool complete = buffer != nullptr && rowStride == tileWidth * 4;
-        if (complete)
-            copyTileBack(image, buffer, rowStride, tile.outer, tile.margins);
-        filter.freeReadPixels();
-        input.cleanup();
-        filter.cleanup();
-        return complete;
+        return renderGuidedTile(image, source, tile, filter);
     }
 
     // The field's chain, built and connected in the held context, cleaned up when it goes.

@@ -1,0 +1,50 @@
+#include "GPUImageGuidedMultiPassFilter.h"
+#include "GLTexture.h"
+#include "GPUImageOpenGLESContext.h"
+#include "SxImageRgbaBytes.h"
+#include <memory>
+
+BoundImageTexture::BoundImageTexture(int textureUnit, const SxImageRgbaBytes& image) : unit(textureUnit)
+{
+    glActiveTexture((GLenum) (GL_TEXTURE0 + unit));
+    name = createLinearClampTexture();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data);
+}
+
+BoundImageTexture::~BoundImageTexture()
+{
+    glActiveTexture((GLenum) (GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &name);
+}
+
+void GPUImageGuidedMultiPassFilter::setGuideImage(int slot, const SxImageRgbaBytes* image, int unit)
+{
+    if (slot >= 0 && slot < mostGuides)
+        guides[(size_t) slot] = { image, unit };
+}
+
+void GPUImageGuidedMultiPassFilter::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates,
+                                                    GLuint sourceTexture)
+{
+    if (preventRendering)
+        return;
+    if (! GPUImageOpenGLESContext::acquire())
+    {
+        outputIsValid = false;
+        return;
+    }
+    // The passes bind their sources on unit 2; the guides stay on their own units throughout.
+    std::array<std::unique_ptr<BoundImageTexture>, mostGuides> bound;
+    for (size_t i = 0; i < guides.size(); ++i)
+        if (guides[i].image != nullptr)
+        {
+            if (guides[i].image->isEmpty())
+            {
+                outputIsValid = false;
+                return;
+            }
+            bound[i] = std::make_unique<BoundImageTexture>(guides[i].unit, *guides[i].image);
+        }
+    GPUImageMultiPassTextureSamplingFilter::renderToTexture(vertices, textureCoordinates, sourceTexture);
+}
