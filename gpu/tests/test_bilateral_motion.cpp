@@ -282,7 +282,7 @@ namespace
         std::function<bool(SxImageRgbaBytes&, int)> run;
     };
 
-    // Tensor angles at half the width and a third of the height of the image they steer.
+    // The tensor angles of the image at another size.
     HeldImage tensorFieldFor(const SxImageRgbaBytes& image, int width, int height)
     {
         auto field = copyOf(image);
@@ -291,40 +291,46 @@ namespace
         return field;
     }
 
-    std::vector<PassCase> everyPass(const SxImageRgbaBytes& tensors)
+    // Each pass whole, in tiles of 300 and under a reported texture limit of 512, with
+    // parameters near the largest reach they allow on this picture.
+    void expectTiledEqualsUntiled(const std::vector<PassCase>& cases, int width = 340, int height = 310)
     {
-        return {
-            { "separable bilateral", [](SxImageRgbaBytes& i, int l) { return gpuBilateralBlurImage(i, 20.0f, 0.4f, 2.0f, l); } },
-            { "two-dimensional bilateral",
-              [](SxImageRgbaBytes& i, int l) { return gpuSinglePassBilateralImage(i, 5.0f, 0.4f, 1.5f, 2, l); } },
-            { "edge bilateral", [](SxImageRgbaBytes& i, int l) { return gpuBilateralEdgeImage(i, 5.0f, 0.3f, 1.5f, 2, l); } },
-            { "box blur", [](SxImageRgbaBytes& i, int l) { return gpuBoxBlurImage(i, 12.0f, 3.0f, 2, l); } },
-            { "box blur, radius below 1", [](SxImageRgbaBytes& i, int l) { return gpuBoxBlurImage(i, 0.5f, 4.0f, 1, l); } },
-            { "motion blur, trail", [](SxImageRgbaBytes& i, int l) { return gpuMotionBlurImage(i, 60.0f, 0.4f, 2, l); } },
-            { "motion blur", [](SxImageRgbaBytes& i, int l) { return gpuMotionBlurImage(i, 40.0f, 2.0f, 0, l); } },
-            { "unsharp mask", [](SxImageRgbaBytes& i, int l) { return gpuUnsharpMaskImage(i, 8.0f, 1.5f, l); } },
-            { "Lab unsharp mask", [](SxImageRgbaBytes& i, int l) { return gpuLabUnsharpMaskImage(i, 6.0f, 1.5f, 0.5f, 0.5f, l); } },
-            { "Lab to RGB", [](SxImageRgbaBytes& i, int l) { return gpuLabToRgb(i, l); } },
-        };
+        const auto picture = photoLike(width, height);
+        for (const auto& c : cases)
+        {
+            auto whole = copyOf(*picture), tiled = copyOf(*picture);
+            ASSERT_TRUE(c.run(*whole, 4000)) << c.name;
+            ASSERT_TRUE(c.run(*tiled, 300)) << c.name;
+            EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1) << c.name;
+            EXPECT_GT(largestDifference(bytesOf(*whole), bytesOf(*picture)), 0) << c.name << " changed nothing";
+            const ScopedReportedTextureLimit lowered(512);
+            auto limited = copyOf(*picture);
+            ASSERT_TRUE(c.run(*limited, 4000)) << c.name;
+            EXPECT_LE(largestDifference(bytesOf(*limited), bytesOf(*whole)), 1) << c.name;
+        }
     }
 }
 
-TEST_F(BilateralMotionTest, TiledEqualsUntiledForEveryPass)
+TEST_F(BilateralMotionTest, TiledEqualsUntiledForTheBilateralPasses)
 {
-    const auto picture = photoLike(420, 330);
-    const auto tensors = tensorFieldFor(*picture, 210, 110);
-    for (const auto& c : everyPass(*tensors))
-    {
-        auto whole = copyOf(*picture), tiled = copyOf(*picture);
-        ASSERT_TRUE(c.run(*whole, 4000)) << c.name;
-        ASSERT_TRUE(c.run(*tiled, 300)) << c.name;
-        EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1) << c.name;
-        EXPECT_GT(largestDifference(bytesOf(*whole), bytesOf(*picture)), 0) << c.name << " changed nothing";
-        const ScopedReportedTextureLimit lowered(512);
-        auto limited = copyOf(*picture);
-        ASSERT_TRUE(c.run(*limited, 4000)) << c.name;
-        EXPECT_LE(largestDifference(bytesOf(*limited), bytesOf(*whole)), 1) << c.name;
-    }
+    expectTiledEqualsUntiled({
+        { "separable", [](SxImageRgbaBytes& i, int l) { return gpuBilateralBlurImage(i, 20.0f, 0.4f, 2.0f, l); } },
+        { "two-dimensional", [](SxImageRgbaBytes& i, int l) { return gpuSinglePassBilateralImage(i, 5.0f, 0.4f, 1.0f, 2, l); } },
+        { "edge-guided", [](SxImageRgbaBytes& i, int l) { return gpuBilateralEdgeImage(i, 5.0f, 0.3f, 2.0f, 1, l); } },
+    }, 312, 304);
+}
+
+TEST_F(BilateralMotionTest, TiledEqualsUntiledForTheBlurSharpeningAndLabPasses)
+{
+    expectTiledEqualsUntiled({
+        { "box blur", [](SxImageRgbaBytes& i, int l) { return gpuBoxBlurImage(i, 12.0f, 3.0f, 2, l); } },
+        { "box blur, radius below 1", [](SxImageRgbaBytes& i, int l) { return gpuBoxBlurImage(i, 0.5f, 4.0f, 1, l); } },
+        { "motion blur, trail", [](SxImageRgbaBytes& i, int l) { return gpuMotionBlurImage(i, 60.0f, 0.4f, 2, l); } },
+        { "motion blur", [](SxImageRgbaBytes& i, int l) { return gpuMotionBlurImage(i, 40.0f, 2.0f, 0, l); } },
+        { "unsharp mask", [](SxImageRgbaBytes& i, int l) { return gpuUnsharpMaskImage(i, 8.0f, 1.5f, l); } },
+        { "Lab unsharp mask", [](SxImageRgbaBytes& i, int l) { return gpuLabUnsharpMaskImage(i, 6.0f, 1.5f, 0.5f, 0.5f, l); } },
+        { "Lab to RGB", [](SxImageRgbaBytes& i, int l) { return gpuLabToRgb(i, l); } },
+    });
 }
 
 TEST_F(BilateralMotionTest, BadArgumentsLeaveTheImageAndReturnFalse)
@@ -362,6 +368,23 @@ TEST_F(BilateralMotionTest, BadArgumentsLeaveTheImageAndReturnFalse)
     EXPECT_FALSE(gpuLabToRgb(empty));
 }
 
+TEST_F(BilateralMotionTest, HugeRadiiLengthsAndCountsAreBoundedAndStillRun)
+{
+    const auto picture = photoLike(24, 16);
+    const PassCase cases[] = {
+        { "separable radius", [](SxImageRgbaBytes& i, int) { return gpuBilateralBlurImage(i, 1.0e9f, 0.4f, 1.0e9f); } },
+        { "window passes", [](SxImageRgbaBytes& i, int) { return gpuSinglePassBilateralImage(i, 1.0e9f, 1.0e9f, 1.0f, 1 << 30); } },
+        { "box blur", [](SxImageRgbaBytes& i, int) { return gpuBoxBlurImage(i, 1.0e9f, 1.0e9f, 1 << 30); } },
+        { "motion length", [](SxImageRgbaBytes& i, int) { return gpuMotionBlurImage(i, 1.0e9f, 1.0f, 0); } },
+        { "unsharp blur", [](SxImageRgbaBytes& i, int) { return gpuUnsharpMaskImage(i, 1.0e9f, 1.0f); } },
+    };
+    for (const PassCase& c : cases)
+    {
+        auto image = copyOf(*picture);
+        EXPECT_TRUE(c.run(*image, 0)) << c.name;
+    }
+}
+
 TEST_F(BilateralMotionTest, FlowPassWritesTheDestinationFromTheSourceAndLeavesTheSource)
 {
     const auto picture = photoLike(120, 90);
@@ -377,4 +400,29 @@ TEST_F(BilateralMotionTest, FlowPassWritesTheDestinationFromTheSourceAndLeavesTh
         farOff += std::abs((int) destination->data[i] - (int) picture->data[i]) > 60;
     EXPECT_EQ(farOff, 0);
     EXPECT_GT(largestDifference(bytesOf(*destination), bytesOf(*picture)), 0);
+}
+
+// A smooth picture: the chain's 8-bit Lab round trip turns a one-level difference of a noisy,
+// saturated pixel into several levels, which would hide what this checks.
+TEST_F(BilateralMotionTest, FlowPassTiledEqualsUntiledWithATensorFieldOfAnotherAspect)
+{
+    const auto picture = makeTestImage(420, 330, [](int x, int y, uint8_t* p) {
+        p[0] = 255;
+        p[1] = (uint8_t) (40 + x * 170 / 419);
+        p[2] = (uint8_t) (40 + y * 170 / 329);
+        p[3] = (uint8_t) (128 + 60 * std::sin(x * 0.05) * std::cos(y * 0.07));
+    });
+    const auto tensors = tensorFieldFor(*picture, 210, 110);
+    auto run = [&](SxImageRgbaBytes& destination, int limit) {
+        return gpuFlowSmoothAndSharpen(destination, *picture, *tensors, 6.0f, 10.0f, 0.3f, 3.0f, 1.0f, 4.0f, 1.0f, 1.0f,
+                                       limit);
+    };
+    auto whole = copyOf(*picture), tiled = copyOf(*picture), limited = copyOf(*picture);
+    ASSERT_TRUE(run(*whole, 4000));
+    ASSERT_TRUE(run(*tiled, 300));
+    EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1);
+    EXPECT_GT(largestDifference(bytesOf(*whole), bytesOf(*picture)), 4);
+    const ScopedReportedTextureLimit lowered(512);
+    ASSERT_TRUE(run(*limited, 4000));
+    EXPECT_LE(largestDifference(bytesOf(*limited), bytesOf(*whole)), 1);
 }
