@@ -291,29 +291,18 @@ namespace
         return field;
     }
 
-    // Each pass whole, in tiles of 300 and under a reported texture limit of 512, with
-    // parameters near the largest reach they allow on this picture.
-    void expectTiledEqualsUntiled(const std::vector<PassCase>& cases, int width = 340, int height = 310)
+    // Parameters near the largest reach they allow on this picture.
+    void expectEachTiledEqualsUntiled(const std::vector<PassCase>& cases, int width = 340, int height = 310)
     {
         const auto picture = photoLike(width, height);
         for (const auto& c : cases)
-        {
-            auto whole = copyOf(*picture), tiled = copyOf(*picture);
-            ASSERT_TRUE(c.run(*whole, 4000)) << c.name;
-            ASSERT_TRUE(c.run(*tiled, 300)) << c.name;
-            EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1) << c.name;
-            EXPECT_GT(largestDifference(bytesOf(*whole), bytesOf(*picture)), 0) << c.name << " changed nothing";
-            const ScopedReportedTextureLimit lowered(512);
-            auto limited = copyOf(*picture);
-            ASSERT_TRUE(c.run(*limited, 4000)) << c.name;
-            EXPECT_LE(largestDifference(bytesOf(*limited), bytesOf(*whole)), 1) << c.name;
-        }
+            expectTiledEqualsUntiled(*picture, c.name, c.run);
     }
 }
 
 TEST_F(BilateralMotionTest, TiledEqualsUntiledForTheBilateralPasses)
 {
-    expectTiledEqualsUntiled({
+    expectEachTiledEqualsUntiled({
         { "separable", [](SxImageRgbaBytes& i, int l) { return gpuBilateralBlurImage(i, 20.0f, 0.4f, 2.0f, l); } },
         { "two-dimensional", [](SxImageRgbaBytes& i, int l) { return gpuSinglePassBilateralImage(i, 5.0f, 0.4f, 1.0f, 2, l); } },
         { "edge-guided", [](SxImageRgbaBytes& i, int l) { return gpuBilateralEdgeImage(i, 5.0f, 0.3f, 2.0f, 1, l); } },
@@ -322,7 +311,7 @@ TEST_F(BilateralMotionTest, TiledEqualsUntiledForTheBilateralPasses)
 
 TEST_F(BilateralMotionTest, TiledEqualsUntiledForTheBlurSharpeningAndLabPasses)
 {
-    expectTiledEqualsUntiled({
+    expectEachTiledEqualsUntiled({
         { "box blur", [](SxImageRgbaBytes& i, int l) { return gpuBoxBlurImage(i, 12.0f, 3.0f, 2, l); } },
         { "box blur, radius below 1", [](SxImageRgbaBytes& i, int l) { return gpuBoxBlurImage(i, 0.5f, 4.0f, 1, l); } },
         { "motion blur, trail", [](SxImageRgbaBytes& i, int l) { return gpuMotionBlurImage(i, 60.0f, 0.4f, 2, l); } },
@@ -417,12 +406,5 @@ TEST_F(BilateralMotionTest, FlowPassTiledEqualsUntiledWithATensorFieldOfAnotherA
         return gpuFlowSmoothAndSharpen(destination, *picture, *tensors, 6.0f, 10.0f, 0.3f, 3.0f, 1.0f, 4.0f, 1.0f, 1.0f,
                                        limit);
     };
-    auto whole = copyOf(*picture), tiled = copyOf(*picture), limited = copyOf(*picture);
-    ASSERT_TRUE(run(*whole, 4000));
-    ASSERT_TRUE(run(*tiled, 300));
-    EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1);
-    EXPECT_GT(largestDifference(bytesOf(*whole), bytesOf(*picture)), 4);
-    const ScopedReportedTextureLimit lowered(512);
-    ASSERT_TRUE(run(*limited, 4000));
-    EXPECT_LE(largestDifference(bytesOf(*limited), bytesOf(*whole)), 1);
+    expectTiledEqualsUntiled(*picture, "flow chain", run);
 }
