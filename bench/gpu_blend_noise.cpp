@@ -2,9 +2,8 @@
 // llvmpipe here) at a preview size (1500 × 1000) and full size (4000 × 3000), with the peak
 // memory: gpuOverlayBlend beside the CPU's blendOverlay, gpuFractalNoiseMask beside
 // generateGrainAlpha, and each repeated texture pass at 10 passes.
-#include "BenchSupport.h"
+#include "GpuPassBench.h"
 #include "GPUGradientNoisePasses.h"
-#include "GPUImageOpenGLESContext.h"
 #include "GPUMultiPassTexturePasses.h"
 #include "GPUTwoImageBlendPasses.h"
 #include "SxBlendModes.h"
@@ -24,28 +23,10 @@ namespace
     }
 
     // Each iteration works on a fresh copy of the photo (the copy is not timed).
-    template <typename Pass>
-    void timeOnCopies(benchmark::State& state, Pass&& pass)
+    void timeOnCopies(benchmark::State& state, const std::function<bool(SxImageRgbaBytes&)>& pass)
     {
         const auto& photo = bench::previewOrFullPhoto(state);
-        if (! GPUImageOpenGLESContext::acquire())
-        {
-            state.SkipWithError("no GL context");
-            return;
-        }
-        for (auto _ : state)
-        {
-            state.PauseTiming();
-            SxHeldImage<SxImageRgbaBytes> image(photo.clone());
-            state.ResumeTiming();
-            if (! pass(*image))
-            {
-                state.SkipWithError("the pass did not run");
-                break;
-            }
-        }
-        GPUImageOpenGLESContext::release();
-        bench::reportSizesAndPeak(state, photo);
+        bench::runGpuPassOnCopies(state, photo, pass, [&](benchmark::State& s) { bench::reportSizesAndPeak(s, photo); });
     }
 }
 

@@ -3,10 +3,7 @@
 // local contrast beside unsharpMaskColor at radius 80 · scale, saturation beside
 // adjustSaturationColor, RGB to Lab beside convertToLabBytes and cpuRgbToLab, halving beside
 // SxImageRgbaBytes::resize.
-#include "BenchSupport.h"
 #include "GpuPassBench.h"
-#include "GPUImageOpenGLESContext.h"
-#include "GPURendererPolicy.h"
 #include "GPURgbToLab.h"
 #include "GPUToneAndResizePasses.h"
 #include "SxHueSaturation.h"
@@ -17,38 +14,12 @@
 
 namespace
 {
-    // Argument 0: the preview size, 1: full size.
-    int widthOf(const benchmark::State& state) { return state.range(0) == 0 ? 1500 : 4000; }
-    int heightOf(const benchmark::State& state) { return state.range(0) == 0 ? 1000 : 3000; }
+    using bench::runCpuKernel;
+    using bench::runGpuPass;
+    int widthOf(const benchmark::State& state) { return bench::gpuBenchWidth(state); }
+    int heightOf(const benchmark::State& state) { return bench::gpuBenchHeight(state); }
     // The radius 80 of a full-size render, scaled with the image.
     float contrastRadius(const benchmark::State& state) { return 80.0f * (float) widthOf(state) / 4000.0f; }
-
-    const SxImageRgbaBytes& photo(const benchmark::State& state)
-    {
-        static const SxImageRgbaBytes preview = [] { SxImageRgbaBytes i(1500, 1000); bench::fillPhotoLike(i, 5); return i; }();
-        static const SxImageRgbaBytes full = [] { SxImageRgbaBytes i(4000, 3000); bench::fillPhotoLike(i, 5); return i; }();
-        return state.range(0) == 0 ? preview : full;
-    }
-
-    void report(benchmark::State& state)
-    {
-        bench::reportMegapixelsPerSecond(state, widthOf(state), heightOf(state));
-        state.counters["peak MB"] = bench::peakResidentMegabytes();
-    }
-
-    void runGpuPass(benchmark::State& state, const std::function<bool(SxImageRgbaBytes&)>& pass)
-    {
-        bench::runGpuPassOnCopies(state, photo(state), pass, report);
-    }
-
-    // The CPU kernel from the photo into a destination of the same size.
-    void runCpuKernel(benchmark::State& state, const std::function<void(const SxImageRgbaBytes&, SxImageRgbaBytes&)>& kernel)
-    {
-        SxImageRgbaBytes destination(widthOf(state), heightOf(state));
-        for (auto _ : state)
-            kernel(photo(state), destination);
-        report(state);
-    }
 }
 
 static void GpuLocalContrast(benchmark::State& state)

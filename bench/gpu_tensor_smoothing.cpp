@@ -3,8 +3,7 @@
 // the sketch's settings (amplitude 30.24, step 1.1, 60° apart, length scale max side / 1024)
 // beside the CPU anisotropicSmoothColor on the same field, and each guided pass at 10 passes.
 #include "GPUCImgFields.h"
-#include "BenchSupport.h"
-#include "GPUImageOpenGLESContext.h"
+#include "GpuPassBench.h"
 #include "GPUStructureTensorPasses.h"
 #include "GPUTensorSmoothingPasses.h"
 #include "SxCImgBridge.h"
@@ -60,28 +59,15 @@ namespace
         return *map;
     }
 
-    // Runs the pass on a fresh copy of the photo each time.
+    void report(benchmark::State& state) { bench::reportSizesAndPeak(state, photo(state)); }
+
+    // Runs the pass on a fresh copy of the photo each time, on the GPU road when it needs one.
     void runPass(benchmark::State& state, bool needsGpu, const std::function<bool(SxImageRgbaBytes&)>& pass)
     {
-        if (needsGpu && ! GPUImageOpenGLESContext::acquire())
-        {
-            state.SkipWithError("no GL context");
-            return;
-        }
-        for (auto _ : state)
-        {
-            state.PauseTiming();
-            SxHeldImage<SxImageRgbaBytes> image(photo(state).clone());
-            state.ResumeTiming();
-            if (! pass(*image))
-            {
-                state.SkipWithError("the pass did not run");
-                break;
-            }
-        }
         if (needsGpu)
-            GPUImageOpenGLESContext::release();
-        bench::reportSizesAndPeak(state, photo(state));
+            bench::runGpuPassOnCopies(state, photo(state), pass, report);
+        else
+            bench::runPassOnCopies(state, photo(state), pass, report);
     }
 }
 

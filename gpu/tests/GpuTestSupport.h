@@ -138,3 +138,23 @@ inline int largestDifference(const std::vector<uint8_t>& a, const std::vector<ui
         largest = std::max(largest, std::abs((int) a[i] - (int) b[i]));
     return largest;
 }
+
+#include "GPUTiles.h"
+
+// A tiled pass run on an image with a tile limit.
+using TiledPassRun = std::function<bool(SxImageRgbaBytes&, int)>;
+
+// The pass changes the picture and gives the same bytes, within one level, whole (tile limit
+// 4000), in tiles of 300 and under a reported texture limit of 512.
+inline void expectTiledEqualsUntiled(const SxImageRgbaBytes& picture, const char* name, const TiledPassRun& run)
+{
+    HeldImage whole(picture.clone()), tiled(picture.clone()), limited(picture.clone());
+    ASSERT_TRUE(run(*whole, 4000)) << name;
+    ASSERT_TRUE(run(*tiled, 300)) << name;
+    ASSERT_EQ(tiled->width, whole->width) << name;
+    EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1) << name;
+    EXPECT_GT(largestDifference(bytesOf(*whole), bytesOf(picture)), 0) << name << " changed nothing";
+    const ScopedReportedTextureLimit lowered(512);
+    ASSERT_TRUE(run(*limited, 4000)) << name;
+    EXPECT_LE(largestDifference(bytesOf(*limited), bytesOf(*whole)), 1) << name;
+}

@@ -353,19 +353,7 @@ TEST_F(ColourToneTest, TiledEqualsUntiledForEveryPass)
     };
     const auto picture = photoLikeImage(701, 523);
     for (const Case& c : cases)
-    {
-        auto whole = copyOf(*picture), tiled = copyOf(*picture);
-        ASSERT_TRUE(c.run(*whole, 4000)) << c.name;
-        ASSERT_TRUE(c.run(*tiled, 300)) << c.name;
-        ASSERT_EQ(tiled->width, whole->width) << c.name;
-        EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*whole)), 1) << c.name;
-        EXPECT_GT(largestDifference(bytesOf(*whole), bytesOf(*picture)), 0) << c.name << " changed nothing";
-        // Under a lower driver limit the passes still run, in tiles that fit it.
-        const ScopedReportedTextureLimit lowered(512);
-        auto limited = copyOf(*picture);
-        ASSERT_TRUE(c.run(*limited, 4000)) << c.name;
-        EXPECT_LE(largestDifference(bytesOf(*limited), bytesOf(*whole)), 1) << c.name;
-    }
+        expectTiledEqualsUntiled(*picture, c.name, c.run);
 }
 
 TEST(ResizeTiles, EveryTextureOfAResizeFitsTheLimit)
