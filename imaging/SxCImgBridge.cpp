@@ -83,8 +83,10 @@ namespace
     }
 
     // The streamline smoother's walk over one angle at a time. Directions are kept as the
-    // byte vectors (scale 64 around 128, length 1.1) and turned back into float steps once per
-    // field pixel; the field is read through the size ratios, as precomputed index maps.
+    // byte vectors (scale 64 around 128, length 1.1); the field is read through the size
+    // ratios, as precomputed index maps. Every step is a whole number of 1/64 pixels, so a
+    // walk's position is kept in 64ths as an integer: the same positions a float walk reaches
+    // (exact while the image is narrower than 2^18), at a shorter dependency chain per step.
     class StreamlineSmoother
     {
     public:
@@ -121,8 +123,7 @@ namespace
                 {
                     const double u = b[i] * n + a[i] * c, v = cc[i] * n + b[i] * c;
                     const double k = 1.1 / std::sqrt(u * u + 1.0e-5 + v * v);
-                    steps[i] = { ((float) quantised(k * u) - 128.0f) / 64.0f,
-                                 ((float) quantised(k * v) - 128.0f) / 64.0f };
+                    steps[i] = { (signed char) (quantised(k * u) - 128), (signed char) (quantised(k * v) - 128) };
                 }
             });
         }
@@ -131,15 +132,18 @@ namespace
         float directionLength(int x, int y) const noexcept
         {
             const Step& d = steps[fieldIndex(x, y)];
-            return std::sqrt(d.x * d.x + 1.0e-5f + d.y * d.y);
+            const float dx = (float) d.x / 64.0f, dy = (float) d.y / 64.0f;
+            return std::sqrt(dx * dx + 1.0e-5f + dy * dy);
         }
 
-        // One streamline from a pixel: where it is, how far it went and what it gathered.
+        // One streamline from a pixel: where it is (in 64ths of a pixel), how far it went and
+        // what it gathered. Byte sums are whole numbers, as exact in an int as in a float.
         struct Walk
         {
             int x = 0;
-            float length = 0.0f, X = 0.0f, Y = 0.0f, walked = 0.0f;
-            float sum[3] = { 0.0f, 0.0f, 0.0f };
+            float length = 0.0f, walked = 0.0f;
+            int X = 0, Y = 0;
+            int sum[3] = { 0, 0, 0 };
             int count = 0;
         };
 
@@ -154,8 +158,8 @@ namespace
             bool going[lanes] = {};
             for (int l = 0; l < used; ++l)
             {
-                walks[l].X = (float) walks[l].x;
-                walks[l].Y = (float) y;
+                walks[l].X = walks[l].x * 64;
+                walks[l].Y = y * 64;
                 going[l] = true;
             }
             for (int active = used; active > 0;)
@@ -178,7 +182,7 @@ namespace
                 for (int c = 0; c < 3; ++c)
                 {
                     unsigned char& v = out[(size_t) c * planeSize + here];
-                    v = (unsigned char) std::clamp(truncToInt((float) v + k.sum[c] / (float) k.count / angleCount), 0,
+                    v = (unsigned char) std::clamp(truncToInt((float) v + (float) k.sum[c] / (float) k.count / angleCount), 0,
                                                    255);
                 }
             }
@@ -191,7 +195,7 @@ namespace
         };
         struct Step
         {
-            float x, y;
+            signed char x, y; // 64ths of a pixel
         };
 
         const CImg<float>& field;
@@ -207,9 +211,10 @@ namespace
         // One step of a walk: inside the image it samples and moves on; false once it is done.
         bool advance(Walk& k, float step) const noexcept
         {
-            if (!(k.X >= 0.0f && k.X <= (float) (w - 1) && k.Y >= 0.0f && k.Y <= (float) (h - 1)))
+            // A negative position wraps past the limit, so one compare an axis does.
+            if (!((unsigned) k.X <= (unsigned) (w - 1) * 64u && (unsigned) k.Y <= (unsigned) (h - 1) * 64u))
                 return false;
-            const int px = (int) (k.X + 0.5f), py = (int) (k.Y + 0.5f);
+            const int px = (k.X + 32) >> 6, py = (k.Y + 32) >> 6; // rounded as (int) (X + 0.5f)
             const Pixel& sample = pixels[(size_t) py * (size_t) w + (size_t) px];
             k.sum[0] += sample.c[0], k.sum[1] += sample.c[1], k.sum[2] += sample.c[2];
             ++k.count;
@@ -533,35 +538,39 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
         for (float theta = (float) (360 % (int) angleStep) * 0.5f; theta < 360.0f; theta += angleStep)
         {
             smoother.setAngle(theta);
-            // Each pixel's walk reads the unchanged planes and adds to its own place only.
+            // Each pixel's walk reads the unchanged planes and adds to its own place only. A band
+            // goes in columns of tileWidth: the samples its walks read then stay in the core's
+            // own cache, where a band's full rows of a wide image would not.
+            constexpr int tileWidth = 256;
             sx::forEachRowBandOf(h, w, [&](int first, int end) {
-                for (int y = first; y < end; ++y)
-                {
-                    const uint8_t* maskRow = mask != nullptr ? mask->getLinePointer(y) : nullptr;
-                    constexpr int lanes = 8;
-                    StreamlineSmoother::Walk walks[lanes];
-                    int used = 0;
-                    for (int x = 0; x < w; ++x)
+                for (int x0 = 0; x0 < w; x0 += tileWidth)
+                    for (int y = first; y < end; ++y)
                     {
-                        float length = smoother.directionLength(x, y) * baseLength;
-                        if (maskRow != nullptr)
-                            length *= (float) maskRow[x] / 255.0f;
-                        // No length, no sample: the pixel stays 0.
-                        if (length > 0.0f)
+                        const uint8_t* maskRow = mask != nullptr ? mask->getLinePointer(y) : nullptr;
+                        constexpr int lanes = 8;
+                        StreamlineSmoother::Walk walks[lanes];
+                        int used = 0;
+                        for (int x = x0; x < std::min(w, x0 + tileWidth); ++x)
                         {
-                            walks[used] = StreamlineSmoother::Walk();
-                            walks[used].x = x;
-                            walks[used].length = length;
-                            if (++used == lanes)
+                            float length = smoother.directionLength(x, y) * baseLength;
+                            if (maskRow != nullptr)
+                                length *= (float) maskRow[x] / 255.0f;
+                            // No length, no sample: the pixel stays 0.
+                            if (length > 0.0f)
                             {
-                                smoother.accumulate(result, y, walks, used, step, angleCount);
-                                used = 0;
+                                walks[used] = StreamlineSmoother::Walk();
+                                walks[used].x = x;
+                                walks[used].length = length;
+                                if (++used == lanes)
+                                {
+                                    smoother.accumulate(result, y, walks, used, step, angleCount);
+                                    used = 0;
+                                }
                             }
                         }
+                        if (used > 0)
+                            smoother.accumulate(result, y, walks, used, step, angleCount);
                     }
-                    if (used > 0)
-                        smoother.accumulate(result, y, walks, used, step, angleCount);
-                }
             });
         }
         result.move_to(planes);

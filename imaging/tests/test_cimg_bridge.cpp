@@ -252,7 +252,7 @@ namespace
     }
 }
 
-// The walks are batched, reordered across angles and rows and their directions stored
+// The walks are batched, taken in columns, stepped in 64ths and their directions stored
 // compactly: none of that may change a byte, on one thread or all, with or without a mask, with
 // a field of another size, and with so many angles that they take several passes.
 TEST(LineIntegralSmooth, MatchesTheWalksTakenOneByOne)
@@ -267,6 +267,7 @@ TEST(LineIntegralSmooth, MatchesTheWalksTakenOneByOne)
         { 61, 47, 61, 47, 40.0f, 1.1f, 60.0f, 1.0f, false },
         { 80, 33, 27, 12, 90.0f, 0.8f, 45.0f, 2.4f, true },
         { 24, 20, 400, 330, 12.0f, 1.1f, 1.0f, 1.0f, true }, // 360 angles of a large field: several passes
+        { 600, 40, 150, 10, 60.0f, 1.1f, 60.0f, 2.0f, true }, // rows wider than one column of walks, the last one short
     };
     for (const Case& c : cases)
     {
