@@ -2,7 +2,7 @@
 // (1500 × 1000) and full size (4000 × 3000), with the peak memory: gpuAnisotropicDiffusion at
 // the sketch's settings (amplitude 30.24, step 1.1, 60° apart, length scale max side / 1024)
 // beside the CPU anisotropicSmoothColor on the same field, and each guided pass at 10 passes.
-#include "GPUCImgFields.h"
+#include "SxCImgSupport.h"
 #include "GpuPassBench.h"
 #include "GPUStructureTensorPasses.h"
 #include "GPUTensorSmoothingPasses.h"

@@ -1,6 +1,7 @@
 #pragma once
-// Private to the CImg bridge sources: CImg without display, threads or console messages,
-// and the boundary that turns its exceptions into a failed pass.
+// For the sources that call CImg (the bridge, its tests and the GPU passes that take its tensor
+// fields): CImg without display, threads or console messages, and the boundary that turns
+// its exceptions into a failed pass.
 #ifndef cimg_display
 #define cimg_display 0
 #endif

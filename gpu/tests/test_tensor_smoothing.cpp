@@ -1,4 +1,4 @@
-#include "GPUCImgFields.h"
+#include "SxCImgSupport.h"
 #include "GPUImageAnisotropic.h"
 #include "GPUTensorSmoothingPasses.h"
 #include "GpuTestSupport.h"
