@@ -297,6 +297,111 @@ AnisotropicStyle anisotropicStyle(int style) noexcept
     }
 }
 
+namespace
+{
+    // One angle's streamlines over a run of pixels. Each walk needs its last step before its next
+    // read, so a walk alone leaves the core waiting on memory; several are kept in flight and a
+    // finished one takes the next pixel at once. Every walk does the float steps of a walk taken
+    // alone, so the sums are the same to the bit.
+    struct FieldStep
+    {
+        float u, v; // together, so a step reads one place instead of one in each plane
+    };
+
+    // Columns of a band walked at a time: their streamlines' rows stay in the core's cache.
+    constexpr int walkColumns = 256;
+
+    template <int C>
+    class AnisotropicWalks
+    {
+    public:
+        AnisotropicWalks(const FieldStep* fieldSteps, const float* fieldNorms, const unsigned char* planes, float* sumPlanes,
+                         int width, int height, size_t size, float stepLength, float root, float precision) noexcept
+            : steps(fieldSteps), norms(fieldNorms), source(planes), sums(sumPlanes), w(width), planeSize(size),
+              dl(stepLength), sqrt2amplitude(root), gaussPrecision(precision), dx1((float) (width - 1)),
+              dy1((float) (height - 1))
+        {
+        }
+
+        void run(int y, int first, int end) const noexcept
+        {
+            Walk walks[lanes];
+            int used = 0, next = first;
+            for (; used < lanes && next < end; ++used)
+                start(walks[used], next++, y);
+            while (used > 0)
+                for (int i = 0; i < used;)
+                {
+                    Walk& k = walks[i];
+                    if (advance(k))
+                    {
+                        ++i;
+                        continue;
+                    }
+                    finish(k, y);
+                    if (next < end)
+                        start(walks[i++], next++, y);
+                    else
+                        k = walks[--used]; // the last walk fills the gap and is stepped in its place
+                }
+        }
+
+    private:
+        static constexpr int lanes = 8;
+        struct Walk
+        {
+            float X, Y, l, length, S;
+            float val[C];
+            int x;
+        };
+
+        const FieldStep* steps;
+        const float* norms;
+        const unsigned char* source;
+        float* sums;
+        const int w;
+        const size_t planeSize;
+        const float dl, sqrt2amplitude, gaussPrecision, dx1, dy1;
+
+        void start(Walk& k, int x, int y) const noexcept
+        {
+            const float n = norms[(size_t) y * w + (size_t) x], fsigma = n * sqrt2amplitude;
+            k.length = gaussPrecision * fsigma;
+            k.X = (float) x;
+            k.Y = (float) y;
+            k.l = 0;
+            k.S = 0;
+            for (int c = 0; c < C; ++c)
+                k.val[c] = 0;
+            k.x = x;
+        }
+
+        // One step: samples and moves on while the walk is short of its length and inside.
+        bool advance(Walk& k) const noexcept
+        {
+            if (!(k.l < k.length && k.X >= 0 && k.X <= dx1 && k.Y >= 0 && k.Y <= dy1))
+                return false;
+            const size_t c0 = (size_t) (int) (k.Y + 0.5f) * w + (size_t) (int) (k.X + 0.5f);
+            const FieldStep d = steps[c0];
+            for (int c = 0; c < C; ++c)
+                k.val[c] += (float) source[c0 + (size_t) c * planeSize];
+            ++k.S;
+            k.X += d.u;
+            k.Y += d.v;
+            k.l += dl;
+            return true;
+        }
+
+        void finish(const Walk& k, int y) const noexcept
+        {
+            const size_t at = (size_t) y * w + (size_t) k.x;
+            for (int c = 0; c < C; ++c)
+                sums[at + (size_t) c * planeSize] +=
+                    k.S > 0 ? k.val[c] / k.S : (float) source[at + (size_t) c * planeSize];
+        }
+    };
+}
+
 // Its rows are shared out by the row-band helper: every pixel's streamline reads only the image and
 // the field, and each pixel sums its angles in the same order, so the result is the serial
 // one to the bit whatever the thread count.
@@ -315,8 +420,9 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
     const unsigned char valMax = planes.max_min(valMin);
     const size_t wh = (size_t) w * (size_t) h;
     const float sqrt2amplitude = (float) std::sqrt(2 * namplitude);
-    const int dx1 = w - 1, dy1 = h - 1;
-    CImg<float> res(w, h, 1, channels, 0), W(w, h, 1, 3);
+    CImg<float> res(w, h, 1, channels, 0);
+    std::vector<FieldStep> steps(wh);
+    std::vector<float> norms(wh);
     int N = 0;
     for (float theta = cimg_library::cimg::mod(360.f, da) / 2.f; theta < 360; (theta += da), ++N)
     {
@@ -328,37 +434,17 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
                 const float a = G.data()[i], b = G.data()[i + wh], c = G.data()[i + 2 * wh];
                 const float u = (float) (a * vx + b * vy), v = (float) (b * vx + c * vy),
                             n = std::max(1e-5f, cimg_library::cimg::hypot(u, v)), dln = dl / n;
-                W.data()[i] = u * dln;
-                W.data()[i + wh] = v * dln;
-                W.data()[i + 2 * wh] = n;
+                steps[i] = { u * dln, v * dln };
+                norms[i] = n;
             }
         });
-        const float *W0 = W.data(), *W1 = W0 + wh;
-        const unsigned char* source = planes.data();
-        float* sums = res.data();
-        // The channel count fixed at compile time keeps the running sums in registers.
         const auto traceRows = [&](auto channelCount, int first, int end) {
             constexpr int C = decltype(channelCount)::value;
-            for (int y = first; y < end; ++y)
-                for (int x = 0; x < w; ++x)
-                {
-                    float val[C] = {};
-                    const size_t at = (size_t) y * w + (size_t) x;
-                    const float n = W0[at + 2 * wh], fsigma = n * sqrt2amplitude, length = gaussPrecision * fsigma;
-                    float S = 0, X = (float) x, Y = (float) y;
-                    for (float l = 0; l < length && X >= 0 && X <= dx1 && Y >= 0 && Y <= dy1; l += dl)
-                    {
-                        const size_t c0 = (size_t) (int) (Y + 0.5f) * w + (size_t) (int) (X + 0.5f);
-                        const float u = W0[c0], v = W1[c0];
-                        for (int c = 0; c < C; ++c)
-                            val[c] += (float) source[c0 + (size_t) c * wh];
-                        ++S;
-                        X += u;
-                        Y += v;
-                    }
-                    for (int c = 0; c < C; ++c)
-                        sums[at + (size_t) c * wh] += S > 0 ? val[c] / S : (float) source[at + (size_t) c * wh];
-                }
+            const AnisotropicWalks<C> walks(steps.data(), norms.data(), planes.data(), res.data(), w, h, wh, dl,
+                                            sqrt2amplitude, gaussPrecision);
+            for (int left = 0; left < w; left += walkColumns)
+                for (int y = first; y < end; ++y)
+                    walks.run(y, left, std::min(w, left + walkColumns));
         };
         sx::forEachRowBandOf(h, w, [&](int first, int end) {
             if (channels == 1)

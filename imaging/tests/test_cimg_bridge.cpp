@@ -388,13 +388,15 @@ TEST(StructureTensors, BuiltAtTheWorkingSize)
 TEST(LineIntegralBlur, TheRowSharedBlurEqualsTheToolkitsOwnToTheBit)
 {
     // A grey and a colour picture of rings and noise, under the field of their own structure,
-    // at the settings the smoothers use; also with one thread.
-    struct Case { float amplitude, dl, da, precision; int channels; };
-    const Case cases[] = { { 30.0f, 2.0f, 130.0f, 0.65f, 1 }, { 30.0f, 2.0f, 70.0f, 1.1f, 1 },
-                           { 30.0f, 0.8f, 30.0f, 1.1f, 1 }, { 60.0f, 0.8f, 30.0f, 1.1f, 3 } };
+    // at the settings the smoothers use; also with one thread. The wider pictures are walked
+    // in several blocks of columns, the last one short, with streamlines crossing between them.
+    struct Case { float amplitude, dl, da, precision; int channels, width; };
+    const Case cases[] = { { 30.0f, 2.0f, 130.0f, 0.65f, 1, 157 }, { 30.0f, 2.0f, 70.0f, 1.1f, 1, 157 },
+                           { 30.0f, 0.8f, 30.0f, 1.1f, 1, 157 },   { 60.0f, 0.8f, 30.0f, 1.1f, 3, 157 },
+                           { 30.0f, 1.1f, 75.0f, 1.1f, 1, 533 },   { 30.0f, 2.0f, 135.0f, 0.65f, 3, 300 } };
     for (const auto& c : cases)
     {
-        CImg<unsigned char> picture(157, 93, 1, c.channels);
+        CImg<unsigned char> picture(c.width, 93, 1, c.channels);
         cimg_forXYC(picture, x, y, k)
         {
             const double ring = std::sin(std::hypot(x - 70.0, y - 40.0) * 0.4 + k);
@@ -406,7 +408,7 @@ TEST(LineIntegralBlur, TheRowSharedBlurEqualsTheToolkitsOwnToTheBit)
         expected.blur_anisotropic(field, c.amplitude, c.dl, c.da, c.precision);
         cimgsupport::blurAnisotropicRows(shared, field, c.amplitude, c.dl, c.da, c.precision);
         sx::runWithThreadLimit(1, [&] { cimgsupport::blurAnisotropicRows(single, field, c.amplitude, c.dl, c.da, c.precision); });
-        EXPECT_TRUE(shared == expected) << c.da << " " << c.channels;
-        EXPECT_TRUE(single == expected) << c.da << " " << c.channels;
+        EXPECT_TRUE(shared == expected) << c.da << " " << c.channels << " " << c.width;
+        EXPECT_TRUE(single == expected) << c.da << " " << c.channels << " " << c.width;
     }
 }
