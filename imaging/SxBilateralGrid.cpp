@@ -379,9 +379,10 @@ namespace
         pairsOf(at, rowStep, k.cnc, k.nnc);
         pairsOf(nextSlice, 0, k.ccn, k.ncn);
         pairsOf(nextSlice, rowStep, k.cnn, k.nnn);
-        const auto add = _mm_add_ps;
-        const auto sub = _mm_sub_ps;
-        const auto mul = _mm_mul_ps;
+        // Lambdas, not the intrinsics' addresses: an unoptimised build has no out-of-line copy.
+        const auto add = [](__m128 a, __m128 b) noexcept { return _mm_add_ps(a, b); };
+        const auto sub = [](__m128 a, __m128 b) noexcept { return _mm_sub_ps(a, b); };
+        const auto mul = [](__m128 a, __m128 b) noexcept { return _mm_mul_ps(a, b); };
         const __m128 inner = sub(sub(sub(sub(add(add(add(k.ccn, k.nnn), k.cnc), k.ncc), k.cnn), k.ncn), k.ccc), k.nnc);
         const __m128 alongX =
             add(add(sub(k.ncc, k.ccc), mul(add(sub(sub(add(k.ccc, k.nnc), k.cnc), k.ncc), mul(inner, dz)), dy)),
