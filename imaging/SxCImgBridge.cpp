@@ -379,7 +379,8 @@ namespace
         // One step: samples and moves on while the walk is short of its length and inside.
         bool advance(Walk& k) const noexcept
         {
-            if (!(k.l < k.length && k.X >= 0 && k.X <= dx1 && k.Y >= 0 && k.Y <= dy1))
+            // All five tests at once: one branch, as every walk ends on one of them.
+            if (!((k.l < k.length) & (k.X >= 0) & (k.X <= dx1) & (k.Y >= 0) & (k.Y <= dy1)))
                 return false;
             const size_t c0 = (size_t) (int) (k.Y + 0.5f) * w + (size_t) (int) (k.X + 0.5f);
             const FieldStep d = steps[c0];
