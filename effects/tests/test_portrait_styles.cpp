@@ -18,6 +18,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -459,66 +461,82 @@ TEST_F(PortraitTest, PresetsInstallIntoAnEmptyHomeAndLoadBack)
 }
 
 //==============================================================================
-TEST_F(PortraitTest, APreviewAfterAChangeEqualsAFreshRenderOfTheNewLook)
+namespace
 {
-    using Change = std::function<void(OilRealism&, SxImageRgbaBytes&)>;
-    const auto moveEllipse = [](float dx) {
+    using PreviewChange = std::function<void(OilRealism&, SxImageRgbaBytes&)>;
+
+    void moveFirstEllipse(float dx)
+    {
         OilRealism::sharedEllipses().edit([dx](SpotlightSet& set) { set.ellipses[0].centre.x += dx; });
-    };
-    const std::pair<const char*, Change> changes[] = {
-        { "stroke length", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.strokeLength = 0.9f; } },
-        { "brush size", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.mBrushSize = 0.8f; } },
-        { "saturation", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.saturation = 0.6f; } },
-        { "detail strength", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.detailStrength = 0.1f; } },
-        { "smoothing", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.smoothing = 0.9f; } },
-        { "contrast", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.contrast = 0.8f; } },
-        { "ellipse moved", [&](OilRealism&, SxImageRgbaBytes&) { moveEllipse(30.0f); } },
-        { "bristle depth", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.bristleDepth = 0.9f; } },
-        { "canvas", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.mCanvas = 0.9f; } },
-        { "canvas style", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.canvasStyle = 1 - s.settings.canvasStyle; } },
-        { "palette colour", [](OilRealism& s, SxImageRgbaBytes&) {
+    }
+
+    // Each change a slider move or a new picture below can make; each kept step must notice it.
+    const std::pair<const char*, PreviewChange> previewChanges[] = {
+        { "StrokeLength", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.strokeLength = 0.9f; } },
+        { "BrushSize", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.mBrushSize = 0.8f; } },
+        { "Saturation", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.saturation = 0.6f; } },
+        { "DetailStrength", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.detailStrength = 0.1f; } },
+        { "Smoothing", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.smoothing = 0.9f; } },
+        { "Contrast", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.contrast = 0.8f; } },
+        { "EllipseMoved", [](OilRealism&, SxImageRgbaBytes&) { moveFirstEllipse(30.0f); } },
+        { "BristleDepth", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.bristleDepth = 0.9f; } },
+        { "Canvas", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.mCanvas = 0.9f; } },
+        { "CanvasStyle", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.canvasStyle = 1 - s.settings.canvasStyle; } },
+        { "PaletteColour", [](OilRealism& s, SxImageRgbaBytes&) {
               if (! s.settings.colorList.empty())
                   s.settings.colorList[0] = packed::make(255, 10, 200, 30);
           } },
-        { "input pixels", [](OilRealism&, SxImageRgbaBytes& input) {
+        { "InputPixels", [](OilRealism&, SxImageRgbaBytes& input) {
               for (int y = 20; y < 160; ++y)
                   for (int x = 30; x < 90; ++x)
                       input.setPixel(packed::make(255, 250, 240, 20), x, y);
           } },
     };
+
+    // One change on one style per case: a preview under the address sanitizer takes seconds.
+    struct PortraitPreviewChange : PortraitTest, ::testing::WithParamInterface<std::tuple<int, bool>>
+    {
+    };
+}
+
+TEST_P(PortraitPreviewChange, APreviewAfterAChangeEqualsAFreshRenderOfTheNewLook)
+{
+    const auto& [name, change] = previewChanges[std::get<0>(GetParam())];
+    const bool bright = std::get<1>(GetParam());
     const auto render = [](OilRealism& style, SxImageRgbaBytes& input) {
         RenderRequest request = requestFor(input);
         style.setNeedsRender(true);
         return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
     };
-    for (const bool bright : { false, true })
-    {
-        auto input = makePicture(256, 192);
-        ASSERT_FALSE(portrait::portraitBands(192, 0.25f, 2).single) << "both band slots are kept";
-        std::unique_ptr<OilRealism> kept(bright ? new ColorfulPortrait() : new OilRealism());
-        kept->setSourceImage(input.get(), false);
-        OilRealism::sharedEllipses().edit([](SpotlightSet& set) {
-            set.frameWidth = 256.0f;
-            set.frameHeight = 192.0f;
-            set.ellipses = { ellipseAt(90, 96, 50, 60) };
-        });
-        render(*kept, *input);
-        for (const auto& [name, change] : changes)
-        {
-            change(*kept, *input);
-            const auto preview = render(*kept, *input);
+    auto input = makePicture(256, 192);
+    ASSERT_FALSE(portrait::portraitBands(192, 0.25f, 2).single) << "both band slots are kept";
+    std::unique_ptr<OilRealism> kept(bright ? new ColorfulPortrait() : new OilRealism());
+    kept->setSourceImage(input.get(), false);
+    OilRealism::sharedEllipses().edit([](SpotlightSet& set) {
+        set.frameWidth = 256.0f;
+        set.frameHeight = 192.0f;
+        set.ellipses = { ellipseAt(90, 96, 50, 60) };
+    });
+    render(*kept, *input);
+    change(*kept, *input);
+    const auto preview = render(*kept, *input);
 
-            // A new layer of the same look: its picture empties the shared ellipses, which the
-            // kept layer reads too, so they are put back.
-            const SpotlightSet ellipses = *OilRealism::sharedEllipses().snapshot();
-            std::unique_ptr<OilRealism> fresh(bright ? new ColorfulPortrait() : new OilRealism());
-            fresh->setSourceImage(input.get(), false);
-            OilRealism::sharedEllipses().edit([&](SpotlightSet& set) { set = ellipses; });
-            fresh->settings = kept->settings;
-            EXPECT_TRUE(samePixels(*preview, *render(*fresh, *input))) << name << (bright ? " (bright)" : "");
-        }
-    }
+    // A new layer of the same look: its picture empties the shared ellipses, which the kept
+    // layer reads too, so they are put back.
+    const SpotlightSet ellipses = *OilRealism::sharedEllipses().snapshot();
+    std::unique_ptr<OilRealism> fresh(bright ? new ColorfulPortrait() : new OilRealism());
+    fresh->setSourceImage(input.get(), false);
+    OilRealism::sharedEllipses().edit([&](SpotlightSet& set) { set = ellipses; });
+    fresh->settings = kept->settings;
+    EXPECT_TRUE(samePixels(*preview, *render(*fresh, *input))) << name << (bright ? " (bright)" : "");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, PortraitPreviewChange,
+                         ::testing::Combine(::testing::Range(0, (int) std::size(previewChanges)), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, bool>>& testInfo) {
+                             return std::string(previewChanges[std::get<0>(testInfo.param)].first)
+                                    + (std::get<1>(testInfo.param) ? "Colorful" : "Oil");
+                         });
 
 TEST_F(PortraitTest, RowsABandDropsChangeNoRowItKeeps)
 {
