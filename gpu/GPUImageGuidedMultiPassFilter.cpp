@@ -1,22 +1,14 @@
 #include "GPUImageGuidedMultiPassFilter.h"
-#include "GLTexture.h"
 #include "GPUImageOpenGLESContext.h"
 #include "SxImageRgbaBytes.h"
 #include <memory>
 
 BoundImageTexture::BoundImageTexture(int textureUnit, const SxImageRgbaBytes& image) : unit(textureUnit)
 {
-    glActiveTexture((GLenum) (GL_TEXTURE0 + unit));
-    name = createLinearClampTexture();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data);
+    texture.upload(unit, image.data, image.width, image.height, false);
 }
 
-BoundImageTexture::~BoundImageTexture()
-{
-    glActiveTexture((GLenum) (GL_TEXTURE0 + unit));
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDeleteTextures(1, &name);
-}
+BoundImageTexture::~BoundImageTexture() { texture.release(unit); }
 
 void GPUImageGuidedMultiPassFilter::setGuideImage(int slot, const SxImageRgbaBytes* image, int unit)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "GPUImageMultiPassTextureSamplingFilter.h"
+#include "GPUUploadedTexture.h"
 #include <array>
 
 class SxImageRgbaBytes;
@@ -16,7 +17,7 @@ public:
 
 private:
     int unit;
-    GLuint name = 0;
+    GPUUploadedTexture texture;
 };
 
 // A multi-pass filter that reads up to two guide images (a tensor image, an edge map) on
