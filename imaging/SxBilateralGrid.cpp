@@ -494,19 +494,16 @@ void bilateralGridPlane(CImg<unsigned char>& plane, const uint8_t* guide, uint8_
     sliceGrid(plane, grid, g, guide, edgeMin);
 }
 
+float bilateralGridSampling(int extent, int percent) noexcept
+{
+    if (percent <= 0)
+        return 0.0f; // CImg's default: the sigma
+    const int cells = std::max(1, extent * percent / 100);
+    return (float) extent / (float) cells;
+}
+
 namespace
 {
-    // The samplings and range cells bilateralFilterColor gives CImg for a grid percentage.
-    float gridSampling(int extent, int percent) noexcept
-    {
-        if (percent <= 0)
-            return 0.0f;
-        const int cells = std::max(1, extent * percent / 100);
-        return (float) extent / (float) cells;
-    }
-
-    constexpr int bilateralRangeCells = 32;
-
     bool isGrey(const SxImageRgbaBytes& image) noexcept
     {
         for (int y = 0; y < image.height; ++y)
@@ -539,7 +536,7 @@ bool bilateralFilterGreyColor(SxImageRgbaBytes& image, float spatialSigma, float
         }
         const float sigma = bilateralSpatialSigma(spatialSigma, width, height);
         const int percent = truncToInt(gridPercent);
-        const float samplingX = gridSampling(width, percent), samplingY = gridSampling(height, percent);
+        const float samplingX = bilateralGridSampling(width, percent), samplingY = bilateralGridSampling(height, percent);
         for (int pass = 0; pass < passes; ++pass)
         {
             const CImg<unsigned char> guide(plane);

@@ -12,6 +12,12 @@ namespace cimg_library
     struct CImg;
 }
 
+// The grid bilateralFilterColor gives CImg for a grid percentage: pixels per cell along one
+// axis (the extent over its percentage in cells; 0, CImg's default, below 1 %), and the
+// number of cells over the guide's value range.
+float bilateralGridSampling(int extent, int percent) noexcept;
+constexpr int bilateralRangeCells = 32;
+
 // plane: one channel (depth 1), filtered in place. guide: the plane's values before the filter
 // (width × height bytes); edgeMin … edgeMax the range the grid covers (at least the guide's).
 // Samplings of 0 take CImg's defaults.

@@ -227,17 +227,6 @@ namespace
         static int quantised(double component) noexcept { return std::clamp((int) (component * 64.0 + 128.0), 0, 255); }
     };
 
-    // The sampling of the bilateral grid along one axis: the extent over its percentage in cells.
-    float gridSampling(int extent, int percent) noexcept
-    {
-        if (percent <= 0)
-            return 0.0f; // CImg's default: the sigma
-        const int cells = std::max(1, extent * percent / 100);
-        return (float) extent / (float) cells;
-    }
-
-    constexpr int bilateralRangeCells = 32;
-
     // The highest byte of the planes, the lowest in `low`, as CImg's max_min gives them. Its
     // loop goes one byte at a time with a branch each; this one runs in vector lanes (blocks of
     // a fixed length, which -O2 vectorizes), which matters where it runs between the parallel
@@ -702,7 +691,7 @@ bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float ran
         const int percent = truncToInt(gridPercent);
         // CImg 3 takes the grid as samplings: pixels per cell along x and y (one cell in depth),
         // and range levels per cell, 32 cells over the guide's range.
-        const float samplingX = gridSampling(image.width, percent), samplingY = gridSampling(image.height, percent);
+        const float samplingX = bilateralGridSampling(image.width, percent), samplingY = bilateralGridSampling(image.height, percent);
         for (int pass = 0; pass < passes; ++pass)
         {
             const CImg<unsigned char> guide(planes);
