@@ -8,6 +8,7 @@
 #include "effects/SharedOilStrokes.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxResourcePack.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 #include "foundation/SxUtilities.h"
 #include "imaging/SxHueSaturation.h"
@@ -209,7 +210,16 @@ void GraphicNovel::prepareWoodblockBase(SxImageRgbaBytes& image)
 SxImageAlphaByte* GraphicNovel::outlineSource(const WoodblockSettings& look, const SxImageRgbaBytes& prepared,
                                               const SxImageRgbaBytes& input)
 {
-    return new SxImageAlphaByte(look.blackStyle == 1 ? prepared : input);
+    return new SxImageAlphaByte(tracesPrepared(look) ? prepared : input);
+}
+
+namespace
+{
+    // The jobs side by side on the shared scheduler; each may share out rows of its own.
+    void sideBySide(const std::vector<std::function<void()>>& jobs)
+    {
+        sx::forEachIndex((int) jobs.size(), [&](int i) { jobs[(size_t) i](); });
+    }
 }
 
 void GraphicNovel::renderEffect(RenderRequest& renderRequest)
@@ -223,19 +233,53 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
     const bool keep = renderRequest.fullSize == 0;
     const juce::String inputKey = keep ? pixelCacheKey(input) : juce::String();
     renderInputKey = inputKey;
-    SxHeldImage<SxImageRgbaBytes> prepared = keptOrMade(preparedCache, input.width, input.height, inputKey, keep, [&] {
-        SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(input));
-        prepareWoodblockBase(*made);
-        return made;
-    });
-    SxHeldImage<SxImageAlphaByte> outline = smoothedOutline(renderRequest, look, *prepared, inputKey, keep);
-    std::vector<PackedColor> palette = choosePalette(look, *prepared);
-    renderHook();
-    SxHeldImage<SxImageRgbaBytes> colourLayer = colourBase(renderRequest, *prepared, palette, inputKey, keep);
+    SxHeldImage<SxImageRgbaBytes> prepared, colourLayer;
+    SxHeldImage<SxImageAlphaByte> outline;
+    const SxImageAlphaByte* edge = nullptr;
+    const auto prepare = [&] {
+        prepared = keptOrMade(preparedCache, input.width, input.height, inputKey, keep, [&] {
+            SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(input));
+            prepareWoodblockBase(*made);
+            return made;
+        });
+    };
+    const auto traceOutline = [&] {
+        outline = smoothedOutline(renderRequest, look, tracesPrepared(look) ? *prepared : input, inputKey, keep);
+    };
+    const auto colour = [&] { colourLayer = colourLayerFor(renderRequest, look, *prepared, inputKey, keep); };
+    // Each step writes only its own image, so they run side by side: the serial parts of one (a
+    // paper's decode, the palette search, the outline's field) hide behind the rows of another.
+    sideBySide({ [&] { edge = layPaperAndEdge(*result, look, paperStretchQuality()); },
+                 [&] {
+                     if (tracesPrepared(look))
+                     {
+                         prepare();
+                         sideBySide({ traceOutline, colour });
+                     }
+                     else
+                         sideBySide({ traceOutline, [&] {
+                                         prepare();
+                                         colour();
+                                     } });
+                 } });
     prepared.reset();
+    printWoodblock(renderRequest, look, *colourLayer, *outline, edge);
+}
+
+SxHeldImage<SxImageRgbaBytes> GraphicNovel::colourLayerFor(const RenderRequest& renderRequest,
+                                                           const WoodblockSettings& look,
+                                                           const SxImageRgbaBytes& prepared,
+                                                           const juce::String& inputKey, bool keep)
+{
+    std::vector<PackedColor> palette = choosePalette(look, prepared);
+    renderHook();
+    SxHeldImage<SxImageRgbaBytes> layer = colourBase(renderRequest, prepared, palette, inputKey, keep);
     if (keep) // the kept one stays as it is for the next preview
-        colourLayer.reset(new SxImageRgbaBytes(*colourLayer));
-    printWoodblock(renderRequest, look, *colourLayer, *outline, paperStretchQuality());
+        layer.reset(new SxImageRgbaBytes(*layer));
+    const float saturation = look.saturation * 1.25f - 0.25f;
+    kirepo::saturateTwice(*layer, saturation);
+    fadeImage(*layer, 1.0f - (look.imageStrength * 0.5f + 0.3f));
+    return layer;
 }
 
 std::vector<PackedColor> GraphicNovel::choosePalette(const WoodblockSettings& look, const SxImageRgbaBytes& prepared)
@@ -274,7 +318,7 @@ SxHeldImage<SxImageRgbaBytes> GraphicNovel::colourBase(const RenderRequest& rend
 
 SxHeldImage<SxImageAlphaByte> GraphicNovel::smoothedOutline(const RenderRequest& renderRequest,
                                                             const WoodblockSettings& look,
-                                                            const SxImageRgbaBytes& prepared,
+                                                            const SxImageRgbaBytes& traced,
                                                             const juce::String& inputKey, bool keep)
 {
     const int processors = getCpuCount();
@@ -282,25 +326,18 @@ SxHeldImage<SxImageAlphaByte> GraphicNovel::smoothedOutline(const RenderRequest&
     const juce::String key = inputKey + "|" + juce::String(look.blackStyle) + "|" + exactCacheKey(how.smoothness) + "|"
                              + exactCacheKey(how.photocopyRadius) + "|" + exactCacheKey(how.scale) + "|"
                              + juce::String(processors);
-    return keptOrMade(outlineCache, prepared.width, prepared.height, key, keep, [&] {
-        SxHeldImage<SxImageAlphaByte> made(outlineSource(look, prepared, *renderRequest.input));
+    return keptOrMade(outlineCache, traced.width, traced.height, key, keep, [&] {
+        SxHeldImage<SxImageAlphaByte> made(new SxImageAlphaByte(traced));
         kirepo::smoothOutline(*made, how, processors);
         return made;
     });
 }
 
 void GraphicNovel::printWoodblock(const RenderRequest& renderRequest, const WoodblockSettings& look,
-                                  SxImageRgbaBytes& colourLayer, const SxImageAlphaByte& outline, int stretchQuality)
+                                  SxImageRgbaBytes& colourLayer, const SxImageAlphaByte& outline,
+                                  const SxImageAlphaByte* edge)
 {
     SxImageRgbaBytes& work = *result;
-    const float saturation = look.saturation * 1.25f - 0.25f;
-    adjustSaturationColor(colourLayer, colourLayer, saturation);
-    adjustSaturationColor(colourLayer, colourLayer, saturation);
-    fadeImage(colourLayer, 1.0f - (look.imageStrength * 0.5f + 0.3f));
-
-    layPaper(work, look, stretchQuality);
-    const SxImageAlphaByte* edge = look.edgeImagePath.isEmpty() ? nullptr
-                                                                : edgeAt(look.edgeImagePath, work.width, work.height, stretchQuality);
     if (edge != nullptr)
         colourLayer.multiplyAlphaByMask(*edge);
     blendMultiply(work, work, colourLayer);
@@ -316,6 +353,13 @@ void GraphicNovel::printWoodblock(const RenderRequest& renderRequest, const Wood
         paperCache.release();
         edgeCache.release();
     }
+}
+
+const SxImageAlphaByte* GraphicNovel::layPaperAndEdge(SxImageRgbaBytes& image, const WoodblockSettings& look,
+                                                      int quality)
+{
+    layPaper(image, look, quality);
+    return look.edgeImagePath.isEmpty() ? nullptr : edgeAt(look.edgeImagePath, image.width, image.height, quality);
 }
 
 void GraphicNovel::layPaper(SxImageRgbaBytes& image, const WoodblockSettings& look, int quality)

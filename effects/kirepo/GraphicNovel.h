@@ -78,6 +78,7 @@ public:
     // the input.
     static SxImageAlphaByte* outlineSource(const WoodblockSettings& look, const SxImageRgbaBytes& prepared,
                                            const SxImageRgbaBytes& input);
+    static bool tracesPrepared(const WoodblockSettings& look) noexcept { return look.blackStyle == 1; }
 
     // What the last render left held (tests): the paper and the stretched edge.
     const SxImageRgbaBytes* heldPaper() const noexcept { return paperCache.peek(); }
@@ -104,17 +105,21 @@ protected:
     SxHeldImage<SxImageRgbaBytes> colourBase(const RenderRequest& renderRequest, const SxImageRgbaBytes& prepared,
                                              std::vector<PackedColor>& palette, const juce::String& inputKey,
                                              bool keep);
-    // The outline source smoothed for this render's processors (kept under the input's pixels
-    // and the outline's settings when keep).
+    // The colour base saturated and faded: the layer multiplied onto the paper (a copy when
+    // the base is kept).
+    SxHeldImage<SxImageRgbaBytes> colourLayerFor(const RenderRequest& renderRequest, const WoodblockSettings& look,
+                                                 const SxImageRgbaBytes& prepared, const juce::String& inputKey,
+                                                 bool keep);
+    // The grey of traced (the picture outlineSource names) smoothed for this render's
+    // processors (kept under the input's pixels and the outline's settings when keep).
     SxHeldImage<SxImageAlphaByte> smoothedOutline(const RenderRequest& renderRequest, const WoodblockSettings& look,
-                                                  const SxImageRgbaBytes& prepared, const juce::String& inputKey,
+                                                  const SxImageRgbaBytes& traced, const juce::String& inputKey,
                                                   bool keep);
-    // Everything after the colour base and outline are made: the colour layer saturated and
-    // faded (in place), the paper and edge (stretched with stretchQuality), the edge, the
-    // multiply, the outline and the input's alpha; the paper and edge of a full-size render
-    // are let go after.
+    // Everything after the colour layer, outline, paper and edge are made: the edge, the
+    // multiply onto the paper in the result, the outline and the input's alpha; the paper and
+    // edge of a full-size render are let go after.
     void printWoodblock(const RenderRequest& renderRequest, const WoodblockSettings& look, SxImageRgbaBytes& colourLayer,
-                        const SxImageAlphaByte& outline, int stretchQuality);
+                        const SxImageAlphaByte& outline, const SxImageAlphaByte* edge);
 
     // The panel: the tab, the rows the styles share.
     SxMainTabComponent& beginAdjustTab();
@@ -136,6 +141,8 @@ private:
     const SxImageAlphaByte* edgeAt(const juce::String& name, int width, int height, int quality);
     void forgetName(juce::String WoodblockSettings::*field, const juce::String& failed);
     void layPaper(SxImageRgbaBytes& image, const WoodblockSettings& look, int quality);
+    // The paper laid into image; the edge stretched to it (null for none).
+    const SxImageAlphaByte* layPaperAndEdge(SxImageRgbaBytes& image, const WoodblockSettings& look, int quality);
 
     // The steps made from the picture alone; the picture's change lets them go.
     void releasePrintSteps();

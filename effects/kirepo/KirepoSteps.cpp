@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include "app/DualCore.h"
 #include "colour/SxPaletteReduction.h"
 #include "foundation/SxImageAlphaByte.h"
@@ -11,6 +12,7 @@
 #include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxCImgBridge.h"
+#include "imaging/SxHueSaturation.h"
 #include "imaging/SxMedianFilter.h"
 #include "imaging/SxPhotocopy.h"
 
@@ -116,6 +118,67 @@ namespace kirepo
         medianFilterAlphaThreaded(mask, (int) how.scale);
         photocopyAlpha(mask, mask, how.photocopyRadius * how.scale, 1.0f, 0.2f);
         smoothOutlineInHalves(mask, how.smoothness, how.scale, how.fullSize ? 2 : 1);
+    }
+
+    namespace
+    {
+        // The last answers of a band for the colours that hash alike: the colour layer is a
+        // palette softened by a median, so it repeats its colours and most pixels skip the two
+        // conversions to and from hue, saturation and lightness. A key's alpha byte is never set,
+        // so the first key (0xff) matches no colour.
+        class TwiceSaturated
+        {
+        public:
+            explicit TwiceSaturated(const HueSaturationParams& p) : params(p), keys(slots, 0xffu), answers(slots) {}
+
+            uint32_t operator()(uint32_t pixel) noexcept
+            {
+                const uint32_t colour = pixel & ~alphaBits;
+                const size_t slot = (size_t) ((colour * 2654435761u) >> (32 - slotBits));
+                if (keys[slot] != colour)
+                {
+                    uint8_t once[4], twice[4];
+                    std::memcpy(once, &pixel, 4);
+                    params.applyToPixel(once, once);
+                    params.applyToPixel(once, twice);
+                    uint32_t answer;
+                    std::memcpy(&answer, twice, 4);
+                    keys[slot] = colour;
+                    answers[slot] = answer & ~alphaBits;
+                }
+                return answers[slot] | (pixel & alphaBits);
+            }
+
+        private:
+            static constexpr int slotBits = 12;
+            static constexpr size_t slots = (size_t) 1 << slotBits;
+            static constexpr uint32_t alphaBits = 0xffu; // byte 0 of the pixel in memory
+            const HueSaturationParams& params;
+            std::vector<uint32_t> keys, answers;
+        };
+    }
+
+    void saturateTwice(SxImageRgbaBytes& image, float amount)
+    {
+        if (image.isEmpty())
+            return;
+        auto params = std::make_unique<HueSaturationParams>();
+        params->saturation[0] = (double) amount * 100.0;
+        params->buildTransferTables();
+        sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+            TwiceSaturated saturated(*params);
+            for (int y = first; y < end; ++y)
+            {
+                uint8_t* p = image.getLinePointer(y);
+                for (int x = 0; x < image.width; ++x, p += 4)
+                {
+                    uint32_t pixel;
+                    std::memcpy(&pixel, p, 4);
+                    pixel = saturated(pixel);
+                    std::memcpy(p, &pixel, 4);
+                }
+            }
+        });
     }
 
     namespace

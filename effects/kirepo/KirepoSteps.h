@@ -54,6 +54,9 @@ namespace kirepo
     // The two-half smoothing alone, on a prepared mask.
     void smoothOutlineInHalves(SxImageAlphaByte& mask, float smoothness, float scale, int style);
 
+    // Two passes of adjustSaturationColor by amount, to the byte, in one.
+    void saturateTwice(SxImageRgbaBytes& image, float amount);
+
     // Multiplies the outline into the image three times over, by f = 1 − (e / 255) · strength
     // of the edge (255 without one); where the edge is 0 the pixel stays. Alpha stays.
     void applyOutline(SxImageRgbaBytes& image, const SxImageAlphaByte& outline, const SxImageAlphaByte* edge,

@@ -7,6 +7,7 @@
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxRowBands.h"
 #include "imaging/SxCImgBridge.h"
+#include "imaging/SxHueSaturation.h"
 #include "imaging/SxLuminanceTint.h"
 #include "imaging/SxMedianFilter.h"
 #include "imaging/SxPhotocopy.h"
@@ -220,6 +221,54 @@ TEST(KirepoOutline, TheSplitSmoothingDoesNotDependOnTheThreadCount)
     auto one = outlineFixture(200, 150);
     sx::runWithThreadLimit(1, [&] { kirepo::smoothOutline(*one, how, 4); });
     EXPECT_EQ(meanRowDifference(*many, *one, 0, 150), 0.0);
+}
+
+// The render's steps run side by side and share out their rows: the print must not depend on
+// which runs first or on how many threads there are, with the outline from either picture.
+TEST_F(KirepoWoodblock, AWholePrintDoesNotDependOnTheThreadCount)
+{
+    auto input = makePicture(150, 110);
+    for (const bool fiveColours : { false, true })
+        for (const int blackStyle : { 0, 1 })
+            for (const bool fullSize : { false, true })
+            {
+                std::unique_ptr<GraphicNovel> many(fiveColours ? new PaletteColors() : new GraphicNovel());
+                setLook(*many, "sketch_01", "VE04");
+                many->settings.blackStyle = blackStyle;
+                std::unique_ptr<GraphicNovel> one(fiveColours ? new PaletteColors() : new GraphicNovel());
+                one->settings = many->settings;
+                if (fiveColours)
+                    static_cast<PaletteColors&>(*one).palette = static_cast<PaletteColors&>(*many).palette;
+                const SxImageRgbaBytes shared(render(*many, *input, fullSize));
+                sx::runWithThreadLimit(1, [&] {
+                    EXPECT_TRUE(samePixels(shared, render(*one, *input, fullSize)))
+                        << fiveColours << " " << blackStyle << " " << fullSize;
+                });
+            }
+}
+
+// The kept answers must never hand one colour another's, nor its alpha: a picture of more
+// colours than the memo holds (so slots are shared), each under several alphas.
+TEST(KirepoColourLayer, SaturatingTwiceInOneGoEqualsTwoPasses)
+{
+    SxImageRgbaBytes picture(211, 97);
+    uint32_t state = 12345u;
+    const auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const uint32_t colour = (next() >> 8) % 6000u * 2797u;
+            picture.setPixel(packed::make((uint8_t) (next() >> 24), (uint8_t) colour, (uint8_t) (colour >> 8),
+                                          (uint8_t) (colour >> 16)), x, y);
+        }
+    for (const float amount : { -1.0f, -0.25f, 0.0f, 0.4f, 1.0f })
+    {
+        SxImageRgbaBytes expected(picture), fused(picture);
+        adjustSaturationColor(expected, expected, amount);
+        adjustSaturationColor(expected, expected, amount);
+        kirepo::saturateTwice(fused, amount);
+        EXPECT_TRUE(OndelleTest::samePixels(fused, expected)) << amount;
+    }
 }
 
 TEST(KirepoOutline, BlackBoostWorksFromThePreparedImageWithTheSmallerRadii)
