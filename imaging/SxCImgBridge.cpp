@@ -1,5 +1,6 @@
 #include "SxCImgBridge.h"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -286,6 +287,34 @@ AnisotropicStyle anisotropicStyle(int style) noexcept
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CORVELLA_VECTOR_WALKS 1
+#include <immintrin.h>
+#else
+#define CORVELLA_VECTOR_WALKS 0
+#endif
+
+namespace
+{
+    std::atomic<bool> vectorWalksAllowed { true };
+
+    // The eight-wide walk of one plane where the processor has it; the plane's indices stay
+    // below 2^31 for the gathers.
+    bool vectorWalks(int channels, size_t planeSize) noexcept
+    {
+#if CORVELLA_VECTOR_WALKS
+        static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+        return hasAvx2 && vectorWalksAllowed.load(std::memory_order_relaxed) && channels == 1
+               && planeSize < ((size_t) 1 << 28);
+#else
+        (void) channels, (void) planeSize;
+        return false;
+#endif
+    }
+}
+
+void cimgsupport::allowVectorWalks(bool allowed) noexcept { vectorWalksAllowed.store(allowed); }
+
 namespace
 {
     // One angle's streamlines over a run of pixels. Each walk needs its last step before its next
@@ -334,6 +363,94 @@ namespace
                         k = walks[--used]; // the last walk fills the gap and is stepped in its place
                 }
         }
+
+#if CORVELLA_VECTOR_WALKS
+        // run for one plane, eight walks in the lanes of each of two registers: the same float
+        // steps as run's, each lane's in its own order. paddedSource is the plane with 3 bytes
+        // more, so a lane's 4-byte read of its pixel never passes the end.
+        __attribute__((target("avx2"))) void runEightWide(int y, int first, int end,
+                                                          const unsigned char* paddedSource) const noexcept
+        {
+            static_assert(C == 1, "one plane a walk");
+            // Two registers' walks are independent, so the gathers of one are in flight while the
+            // other's wait for memory.
+            constexpr int groups = 2, wide = 8 * groups;
+            alignas(32) float X[wide], Y[wide], L[wide], length[wide], S[wide], val[wide];
+            int pixelX[wide];
+            unsigned live = 0;
+            int next = first;
+            const auto take = [&](int i) {
+                Walk k;
+                start(k, next, y);
+                X[i] = k.X, Y[i] = k.Y, L[i] = k.l, length[i] = k.length, S[i] = k.S, val[i] = k.val[0];
+                pixelX[i] = next++;
+                live |= 1u << i;
+            };
+            for (int i = 0; i < wide; ++i)
+            {
+                X[i] = Y[i] = L[i] = S[i] = val[i] = 0.0f;
+                length[i] = -1.0f; // a lane without a walk never goes on
+                if (next < end)
+                    take(i);
+            }
+            const __m256 zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1.0f),
+                         step = _mm256_set1_ps(dl), right = _mm256_set1_ps(dx1), bottom = _mm256_set1_ps(dy1);
+            const __m256i width = _mm256_set1_epi32(w), lowByte = _mm256_set1_epi32(0xff);
+            const float* fieldU = &steps[0].u;
+            const float* fieldV = &steps[0].v;
+            while (live != 0)
+                for (int g = 0; g < groups; ++g)
+                {
+                    const int o = 8 * g;
+                    const unsigned groupLive = (live >> o) & 0xffu;
+                    if (groupLive == 0)
+                        continue;
+                    const __m256 x = _mm256_load_ps(X + o), yy = _mm256_load_ps(Y + o), l = _mm256_load_ps(L + o);
+                    const __m256 going = _mm256_and_ps(
+                        _mm256_and_ps(_mm256_cmp_ps(l, _mm256_load_ps(length + o), _CMP_LT_OQ),
+                                      _mm256_cmp_ps(x, zero, _CMP_GE_OQ)),
+                        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(x, right, _CMP_LE_OQ), _mm256_cmp_ps(yy, zero, _CMP_GE_OQ)),
+                                      _mm256_cmp_ps(yy, bottom, _CMP_LE_OQ)));
+                    const unsigned ended = groupLive & ~(unsigned) _mm256_movemask_ps(going);
+                    // An ended walk waits, masked, until half its register's lanes have ended (or
+                    // all): a branch taken at every end would be mispredicted at every end, and
+                    // each miss throws away the gathers in flight.
+                    if (__builtin_popcount(ended) >= 4 || ended == groupLive)
+                    {
+                        // Ended walks are finished and their lanes take the next pixels; those
+                        // are tested again before they step.
+                        for (int i = o; i < o + 8; ++i)
+                            if ((ended >> (i - o)) & 1u)
+                            {
+                                Walk k;
+                                k.S = S[i], k.val[0] = val[i], k.x = pixelX[i];
+                                finish(k, y);
+                                live &= ~(1u << i);
+                                if (next < end)
+                                    take(i);
+                                else
+                                    length[i] = -1.0f;
+                            }
+                        continue;
+                    }
+                    const __m256i at = _mm256_add_epi32(
+                        _mm256_mullo_epi32(_mm256_cvttps_epi32(_mm256_add_ps(yy, half)), width),
+                        _mm256_cvttps_epi32(_mm256_add_ps(x, half)));
+                    const __m256i where = _mm256_and_si256(at, _mm256_castps_si256(going)); // no lane: pixel 0
+                    const __m256 u = _mm256_mask_i32gather_ps(zero, fieldU, where, going, 8);
+                    const __m256 v = _mm256_mask_i32gather_ps(zero, fieldV, where, going, 8);
+                    const __m256i bytes = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), (const int*) paddedSource,
+                                                                      where, _mm256_castps_si256(going), 1);
+                    const __m256 sample = _mm256_cvtepi32_ps(_mm256_and_si256(bytes, lowByte));
+                    const __m256 sum = _mm256_load_ps(val + o), count = _mm256_load_ps(S + o);
+                    _mm256_store_ps(val + o, _mm256_blendv_ps(sum, _mm256_add_ps(sum, sample), going));
+                    _mm256_store_ps(S + o, _mm256_blendv_ps(count, _mm256_add_ps(count, one), going));
+                    _mm256_store_ps(X + o, _mm256_blendv_ps(x, _mm256_add_ps(x, u), going));
+                    _mm256_store_ps(Y + o, _mm256_blendv_ps(yy, _mm256_add_ps(yy, v), going));
+                    _mm256_store_ps(L + o, _mm256_blendv_ps(l, _mm256_add_ps(l, step), going));
+                }
+        }
+#endif
 
     private:
         static constexpr int lanes = 8;
@@ -413,6 +530,12 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
     CImg<float> res(w, h, 1, channels, 0);
     std::vector<FieldStep> steps(wh);
     std::vector<float> norms(wh);
+    std::vector<unsigned char> paddedSource;
+    if (vectorWalks(channels, wh))
+    {
+        paddedSource.assign(wh + 3, 0);
+        std::copy(planes.data(), planes.data() + wh, paddedSource.begin());
+    }
     int N = 0;
     for (float theta = cimg_library::cimg::mod(360.f, da) / 2.f; theta < 360; (theta += da), ++N)
     {
@@ -434,7 +557,17 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
                                             sqrt2amplitude, gaussPrecision);
             for (int left = 0; left < w; left += walkColumns)
                 for (int y = first; y < end; ++y)
+                {
+#if CORVELLA_VECTOR_WALKS
+                    if constexpr (C == 1)
+                        if (! paddedSource.empty())
+                        {
+                            walks.runEightWide(y, left, std::min(w, left + walkColumns), paddedSource.data());
+                            continue;
+                        }
+#endif
                     walks.run(y, left, std::min(w, left + walkColumns));
+                }
         };
         sx::forEachRowBandOf(h, w, [&](int first, int end) {
             if (channels == 1)

@@ -45,4 +45,7 @@ namespace cimgsupport
     // the same to the bit, on all cores.
     void blurAnisotropicRows(cimg_library::CImg<unsigned char>& planes, const cimg_library::CImg<float>& field,
                              float amplitude, float dl, float da, float gaussPrecision);
+    // Whether a one-plane blur may walk eight streamlines a register where the processor can
+    // (tests take the portable road too); both give the same bytes.
+    void allowVectorWalks(bool allowed) noexcept;
 }

@@ -404,11 +404,18 @@ TEST(LineIntegralBlur, TheRowSharedBlurEqualsTheToolkitsOwnToTheBit)
         }
         CImg<float> field(picture);
         field.diffusion_tensors(0.0f, 1.0f, 0.0f, 2.0f, false);
-        CImg<unsigned char> expected(picture), shared(picture), single(picture);
+        CImg<unsigned char> expected(picture);
         expected.blur_anisotropic(field, c.amplitude, c.dl, c.da, c.precision);
-        cimgsupport::blurAnisotropicRows(shared, field, c.amplitude, c.dl, c.da, c.precision);
-        sx::runWithThreadLimit(1, [&] { cimgsupport::blurAnisotropicRows(single, field, c.amplitude, c.dl, c.da, c.precision); });
-        EXPECT_TRUE(shared == expected) << c.da << " " << c.channels << " " << c.width;
-        EXPECT_TRUE(single == expected) << c.da << " " << c.channels << " " << c.width;
+        // The eight-wide walk where the processor has it, and the portable one.
+        for (const bool vector : { true, false })
+        {
+            cimgsupport::allowVectorWalks(vector);
+            CImg<unsigned char> shared(picture), single(picture);
+            cimgsupport::blurAnisotropicRows(shared, field, c.amplitude, c.dl, c.da, c.precision);
+            sx::runWithThreadLimit(1, [&] { cimgsupport::blurAnisotropicRows(single, field, c.amplitude, c.dl, c.da, c.precision); });
+            EXPECT_TRUE(shared == expected) << c.da << " " << c.channels << " " << c.width << " " << vector;
+            EXPECT_TRUE(single == expected) << c.da << " " << c.channels << " " << c.width << " " << vector;
+        }
+        cimgsupport::allowVectorWalks(true);
     }
 }
