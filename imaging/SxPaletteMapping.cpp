@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 #include "SxColorConversionsInt.h"
@@ -35,24 +37,36 @@ namespace
     }
 }
 
+namespace
+{
+    // The first of the entries entry(0) … entry(count − 1), in that order, at the smallest
+    // weighted distance; 0 for none.
+    template <typename Entry>
+    int nearestOf(const std::vector<PackedColor>& palette, PackedColor pixel, size_t count, Entry entry) noexcept
+    {
+        int best = 0, bestDistance = 16581375; // 255³, above any weighted distance
+        for (size_t k = 0; k < count; ++k)
+        {
+            const size_t i = entry(k);
+            // The green term alone already bounds the distance from below (adding the others
+            // never makes the sum smaller), so most entries are passed over after one product.
+            const double dg = 0.59 * (packed::green(pixel) - packed::green(palette[i]));
+            if ((int) (dg * dg) >= bestDistance)
+                continue;
+            const int d = weightedDistance(pixel, palette[i]);
+            if (d < bestDistance)
+            {
+                bestDistance = d;
+                best = (int) i;
+            }
+        }
+        return best;
+    }
+}
+
 int nearestPaletteIndex(const std::vector<PackedColor>& palette, PackedColor pixel) noexcept
 {
-    int best = 0, bestDistance = 16581375; // 255³, above any weighted distance
-    for (size_t i = 0; i < palette.size(); ++i)
-    {
-        // The green term alone already bounds the distance from below (adding the others never
-        // makes the sum smaller), so most entries are passed over after one product.
-        const double dg = 0.59 * (packed::green(pixel) - packed::green(palette[i]));
-        if ((int) (dg * dg) >= bestDistance)
-            continue;
-        const int d = weightedDistance(pixel, palette[i]);
-        if (d < bestDistance)
-        {
-            bestDistance = d;
-            best = (int) i;
-        }
-    }
-    return best;
+    return nearestOf(palette, pixel, palette.size(), [](size_t k) { return k; });
 }
 
 void sortPaletteByLuma(std::vector<PackedColor>& palette) noexcept
@@ -66,14 +80,86 @@ void sortPaletteByLuma(std::vector<PackedColor>& palette) noexcept
 
 namespace
 {
+    // For each cube of 8 × 8 × 8 colours, the entries that can be nearest to one of its
+    // colours, in palette order: an entry whose least distance to the cube truncates above the
+    // smallest greatest distance of another is farther from every colour of it. A distance is
+    // rounded the same way whichever colour it is of, so the bounds hold for the computed
+    // distances too, and the search of a cube's list gives the whole search's answer.
+    class PaletteCubes
+    {
+    public:
+        explicit PaletteCubes(const std::vector<PackedColor>& palette) : lists(cubes)
+        {
+            sx::forEachRowBand(cubeSide, 1, [&](int redFirst, int redEnd) {
+                std::vector<int> nearBound(palette.size()), farBound(palette.size());
+                for (int cube = redFirst * cubeSide * cubeSide; cube < redEnd * cubeSide * cubeSide; ++cube)
+                    listFor(palette, cube, nearBound, farBound);
+            });
+        }
+
+        int nearest(const std::vector<PackedColor>& palette, PackedColor pixel) const noexcept
+        {
+            const auto& listed = lists[(size_t) cubeOf(pixel)];
+            return nearestOf(palette, pixel, listed.size(), [&](size_t k) { return (size_t) listed[k]; });
+        }
+
+    private:
+        static constexpr int cubeSide = 32, cubes = cubeSide * cubeSide * cubeSide;
+        std::vector<std::vector<uint16_t>> lists;
+
+        static int cubeOf(PackedColor c) noexcept
+        {
+            return (packed::red(c) >> 3) * cubeSide * cubeSide + (packed::green(c) >> 3) * cubeSide + (packed::blue(c) >> 3);
+        }
+
+        // The least and greatest |difference| of one channel over [low, low + 7] from v.
+        static void channelReach(int low, int v, int& nearest, int& farthest) noexcept
+        {
+            const int high = low + 7;
+            nearest = v < low ? low - v : (v > high ? v - high : 0);
+            farthest = std::max(std::abs(v - low), std::abs(v - high));
+        }
+
+        static int distanceOf(int dr, int dg, int db) noexcept
+        {
+            return weightedDistance(packed::make(0, (uint8_t) dr, (uint8_t) dg, (uint8_t) db), 0u);
+        }
+
+        void listFor(const std::vector<PackedColor>& palette, int cube, std::vector<int>& nearBound,
+                     std::vector<int>& farBound)
+        {
+            const int r0 = cube / (cubeSide * cubeSide) * 8, g0 = cube / cubeSide % cubeSide * 8, b0 = cube % cubeSide * 8;
+            int leastFar = std::numeric_limits<int>::max();
+            for (size_t i = 0; i < palette.size(); ++i)
+            {
+                int nr, fr, ng, fg, nb, fb;
+                channelReach(r0, packed::red(palette[i]), nr, fr);
+                channelReach(g0, packed::green(palette[i]), ng, fg);
+                channelReach(b0, packed::blue(palette[i]), nb, fb);
+                nearBound[i] = distanceOf(nr, ng, nb);
+                farBound[i] = distanceOf(fr, fg, fb);
+                leastFar = std::min(leastFar, farBound[i]);
+            }
+            auto& listed = lists[(size_t) cube];
+            for (size_t i = 0; i < palette.size(); ++i)
+                if (nearBound[i] <= leastFar)
+                    listed.push_back((uint16_t) i);
+        }
+    };
+}
+
+namespace
+{
     // The last answers of a band for the colours that hash alike: a smoothed picture repeats
     // its colours, so most pixels skip the search of the whole palette. Each slot starts as
     // the answer for colour 0, so no slot is ever unset.
     class NearestColourMemo
     {
     public:
-        NearestColourMemo(const std::vector<PackedColor>& p, const std::vector<PackedColor>& shown)
-            : palette(p), shownAs(shown), keys(slots, 0u), answers(slots, shown[(size_t) nearestPaletteIndex(p, 0u)]) {}
+        NearestColourMemo(const std::vector<PackedColor>& p, const std::vector<PackedColor>& shown,
+                          const PaletteCubes* c)
+            : palette(p), shownAs(shown), cubes(c), keys(slots, 0u),
+              answers(slots, shown[(size_t) nearestPaletteIndex(p, 0u)]) {}
 
         PackedColor operator()(PackedColor pixel) noexcept
         {
@@ -81,7 +167,8 @@ namespace
             if (keys[slot] != pixel)
             {
                 keys[slot] = pixel;
-                answers[slot] = shownAs[(size_t) nearestPaletteIndex(palette, pixel)];
+                answers[slot] = shownAs[(size_t) (cubes != nullptr ? cubes->nearest(palette, pixel)
+                                                                   : nearestPaletteIndex(palette, pixel))];
             }
             return answers[slot];
         }
@@ -91,6 +178,7 @@ namespace
         static constexpr size_t slots = (size_t) 1 << slotBits;
         const std::vector<PackedColor>& palette;
         const std::vector<PackedColor>& shownAs;
+        const PaletteCubes* cubes; // null: each search goes through the whole palette
         std::vector<PackedColor> keys, answers;
     };
 }
@@ -105,8 +193,13 @@ void mapNearestPaletteColorsShownAs(SxImageRgbaBytes& image, const std::vector<P
 {
     if (palette.empty() || image.isEmpty() || shownAs.size() != palette.size())
         return;
+    // The cubes' lists cost a search of the palette per cube: worth it on a picture of many
+    // more pixels than cubes.
+    std::unique_ptr<PaletteCubes> cubes;
+    if ((size_t) image.width * (size_t) image.height >= ((size_t) 1 << 16) && palette.size() <= 65535)
+        cubes = std::make_unique<PaletteCubes>(palette);
     sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
-        NearestColourMemo nearest(palette, shownAs);
+        NearestColourMemo nearest(palette, shownAs, cubes.get());
         for (int y = first; y < end; ++y)
         {
             auto* pixel = reinterpret_cast<PackedColor*>(image.getLinePointer(y));

@@ -99,22 +99,43 @@ TEST(PaletteMapping, ThreadedMapMatchesTheSingleThreadedOneAtEveryHeight)
 
 // Enough random colours that many share a slot of the band's memo of recent answers: each
 // pixel must still get its own nearest entry, drawn as the entry at its index.
+// A picture of many pixels searches per cube of colours only the entries that can be nearest
+// in it: it must give the whole search's answers, ties to the first entry included (a palette
+// of 80 random entries, some repeated, some a step apart).
 TEST(PaletteMapping, EveryPixelGetsItsNearestEntryShownAsAsked)
 {
-    const std::vector<PackedColor> palette { rgb(0, 0, 0), rgb(250, 10, 10), rgb(10, 250, 10), rgb(40, 60, 220),
-                                             rgb(200, 200, 200, 7), rgb(128, 128, 128) };
+    std::vector<PackedColor> many;
+    SxImageRgbaBytes drawn(80, 1);
+    testimages::fillRandom(drawn, 5);
+    for (int i = 0; i < 80; ++i)
+        many.push_back(i % 9 == 8 ? many[(size_t) i / 2] : (i % 9 == 7 ? many.back() + 0x100u : drawn.getPixel(i, 0)));
+    const std::vector<PackedColor> few { rgb(0, 0, 0), rgb(250, 10, 10), rgb(10, 250, 10), rgb(40, 60, 220),
+                                         rgb(200, 200, 200, 7), rgb(128, 128, 128) };
+    struct Case { const std::vector<PackedColor>& palette; int width, height; };
+    const Case cases[] = { { few, 300, 200 }, { few, 400, 300 }, { many, 400, 300 } };
+    for (const auto& c : cases)
+    {
+        std::vector<PackedColor> shown;
+        for (PackedColor e : c.palette)
+            shown.push_back(e ^ 0x5a5a5a00u);
+        SxImageRgbaBytes image(c.width, c.height), original(c.width, c.height);
+        testimages::fillRandom(image, 11);
+        testimages::copyPixels(original, image);
+        mapNearestPaletteColorsShownAs(image, c.palette, shown);
+        int wrong = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                wrong += image.getPixel(x, y) != shown[(size_t) nearestPaletteIndex(c.palette, original.getPixel(x, y))];
+        EXPECT_EQ(wrong, 0) << c.palette.size() << " " << c.width;
+    }
+
+    const std::vector<PackedColor>& palette = few;
     std::vector<PackedColor> shown;
     for (PackedColor c : palette)
         shown.push_back(c ^ 0x5a5a5a00u);
     SxImageRgbaBytes image(300, 200), original(300, 200);
     testimages::fillRandom(image, 11);
     testimages::copyPixels(original, image);
-    mapNearestPaletteColorsShownAs(image, palette, shown);
-    int wrong = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            wrong += image.getPixel(x, y) != shown[(size_t) nearestPaletteIndex(palette, original.getPixel(x, y))];
-    EXPECT_EQ(wrong, 0);
 
     // A list of another length than the palette cannot say what to draw: the picture stays.
     shown.pop_back();
