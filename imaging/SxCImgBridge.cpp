@@ -298,8 +298,8 @@ namespace
 {
     std::atomic<bool> vectorWalksAllowed { true };
 
-    // The eight-wide walk of one plane where the processor has it; the plane's indices stay
-    // below 2^31 for the gathers.
+    // The eight-wide walk of one plane where the processor has it; pixel indices are made in
+    // 32-bit lanes, so the plane stays far below 2^31 pixels.
     bool vectorWalks(int channels, size_t planeSize) noexcept
     {
 #if CORVELLA_VECTOR_WALKS
