@@ -1,6 +1,7 @@
 #include "SxBilateralGrid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -12,11 +13,28 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && ! defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define CORVELLA_GRID_WIDE_LANES 1
+#endif
 
 using cimg_library::CImg;
 
 namespace
 {
+    std::atomic<bool> wideLanesAllowed { true };
+
+    // The processor's 256-bit lanes, where it has them and they are not turned off.
+    bool gridWideLanes() noexcept
+    {
+#if defined(CORVELLA_GRID_WIDE_LANES)
+        static const bool present = __builtin_cpu_supports("avx2") != 0;
+        return present && wideLanesAllowed.load(std::memory_order_relaxed);
+#else
+        return false;
+#endif
+    }
+
     struct GridShape
     {
         float samplingX, samplingY, samplingRange;
@@ -58,7 +76,9 @@ namespace
     }
 
     // Sums of values and counts per cell. Every image row falls into one grid row, so each grid
-    // row is filled by its own image rows, in scan order, and no two bands share a cell.
+    // row is filled by its own image rows, in scan order, and no two bands share a cell. The
+    // grid comes uncleared: each grid row clears its own cells first, on its own core, rather
+    // than one core clearing megabytes before the splat starts.
     void splat(CImg<float>& grid, const GridShape& g, const CImg<unsigned char>& plane, const uint8_t* guide,
                uint8_t edgeMin)
     {
@@ -71,6 +91,9 @@ namespace
         const std::vector<int> X = splatColumns(g, width), R = splatLevels(g, edgeMin);
 
         sx::forEachIndex((int) grid.height(), [&](int Y) {
+            for (int c = 0; c < grid.spectrum(); ++c)
+                for (int z = 0; z < grid.depth(); ++z)
+                    std::fill_n(grid.data(0, (unsigned int) Y, (unsigned int) z, (unsigned int) c), grid.width(), 0.0f);
             for (int y = firstRowOf[(size_t) Y]; y < firstRowOf[(size_t) Y + 1]; ++y)
             {
                 const unsigned char* values = plane.data(0, (unsigned) y);
@@ -118,7 +141,7 @@ namespace
     // The operations and their order are CImg's own loop's, in doubles, so the bytes are its;
     // restricted pointers let the compiler run the lines in vector lanes.
     template <bool backward>
-    void vanvlietStep(float* __restrict cells, const double* __restrict previous, const double* __restrict before,
+    [[gnu::always_inline]] inline void vanvlietStep(float* __restrict cells, const double* __restrict previous, const double* __restrict before,
                       double* __restrict oldest, size_t count, const VanVlietFilter& f) noexcept
     {
         const double a1 = f.a1, a2 = f.a2, a3 = f.a3, gain = f.sum;
@@ -139,7 +162,9 @@ namespace
     // at once: element n of line i is first[n * stride + i]. Each line takes the operations of
     // CImg's own one-line loop in the same order; the lines side by side keep the processor
     // busy where one line waits on its last sample.
-    void vanvlietLines(const VanVlietFilter& f, float* first, size_t count, int length, size_t stride, bool boundary)
+    // Inlined into a plain and a 256-bit copy: the lines' steps vectorise in the lanes each has.
+    [[gnu::always_inline]] inline void vanvlietLinesIn(const VanVlietFilter& f, float* first, size_t count, int length,
+                                                       size_t stride, bool boundary)
     {
         std::vector<double> state(4 * count);
         double* v1 = state.data();
@@ -183,6 +208,30 @@ namespace
             vanvlietStep<true>(first + (size_t) n * stride, v1, v2, v3, count, f);
             rotate();
         }
+    }
+
+    void vanvlietLinesNarrow(const VanVlietFilter& f, float* first, size_t count, int length, size_t stride,
+                             bool boundary)
+    {
+        vanvlietLinesIn(f, first, count, length, stride, boundary);
+    }
+
+#if defined(CORVELLA_GRID_WIDE_LANES)
+    // Without FMA: each lane multiplies and adds as the plain copy does, so the bytes agree.
+    __attribute__((target("avx2"))) void vanvlietLinesWide(const VanVlietFilter& f, float* first, size_t count,
+                                                           int length, size_t stride, bool boundary)
+    {
+        vanvlietLinesIn(f, first, count, length, stride, boundary);
+    }
+#endif
+
+    void vanvlietLines(const VanVlietFilter& f, float* first, size_t count, int length, size_t stride, bool boundary)
+    {
+#if defined(CORVELLA_GRID_WIDE_LANES)
+        if (gridWideLanes())
+            return vanvlietLinesWide(f, first, count, length, stride, boundary);
+#endif
+        vanvlietLinesNarrow(f, first, count, length, stride, boundary);
     }
 
     // The x pass over some rows of a slice: the rows are turned into columns side by side (a
@@ -344,82 +393,155 @@ namespace
                  (Icnc - Iccc + (Iccc + Icnn - Iccn - Icnc) * dz) * dy, (Iccn - Iccc) * dz };
     }
 
-#if defined(__SSE2__)
-    // Four pixels' trilinear terms at once, in the lanes, each lane with trilinearTerms' and
-    // TrilinearTerms::at's operations in their order, so each rounds as the one-pixel path does.
-    // A cell's two x corners are read as a pair: where a pixel has no x fraction (next == cell
-    // there), the second corner only enters the x term, which is multiplied by that zero.
-    struct FourCorners
+    // What the pixels of one image row read from the grid.
+    struct SliceRow
     {
-        __m128 ccc, ncc, cnc, nnc, ccn, ncn, cnn, nnn;
+        const uint8_t* edges;
+        const Lerp* columns;
+        const float* fractions;
+        const Lerp* levels;
+        Lerp row;
+        const float* sums;
+        const float* counts;
+        size_t rowStride, sliceStride;
     };
 
-    inline __m128 firstOfPairs(__m128 a, __m128 b) noexcept { return _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)); }
-    inline __m128 secondOfPairs(__m128 a, __m128 b) noexcept { return _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)); }
-
-    inline void pairsOf(const float* const at[4], size_t offset, __m128& cell, __m128& next) noexcept
-    {
-        const auto pair = [&](int i) { return reinterpret_cast<const __m64*>(at[i] + offset); };
-        const __m128 low = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(0)), pair(1));
-        const __m128 high = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(2)), pair(3));
-        cell = firstOfPairs(low, high);
-        next = secondOfPairs(low, high);
+#if defined(__SSE2__)
+    // Pixels' trilinear terms in the lanes, each lane with trilinearTerms' and TrilinearTerms::at's
+    // operations in their order, so each rounds as the one-pixel path does. A cell's two x
+    // corners are read as a pair: where a pixel has no x fraction (next == cell there), the
+    // second corner only enters the x term, which is multiplied by that zero.
+    // The corners and their sum for one lane width: ADD, SUB and MUL name its intrinsics, called
+    // directly (an unoptimised build has no out-of-line copy to take the address of).
+#define CORVELLA_GRID_TRILINEAR(Corners, Lanes, ADD, SUB, MUL)                                                         \
+    struct Corners                                                                                                     \
+    {                                                                                                                  \
+        Lanes ccc, ncc, cnc, nnc, ccn, ncn, cnn, nnn;                                                                  \
+    };                                                                                                                 \
+    inline Lanes trilinearOf(const Corners& k, Lanes dx, Lanes dy, Lanes dz) noexcept                                  \
+    {                                                                                                                  \
+        const Lanes inner = SUB(SUB(SUB(SUB(ADD(ADD(ADD(k.ccn, k.nnn), k.cnc), k.ncc), k.cnn), k.ncn), k.ccc), k.nnc); \
+        const Lanes alongX = ADD(ADD(SUB(k.ncc, k.ccc), MUL(ADD(SUB(SUB(ADD(k.ccc, k.nnc), k.cnc), k.ncc), MUL(inner, dz)), dy)), \
+                                 MUL(SUB(SUB(ADD(k.ccc, k.ncn), k.ccn), k.ncc), dz));                                  \
+        const Lanes alongY = MUL(ADD(SUB(k.cnc, k.ccc), MUL(SUB(SUB(ADD(k.ccc, k.cnn), k.ccn), k.cnc), dz)), dy);       \
+        const Lanes alongZ = MUL(SUB(k.ccn, k.ccc), dz);                                                               \
+        return ADD(ADD(ADD(k.ccc, MUL(alongX, dx)), alongY), alongZ);                                                  \
     }
 
-    // at[i]: pixel i's cell (x, y, z) in the plane; the other corners lie rowStep (y) and
-    // sliceStep[i] (z) away.
-    inline __m128 trilinearFour(const float* const at[4], size_t rowStep, const size_t sliceStep[4], __m128 dx,
-                                __m128 dy, __m128 dz) noexcept
+    CORVELLA_GRID_TRILINEAR(FourCorners, __m128, _mm_add_ps, _mm_sub_ps, _mm_mul_ps)
+
+    // Where pixels x … x + count − 1 of a row read: each one's cell in the sums (the counts lie
+    // as far on), its step to the next level's slice and its level fraction.
+    template <int count>
+    struct LaneCells
+    {
+        size_t cell[count], sliceStep[count];
+        alignas(32) float dz[count];
+        size_t rowStep;
+
+        LaneCells(const SliceRow& r, int x) noexcept
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                const Lerp& level = r.levels[r.edges[x + i]];
+                cell[i] = r.columns[x + i].cell + (size_t) r.row.cell * r.rowStride + (size_t) level.cell * r.sliceStride;
+                sliceStep[i] = (size_t) (level.next - level.cell) * r.sliceStride;
+                dz[i] = level.fraction;
+            }
+            rowStep = (size_t) (r.row.next - r.row.cell) * r.rowStride;
+        }
+    };
+
+    // Two pixels' pairs of x corners in one register: a's cell and next, then b's.
+    inline __m128 twoPairs(const float* a, const float* b) noexcept
+    {
+        return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(a)),
+                            reinterpret_cast<const __m64*>(b));
+    }
+
+    // Four pixels' corners of plane, offset (y and z) away from their cells.
+    inline void pairsOf(const float* plane, const LaneCells<4>& c, const size_t* offset, size_t rowOffset, __m128& cell,
+                        __m128& next) noexcept
+    {
+        const auto at = [&](int i) { return plane + c.cell[i] + (offset != nullptr ? offset[i] : 0) + rowOffset; };
+        const __m128 low = twoPairs(at(0), at(1)), high = twoPairs(at(2), at(3));
+        cell = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+        next = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+
+    inline __m128 trilinearFour(const float* plane, const LaneCells<4>& c, __m128 dx, __m128 dy, __m128 dz) noexcept
     {
         FourCorners k;
-        const float* nextSlice[4];
-        for (int i = 0; i < 4; ++i)
-            nextSlice[i] = at[i] + sliceStep[i];
-        pairsOf(at, 0, k.ccc, k.ncc);
-        pairsOf(at, rowStep, k.cnc, k.nnc);
-        pairsOf(nextSlice, 0, k.ccn, k.ncn);
-        pairsOf(nextSlice, rowStep, k.cnn, k.nnn);
-        // Lambdas, not the intrinsics' addresses: an unoptimised build has no out-of-line copy.
-        const auto add = [](__m128 a, __m128 b) noexcept { return _mm_add_ps(a, b); };
-        const auto sub = [](__m128 a, __m128 b) noexcept { return _mm_sub_ps(a, b); };
-        const auto mul = [](__m128 a, __m128 b) noexcept { return _mm_mul_ps(a, b); };
-        const __m128 inner = sub(sub(sub(sub(add(add(add(k.ccn, k.nnn), k.cnc), k.ncc), k.cnn), k.ncn), k.ccc), k.nnc);
-        const __m128 alongX =
-            add(add(sub(k.ncc, k.ccc), mul(add(sub(sub(add(k.ccc, k.nnc), k.cnc), k.ncc), mul(inner, dz)), dy)),
-                mul(sub(sub(add(k.ccc, k.ncn), k.ccn), k.ncc), dz));
-        const __m128 alongY = mul(add(sub(k.cnc, k.ccc), mul(sub(sub(add(k.ccc, k.cnn), k.ccn), k.cnc), dz)), dy);
-        const __m128 alongZ = mul(sub(k.ccn, k.ccc), dz);
-        return add(add(add(k.ccc, mul(alongX, dx)), alongY), alongZ);
+        pairsOf(plane, c, nullptr, 0, k.ccc, k.ncc);
+        pairsOf(plane, c, nullptr, c.rowStep, k.cnc, k.nnc);
+        pairsOf(plane, c, c.sliceStep, 0, k.ccn, k.ncn);
+        pairsOf(plane, c, c.sliceStep, c.rowStep, k.cnn, k.nnn);
+        return trilinearOf(k, dx, dy, dz);
     }
 
-    // Pixels first … first + 3 of one row: their bytes, truncated as the one-pixel path's cast.
-    inline void sliceFour(unsigned char* out, const uint8_t* edges, const Lerp* columns, const float* fractions,
-                          const Lerp* levels, const Lerp& row, const float* sums, const float* counts, size_t rowStride,
-                          size_t sliceStride) noexcept
+    // The truncated quotients' low bytes (the one-pixel path's cast), as 16-bit lanes.
+    inline __m128i lowBytesOf(__m128i truncated) noexcept { return _mm_and_si128(truncated, _mm_set1_epi32(0xff)); }
+
+    // Pixels x … x + 3 of one row.
+    inline void sliceFour(unsigned char* out, const SliceRow& r, int x) noexcept
     {
-        const float* sumAt[4];
-        const float* countAt[4];
-        size_t sliceStep[4];
-        alignas(16) float dz[4];
-        for (int i = 0; i < 4; ++i)
-        {
-            const Lerp& level = levels[edges[i]];
-            const size_t cell = columns[i].cell + (size_t) row.cell * rowStride + (size_t) level.cell * sliceStride;
-            sumAt[i] = sums + cell;
-            countAt[i] = counts + cell;
-            sliceStep[i] = (size_t) (level.next - level.cell) * sliceStride;
-            dz[i] = level.fraction;
-        }
-        const size_t rowStep = (size_t) (row.next - row.cell) * rowStride;
-        const __m128 dx = _mm_loadu_ps(fractions), dy = _mm_set1_ps(row.fraction), dzs = _mm_load_ps(dz);
-        const __m128 value = trilinearFour(sumAt, rowStep, sliceStep, dx, dy, dzs);
-        const __m128 weight = trilinearFour(countAt, rowStep, sliceStep, dx, dy, dzs);
-        // The cast keeps the low byte of the truncated integer.
-        const __m128i truncated = _mm_and_si128(_mm_cvttps_epi32(_mm_div_ps(value, weight)), _mm_set1_epi32(0xff));
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(truncated, truncated), _mm_setzero_si128());
-        const int packed = _mm_cvtsi128_si32(bytes);
-        std::memcpy(out, &packed, 4);
+        const LaneCells<4> c(r, x);
+        const __m128 dx = _mm_loadu_ps(r.fractions + x), dy = _mm_set1_ps(r.row.fraction), dz = _mm_load_ps(c.dz);
+        const __m128 value = trilinearFour(r.sums, c, dx, dy, dz), weight = trilinearFour(r.counts, c, dx, dy, dz);
+        const __m128i bytes = lowBytesOf(_mm_cvttps_epi32(_mm_div_ps(value, weight)));
+        const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128()));
+        std::memcpy(out + x, &packed, 4);
     }
+
+#if defined(CORVELLA_GRID_WIDE_LANES)
+    // The same eight pixels at a time in 256-bit lanes, for processors that have them.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+    CORVELLA_GRID_TRILINEAR(EightCorners, __m256, _mm256_add_ps, _mm256_sub_ps, _mm256_mul_ps)
+
+    inline void pairsOf(const float* plane, const LaneCells<8>& c, const size_t* offset, size_t rowOffset, __m256& cell,
+                        __m256& next) noexcept
+    {
+        const float* at[8];
+        for (int i = 0; i < 8; ++i)
+            at[i] = plane + c.cell[i] + (offset != nullptr ? offset[i] : 0) + rowOffset;
+        // Pixels 0–3 in the low half, 4–7 in the high one, as the shuffle pairs them in each half.
+        const __m256 low = _mm256_insertf128_ps(_mm256_castps128_ps256(twoPairs(at[0], at[1])), twoPairs(at[4], at[5]), 1);
+        const __m256 high = _mm256_insertf128_ps(_mm256_castps128_ps256(twoPairs(at[2], at[3])), twoPairs(at[6], at[7]), 1);
+        cell = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+        next = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+
+    inline __m256 trilinearEight(const float* plane, const LaneCells<8>& c, __m256 dx, __m256 dy, __m256 dz) noexcept
+    {
+        EightCorners k;
+        pairsOf(plane, c, nullptr, 0, k.ccc, k.ncc);
+        pairsOf(plane, c, nullptr, c.rowStep, k.cnc, k.nnc);
+        pairsOf(plane, c, c.sliceStep, 0, k.ccn, k.ncn);
+        pairsOf(plane, c, c.sliceStep, c.rowStep, k.cnn, k.nnn);
+        return trilinearOf(k, dx, dy, dz);
+    }
+
+    // Pixels from x on in eights while eight are left; returns the first pixel not done.
+    __attribute__((noinline)) int sliceEights(unsigned char* out, const SliceRow& r, int x, int width) noexcept
+    {
+        for (; x + 8 <= width; x += 8)
+        {
+            const LaneCells<8> c(r, x);
+            const __m256 dx = _mm256_loadu_ps(r.fractions + x), dy = _mm256_set1_ps(r.row.fraction),
+                         dz = _mm256_load_ps(c.dz);
+            const __m256 value = trilinearEight(r.sums, c, dx, dy, dz), weight = trilinearEight(r.counts, c, dx, dy, dz);
+            const __m256i truncated = _mm256_cvttps_epi32(_mm256_div_ps(value, weight));
+            const __m128i low = lowBytesOf(_mm256_castsi256_si128(truncated)),
+                          high = lowBytesOf(_mm256_extracti128_si256(truncated, 1));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
+                             _mm_packus_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128()));
+        }
+        return x;
+    }
+#pragma GCC pop_options
+#endif
+#undef CORVELLA_GRID_TRILINEAR
 #endif
 
     // Every pixel becomes the blurred sum over the blurred count at its cell.
@@ -450,9 +572,14 @@ namespace
                 int lastEdge = -1;
                 int x = 0;
 #if defined(__SSE2__)
+                const SliceRow lanes { edges, columns.data(), fractions.data(), levels.data(), row, sums, counts,
+                                       rowStride, sliceStride };
+#if defined(CORVELLA_GRID_WIDE_LANES)
+                if (gridWideLanes())
+                    x = sliceEights(out, lanes, x, width);
+#endif
                 for (; x + 4 <= width; x += 4)
-                    sliceFour(out + x, edges + x, &columns[(size_t) x], &fractions[(size_t) x], levels.data(), row, sums,
-                              counts, rowStride, sliceStride);
+                    sliceFour(out, lanes, x);
 #endif
                 for (; x < width; ++x)
                 {
@@ -487,7 +614,7 @@ void bilateralGridPlane(CImg<unsigned char>& plane, const uint8_t* guide, uint8_
     const float delta = (float) (edgeMax - edgeMin);
     const GridShape g = shapeOf(plane.width(), plane.height(), delta, sigma, sigmaRange, samplingX, samplingY,
                                 samplingRange);
-    CImg<float> grid(g.width, g.height, g.depth, 2, 0.0f);
+    CImg<float> grid(g.width, g.height, g.depth, 2); // cleared by the splat
     splat(grid, g, plane, guide, edgeMin);
     blurGrid(grid, sigma / g.samplingX, sigma / g.samplingY, sigmaRange / g.samplingRange);
 
@@ -553,4 +680,10 @@ bool bilateralFilterGreyColor(SxImageRgbaBytes& image, float spatialSigma, float
                 pixel[1] = pixel[2] = pixel[3] = in[x];
         }
     });
+}
+
+bool setBilateralGridWideLanes(bool allowed) noexcept
+{
+    wideLanesAllowed.store(allowed, std::memory_order_relaxed);
+    return gridWideLanes();
 }
