@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include "SxCImgBridge.h"
 #include "SxCImgSupport.h"
@@ -79,9 +80,11 @@ namespace
     // row is filled by its own image rows, in scan order, and no two bands share a cell. The
     // grid comes uncleared: each grid row clears its own cells first, on its own core, rather
     // than one core clearing megabytes before the splat starts.
-    void splat(CImg<float>& grid, const GridShape& g, const CImg<unsigned char>& plane, const uint8_t* guide,
-               uint8_t edgeMin)
+    // Returns which levels each grid row was given pixels at (row Y's level z at Y × depth + z).
+    std::vector<uint8_t> splat(CImg<float>& grid, const GridShape& g, const CImg<unsigned char>& plane,
+                               const uint8_t* guide, uint8_t edgeMin)
     {
+        std::vector<uint8_t> filled((size_t) grid.height() * (size_t) grid.depth(), 0);
         const int width = plane.width(), height = plane.height();
         std::vector<int> firstRowOf(grid.height() + 1, height);
         for (int y = height - 1; y >= 0; --y)
@@ -94,6 +97,7 @@ namespace
             for (int c = 0; c < grid.spectrum(); ++c)
                 for (int z = 0; z < grid.depth(); ++z)
                     std::fill_n(grid.data(0, (unsigned int) Y, (unsigned int) z, (unsigned int) c), grid.width(), 0.0f);
+            uint8_t* levelsFilled = filled.data() + (size_t) Y * (size_t) grid.depth();
             for (int y = firstRowOf[(size_t) Y]; y < firstRowOf[(size_t) Y + 1]; ++y)
             {
                 const unsigned char* values = plane.data(0, (unsigned) y);
@@ -103,9 +107,11 @@ namespace
                     const int r = R[edges[x]];
                     grid(X[(size_t) x], Y, r, 0) += (float) values[x];
                     grid(X[(size_t) x], Y, r, 1) += 1;
+                    levelsFilled[r] = 1;
                 }
             }
         });
+        return filled;
     }
 
     // The coefficients of CImg's vanvliet (order 0) for a sigma, computed as it does.
@@ -298,11 +304,13 @@ namespace
 
     // CImg's blur(sx, sy, 0, true) then blur(0, 0, sr, false) of the grid. The x and y passes
     // run along lines inside each range slice, the range pass along lines inside each grid row.
-    void blurGrid(CImg<float>& grid, float sigmaX, float sigmaY, float sigmaRange)
+    // filled: the splat's levels per grid row.
+    void blurGrid(CImg<float>& grid, const std::vector<uint8_t>& filled, float sigmaX, float sigmaY, float sigmaRange)
     {
         const int slices = (int) grid.depth(), channels = (int) grid.spectrum();
         // Most cells stay empty (a range level is absent from most grid rows), and a recursive
-        // blur leaves a line of zeros zero: only lines with a count or a sum are run.
+        // blur leaves a line of zeros zero: only the lines the splat gave pixels are run (a sum
+        // line there may still be zero, and stays so).
         VanVlietFilter alongX {}, alongY {};
         const bool ownX = grid.width() > 1 && vanvlietFilter(sigmaX, alongX);
         const bool ownY = grid.height() > 1 && vanvlietFilter(sigmaY, alongY);
@@ -312,11 +320,8 @@ namespace
             const int width = grid.width(), height = grid.height();
             std::vector<int> rows;
             for (int y = 0; y < height; ++y)
-            {
-                const float* line = data + (size_t) y * (size_t) width;
-                if (std::any_of(line, line + width, [](float v) { return v != 0.0f; }))
+                if (filled[(size_t) y * (size_t) slices + z] != 0)
                     rows.push_back(y);
-            }
             if (rows.empty())
                 return;
             if (ownX)
@@ -393,17 +398,35 @@ namespace
                  (Icnc - Iccc + (Iccc + Icnn - Iccn - Icnc) * dz) * dy, (Iccn - Iccc) * dz };
     }
 
+    // Each guide value's level as the lanes read it: its slice's offset in the grid, the step to
+    // the next level's slice and the fraction between them.
+    struct LevelCells
+    {
+        size_t offset[256], step[256];
+        float fraction[256];
+
+        LevelCells(const std::vector<Lerp>& levels, size_t sliceStride) noexcept
+        {
+            for (size_t v = 0; v < 256; ++v)
+            {
+                offset[v] = (size_t) levels[v].cell * sliceStride;
+                step[v] = (size_t) (levels[v].next - levels[v].cell) * sliceStride;
+                fraction[v] = levels[v].fraction;
+            }
+        }
+    };
+
     // What the pixels of one image row read from the grid.
     struct SliceRow
     {
         const uint8_t* edges;
-        const Lerp* columns;
+        const unsigned int* columnCells;
         const float* fractions;
-        const Lerp* levels;
+        const LevelCells& levels;
         Lerp row;
+        size_t rowOffset, rowStep; // the row's cell and the step to the next, in the grid
         const float* sums;
         const float* counts;
-        size_t rowStride, sliceStride;
     };
 
 #if defined(__SSE2__)
@@ -439,16 +462,15 @@ namespace
         alignas(32) float dz[count];
         size_t rowStep;
 
-        LaneCells(const SliceRow& r, int x) noexcept
+        LaneCells(const SliceRow& r, int x) noexcept : rowStep(r.rowStep)
         {
             for (int i = 0; i < count; ++i)
             {
-                const Lerp& level = r.levels[r.edges[x + i]];
-                cell[i] = r.columns[x + i].cell + (size_t) r.row.cell * r.rowStride + (size_t) level.cell * r.sliceStride;
-                sliceStep[i] = (size_t) (level.next - level.cell) * r.sliceStride;
-                dz[i] = level.fraction;
+                const uint8_t v = r.edges[x + i];
+                cell[i] = r.columnCells[x + i] + r.rowOffset + r.levels.offset[v];
+                sliceStep[i] = r.levels.step[v];
+                dz[i] = r.levels.fraction[v];
             }
-            rowStep = (size_t) (r.row.next - r.row.cell) * r.rowStride;
         }
     };
 
@@ -551,14 +573,17 @@ namespace
         const int width = plane.width();
         std::vector<Lerp> columns((size_t) width), levels(256);
         std::vector<float> fractions((size_t) width);
+        std::vector<unsigned int> columnCells((size_t) width);
         for (int x = 0; x < width; ++x)
         {
             columns[(size_t) x] = lerpAt(x / g.samplingX + g.paddingX, grid.width());
             fractions[(size_t) x] = columns[(size_t) x].fraction;
+            columnCells[(size_t) x] = columns[(size_t) x].cell;
         }
         for (int v = 0; v < 256; ++v)
             levels[(size_t) v] = lerpAt(((float) v - edgeMin) / g.samplingRange + g.paddingRange, grid.depth());
         const size_t rowStride = grid.width(), sliceStride = (size_t) grid.width() * grid.height();
+        const auto levelCells = std::make_unique<LevelCells>(levels, sliceStride);
         const float* sums = grid.data(0, 0, 0, 0);
         const float* counts = grid.data(0, 0, 0, 1);
         sx::forEachRowBandOf(plane.height(), width, [&](int firstRow, int endRow) {
@@ -572,8 +597,9 @@ namespace
                 int lastEdge = -1;
                 int x = 0;
 #if defined(__SSE2__)
-                const SliceRow lanes { edges, columns.data(), fractions.data(), levels.data(), row, sums, counts,
-                                       rowStride, sliceStride };
+                const SliceRow lanes { edges, columnCells.data(), fractions.data(), *levelCells, row,
+                                       (size_t) row.cell * rowStride, (size_t) (row.next - row.cell) * rowStride,
+                                       sums, counts };
 #if defined(CORVELLA_GRID_WIDE_LANES)
                 if (gridWideLanes())
                     x = sliceEights(out, lanes, x, width);
@@ -615,8 +641,8 @@ void bilateralGridPlane(CImg<unsigned char>& plane, const uint8_t* guide, uint8_
     const GridShape g = shapeOf(plane.width(), plane.height(), delta, sigma, sigmaRange, samplingX, samplingY,
                                 samplingRange);
     CImg<float> grid(g.width, g.height, g.depth, 2); // cleared by the splat
-    splat(grid, g, plane, guide, edgeMin);
-    blurGrid(grid, sigma / g.samplingX, sigma / g.samplingY, sigmaRange / g.samplingRange);
+    const std::vector<uint8_t> filled = splat(grid, g, plane, guide, edgeMin);
+    blurGrid(grid, filled, sigma / g.samplingX, sigma / g.samplingY, sigmaRange / g.samplingRange);
 
     sliceGrid(plane, grid, g, guide, edgeMin);
 }

@@ -244,11 +244,10 @@ juce::String Vectorize::smoothingKey(const RenderRequest& renderRequest) const
 
 void Vectorize::prepareHalves(const RenderRequest& renderRequest)
 {
-    copyRenderInput(renderRequest);
     SxImageRgbaBytes* target = getWorkingImage();
     reusedTop = reusedBottom = nullptr;
     if (target == nullptr)
-        return;
+        return copyRenderInput(renderRequest);
     // Found here, on the render thread, so a drop asked for meanwhile cannot leave a half
     // without its smoothing and without the pre-pass it was made from.
     renderSmoothingKey = smoothingKey(renderRequest);
@@ -256,18 +255,24 @@ void Vectorize::prepareHalves(const RenderRequest& renderRequest)
     reusedTop = smoothedTop.find(target->width, split.topRows, renderSmoothingKey);
     reusedBottom = smoothedBottom.find(target->width, target->height - split.bottomFirst, renderSmoothingKey);
     const float saturation = renderLook.saturation;
-    if (saturation == 0.0f || ((reusedTop != nullptr || split.topRows == 0) && reusedBottom != nullptr))
+    const SxImageRgbaBytes* input = renderRequest.input;
+    // A kept pre-pass of the input's size is copied over the working image once, not after the
+    // input.
+    const bool halvesKept = (reusedTop != nullptr || split.topRows == 0) && reusedBottom != nullptr;
+    const bool keptPrePass = saturation != 0.0f && ! halvesKept && renderRequest.fullSize == 0 && input != nullptr
+                             && input != target && input->width == target->width && input->height == target->height;
+    if (! keptPrePass)
+        copyRenderInput(renderRequest);
+    if (saturation == 0.0f || halvesKept)
         return;
     // A save's input is saturated in place: it is not kept, and a copy would double its memory.
     if (renderRequest.fullSize != 0)
-    {
-        saturatePrePass(*target, saturation);
-        return;
-    }
+        return saturatePrePass(*target, saturation);
+    const SxImageRgbaBytes& unsaturated = keptPrePass ? *input : *target;
     const juce::String key = inputFingerprint + "|" + exactCacheKey(saturation);
     const SxHeldImage<SxImageRgbaBytes> saturated =
         keptOrMade(saturatedInput, target->width, target->height, key, true, [&] {
-            SxHeldImage<SxImageRgbaBytes> made(target->clone());
+            SxHeldImage<SxImageRgbaBytes> made(unsaturated.clone());
             saturatePrePass(*made, saturation);
             return made;
         });
