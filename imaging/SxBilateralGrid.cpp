@@ -80,7 +80,8 @@ namespace
     // row is filled by its own image rows, in scan order, and no two bands share a cell. The
     // grid comes uncleared: each grid row clears its own cells first, on its own core, rather
     // than one core clearing megabytes before the splat starts.
-    // Returns which levels each grid row was given pixels at (row Y's level z at Y × depth + z).
+    // Returns which levels each grid row was given pixels at (row Y's level z at Y × depth + z),
+    // found from its counts while they are still in the cache.
     std::vector<uint8_t> splat(CImg<float>& grid, const GridShape& g, const CImg<unsigned char>& plane,
                                const uint8_t* guide, uint8_t edgeMin)
     {
@@ -97,7 +98,6 @@ namespace
             for (int c = 0; c < grid.spectrum(); ++c)
                 for (int z = 0; z < grid.depth(); ++z)
                     std::fill_n(grid.data(0, (unsigned int) Y, (unsigned int) z, (unsigned int) c), grid.width(), 0.0f);
-            uint8_t* levelsFilled = filled.data() + (size_t) Y * (size_t) grid.depth();
             for (int y = firstRowOf[(size_t) Y]; y < firstRowOf[(size_t) Y + 1]; ++y)
             {
                 const unsigned char* values = plane.data(0, (unsigned) y);
@@ -107,8 +107,13 @@ namespace
                     const int r = R[edges[x]];
                     grid(X[(size_t) x], Y, r, 0) += (float) values[x];
                     grid(X[(size_t) x], Y, r, 1) += 1;
-                    levelsFilled[r] = 1;
                 }
+            }
+            for (int z = 0; z < grid.depth(); ++z)
+            {
+                const float* counts = grid.data(0, (unsigned int) Y, (unsigned int) z, 1);
+                filled[(size_t) Y * (size_t) grid.depth() + (size_t) z] =
+                    std::any_of(counts, counts + grid.width(), [](float n) { return n != 0.0f; }) ? 1 : 0;
             }
         });
         return filled;
