@@ -439,9 +439,10 @@ namespace
     // operations in their order, so each rounds as the one-pixel path does. A cell's two x
     // corners are read as a pair: where a pixel has no x fraction (next == cell there), the
     // second corner only enters the x term, which is multiplied by that zero.
-    // The corners and their sum for one lane width: ADD, SUB and MUL name its intrinsics, called
-    // directly (an unoptimised build has no out-of-line copy to take the address of).
-#define CORVELLA_GRID_TRILINEAR(Corners, Lanes, ADD, SUB, MUL)                                                         \
+    // The corners, their sum and their reading from the grid for one lane width (laneCount
+    // pixels, read by pairsOf): ADD, SUB and MUL name its intrinsics, called directly (an
+    // unoptimised build has no out-of-line copy to take the address of).
+#define CORVELLA_GRID_TRILINEAR(Corners, Lanes, laneCount, ADD, SUB, MUL)                                                         \
     struct Corners                                                                                                     \
     {                                                                                                                  \
         Lanes ccc, ncc, cnc, nnc, ccn, ncn, cnn, nnn;                                                                  \
@@ -454,9 +455,16 @@ namespace
         const Lanes alongY = MUL(ADD(SUB(k.cnc, k.ccc), MUL(SUB(SUB(ADD(k.ccc, k.cnn), k.ccn), k.cnc), dz)), dy);       \
         const Lanes alongZ = MUL(SUB(k.ccn, k.ccc), dz);                                                               \
         return ADD(ADD(ADD(k.ccc, MUL(alongX, dx)), alongY), alongZ);                                                  \
+    }                                                                                                                  \
+    inline Lanes trilinearAt(const float* plane, const LaneCells<laneCount>& c, Lanes dx, Lanes dy, Lanes dz) noexcept \
+    {                                                                                                                  \
+        Corners k;                                                                                                     \
+        pairsOf(plane, c, nullptr, 0, k.ccc, k.ncc);                                                                   \
+        pairsOf(plane, c, nullptr, c.rowStep, k.cnc, k.nnc);                                                           \
+        pairsOf(plane, c, c.sliceStep, 0, k.ccn, k.ncn);                                                               \
+        pairsOf(plane, c, c.sliceStep, c.rowStep, k.cnn, k.nnn);                                                       \
+        return trilinearOf(k, dx, dy, dz);                                                                             \
     }
-
-    CORVELLA_GRID_TRILINEAR(FourCorners, __m128, _mm_add_ps, _mm_sub_ps, _mm_mul_ps)
 
     // Where pixels x … x + count − 1 of a row read: each one's cell in the sums (the counts lie
     // as far on), its step to the next level's slice and its level fraction.
@@ -496,15 +504,7 @@ namespace
         next = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
     }
 
-    inline __m128 trilinearFour(const float* plane, const LaneCells<4>& c, __m128 dx, __m128 dy, __m128 dz) noexcept
-    {
-        FourCorners k;
-        pairsOf(plane, c, nullptr, 0, k.ccc, k.ncc);
-        pairsOf(plane, c, nullptr, c.rowStep, k.cnc, k.nnc);
-        pairsOf(plane, c, c.sliceStep, 0, k.ccn, k.ncn);
-        pairsOf(plane, c, c.sliceStep, c.rowStep, k.cnn, k.nnn);
-        return trilinearOf(k, dx, dy, dz);
-    }
+    CORVELLA_GRID_TRILINEAR(FourCorners, __m128, 4, _mm_add_ps, _mm_sub_ps, _mm_mul_ps)
 
     // The truncated quotients' low bytes (the one-pixel path's cast), as 16-bit lanes.
     inline __m128i lowBytesOf(__m128i truncated) noexcept { return _mm_and_si128(truncated, _mm_set1_epi32(0xff)); }
@@ -514,7 +514,7 @@ namespace
     {
         const LaneCells<4> c(r, x);
         const __m128 dx = _mm_loadu_ps(r.fractions + x), dy = _mm_set1_ps(r.row.fraction), dz = _mm_load_ps(c.dz);
-        const __m128 value = trilinearFour(r.sums, c, dx, dy, dz), weight = trilinearFour(r.counts, c, dx, dy, dz);
+        const __m128 value = trilinearAt(r.sums, c, dx, dy, dz), weight = trilinearAt(r.counts, c, dx, dy, dz);
         const __m128i bytes = lowBytesOf(_mm_cvttps_epi32(_mm_div_ps(value, weight)));
         const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128()));
         std::memcpy(out + x, &packed, 4);
@@ -524,8 +524,6 @@ namespace
     // The same eight pixels at a time in 256-bit lanes, for processors that have them.
 #pragma GCC push_options
 #pragma GCC target("avx2")
-    CORVELLA_GRID_TRILINEAR(EightCorners, __m256, _mm256_add_ps, _mm256_sub_ps, _mm256_mul_ps)
-
     inline void pairsOf(const float* plane, const LaneCells<8>& c, const size_t* offset, size_t rowOffset, __m256& cell,
                         __m256& next) noexcept
     {
@@ -539,15 +537,7 @@ namespace
         next = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
     }
 
-    inline __m256 trilinearEight(const float* plane, const LaneCells<8>& c, __m256 dx, __m256 dy, __m256 dz) noexcept
-    {
-        EightCorners k;
-        pairsOf(plane, c, nullptr, 0, k.ccc, k.ncc);
-        pairsOf(plane, c, nullptr, c.rowStep, k.cnc, k.nnc);
-        pairsOf(plane, c, c.sliceStep, 0, k.ccn, k.ncn);
-        pairsOf(plane, c, c.sliceStep, c.rowStep, k.cnn, k.nnn);
-        return trilinearOf(k, dx, dy, dz);
-    }
+    CORVELLA_GRID_TRILINEAR(EightCorners, __m256, 8, _mm256_add_ps, _mm256_sub_ps, _mm256_mul_ps)
 
     // Pixels from x on in eights while eight are left; returns the first pixel not done.
     __attribute__((noinline)) int sliceEights(unsigned char* out, const SliceRow& r, int x, int width) noexcept
@@ -557,7 +547,7 @@ namespace
             const LaneCells<8> c(r, x);
             const __m256 dx = _mm256_loadu_ps(r.fractions + x), dy = _mm256_set1_ps(r.row.fraction),
                          dz = _mm256_load_ps(c.dz);
-            const __m256 value = trilinearEight(r.sums, c, dx, dy, dz), weight = trilinearEight(r.counts, c, dx, dy, dz);
+            const __m256 value = trilinearAt(r.sums, c, dx, dy, dz), weight = trilinearAt(r.counts, c, dx, dy, dz);
             const __m256i truncated = _mm256_cvttps_epi32(_mm256_div_ps(value, weight));
             const __m128i low = lowBytesOf(_mm256_castsi256_si128(truncated)),
                           high = lowBytesOf(_mm256_extracti128_si256(truncated, 1));
