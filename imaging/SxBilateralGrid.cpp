@@ -266,11 +266,13 @@ namespace
         }
     }
 
-    // CImg's deriche (order 0, zero boundary) along many lines at once, element n of line i at
-    // at(i, n): each line takes the operations of CImg's one-line loop in the same order. False
-    // when CImg would do nothing for that sigma.
-    template <typename At>
-    bool dericheLines(float sigma, int lines, int length, At&& at)
+    // CImg's deriche (order 0, zero boundary) coefficients for a sigma, computed as it does.
+    struct DericheFilter
+    {
+        double a0, a1, a2, a3, b1, b2;
+    };
+
+    bool dericheFilter(float sigma, DericheFilter& f)
     {
         const double nsigma = sigma, nnsigma = nsigma < 0.1f ? 0.1f : nsigma;
         if (sigma < 0.0f || nsigma < 0.1f)
@@ -278,32 +280,88 @@ namespace
         const double alpha = 1.695f / nnsigma, ema = std::exp(-alpha), ema2 = std::exp(-2 * alpha), b1 = -2 * ema,
                      b2 = ema2, k = (1 - ema) * (1 - ema) / (1 + 2 * alpha * ema - ema2), a0 = k,
                      a1 = k * (alpha - 1) * ema, a2 = k * (alpha + 1) * ema, a3 = -k * ema2;
-        const size_t count = (size_t) lines;
+        f = { a0, a1, a2, a3, b1, b2 };
+        return true;
+    }
+
+    // One step of many lines, forward (xp: the previous inputs, yp and yb the two previous
+    // outputs) or back: CImg's one-line loop's operations in its order, in doubles; restricted
+    // pointers let the lines run in vector lanes.
+    [[gnu::always_inline]] inline void dericheForward(const float* __restrict cells, double* __restrict out,
+                                                      float* __restrict xp, double* __restrict yp,
+                                                      double* __restrict yb, size_t count, const DericheFilter& f)
+    {
+        const double a0 = f.a0, a1 = f.a1, b1 = f.b1, b2 = f.b2;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float xc = cells[i];
+            const double yc = out[i] = (double) (a0 * xc + a1 * xp[i] - b1 * yp[i] - b2 * yb[i]);
+            xp[i] = xc;
+            yb[i] = yp[i];
+            yp[i] = yc;
+        }
+    }
+
+    [[gnu::always_inline]] inline void dericheBack(float* __restrict cells, const double* __restrict forward,
+                                                   float* __restrict xn, float* __restrict xa, double* __restrict yn,
+                                                   double* __restrict ya, size_t count, const DericheFilter& f)
+    {
+        const double a2 = f.a2, a3 = f.a3, b1 = f.b1, b2 = f.b2;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float xc = cells[i];
+            const double yc = (double) (a2 * xn[i] + a3 * xa[i] - b1 * yn[i] - b2 * ya[i]);
+            xa[i] = xn[i];
+            xn[i] = xc;
+            ya[i] = yn[i];
+            yn[i] = yc;
+            cells[i] = (float) (forward[i] + yc);
+        }
+    }
+
+    // The deriche along `count` lines side by side: element n of line i is first[n * stride + i].
+    [[gnu::always_inline]] inline void dericheLinesIn(const DericheFilter& f, float* first, size_t count, int length,
+                                                      size_t stride)
+    {
         std::vector<double> forward((size_t) length * count), yb(count, 0.0), yp(count, 0.0);
         std::vector<float> xp(count, 0.0f);
         for (int m = 0; m < length; ++m)
-            for (size_t i = 0; i < count; ++i)
-            {
-                const float xc = at((int) i, m);
-                const double yc = forward[(size_t) m * count + i] = (double) (a0 * xc + a1 * xp[i] - b1 * yp[i] - b2 * yb[i]);
-                xp[i] = xc;
-                yb[i] = yp[i];
-                yp[i] = yc;
-            }
+            dericheForward(first + (size_t) m * stride, forward.data() + (size_t) m * count, xp.data(), yp.data(),
+                           yb.data(), count, f);
         std::vector<float> xn(count, 0.0f), xa(count, 0.0f);
         std::vector<double> yn(count, 0.0), ya(count, 0.0);
         for (int n = length - 1; n >= 0; --n)
-            for (size_t i = 0; i < count; ++i)
-            {
-                float& cell = at((int) i, n);
-                const float xc = cell;
-                const double yc = (double) (a2 * xn[i] + a3 * xa[i] - b1 * yn[i] - b2 * ya[i]);
-                xa[i] = xn[i];
-                xn[i] = xc;
-                ya[i] = yn[i];
-                yn[i] = yc;
-                cell = (float) (forward[(size_t) n * count + i] + yc);
-            }
+            dericheBack(first + (size_t) n * stride, forward.data() + (size_t) n * count, xn.data(), xa.data(),
+                        yn.data(), ya.data(), count, f);
+    }
+
+    void dericheLinesNarrow(const DericheFilter& f, float* first, size_t count, int length, size_t stride)
+    {
+        dericheLinesIn(f, first, count, length, stride);
+    }
+
+#if defined(CORVELLA_GRID_WIDE_LANES)
+    __attribute__((target("avx2"))) void dericheLinesWide(const DericheFilter& f, float* first, size_t count, int length,
+                                                          size_t stride)
+    {
+        dericheLinesIn(f, first, count, length, stride);
+    }
+#endif
+
+    // False when CImg would do nothing for that sigma.
+    bool dericheLines(float sigma, float* first, size_t count, int length, size_t stride)
+    {
+        DericheFilter f {};
+        if (! dericheFilter(sigma, f))
+            return false;
+#if defined(CORVELLA_GRID_WIDE_LANES)
+        if (gridWideLanes())
+        {
+            dericheLinesWide(f, first, count, length, stride);
+            return true;
+        }
+#endif
+        dericheLinesNarrow(f, first, count, length, stride);
         return true;
     }
 
@@ -349,10 +407,9 @@ namespace
         sx::forEachIndex(rows * channels, [&](int i) {
             const int y = i % rows, c = i / rows;
             float* first = grid.data(0, (unsigned int) y, 0, (unsigned int) c);
-            const auto at = [&](int line, int n) -> float& { return first[(size_t) line + (size_t) n * slice]; };
             if (ownVanVliet)
                 vanvlietLines(alongRange, first, grid.width(), grid.depth(), slice, false);
-            else if (sigmaRange >= 0.5f || ! dericheLines(sigmaRange, grid.width(), grid.depth(), at))
+            else if (sigmaRange >= 0.5f || ! dericheLines(sigmaRange, first, grid.width(), grid.depth(), slice))
             {
                 CImg<float> lines = grid.get_crop(0, y, 0, c, grid.width() - 1, y, grid.depth() - 1, c);
                 lines.vanvliet(sigmaRange, 0, 'z', 0);

@@ -1,11 +1,14 @@
 #include "Vectorize.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 #include "colour/SxBlendModes.h"
 #include "colour/SxToneAdjust.h"
 #include "effects/EffectImageCache.h"
 #include "effects/EffectPresetBundle.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxCImgBridge.h"
 #include "imaging/SxHueSaturation.h"
@@ -63,10 +66,21 @@ namespace
     }
 
     // Which pixels an outline was traced from: an outline of the same settings over other
-    // pixels (a lower layer changed) must not be reused.
+    // pixels (a lower layer changed) must not be reused. Each render hashes megabytes before its
+    // halves can start, so the rows are hashed in bands on all cores, then the bands' hashes.
     juce::String fingerprint(const SxImageRgbaBytes* image)
     {
-        return image != nullptr ? pixelCacheKey(*image) : juce::String("-");
+        if (image == nullptr || image->isEmpty())
+            return "-";
+        const int bandRows = sx::rowBandHeight(image->width);
+        std::vector<size_t> bandHashes((size_t) ((image->height + bandRows - 1) / bandRows));
+        const size_t stride = (size_t) image->getLineStride();
+        sx::forEachRowBand(image->height, bandRows, [&](int firstRow, int endRow) {
+            const std::string_view rows((const char*) image->getLinePointer(firstRow), stride * (size_t) (endRow - firstRow));
+            bandHashes[(size_t) (firstRow / bandRows)] = std::hash<std::string_view>()(rows);
+        });
+        const std::string_view hashes((const char*) bandHashes.data(), bandHashes.size() * sizeof(size_t));
+        return juce::String::toHexString((juce::int64) std::hash<std::string_view>()(hashes));
     }
 
     SxRectF clippedRegion(const SxRectF& requested, const SxImageRgbaBytes& image)
