@@ -6,7 +6,9 @@
 #include "app/LayerCallback.h"
 #include "effects/zeppik/ZeppikStyles.h"
 #include "gpu/GPUFlowFieldPasses.h"
+#include "imaging/SxCImgBridge.h"
 #include "imaging/SxOutlines.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 
 #include <cstring>
@@ -123,6 +125,25 @@ namespace
         bench::reportMegapixelsPerSecond(state, *input);
     }
 
+    // The colour smoothing of one preview half alone (Zavediz's six passes, a 1500 × 640 half),
+    // on one thread or on all: the single-thread figure is the work, steady on a busy machine.
+    void BM_HalfSmoothing(benchmark::State& state)
+    {
+        const int threads = (int) state.range(0);
+        auto half = bench::photoLikePicture(bench::previewWidth, 640);
+        SxImageRgbaBytes work(half->width, half->height);
+        const float e = (0.45f * 0.65f + 0.35f) * 0.75f, scale = (float) bench::previewWidth / 1024.0f;
+        for (auto _ : state)
+        {
+            work.copyPixelsFrom(*half);
+            sx::runWithThreadLimit(threads, [&] {
+                bilateralFilterColor(work, e * 12.0f * scale, e * 8.4f, (float) zeppik::bilateralGrid(work.width, work.height), 6);
+            });
+        }
+        bench::reportMegapixelsPerSecond(state, *half);
+    }
+
+    BENCHMARK(BM_HalfSmoothing)->ArgName("threads")->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     BENCHMARK_TEMPLATE(BM_FirstPreview, Vectorize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     BENCHMARK_TEMPLATE(BM_FirstPreview, Cartoon)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     BENCHMARK_TEMPLATE(BM_FirstPreview, GreyStepped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -1,8 +1,10 @@
 #include "SxBilateralGrid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include "SxCImgBridge.h"
 #include "SxCImgSupport.h"
@@ -12,11 +14,28 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && ! defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define CORVELLA_GRID_WIDE_LANES 1
+#endif
 
 using cimg_library::CImg;
 
 namespace
 {
+    std::atomic<bool> wideLanesAllowed { true };
+
+    // The processor's 256-bit lanes, where it has them and they are not turned off.
+    bool gridWideLanes() noexcept
+    {
+#if defined(CORVELLA_GRID_WIDE_LANES)
+        static const bool present = __builtin_cpu_supports("avx2") != 0;
+        return present && wideLanesAllowed.load(std::memory_order_relaxed);
+#else
+        return false;
+#endif
+    }
+
     struct GridShape
     {
         float samplingX, samplingY, samplingRange;
@@ -58,10 +77,15 @@ namespace
     }
 
     // Sums of values and counts per cell. Every image row falls into one grid row, so each grid
-    // row is filled by its own image rows, in scan order, and no two bands share a cell.
-    void splat(CImg<float>& grid, const GridShape& g, const CImg<unsigned char>& plane, const uint8_t* guide,
-               uint8_t edgeMin)
+    // row is filled by its own image rows, in scan order, and no two bands share a cell. The
+    // grid comes uncleared: each grid row clears its own cells first, on its own core, rather
+    // than one core clearing megabytes before the splat starts.
+    // Returns which levels each grid row was given pixels at (row Y's level z at Y × depth + z),
+    // found from its counts while they are still in the cache.
+    std::vector<uint8_t> splat(CImg<float>& grid, const GridShape& g, const CImg<unsigned char>& plane,
+                               const uint8_t* guide, uint8_t edgeMin)
     {
+        std::vector<uint8_t> filled((size_t) grid.height() * (size_t) grid.depth(), 0);
         const int width = plane.width(), height = plane.height();
         std::vector<int> firstRowOf(grid.height() + 1, height);
         for (int y = height - 1; y >= 0; --y)
@@ -71,6 +95,9 @@ namespace
         const std::vector<int> X = splatColumns(g, width), R = splatLevels(g, edgeMin);
 
         sx::forEachIndex((int) grid.height(), [&](int Y) {
+            for (int c = 0; c < grid.spectrum(); ++c)
+                for (int z = 0; z < grid.depth(); ++z)
+                    std::fill_n(grid.data(0, (unsigned int) Y, (unsigned int) z, (unsigned int) c), grid.width(), 0.0f);
             for (int y = firstRowOf[(size_t) Y]; y < firstRowOf[(size_t) Y + 1]; ++y)
             {
                 const unsigned char* values = plane.data(0, (unsigned) y);
@@ -82,7 +109,14 @@ namespace
                     grid(X[(size_t) x], Y, r, 1) += 1;
                 }
             }
+            for (int z = 0; z < grid.depth(); ++z)
+            {
+                const float* counts = grid.data(0, (unsigned int) Y, (unsigned int) z, 1);
+                filled[(size_t) Y * (size_t) grid.depth() + (size_t) z] =
+                    std::any_of(counts, counts + grid.width(), [](float n) { return n != 0.0f; }) ? 1 : 0;
+            }
         });
+        return filled;
     }
 
     // The coefficients of CImg's vanvliet (order 0) for a sigma, computed as it does.
@@ -118,7 +152,7 @@ namespace
     // The operations and their order are CImg's own loop's, in doubles, so the bytes are its;
     // restricted pointers let the compiler run the lines in vector lanes.
     template <bool backward>
-    void vanvlietStep(float* __restrict cells, const double* __restrict previous, const double* __restrict before,
+    [[gnu::always_inline]] inline void vanvlietStep(float* __restrict cells, const double* __restrict previous, const double* __restrict before,
                       double* __restrict oldest, size_t count, const VanVlietFilter& f) noexcept
     {
         const double a1 = f.a1, a2 = f.a2, a3 = f.a3, gain = f.sum;
@@ -139,7 +173,9 @@ namespace
     // at once: element n of line i is first[n * stride + i]. Each line takes the operations of
     // CImg's own one-line loop in the same order; the lines side by side keep the processor
     // busy where one line waits on its last sample.
-    void vanvlietLines(const VanVlietFilter& f, float* first, size_t count, int length, size_t stride, bool boundary)
+    // Inlined into a plain and a 256-bit copy: the lines' steps vectorise in the lanes each has.
+    [[gnu::always_inline]] inline void vanvlietLinesIn(const VanVlietFilter& f, float* first, size_t count, int length,
+                                                       size_t stride, bool boundary)
     {
         std::vector<double> state(4 * count);
         double* v1 = state.data();
@@ -185,6 +221,30 @@ namespace
         }
     }
 
+    void vanvlietLinesNarrow(const VanVlietFilter& f, float* first, size_t count, int length, size_t stride,
+                             bool boundary)
+    {
+        vanvlietLinesIn(f, first, count, length, stride, boundary);
+    }
+
+#if defined(CORVELLA_GRID_WIDE_LANES)
+    // Without FMA: each lane multiplies and adds as the plain copy does, so the bytes agree.
+    __attribute__((target("avx2"))) void vanvlietLinesWide(const VanVlietFilter& f, float* first, size_t count,
+                                                           int length, size_t stride, bool boundary)
+    {
+        vanvlietLinesIn(f, first, count, length, stride, boundary);
+    }
+#endif
+
+    void vanvlietLines(const VanVlietFilter& f, float* first, size_t count, int length, size_t stride, bool boundary)
+    {
+#if defined(CORVELLA_GRID_WIDE_LANES)
+        if (gridWideLanes())
+            return vanvlietLinesWide(f, first, count, length, stride, boundary);
+#endif
+        vanvlietLinesNarrow(f, first, count, length, stride, boundary);
+    }
+
     // The x pass over some rows of a slice: the rows are turned into columns side by side (a
     // copy, no arithmetic), filtered as lines, and turned back.
     void vanvlietRows(const VanVlietFilter& f, float* slice, int width, const std::vector<int>& rows)
@@ -206,11 +266,13 @@ namespace
         }
     }
 
-    // CImg's deriche (order 0, zero boundary) along many lines at once, element n of line i at
-    // at(i, n): each line takes the operations of CImg's one-line loop in the same order. False
-    // when CImg would do nothing for that sigma.
-    template <typename At>
-    bool dericheLines(float sigma, int lines, int length, At&& at)
+    // CImg's deriche (order 0, zero boundary) coefficients for a sigma, computed as it does.
+    struct DericheFilter
+    {
+        double a0, a1, a2, a3, b1, b2;
+    };
+
+    bool dericheFilter(float sigma, DericheFilter& f)
     {
         const double nsigma = sigma, nnsigma = nsigma < 0.1f ? 0.1f : nsigma;
         if (sigma < 0.0f || nsigma < 0.1f)
@@ -218,42 +280,100 @@ namespace
         const double alpha = 1.695f / nnsigma, ema = std::exp(-alpha), ema2 = std::exp(-2 * alpha), b1 = -2 * ema,
                      b2 = ema2, k = (1 - ema) * (1 - ema) / (1 + 2 * alpha * ema - ema2), a0 = k,
                      a1 = k * (alpha - 1) * ema, a2 = k * (alpha + 1) * ema, a3 = -k * ema2;
-        const size_t count = (size_t) lines;
+        f = { a0, a1, a2, a3, b1, b2 };
+        return true;
+    }
+
+    // One step of many lines, forward (xp: the previous inputs, yp and yb the two previous
+    // outputs) or back: CImg's one-line loop's operations in its order, in doubles; restricted
+    // pointers let the lines run in vector lanes.
+    [[gnu::always_inline]] inline void dericheForward(const float* __restrict cells, double* __restrict out,
+                                                      float* __restrict xp, double* __restrict yp,
+                                                      double* __restrict yb, size_t count, const DericheFilter& f)
+    {
+        const double a0 = f.a0, a1 = f.a1, b1 = f.b1, b2 = f.b2;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float xc = cells[i];
+            const double yc = out[i] = (double) (a0 * xc + a1 * xp[i] - b1 * yp[i] - b2 * yb[i]);
+            xp[i] = xc;
+            yb[i] = yp[i];
+            yp[i] = yc;
+        }
+    }
+
+    [[gnu::always_inline]] inline void dericheBack(float* __restrict cells, const double* __restrict forward,
+                                                   float* __restrict xn, float* __restrict xa, double* __restrict yn,
+                                                   double* __restrict ya, size_t count, const DericheFilter& f)
+    {
+        const double a2 = f.a2, a3 = f.a3, b1 = f.b1, b2 = f.b2;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float xc = cells[i];
+            const double yc = (double) (a2 * xn[i] + a3 * xa[i] - b1 * yn[i] - b2 * ya[i]);
+            xa[i] = xn[i];
+            xn[i] = xc;
+            ya[i] = yn[i];
+            yn[i] = yc;
+            cells[i] = (float) (forward[i] + yc);
+        }
+    }
+
+    // The deriche along `count` lines side by side: element n of line i is first[n * stride + i].
+    [[gnu::always_inline]] inline void dericheLinesIn(const DericheFilter& f, float* first, size_t count, int length,
+                                                      size_t stride)
+    {
         std::vector<double> forward((size_t) length * count), yb(count, 0.0), yp(count, 0.0);
         std::vector<float> xp(count, 0.0f);
         for (int m = 0; m < length; ++m)
-            for (size_t i = 0; i < count; ++i)
-            {
-                const float xc = at((int) i, m);
-                const double yc = forward[(size_t) m * count + i] = (double) (a0 * xc + a1 * xp[i] - b1 * yp[i] - b2 * yb[i]);
-                xp[i] = xc;
-                yb[i] = yp[i];
-                yp[i] = yc;
-            }
+            dericheForward(first + (size_t) m * stride, forward.data() + (size_t) m * count, xp.data(), yp.data(),
+                           yb.data(), count, f);
         std::vector<float> xn(count, 0.0f), xa(count, 0.0f);
         std::vector<double> yn(count, 0.0), ya(count, 0.0);
         for (int n = length - 1; n >= 0; --n)
-            for (size_t i = 0; i < count; ++i)
-            {
-                float& cell = at((int) i, n);
-                const float xc = cell;
-                const double yc = (double) (a2 * xn[i] + a3 * xa[i] - b1 * yn[i] - b2 * ya[i]);
-                xa[i] = xn[i];
-                xn[i] = xc;
-                ya[i] = yn[i];
-                yn[i] = yc;
-                cell = (float) (forward[(size_t) n * count + i] + yc);
-            }
+            dericheBack(first + (size_t) n * stride, forward.data() + (size_t) n * count, xn.data(), xa.data(),
+                        yn.data(), ya.data(), count, f);
+    }
+
+    void dericheLinesNarrow(const DericheFilter& f, float* first, size_t count, int length, size_t stride)
+    {
+        dericheLinesIn(f, first, count, length, stride);
+    }
+
+#if defined(CORVELLA_GRID_WIDE_LANES)
+    __attribute__((target("avx2"))) void dericheLinesWide(const DericheFilter& f, float* first, size_t count, int length,
+                                                          size_t stride)
+    {
+        dericheLinesIn(f, first, count, length, stride);
+    }
+#endif
+
+    // False when CImg would do nothing for that sigma.
+    bool dericheLines(float sigma, float* first, size_t count, int length, size_t stride)
+    {
+        DericheFilter f {};
+        if (! dericheFilter(sigma, f))
+            return false;
+#if defined(CORVELLA_GRID_WIDE_LANES)
+        if (gridWideLanes())
+        {
+            dericheLinesWide(f, first, count, length, stride);
+            return true;
+        }
+#endif
+        dericheLinesNarrow(f, first, count, length, stride);
         return true;
     }
 
     // CImg's blur(sx, sy, 0, true) then blur(0, 0, sr, false) of the grid. The x and y passes
     // run along lines inside each range slice, the range pass along lines inside each grid row.
-    void blurGrid(CImg<float>& grid, float sigmaX, float sigmaY, float sigmaRange)
+    // filled: the splat's levels per grid row.
+    void blurGrid(CImg<float>& grid, const std::vector<uint8_t>& filled, float sigmaX, float sigmaY, float sigmaRange)
     {
         const int slices = (int) grid.depth(), channels = (int) grid.spectrum();
         // Most cells stay empty (a range level is absent from most grid rows), and a recursive
-        // blur leaves a line of zeros zero: only lines with a count or a sum are run.
+        // blur leaves a line of zeros zero: only the lines the splat gave pixels are run (a sum
+        // line there may still be zero, and stays so).
         VanVlietFilter alongX {}, alongY {};
         const bool ownX = grid.width() > 1 && vanvlietFilter(sigmaX, alongX);
         const bool ownY = grid.height() > 1 && vanvlietFilter(sigmaY, alongY);
@@ -263,11 +383,8 @@ namespace
             const int width = grid.width(), height = grid.height();
             std::vector<int> rows;
             for (int y = 0; y < height; ++y)
-            {
-                const float* line = data + (size_t) y * (size_t) width;
-                if (std::any_of(line, line + width, [](float v) { return v != 0.0f; }))
+                if (filled[(size_t) y * (size_t) slices + z] != 0)
                     rows.push_back(y);
-            }
             if (rows.empty())
                 return;
             if (ownX)
@@ -290,10 +407,9 @@ namespace
         sx::forEachIndex(rows * channels, [&](int i) {
             const int y = i % rows, c = i / rows;
             float* first = grid.data(0, (unsigned int) y, 0, (unsigned int) c);
-            const auto at = [&](int line, int n) -> float& { return first[(size_t) line + (size_t) n * slice]; };
             if (ownVanVliet)
                 vanvlietLines(alongRange, first, grid.width(), grid.depth(), slice, false);
-            else if (sigmaRange >= 0.5f || ! dericheLines(sigmaRange, grid.width(), grid.depth(), at))
+            else if (sigmaRange >= 0.5f || ! dericheLines(sigmaRange, first, grid.width(), grid.depth(), slice))
             {
                 CImg<float> lines = grid.get_crop(0, y, 0, c, grid.width() - 1, y, grid.depth() - 1, c);
                 lines.vanvliet(sigmaRange, 0, 'z', 0);
@@ -344,82 +460,162 @@ namespace
                  (Icnc - Iccc + (Iccc + Icnn - Iccn - Icnc) * dz) * dy, (Iccn - Iccc) * dz };
     }
 
-#if defined(__SSE2__)
-    // Four pixels' trilinear terms at once, in the lanes, each lane with trilinearTerms' and
-    // TrilinearTerms::at's operations in their order, so each rounds as the one-pixel path does.
-    // A cell's two x corners are read as a pair: where a pixel has no x fraction (next == cell
-    // there), the second corner only enters the x term, which is multiplied by that zero.
-    struct FourCorners
+    // Each guide value's level as the lanes read it: its slice's offset in the grid, the step to
+    // the next level's slice and the fraction between them.
+    struct LevelCells
     {
-        __m128 ccc, ncc, cnc, nnc, ccn, ncn, cnn, nnn;
+        size_t offset[256], step[256];
+        float fraction[256];
+
+        LevelCells(const std::vector<Lerp>& levels, size_t sliceStride) noexcept
+        {
+            for (size_t v = 0; v < 256; ++v)
+            {
+                offset[v] = (size_t) levels[v].cell * sliceStride;
+                step[v] = (size_t) (levels[v].next - levels[v].cell) * sliceStride;
+                fraction[v] = levels[v].fraction;
+            }
+        }
     };
 
-    inline __m128 firstOfPairs(__m128 a, __m128 b) noexcept { return _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)); }
-    inline __m128 secondOfPairs(__m128 a, __m128 b) noexcept { return _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)); }
-
-    inline void pairsOf(const float* const at[4], size_t offset, __m128& cell, __m128& next) noexcept
+    // What the pixels of one image row read from the grid.
+    struct SliceRow
     {
-        const auto pair = [&](int i) { return reinterpret_cast<const __m64*>(at[i] + offset); };
-        const __m128 low = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(0)), pair(1));
-        const __m128 high = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(2)), pair(3));
-        cell = firstOfPairs(low, high);
-        next = secondOfPairs(low, high);
+        const uint8_t* edges;
+        const unsigned int* columnCells;
+        const float* fractions;
+        const LevelCells& levels;
+        Lerp row;
+        size_t rowOffset, rowStep; // the row's cell and the step to the next, in the grid
+        const float* sums;
+        const float* counts;
+    };
+
+#if defined(__SSE2__)
+    // Pixels' trilinear terms in the lanes, each lane with trilinearTerms' and TrilinearTerms::at's
+    // operations in their order, so each rounds as the one-pixel path does. A cell's two x
+    // corners are read as a pair: where a pixel has no x fraction (next == cell there), the
+    // second corner only enters the x term, which is multiplied by that zero.
+    // The corners, their sum and their reading from the grid for one lane width (laneCount
+    // pixels, read by pairsOf): ADD, SUB and MUL name its intrinsics, called directly (an
+    // unoptimised build has no out-of-line copy to take the address of).
+#define CORVELLA_GRID_TRILINEAR(Corners, Lanes, laneCount, ADD, SUB, MUL)                                                         \
+    struct Corners                                                                                                     \
+    {                                                                                                                  \
+        Lanes ccc, ncc, cnc, nnc, ccn, ncn, cnn, nnn;                                                                  \
+    };                                                                                                                 \
+    inline Lanes trilinearOf(const Corners& k, Lanes dx, Lanes dy, Lanes dz) noexcept                                  \
+    {                                                                                                                  \
+        const Lanes inner = SUB(SUB(SUB(SUB(ADD(ADD(ADD(k.ccn, k.nnn), k.cnc), k.ncc), k.cnn), k.ncn), k.ccc), k.nnc); \
+        const Lanes alongX = ADD(ADD(SUB(k.ncc, k.ccc), MUL(ADD(SUB(SUB(ADD(k.ccc, k.nnc), k.cnc), k.ncc), MUL(inner, dz)), dy)), \
+                                 MUL(SUB(SUB(ADD(k.ccc, k.ncn), k.ccn), k.ncc), dz));                                  \
+        const Lanes alongY = MUL(ADD(SUB(k.cnc, k.ccc), MUL(SUB(SUB(ADD(k.ccc, k.cnn), k.ccn), k.cnc), dz)), dy);       \
+        const Lanes alongZ = MUL(SUB(k.ccn, k.ccc), dz);                                                               \
+        return ADD(ADD(ADD(k.ccc, MUL(alongX, dx)), alongY), alongZ);                                                  \
+    }                                                                                                                  \
+    inline Lanes trilinearAt(const float* plane, const LaneCells<laneCount>& c, Lanes dx, Lanes dy, Lanes dz) noexcept \
+    {                                                                                                                  \
+        Corners k;                                                                                                     \
+        pairsOf(plane, c, nullptr, 0, k.ccc, k.ncc);                                                                   \
+        pairsOf(plane, c, nullptr, c.rowStep, k.cnc, k.nnc);                                                           \
+        pairsOf(plane, c, c.sliceStep, 0, k.ccn, k.ncn);                                                               \
+        pairsOf(plane, c, c.sliceStep, c.rowStep, k.cnn, k.nnn);                                                       \
+        return trilinearOf(k, dx, dy, dz);                                                                             \
     }
 
-    // at[i]: pixel i's cell (x, y, z) in the plane; the other corners lie rowStep (y) and
-    // sliceStep[i] (z) away.
-    inline __m128 trilinearFour(const float* const at[4], size_t rowStep, const size_t sliceStep[4], __m128 dx,
-                                __m128 dy, __m128 dz) noexcept
+    // Where pixels x … x + count − 1 of a row read: each one's cell in the sums (the counts lie
+    // as far on), its step to the next level's slice and its level fraction.
+    template <int count>
+    struct LaneCells
     {
-        FourCorners k;
-        const float* nextSlice[4];
-        for (int i = 0; i < 4; ++i)
-            nextSlice[i] = at[i] + sliceStep[i];
-        pairsOf(at, 0, k.ccc, k.ncc);
-        pairsOf(at, rowStep, k.cnc, k.nnc);
-        pairsOf(nextSlice, 0, k.ccn, k.ncn);
-        pairsOf(nextSlice, rowStep, k.cnn, k.nnn);
-        // Lambdas, not the intrinsics' addresses: an unoptimised build has no out-of-line copy.
-        const auto add = [](__m128 a, __m128 b) noexcept { return _mm_add_ps(a, b); };
-        const auto sub = [](__m128 a, __m128 b) noexcept { return _mm_sub_ps(a, b); };
-        const auto mul = [](__m128 a, __m128 b) noexcept { return _mm_mul_ps(a, b); };
-        const __m128 inner = sub(sub(sub(sub(add(add(add(k.ccn, k.nnn), k.cnc), k.ncc), k.cnn), k.ncn), k.ccc), k.nnc);
-        const __m128 alongX =
-            add(add(sub(k.ncc, k.ccc), mul(add(sub(sub(add(k.ccc, k.nnc), k.cnc), k.ncc), mul(inner, dz)), dy)),
-                mul(sub(sub(add(k.ccc, k.ncn), k.ccn), k.ncc), dz));
-        const __m128 alongY = mul(add(sub(k.cnc, k.ccc), mul(sub(sub(add(k.ccc, k.cnn), k.ccn), k.cnc), dz)), dy);
-        const __m128 alongZ = mul(sub(k.ccn, k.ccc), dz);
-        return add(add(add(k.ccc, mul(alongX, dx)), alongY), alongZ);
-    }
+        size_t cell[count], sliceStep[count];
+        alignas(32) float dz[count];
+        size_t rowStep;
 
-    // Pixels first … first + 3 of one row: their bytes, truncated as the one-pixel path's cast.
-    inline void sliceFour(unsigned char* out, const uint8_t* edges, const Lerp* columns, const float* fractions,
-                          const Lerp* levels, const Lerp& row, const float* sums, const float* counts, size_t rowStride,
-                          size_t sliceStride) noexcept
-    {
-        const float* sumAt[4];
-        const float* countAt[4];
-        size_t sliceStep[4];
-        alignas(16) float dz[4];
-        for (int i = 0; i < 4; ++i)
+        LaneCells(const SliceRow& r, int x) noexcept : rowStep(r.rowStep)
         {
-            const Lerp& level = levels[edges[i]];
-            const size_t cell = columns[i].cell + (size_t) row.cell * rowStride + (size_t) level.cell * sliceStride;
-            sumAt[i] = sums + cell;
-            countAt[i] = counts + cell;
-            sliceStep[i] = (size_t) (level.next - level.cell) * sliceStride;
-            dz[i] = level.fraction;
+            for (int i = 0; i < count; ++i)
+            {
+                const uint8_t v = r.edges[x + i];
+                cell[i] = r.columnCells[x + i] + r.rowOffset + r.levels.offset[v];
+                sliceStep[i] = r.levels.step[v];
+                dz[i] = r.levels.fraction[v];
+            }
         }
-        const size_t rowStep = (size_t) (row.next - row.cell) * rowStride;
-        const __m128 dx = _mm_loadu_ps(fractions), dy = _mm_set1_ps(row.fraction), dzs = _mm_load_ps(dz);
-        const __m128 value = trilinearFour(sumAt, rowStep, sliceStep, dx, dy, dzs);
-        const __m128 weight = trilinearFour(countAt, rowStep, sliceStep, dx, dy, dzs);
-        // The cast keeps the low byte of the truncated integer.
-        const __m128i truncated = _mm_and_si128(_mm_cvttps_epi32(_mm_div_ps(value, weight)), _mm_set1_epi32(0xff));
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(truncated, truncated), _mm_setzero_si128());
-        const int packed = _mm_cvtsi128_si32(bytes);
-        std::memcpy(out, &packed, 4);
+    };
+
+    // Two pixels' pairs of x corners in one register: a's cell and next, then b's.
+    inline __m128 twoPairs(const float* a, const float* b) noexcept
+    {
+        return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(a)),
+                            reinterpret_cast<const __m64*>(b));
     }
+
+    // Four pixels' corners of plane, offset (y and z) away from their cells.
+    inline void pairsOf(const float* plane, const LaneCells<4>& c, const size_t* offset, size_t rowOffset, __m128& cell,
+                        __m128& next) noexcept
+    {
+        const auto at = [&](int i) { return plane + c.cell[i] + (offset != nullptr ? offset[i] : 0) + rowOffset; };
+        const __m128 low = twoPairs(at(0), at(1)), high = twoPairs(at(2), at(3));
+        cell = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+        next = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+
+    CORVELLA_GRID_TRILINEAR(FourCorners, __m128, 4, _mm_add_ps, _mm_sub_ps, _mm_mul_ps)
+
+    // The truncated quotients' low bytes (the one-pixel path's cast), as 16-bit lanes.
+    inline __m128i lowBytesOf(__m128i truncated) noexcept { return _mm_and_si128(truncated, _mm_set1_epi32(0xff)); }
+
+    // Pixels x … x + 3 of one row.
+    inline void sliceFour(unsigned char* out, const SliceRow& r, int x) noexcept
+    {
+        const LaneCells<4> c(r, x);
+        const __m128 dx = _mm_loadu_ps(r.fractions + x), dy = _mm_set1_ps(r.row.fraction), dz = _mm_load_ps(c.dz);
+        const __m128 value = trilinearAt(r.sums, c, dx, dy, dz), weight = trilinearAt(r.counts, c, dx, dy, dz);
+        const __m128i bytes = lowBytesOf(_mm_cvttps_epi32(_mm_div_ps(value, weight)));
+        const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128()));
+        std::memcpy(out + x, &packed, 4);
+    }
+
+#if defined(CORVELLA_GRID_WIDE_LANES)
+    // The same eight pixels at a time in 256-bit lanes, for processors that have them.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+    inline void pairsOf(const float* plane, const LaneCells<8>& c, const size_t* offset, size_t rowOffset, __m256& cell,
+                        __m256& next) noexcept
+    {
+        const float* at[8];
+        for (int i = 0; i < 8; ++i)
+            at[i] = plane + c.cell[i] + (offset != nullptr ? offset[i] : 0) + rowOffset;
+        // Pixels 0–3 in the low half, 4–7 in the high one, as the shuffle pairs them in each half.
+        const __m256 low = _mm256_insertf128_ps(_mm256_castps128_ps256(twoPairs(at[0], at[1])), twoPairs(at[4], at[5]), 1);
+        const __m256 high = _mm256_insertf128_ps(_mm256_castps128_ps256(twoPairs(at[2], at[3])), twoPairs(at[6], at[7]), 1);
+        cell = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+        next = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+
+    CORVELLA_GRID_TRILINEAR(EightCorners, __m256, 8, _mm256_add_ps, _mm256_sub_ps, _mm256_mul_ps)
+
+    // Pixels from x on in eights while eight are left; returns the first pixel not done.
+    __attribute__((noinline)) int sliceEights(unsigned char* out, const SliceRow& r, int x, int width) noexcept
+    {
+        for (; x + 8 <= width; x += 8)
+        {
+            const LaneCells<8> c(r, x);
+            const __m256 dx = _mm256_loadu_ps(r.fractions + x), dy = _mm256_set1_ps(r.row.fraction),
+                         dz = _mm256_load_ps(c.dz);
+            const __m256 value = trilinearAt(r.sums, c, dx, dy, dz), weight = trilinearAt(r.counts, c, dx, dy, dz);
+            const __m256i truncated = _mm256_cvttps_epi32(_mm256_div_ps(value, weight));
+            const __m128i low = lowBytesOf(_mm256_castsi256_si128(truncated)),
+                          high = lowBytesOf(_mm256_extracti128_si256(truncated, 1));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
+                             _mm_packus_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128()));
+        }
+        return x;
+    }
+#pragma GCC pop_options
+#endif
+#undef CORVELLA_GRID_TRILINEAR
 #endif
 
     // Every pixel becomes the blurred sum over the blurred count at its cell.
@@ -429,14 +625,17 @@ namespace
         const int width = plane.width();
         std::vector<Lerp> columns((size_t) width), levels(256);
         std::vector<float> fractions((size_t) width);
+        std::vector<unsigned int> columnCells((size_t) width);
         for (int x = 0; x < width; ++x)
         {
             columns[(size_t) x] = lerpAt(x / g.samplingX + g.paddingX, grid.width());
             fractions[(size_t) x] = columns[(size_t) x].fraction;
+            columnCells[(size_t) x] = columns[(size_t) x].cell;
         }
         for (int v = 0; v < 256; ++v)
             levels[(size_t) v] = lerpAt(((float) v - edgeMin) / g.samplingRange + g.paddingRange, grid.depth());
         const size_t rowStride = grid.width(), sliceStride = (size_t) grid.width() * grid.height();
+        const auto levelCells = std::make_unique<LevelCells>(levels, sliceStride);
         const float* sums = grid.data(0, 0, 0, 0);
         const float* counts = grid.data(0, 0, 0, 1);
         sx::forEachRowBandOf(plane.height(), width, [&](int firstRow, int endRow) {
@@ -450,9 +649,15 @@ namespace
                 int lastEdge = -1;
                 int x = 0;
 #if defined(__SSE2__)
+                const SliceRow lanes { edges, columnCells.data(), fractions.data(), *levelCells, row,
+                                       (size_t) row.cell * rowStride, (size_t) (row.next - row.cell) * rowStride,
+                                       sums, counts };
+#if defined(CORVELLA_GRID_WIDE_LANES)
+                if (gridWideLanes())
+                    x = sliceEights(out, lanes, x, width);
+#endif
                 for (; x + 4 <= width; x += 4)
-                    sliceFour(out + x, edges + x, &columns[(size_t) x], &fractions[(size_t) x], levels.data(), row, sums,
-                              counts, rowStride, sliceStride);
+                    sliceFour(out, lanes, x);
 #endif
                 for (; x < width; ++x)
                 {
@@ -487,9 +692,9 @@ void bilateralGridPlane(CImg<unsigned char>& plane, const uint8_t* guide, uint8_
     const float delta = (float) (edgeMax - edgeMin);
     const GridShape g = shapeOf(plane.width(), plane.height(), delta, sigma, sigmaRange, samplingX, samplingY,
                                 samplingRange);
-    CImg<float> grid(g.width, g.height, g.depth, 2, 0.0f);
-    splat(grid, g, plane, guide, edgeMin);
-    blurGrid(grid, sigma / g.samplingX, sigma / g.samplingY, sigmaRange / g.samplingRange);
+    CImg<float> grid(g.width, g.height, g.depth, 2); // cleared by the splat
+    const std::vector<uint8_t> filled = splat(grid, g, plane, guide, edgeMin);
+    blurGrid(grid, filled, sigma / g.samplingX, sigma / g.samplingY, sigmaRange / g.samplingRange);
 
     sliceGrid(plane, grid, g, guide, edgeMin);
 }
@@ -553,4 +758,10 @@ bool bilateralFilterGreyColor(SxImageRgbaBytes& image, float spatialSigma, float
                 pixel[1] = pixel[2] = pixel[3] = in[x];
         }
     });
+}
+
+bool setBilateralGridWideLanes(bool allowed) noexcept
+{
+    wideLanesAllowed.store(allowed, std::memory_order_relaxed);
+    return gridWideLanes();
 }

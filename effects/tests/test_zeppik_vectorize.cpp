@@ -500,6 +500,31 @@ TEST_F(ZeppikVectorize, OnlyWhatTheSmoothingReadsSmoothsAgainAndTheKeptHalvesRen
     }
 }
 
+// A lower layer rendered anew under the same pointer: a pixel changed in place in any row, the
+// last rows included, smooths the halves again, and the result is a fresh render's.
+TEST_F(ZeppikVectorize, APixelChangedInPlaceAnywhereSmoothsAgain)
+{
+    // Narrow and tall: the rows are hashed in several bands, the last one short.
+    for (const int row : { 1500, 2099 })
+    {
+        auto picture = makePicture(64, 2100);
+        CountingCartoon style;
+        setLook(style, 0);
+        RenderRequest request = requestFor(*picture);
+        style.getResult(request);
+        const int flattened = style.halvesFlattened;
+        picture->getLinePointer(row)[5] ^= 0x40;
+        style.setNeedsRender(true);
+        SxHeldImage<SxImageRgbaBytes> kept = copyOf(style.getResult(request));
+        EXPECT_EQ(style.halvesFlattened - flattened, 2) << "row " << row;
+
+        CountingCartoon fresh;
+        fresh.settings = style.settings;
+        ASSERT_NE(kept, nullptr);
+        EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*kept)) << "row " << row;
+    }
+}
+
 // Rezoruz recolours the kept smoothing: each of its own settings gives what a fresh render with
 // it gives, and an outline change keeps its colours.
 TEST_F(ZeppikVectorize, RezoruzRecoloursTheKeptSmoothingForEachOfItsSettings)

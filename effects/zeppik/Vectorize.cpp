@@ -1,11 +1,14 @@
 #include "Vectorize.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 #include "colour/SxBlendModes.h"
 #include "colour/SxToneAdjust.h"
 #include "effects/EffectImageCache.h"
 #include "effects/EffectPresetBundle.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxCImgBridge.h"
 #include "imaging/SxHueSaturation.h"
@@ -63,10 +66,21 @@ namespace
     }
 
     // Which pixels an outline was traced from: an outline of the same settings over other
-    // pixels (a lower layer changed) must not be reused.
+    // pixels (a lower layer changed) must not be reused. Each render hashes megabytes before its
+    // halves can start, so the rows are hashed in bands on all cores, then the bands' hashes.
     juce::String fingerprint(const SxImageRgbaBytes* image)
     {
-        return image != nullptr ? pixelCacheKey(*image) : juce::String("-");
+        if (image == nullptr || image->isEmpty())
+            return "-";
+        const int bandRows = sx::rowBandHeight(image->width);
+        std::vector<size_t> bandHashes((size_t) ((image->height + bandRows - 1) / bandRows));
+        const size_t stride = (size_t) image->getLineStride();
+        sx::forEachRowBand(image->height, bandRows, [&](int firstRow, int endRow) {
+            const std::string_view rows((const char*) image->getLinePointer(firstRow), stride * (size_t) (endRow - firstRow));
+            bandHashes[(size_t) (firstRow / bandRows)] = std::hash<std::string_view>()(rows);
+        });
+        const std::string_view hashes((const char*) bandHashes.data(), bandHashes.size() * sizeof(size_t));
+        return juce::String::toHexString((juce::int64) std::hash<std::string_view>()(hashes));
     }
 
     SxRectF clippedRegion(const SxRectF& requested, const SxImageRgbaBytes& image)
@@ -244,11 +258,10 @@ juce::String Vectorize::smoothingKey(const RenderRequest& renderRequest) const
 
 void Vectorize::prepareHalves(const RenderRequest& renderRequest)
 {
-    copyRenderInput(renderRequest);
     SxImageRgbaBytes* target = getWorkingImage();
     reusedTop = reusedBottom = nullptr;
     if (target == nullptr)
-        return;
+        return copyRenderInput(renderRequest);
     // Found here, on the render thread, so a drop asked for meanwhile cannot leave a half
     // without its smoothing and without the pre-pass it was made from.
     renderSmoothingKey = smoothingKey(renderRequest);
@@ -256,18 +269,24 @@ void Vectorize::prepareHalves(const RenderRequest& renderRequest)
     reusedTop = smoothedTop.find(target->width, split.topRows, renderSmoothingKey);
     reusedBottom = smoothedBottom.find(target->width, target->height - split.bottomFirst, renderSmoothingKey);
     const float saturation = renderLook.saturation;
-    if (saturation == 0.0f || ((reusedTop != nullptr || split.topRows == 0) && reusedBottom != nullptr))
+    const SxImageRgbaBytes* input = renderRequest.input;
+    // A kept pre-pass of the input's size is copied over the working image once, not after the
+    // input.
+    const bool halvesKept = (reusedTop != nullptr || split.topRows == 0) && reusedBottom != nullptr;
+    const bool keptPrePass = saturation != 0.0f && ! halvesKept && renderRequest.fullSize == 0 && input != nullptr
+                             && input != target && input->width == target->width && input->height == target->height;
+    if (! keptPrePass)
+        copyRenderInput(renderRequest);
+    if (saturation == 0.0f || halvesKept)
         return;
     // A save's input is saturated in place: it is not kept, and a copy would double its memory.
     if (renderRequest.fullSize != 0)
-    {
-        saturatePrePass(*target, saturation);
-        return;
-    }
+        return saturatePrePass(*target, saturation);
+    const SxImageRgbaBytes& unsaturated = keptPrePass ? *input : *target;
     const juce::String key = inputFingerprint + "|" + exactCacheKey(saturation);
     const SxHeldImage<SxImageRgbaBytes> saturated =
         keptOrMade(saturatedInput, target->width, target->height, key, true, [&] {
-            SxHeldImage<SxImageRgbaBytes> made(target->clone());
+            SxHeldImage<SxImageRgbaBytes> made(unsaturated.clone());
             saturatePrePass(*made, saturation);
             return made;
         });

@@ -68,14 +68,17 @@ TEST(BilateralGrid, MatchesCImgByteForByteOnAnyNumberOfThreads)
         const CImg<unsigned char> expected = cimgReference(plane, c.low, c.high, c.sigma, c.sigmaRange, c.samplingX,
                                                            c.samplingY, c.samplingRange);
         for (const int threads : { 1, 8 })
-        {
-            CImg<unsigned char> banded(plane);
-            sx::runWithThreadLimit(threads, [&] {
-                bilateralGridPlane(banded, plane.data(), c.low, c.high, c.sigma, c.sigmaRange, c.samplingX, c.samplingY,
-                                   c.samplingRange);
-            });
-            EXPECT_TRUE(banded == expected) << c.name << " on " << threads << " threads";
-        }
+            for (const bool wide : { true, false })
+            {
+                setBilateralGridWideLanes(wide);
+                CImg<unsigned char> banded(plane);
+                sx::runWithThreadLimit(threads, [&] {
+                    bilateralGridPlane(banded, plane.data(), c.low, c.high, c.sigma, c.sigmaRange, c.samplingX,
+                                       c.samplingY, c.samplingRange);
+                });
+                EXPECT_TRUE(banded == expected) << c.name << " on " << threads << " threads, wide lanes " << wide;
+            }
+        setBilateralGridWideLanes(true);
     }
 }
 
