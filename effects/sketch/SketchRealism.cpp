@@ -9,6 +9,7 @@
 #include "imaging/SxUnsharpMask.h"
 #include "effects/BandImages.h"
 #include "effects/SharedTensorFields.h"
+#include "foundation/SxRowBands.h"
 
 using cimg_library::CImg;
 
@@ -79,29 +80,44 @@ sketch::RealismBands sketch::realismBands(int height, float scale) noexcept
     return bands;
 }
 
+namespace
+{
+    // The chain's filters up to the smoothing, on the band in place.
+    void filterRealismBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, float s)
+    {
+        bilateralFilterColor(band, s * 5.5f, 18.0f, 15.0f, 1);
+        band.mixWith(source, firstSourceMix);
+        equalizeLocalHistogram(band, band, 0.45f, 1.0f, 3.0f, 0.3f, 0.45f);
+        band.mixWith(source, secondSourceMix);
+
+        const SxHeldImage<SxImageRgbaBytes> kept(band.clone());
+        bilateralFilterColor(band, s * 5.5f, 18.0f, 15.0f, 1);
+        band.mixWith(*kept, smoothedMix);
+
+        adjustSaturationColor(band, band, tuneE);
+        const SxHeldImage<SxImageRgbaBytes> unsharpened(band.clone());
+        unsharpMaskColor(band, *unsharpened, s * 100.0f, sharpenAmount);
+    }
+}
+
 void sketch::paintRealismBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, CImg<float>& field, float scale)
 {
     if (band.isEmpty())
         return;
-    // A band smaller than the tensors' working size gets its field at its own size, as the
-    // kernel's own smoothing does: an enlarged copy would cost a working-size field for a
-    // thumbnail and bring out no structure the band lacks.
-    if (field.is_empty())
-        diffusionTensorsFromColor(field, band, 1.75f, 1.0f, false, anisotropicSmoothAlphaAtFullSize(band.width, band.height));
-    const float s = scale;
-    bilateralFilterColor(band, s * 5.5f, 18.0f, 15.0f, 1);
-    band.mixWith(source, firstSourceMix);
-    equalizeLocalHistogram(band, band, 0.45f, 1.0f, 3.0f, 0.3f, 0.45f);
-    band.mixWith(source, secondSourceMix);
-
-    const SxHeldImage<SxImageRgbaBytes> kept(band.clone());
-    bilateralFilterColor(band, s * 5.5f, 18.0f, 15.0f, 1);
-    band.mixWith(*kept, smoothedMix);
-
-    adjustSaturationColor(band, band, tuneE);
-    const SxHeldImage<SxImageRgbaBytes> unsharpened(band.clone());
-    unsharpMaskColor(band, *unsharpened, s * 100.0f, sharpenAmount);
-    anisotropicSmoothColor(band, smoothAmplitude, 1.1f, 60.0f, s, field.is_empty() ? nullptr : &field, nullptr);
+    // An empty field is made from the band as it comes in and is read only by the last step: it
+    // is built from a copy beside the filters, as its tensor passes run on one core.
+    const SxHeldImage<SxImageRgbaBytes> entry(field.is_empty() ? band.clone() : nullptr);
+    sx::forEachIndex(2, [&](int task) {
+        if (task == 1)
+            filterRealismBand(band, source, scale);
+        // A band smaller than the tensors' working size gets its field at its own size, as the
+        // kernel's own smoothing does: an enlarged copy would cost a working-size field for a
+        // thumbnail and bring out no structure the band lacks.
+        else if (entry != nullptr)
+            diffusionTensorsFromColor(field, *entry, 1.75f, 1.0f, false,
+                                      anisotropicSmoothAlphaAtFullSize(entry->width, entry->height));
+    });
+    anisotropicSmoothColor(band, smoothAmplitude, 1.1f, 60.0f, scale, field.is_empty() ? nullptr : &field, nullptr);
 }
 
 SxImageRgbaBytes* sketch::buildRealismImage(const SxImageRgbaBytes& input, float scale, bool sharedFields)
