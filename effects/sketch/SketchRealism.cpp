@@ -1,5 +1,6 @@
 #include "SketchRealism.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include "imaging/SxCImgBridge.h"
@@ -9,6 +10,7 @@
 #include "imaging/SxUnsharpMask.h"
 #include "effects/BandImages.h"
 #include "effects/SharedTensorFields.h"
+#include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxRowBands.h"
 
 using cimg_library::CImg;
@@ -42,8 +44,9 @@ namespace
         SxHeldImage<SxImageRgbaBytes> lowerWork(bandOf(image, split.bottomFirst, bottomRows));
         SxHeldImage<SxImageRgbaBytes> lowerSource(bandOf(input, split.bottomFirst, bottomRows));
         {
-            SketchRealismThread upper(*upperWork, *upperSource, fields[0], scale);
-            SketchRealismThread lower(*lowerWork, *lowerSource, fields[1], scale);
+            // Each band's rows that the other one's copy replaces only feed its neighbourhood filters.
+            SketchRealismThread upper(*upperWork, *upperSource, fields[0], scale, { 0, split.half });
+            SketchRealismThread lower(*lowerWork, *lowerSource, fields[1], scale, { split.overlap, bottomRows });
             upper.startThread();
             lower.startThread();
             upper.waitForThreadToExit(-1);
@@ -60,7 +63,7 @@ namespace
         auto* image = input.clone();
         const sketch::RealismBands bands = sketch::realismBands(image->height, scale);
         if (bands.single)
-            sketch::paintRealismBand(*image, input, fields[0], scale);
+            sketch::paintRealismBand(*image, input, fields[0], scale, { 0, image->height });
         else
             paintTwoBands(*image, input, bands.split, scale, fields);
         return image;
@@ -100,7 +103,8 @@ namespace
     }
 }
 
-void sketch::paintRealismBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, CImg<float>& field, float scale)
+void sketch::paintRealismBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, CImg<float>& field, float scale,
+                               KeptRows kept)
 {
     if (band.isEmpty())
         return;
@@ -117,7 +121,14 @@ void sketch::paintRealismBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& so
             diffusionTensorsFromColor(field, *entry, 1.75f, 1.0f, false,
                                       anisotropicSmoothAlphaAtFullSize(entry->width, entry->height));
     });
-    anisotropicSmoothColor(band, smoothAmplitude, 1.1f, 60.0f, scale, field.is_empty() ? nullptr : &field, nullptr);
+    // The smoothing reads every row but walks only from the kept ones: its mask is 255 there,
+    // which leaves a streamline's length as it is, and 0 on the others.
+    const bool everyRow = kept.first <= 0 && kept.end >= band.height;
+    SxImageAlphaByte walked(everyRow ? 0 : band.width, everyRow ? 0 : band.height);
+    for (int y = 0; y < walked.height; ++y)
+        std::fill_n(walked.getLinePointer(y), walked.width, y >= kept.first && y < kept.end ? 255 : 0);
+    anisotropicSmoothColor(band, smoothAmplitude, 1.1f, 60.0f, scale, field.is_empty() ? nullptr : &field,
+                           everyRow ? nullptr : &walked);
 }
 
 SxImageRgbaBytes* sketch::buildRealismImage(const SxImageRgbaBytes& input, float scale, bool sharedFields)
@@ -139,9 +150,10 @@ bool sketch::realismTensorsHeld() { return sharedTensors().held(); }
 
 //==============================================================================
 SketchRealismThread::SketchRealismThread(SxImageRgbaBytes& workBand, const SxImageRgbaBytes& sourceBand,
-                                         CImg<float>& tensorField, float scale)
-    : juce::Thread("SketchRealismThread"), work(workBand), source(sourceBand), field(tensorField), renderScale(scale)
+                                         CImg<float>& tensorField, float scale, sketch::KeptRows keptRows)
+    : juce::Thread("SketchRealismThread"), work(workBand), source(sourceBand), field(tensorField), renderScale(scale),
+      kept(keptRows)
 {
 }
 
-void SketchRealismThread::run() { sketch::paintRealismBand(work, source, field, renderScale); }
+void SketchRealismThread::run() { sketch::paintRealismBand(work, source, field, renderScale, kept); }
