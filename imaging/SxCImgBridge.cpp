@@ -157,16 +157,22 @@ namespace
         // angle count and truncated, to the result; a length ≤ 0 adds nothing. Each walk needs
         // its last step before its next read, so one walk alone leaves the core waiting on
         // memory: eight are kept in flight and a finished one takes the next pixel at once.
+        // The columns [right, nextRight) are the band's next tile, fetched as this one is walked;
+        // margin is about how far a walk goes.
         template <typename Length>
-        void walkTile(CImg<unsigned char>& result, int first, int end, int left, int right, const Length& lengthAt,
-                      float angleCount) const
+        void walkTile(CImg<unsigned char>& result, int first, int end, int left, int right, int nextRight, int margin,
+                      const Length& lengthAt, float angleCount) const
         {
             const Reach r = reach();
+            TilePrefetch prefetch(r, std::max(0, first - margin), std::min(h, end + margin), std::max(0, right - margin),
+                                  std::min(w, nextRight + margin));
             Walk walks[lanes];
             int used = 0, nextX = left, nextY = first;
             const auto startNext = [&](Walk& k) {
                 while (nextY < end)
                 {
+                    prefetch.next();
+                    prefetch.next();
                     const int x = nextX, y = nextY;
                     if (++nextX == right)
                         nextX = left, ++nextY;
@@ -223,6 +229,38 @@ namespace
             const Step* directions;
             size_t width;
             unsigned lastX, lastY; // in 64ths
+        };
+
+        // A walk's reads follow no order a hardware prefetcher sees: the next tile's rows (and
+        // their margin) are asked for a line or two a walk while this tile is walked, so its
+        // walks find them in the core's cache instead of each waiting on memory.
+        class TilePrefetch
+        {
+        public:
+            TilePrefetch(const Reach& reach, int firstRow, int endRow, int left, int right) noexcept
+                : r(reach), y(firstRow), endY(endRow), from(left), to(right), x(left)
+            {
+            }
+
+            void next() noexcept
+            {
+                if (y >= endY || from >= to)
+                    return;
+                const size_t at = (size_t) y * r.width + (size_t) x;
+                __builtin_prefetch(r.colours + at);
+                if ((x - from) % (8 * linesPerDirectionLine) == 0)
+                    __builtin_prefetch(r.directions + at);
+                x += 8; // a 64-byte line of colours
+                if (x >= to)
+                    x = from, ++y;
+            }
+
+        private:
+            static constexpr int linesPerDirectionLine = 4; // colours are 8 bytes, directions 2
+            const Reach& r;
+            int y;
+            const int endY, from, to;
+            int x;
         };
 
         const CImg<float>& field;
@@ -716,6 +754,8 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
         StreamlineSmoother smoother(planes, field, step);
         const float baseLength = std::sqrt(2.0f * std::max(amplitude, 0.0f)) * lengthScale;
         const float angleCount = 360.0f / angleStep;
+        // A step moves about 1.1 pixels and a streamline is up to about 1.1 · baseLength long.
+        const int margin = (int) std::min(64.0f, std::ceil(1.25f * baseLength / step));
         const auto lengthAt = [&](int x, int y) {
             float length = smoother.directionLength(x, y) * baseLength;
             if (mask != nullptr)
@@ -731,7 +771,11 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
             constexpr int tileWidth = 256;
             sx::forEachRowBandOf(h, w, [&](int first, int end) {
                 for (int left = 0; left < w; left += tileWidth)
-                    smoother.walkTile(result, first, end, left, std::min(w, left + tileWidth), lengthAt, angleCount);
+                {
+                    const int right = std::min(w, left + tileWidth);
+                    smoother.walkTile(result, first, end, left, right, std::min(w, right + tileWidth), margin, lengthAt,
+                                      angleCount);
+                }
             });
         }
         result.move_to(planes);
