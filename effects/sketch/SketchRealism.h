@@ -32,7 +32,7 @@ namespace sketch
 
     // The worker chain on one band in place (source: the same rows of the input, read only).
     // An empty field is filled from the band first. Only the kept rows come out finished: the
-    // others are left as they fed the kept ones' filters.
+    // others feed the kept ones' filters, and the last step, the smoothing, leaves them black.
     void paintRealismBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, cimg_library::CImg<float>& field,
                           float scale, KeptRows kept);
 
