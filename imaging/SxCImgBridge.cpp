@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 #include "SxBilateralGrid.h"
@@ -91,27 +92,33 @@ namespace
     class StreamlineSmoother
     {
     public:
-        StreamlineSmoother(const CImg<unsigned char>& planes, const CImg<float>& tensors)
+        StreamlineSmoother(const CImg<unsigned char>& planes, const CImg<float>& tensors, float stepLength)
             : field(tensors), w(planes.width()), h(planes.height()), fw(tensors.width()),
               fieldSize((size_t) tensors.width() * (size_t) tensors.height()), planeSize((size_t) w * (size_t) h),
-              pixels(planeSize), steps(fieldSize), column((size_t) w), rowOffset((size_t) h)
+              step(stepLength), colours(planeSize), directions(planeSize), steps(fieldSize), column((size_t) w), rowOffset((size_t) h)
         {
             // A walk visits its samples in no order the cache can follow: the three planes side by
-            // side in one word, and both step components together, cost one miss a sample
-            // instead of five.
+            // side in one word cost one miss a sample instead of three, and summed in 16-bit
+            // fields they take one add.
             const unsigned char* p = planes.data();
             sx::forEachRowBandOf(h, w, [&](int first, int end) {
                 for (size_t i = (size_t) first * (size_t) w; i < (size_t) end * (size_t) w; ++i)
-                    pixels[i] = { p[i], p[planeSize + i], p[2 * planeSize + i], 0 };
+                    colours[i] = (uint64_t) p[i] | (uint64_t) p[planeSize + i] << 16 | (uint64_t) p[2 * planeSize + i] << 32;
             });
             const float mx = (float) fw / (float) w, my = (float) field.height() / (float) h;
             for (int x = 0; x < w; ++x)
                 column[(size_t) x] = std::min((int) ((float) x * mx), fw - 1);
             for (int y = 0; y < h; ++y)
                 rowOffset[(size_t) y] = (size_t) std::min((int) ((float) y * my), field.height() - 1) * (size_t) fw;
+            // How far a walk has gone after each step, summed in floats as a walk sums it: a
+            // walk's sample count is then known before it starts.
+            float walked = 0.0f;
+            for (float& after : walkedAfter)
+                after = walked += step;
         }
 
-        // The field's directions at angle theta (degrees).
+        // The field's directions at angle theta (degrees), also spread to every pixel: a step's
+        // next position then waits on one read of a small plane, not on three.
         void setAngle(float theta)
         {
             const double radians = theta * 3.14159265358979323846 / 180.0;
@@ -127,6 +134,15 @@ namespace
                     steps[i] = { (signed char) (quantised(k * u) - 128), (signed char) (quantised(k * v) - 128) };
                 }
             });
+            sx::forEachRowBandOf(h, w, [&](int first, int end) {
+                for (int y = first; y < end; ++y)
+                {
+                    const Step* fieldRow = steps.data() + rowOffset[(size_t) y];
+                    Step* row = directions.data() + (size_t) y * (size_t) w;
+                    for (int x = 0; x < w; ++x)
+                        row[x] = fieldRow[column[(size_t) x]];
+                }
+            });
         }
 
         // The direction's own length at (x, y), which the streamline length scales.
@@ -137,94 +153,221 @@ namespace
             return std::sqrt(dx * dx + 1.0e-5f + dy * dy);
         }
 
-        // One streamline from a pixel: where it is (in 64ths of a pixel), how far it went and
-        // what it gathered. Byte sums are whole numbers, as exact in an int as in a float.
-        struct Walk
+        // Walks from every pixel of rows [first, end) and columns [left, right) for
+        // lengthAt(x, y) in steps of `step` and adds the mean of the samples, divided by the
+        // angle count and truncated, to the result; a length ≤ 0 adds nothing. Each walk needs
+        // its last step before its next read, so one walk alone leaves the core waiting on
+        // memory: eight are kept in flight and a finished one takes the next pixel at once.
+        // The columns [right, nextRight) are the band's next tile, fetched as this one is walked;
+        // margin is about how far a walk goes.
+        template <typename Length>
+        void walkTile(CImg<unsigned char>& result, int first, int end, int left, int right, int nextRight, int margin,
+                      const Length& lengthAt, float angleCount) const
         {
-            int x = 0;
-            float length = 0.0f, walked = 0.0f;
-            int X = 0, Y = 0;
-            int sum[3] = { 0, 0, 0 };
-            int count = 0;
-        };
-
-        // Walks from each start pixel for its length in steps of `step` and adds the mean of the
-        // samples, divided by the angle count and truncated, to the accumulator. The walks are
-        // independent; taking their steps in turn lets the processor overlap their reads, which
-        // one walk alone cannot (each step needs the one before).
-        template <int lanes>
-        void accumulate(CImg<unsigned char>& result, int y, Walk (&walks)[lanes], int used, float step,
-                        float angleCount) const
-        {
-            bool going[lanes] = {};
-            for (int l = 0; l < used; ++l)
-            {
-                walks[l].X = walks[l].x * 64;
-                walks[l].Y = y * 64;
-                going[l] = true;
-            }
-            for (int active = used; active > 0;)
-            {
-                active = 0;
-                for (int l = 0; l < used; ++l)
-                    if (going[l])
-                    {
-                        going[l] = advance(walks[l], step);
-                        active += going[l] ? 1 : 0;
-                    }
-            }
-            unsigned char* out = result.data();
-            for (int l = 0; l < used; ++l)
-            {
-                const Walk& k = walks[l];
-                if (k.count == 0)
-                    continue;
-                const size_t here = (size_t) y * (size_t) w + (size_t) k.x;
-                for (int c = 0; c < 3; ++c)
+            const Reach r = reach();
+            TilePrefetch prefetch(r, std::max(0, first - margin), std::min(h, end + margin), std::max(0, right - margin),
+                                  std::min(w, nextRight + margin));
+            Walk walks[lanes];
+            int used = 0, nextX = left, nextY = first;
+            const auto startNext = [&](Walk& k) {
+                while (nextY < end)
                 {
-                    unsigned char& v = out[(size_t) c * planeSize + here];
-                    v = (unsigned char) std::clamp(truncToInt((float) v + (float) k.sum[c] / (float) k.count / angleCount), 0,
-                                                   255);
+                    prefetch.next();
+                    prefetch.next();
+                    const int x = nextX, y = nextY;
+                    if (++nextX == right)
+                        nextX = left, ++nextY;
+                    const float length = lengthAt(x, y);
+                    // No length, no sample: the pixel stays as it is.
+                    if (!(length > 0.0f))
+                        continue;
+                    if (start(k, x, y, length))
+                        return true;
+                    walkLong(result, x, y, length, angleCount);
                 }
-            }
+                return false;
+            };
+            while (used < lanes && startNext(walks[used]))
+                ++used;
+            while (used > 0)
+                for (int i = 0; i < used;)
+                {
+                    Walk& k = walks[i];
+                    if (advance(r, k))
+                    {
+                        ++i;
+                        continue;
+                    }
+                    finish(result, k, angleCount);
+                    if (startNext(k))
+                        ++i;
+                    else
+                        k = walks[--used]; // the last walk fills the gap and is stepped in its place
+                }
         }
 
     private:
-        struct Pixel
-        {
-            unsigned char c[4];
-        };
         struct Step
         {
             signed char x, y; // 64ths of a pixel
+        };
+        // One streamline: where it is (in 64ths of a pixel), the samples it has left and has
+        // planned, and what it gathered, the three channels in 16-bit fields of one word.
+        struct Walk
+        {
+            int X, Y, left, planned, x, y;
+            uint64_t sum;
+        };
+        static constexpr int lanes = 8;
+        // A 16-bit channel sum holds 257 samples of 255; longer walks sum in ints, one by one.
+        static constexpr int packedSamples = 256;
+
+        // What a step reads, held in locals: a walk's stores could otherwise alias the members
+        // and have every step load them again.
+        struct Reach
+        {
+            const uint64_t* colours;
+            const Step* directions;
+            size_t width;
+            unsigned lastX, lastY; // in 64ths
+        };
+
+        // A walk's reads follow no order a hardware prefetcher sees: the next tile's rows (and
+        // their margin) are asked for a line or two a walk while this tile is walked, so its
+        // walks find them in the core's cache instead of each waiting on memory.
+        class TilePrefetch
+        {
+        public:
+            TilePrefetch(const Reach& reach, int firstRow, int endRow, int left, int right) noexcept
+                : r(reach), y(firstRow), endY(endRow), from(left), to(right), x(left)
+            {
+            }
+
+            void next() noexcept
+            {
+                if (y >= endY || from >= to)
+                    return;
+                const size_t at = (size_t) y * r.width + (size_t) x;
+                __builtin_prefetch(r.colours + at);
+                if ((x - from) % (8 * linesPerDirectionLine) == 0)
+                    __builtin_prefetch(r.directions + at);
+                x += 8; // a 64-byte line of colours
+                if (x >= to)
+                    x = from, ++y;
+            }
+
+        private:
+            static constexpr int linesPerDirectionLine = 4; // colours are 8 bytes, directions 2
+            const Reach& r;
+            int y;
+            const int endY, from, to;
+            int x;
         };
 
         const CImg<float>& field;
         const int w, h, fw;
         const size_t fieldSize, planeSize;
-        std::vector<Pixel> pixels;
+        const float step;
+        std::vector<uint64_t> colours; // R, G, B in 16 bits each
+        std::vector<Step> directions; // the field's step at every pixel, for the angle set
         std::vector<Step> steps;
         std::vector<int> column;
         std::vector<size_t> rowOffset;
+        float walkedAfter[packedSamples] = {};
 
         size_t fieldIndex(int x, int y) const noexcept { return rowOffset[(size_t) y] + (size_t) column[(size_t) x]; }
 
-        // One step of a walk: inside the image it samples and moves on; false once it is done.
-        bool advance(Walk& k, float step) const noexcept
+        // A walk goes on while its length is beyond what it has walked: it takes the samples up
+        // to the first step whose distance reaches the length. False for a walk too long to
+        // sum packed.
+        bool start(Walk& k, int x, int y, float length) const noexcept
+        {
+            // The steps' distances grow by about `step`: the first that reaches the length is
+            // found from its estimate in a step or two.
+            const float estimate = length / step;
+            int reached = estimate < (float) packedSamples ? (int) estimate : packedSamples;
+            while (reached > 0 && walkedAfter[reached - 1] >= length)
+                --reached;
+            while (reached < packedSamples && walkedAfter[reached] < length)
+                ++reached;
+            const int planned = reached == packedSamples ? 0 : reached + 1;
+            k = { x * 64, y * 64, planned, planned, x, y, 0 };
+            return planned > 0;
+        }
+
+        Reach reach() const noexcept
+        {
+            return { colours.data(), directions.data(), (size_t) w, (unsigned) (w - 1) * 64u, (unsigned) (h - 1) * 64u };
+        }
+
+        static bool inside(const Reach& r, const Walk& k) noexcept
         {
             // A negative position wraps past the limit, so one compare an axis does.
-            if (!((unsigned) k.X <= (unsigned) (w - 1) * 64u && (unsigned) k.Y <= (unsigned) (h - 1) * 64u))
-                return false;
+            return ((unsigned) k.X <= r.lastX) & ((unsigned) k.Y <= r.lastY);
+        }
+
+        static size_t here(const Reach& r, const Walk& k) noexcept
+        {
             const int px = (k.X + 32) >> 6, py = (k.Y + 32) >> 6; // rounded as (int) (X + 0.5f)
-            const Pixel& sample = pixels[(size_t) py * (size_t) w + (size_t) px];
-            k.sum[0] += sample.c[0], k.sum[1] += sample.c[1], k.sum[2] += sample.c[2];
-            ++k.count;
-            k.walked += step;
-            const Step& d = steps[fieldIndex(px, py)];
+            return (size_t) py * r.width + (size_t) px;
+        }
+
+        static void moveOn(const Reach& r, Walk& k, size_t at) noexcept
+        {
+            const Step d = r.directions[at];
             k.X += d.x;
             k.Y += d.y;
-            return k.length > k.walked;
         }
+
+        // One step of a walk: inside the image it samples and moves on; false once it is done.
+        static bool advance(const Reach& r, Walk& k) noexcept
+        {
+            if (!inside(r, k))
+                return false;
+            const size_t at = here(r, k);
+            k.sum += r.colours[at];
+            moveOn(r, k, at);
+            return --k.left > 0;
+        }
+
+        // A walk past the packed sums' reach, stepped as a walk counts its distance.
+        void walkLong(CImg<unsigned char>& result, int x, int y, float length, float angleCount) const noexcept
+        {
+            const Reach r = reach();
+            Walk k = { x * 64, y * 64, 0, 0, x, y, 0 };
+            int sums[3] = { 0, 0, 0 }, count = 0;
+            for (float walked = 0.0f; inside(r, k);)
+            {
+                const size_t at = here(r, k);
+                for (int c = 0; c < 3; ++c)
+                    sums[c] += (int) ((r.colours[at] >> (16 * c)) & 0xFFFF);
+                ++count;
+                walked += step;
+                moveOn(r, k, at);
+                if (!(length > walked))
+                    break;
+            }
+            add(result, x, y, sums, count, angleCount);
+        }
+
+        void finish(CImg<unsigned char>& result, const Walk& k, float angleCount) const noexcept
+        {
+            const int sums[3] = { (int) (k.sum & 0xFFFF), (int) ((k.sum >> 16) & 0xFFFF), (int) ((k.sum >> 32) & 0xFFFF) };
+            add(result, k.x, k.y, sums, k.planned - k.left, angleCount);
+        }
+
+        void add(CImg<unsigned char>& result, int x, int y, const int (&sums)[3], int count, float angleCount) const noexcept
+        {
+            if (count == 0)
+                return;
+            const size_t here = (size_t) y * (size_t) w + (size_t) x;
+            for (int c = 0; c < 3; ++c)
+            {
+                unsigned char& v = result.data()[(size_t) c * planeSize + here];
+                v = (unsigned char) std::clamp(truncToInt((float) v + (float) sums[c] / (float) count / angleCount), 0, 255);
+            }
+        }
+
         static int quantised(double component) noexcept { return std::clamp((int) (component * 64.0 + 128.0), 0, 255); }
     };
 
@@ -741,45 +884,31 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
         return false;
     return guarded([&] {
         CImg<unsigned char> result(w, h, 1, planes.spectrum(), 0);
-        StreamlineSmoother smoother(planes, field);
+        StreamlineSmoother smoother(planes, field, step);
         const float baseLength = std::sqrt(2.0f * std::max(amplitude, 0.0f)) * lengthScale;
         const float angleCount = 360.0f / angleStep;
+        // A step moves about 1.1 pixels and a streamline is up to about 1.1 · baseLength long.
+        const int margin = (int) std::min(64.0f, std::ceil(1.25f * baseLength / step));
+        const auto lengthAt = [&](int x, int y) {
+            float length = smoother.directionLength(x, y) * baseLength;
+            if (mask != nullptr)
+                length *= (float) mask->getLinePointer(y)[x] / 255.0f;
+            return length;
+        };
         for (float theta = (float) (360 % (int) angleStep) * 0.5f; theta < 360.0f; theta += angleStep)
         {
             smoother.setAngle(theta);
-            // Each pixel's walk reads the unchanged planes and adds to its own place only. A band
+            // Each pixel's walk reads the unchanged samples and adds to its own place only. A band
             // goes in columns of tileWidth: the samples its walks read then stay in the core's
             // own cache, where a band's full rows of a wide image would not.
             constexpr int tileWidth = 256;
             sx::forEachRowBandOf(h, w, [&](int first, int end) {
-                for (int x0 = 0; x0 < w; x0 += tileWidth)
-                    for (int y = first; y < end; ++y)
-                    {
-                        const uint8_t* maskRow = mask != nullptr ? mask->getLinePointer(y) : nullptr;
-                        constexpr int lanes = 8;
-                        StreamlineSmoother::Walk walks[lanes];
-                        int used = 0;
-                        for (int x = x0; x < std::min(w, x0 + tileWidth); ++x)
-                        {
-                            float length = smoother.directionLength(x, y) * baseLength;
-                            if (maskRow != nullptr)
-                                length *= (float) maskRow[x] / 255.0f;
-                            // No length, no sample: the pixel stays 0.
-                            if (length > 0.0f)
-                            {
-                                walks[used] = StreamlineSmoother::Walk();
-                                walks[used].x = x;
-                                walks[used].length = length;
-                                if (++used == lanes)
-                                {
-                                    smoother.accumulate(result, y, walks, used, step, angleCount);
-                                    used = 0;
-                                }
-                            }
-                        }
-                        if (used > 0)
-                            smoother.accumulate(result, y, walks, used, step, angleCount);
-                    }
+                for (int left = 0; left < w; left += tileWidth)
+                {
+                    const int right = std::min(w, left + tileWidth);
+                    smoother.walkTile(result, first, end, left, right, std::min(w, right + tileWidth), margin, lengthAt,
+                                      angleCount);
+                }
             });
         }
         result.move_to(planes);

@@ -1,5 +1,6 @@
 #include "SketchRealism.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include "imaging/SxCImgBridge.h"
@@ -9,6 +10,8 @@
 #include "imaging/SxUnsharpMask.h"
 #include "effects/BandImages.h"
 #include "effects/SharedTensorFields.h"
+#include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxRowBands.h"
 
 using cimg_library::CImg;
 
@@ -41,8 +44,9 @@ namespace
         SxHeldImage<SxImageRgbaBytes> lowerWork(bandOf(image, split.bottomFirst, bottomRows));
         SxHeldImage<SxImageRgbaBytes> lowerSource(bandOf(input, split.bottomFirst, bottomRows));
         {
-            SketchRealismThread upper(*upperWork, *upperSource, fields[0], scale);
-            SketchRealismThread lower(*lowerWork, *lowerSource, fields[1], scale);
+            // Each band's rows that the other one's copy replaces only feed its neighbourhood filters.
+            SketchRealismThread upper(*upperWork, *upperSource, fields[0], scale, { 0, split.half });
+            SketchRealismThread lower(*lowerWork, *lowerSource, fields[1], scale, { split.overlap, bottomRows });
             upper.startThread();
             lower.startThread();
             upper.waitForThreadToExit(-1);
@@ -59,7 +63,7 @@ namespace
         auto* image = input.clone();
         const sketch::RealismBands bands = sketch::realismBands(image->height, scale);
         if (bands.single)
-            sketch::paintRealismBand(*image, input, fields[0], scale);
+            sketch::paintRealismBand(*image, input, fields[0], scale, { 0, image->height });
         else
             paintTwoBands(*image, input, bands.split, scale, fields);
         return image;
@@ -79,29 +83,52 @@ sketch::RealismBands sketch::realismBands(int height, float scale) noexcept
     return bands;
 }
 
-void sketch::paintRealismBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, CImg<float>& field, float scale)
+namespace
+{
+    // The chain's filters up to the smoothing, on the band in place.
+    void filterRealismBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, float s)
+    {
+        bilateralFilterColor(band, s * 5.5f, 18.0f, 15.0f, 1);
+        band.mixWith(source, firstSourceMix);
+        equalizeLocalHistogram(band, band, 0.45f, 1.0f, 3.0f, 0.3f, 0.45f);
+        band.mixWith(source, secondSourceMix);
+
+        const SxHeldImage<SxImageRgbaBytes> kept(band.clone());
+        bilateralFilterColor(band, s * 5.5f, 18.0f, 15.0f, 1);
+        band.mixWith(*kept, smoothedMix);
+
+        adjustSaturationColor(band, band, tuneE);
+        const SxHeldImage<SxImageRgbaBytes> unsharpened(band.clone());
+        unsharpMaskColor(band, *unsharpened, s * 100.0f, sharpenAmount);
+    }
+}
+
+void sketch::paintRealismBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, CImg<float>& field, float scale,
+                               KeptRows kept)
 {
     if (band.isEmpty())
         return;
-    // A band smaller than the tensors' working size gets its field at its own size, as the
-    // kernel's own smoothing does: an enlarged copy would cost a working-size field for a
-    // thumbnail and bring out no structure the band lacks.
-    if (field.is_empty())
-        diffusionTensorsFromColor(field, band, 1.75f, 1.0f, false, anisotropicSmoothAlphaAtFullSize(band.width, band.height));
-    const float s = scale;
-    bilateralFilterColor(band, s * 5.5f, 18.0f, 15.0f, 1);
-    band.mixWith(source, firstSourceMix);
-    equalizeLocalHistogram(band, band, 0.45f, 1.0f, 3.0f, 0.3f, 0.45f);
-    band.mixWith(source, secondSourceMix);
-
-    const SxHeldImage<SxImageRgbaBytes> kept(band.clone());
-    bilateralFilterColor(band, s * 5.5f, 18.0f, 15.0f, 1);
-    band.mixWith(*kept, smoothedMix);
-
-    adjustSaturationColor(band, band, tuneE);
-    const SxHeldImage<SxImageRgbaBytes> unsharpened(band.clone());
-    unsharpMaskColor(band, *unsharpened, s * 100.0f, sharpenAmount);
-    anisotropicSmoothColor(band, smoothAmplitude, 1.1f, 60.0f, s, field.is_empty() ? nullptr : &field, nullptr);
+    // An empty field is made from the band as it comes in and is read only by the last step: it
+    // is built from a copy beside the filters, as its tensor passes run on one core.
+    const SxHeldImage<SxImageRgbaBytes> entry(field.is_empty() ? band.clone() : nullptr);
+    sx::forEachIndex(2, [&](int task) {
+        if (task == 1)
+            filterRealismBand(band, source, scale);
+        // A band smaller than the tensors' working size gets its field at its own size, as the
+        // kernel's own smoothing does: an enlarged copy would cost a working-size field for a
+        // thumbnail and bring out no structure the band lacks.
+        else if (entry != nullptr)
+            diffusionTensorsFromColor(field, *entry, 1.75f, 1.0f, false,
+                                      anisotropicSmoothAlphaAtFullSize(entry->width, entry->height));
+    });
+    // The smoothing reads every row but walks only from the kept ones: its mask is 255 there,
+    // which leaves a streamline's length as it is, and 0 on the others.
+    const bool everyRow = kept.first <= 0 && kept.end >= band.height;
+    SxImageAlphaByte walked(everyRow ? 0 : band.width, everyRow ? 0 : band.height);
+    for (int y = 0; y < walked.height; ++y)
+        std::fill_n(walked.getLinePointer(y), walked.width, y >= kept.first && y < kept.end ? 255 : 0);
+    anisotropicSmoothColor(band, smoothAmplitude, 1.1f, 60.0f, scale, field.is_empty() ? nullptr : &field,
+                           everyRow ? nullptr : &walked);
 }
 
 SxImageRgbaBytes* sketch::buildRealismImage(const SxImageRgbaBytes& input, float scale, bool sharedFields)
@@ -123,9 +150,10 @@ bool sketch::realismTensorsHeld() { return sharedTensors().held(); }
 
 //==============================================================================
 SketchRealismThread::SketchRealismThread(SxImageRgbaBytes& workBand, const SxImageRgbaBytes& sourceBand,
-                                         CImg<float>& tensorField, float scale)
-    : juce::Thread("SketchRealismThread"), work(workBand), source(sourceBand), field(tensorField), renderScale(scale)
+                                         CImg<float>& tensorField, float scale, sketch::KeptRows keptRows)
+    : juce::Thread("SketchRealismThread"), work(workBand), source(sourceBand), field(tensorField), renderScale(scale),
+      kept(keptRows)
 {
 }
 
-void SketchRealismThread::run() { sketch::paintRealismBand(work, source, field, renderScale); }
+void SketchRealismThread::run() { sketch::paintRealismBand(work, source, field, renderScale, kept); }

@@ -24,10 +24,17 @@ namespace sketch
     };
     RealismBands realismBands(int height, float scale) noexcept;
 
+    // The rows [first, end) of a band that the picture keeps.
+    struct KeptRows
+    {
+        int first = 0, end = 0;
+    };
+
     // The worker chain on one band in place (source: the same rows of the input, read only).
-    // An empty field is filled from the band first.
+    // An empty field is filled from the band first. Only the kept rows come out finished: the
+    // others feed the kept ones' filters, and the last step, the smoothing, leaves them black.
     void paintRealismBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, cimg_library::CImg<float>& field,
-                          float scale);
+                          float scale, KeptRows kept);
 
     // The whole pre-pass (a new image, one reference held by the caller). A layer's own build
     // uses the two process-wide tensor fields; a preview copy works with fields of its own.
@@ -46,7 +53,7 @@ class SketchRealismThread : public juce::Thread
 {
 public:
     SketchRealismThread(SxImageRgbaBytes& workBand, const SxImageRgbaBytes& sourceBand,
-                        cimg_library::CImg<float>& tensorField, float scale);
+                        cimg_library::CImg<float>& tensorField, float scale, sketch::KeptRows keptRows);
     void run() override;
 
 private:
@@ -54,4 +61,5 @@ private:
     const SxImageRgbaBytes& source;
     cimg_library::CImg<float>& field;
     const float renderScale;
+    const sketch::KeptRows kept;
 };

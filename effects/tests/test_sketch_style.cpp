@@ -3,7 +3,9 @@
 // and the pre-pass.
 #include "OndelleTestSupport.h"
 
+#include "effects/BandImages.h"
 #include "effects/sketch/SketchRealism.h"
+#include "imaging/SxCImgSupport.h"
 #include "effects/sketch/SketchStyles.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxResourcePack.h"
@@ -202,6 +204,31 @@ TEST_F(SketchStyle, AWidePictureDrawsLooseInOneBand)
     ASSERT_NE(style.getResult(request), nullptr);
     ASSERT_NE(style.getRealismCache(), nullptr);
     EXPECT_EQ(style.getRealismCache()->height, 200);
+}
+
+TEST_F(SketchStyle, LooseBandsSmoothOnlyTheRowsTheyKeepAndMakeTheSamePicture)
+{
+    // Each band leaves unsmoothed the rows the other band's copy replaces: the picture must be
+    // the one of both bands painted in full and copied together, up to the middle row and past it.
+    auto picture = makePicture(160, 300);
+    const float scale = 1.0f;
+    const sketch::RealismBands bands = sketch::realismBands(picture->height, scale);
+    ASSERT_FALSE(bands.single);
+    const DualCoreSplit& split = bands.split;
+    const int bottomRows = picture->height - split.bottomFirst;
+    const SxHeldImage<SxImageRgbaBytes> upper(bands::bandOf(*picture, 0, split.topRows));
+    const SxHeldImage<SxImageRgbaBytes> upperSource(bands::bandOf(*picture, 0, split.topRows));
+    const SxHeldImage<SxImageRgbaBytes> lower(bands::bandOf(*picture, split.bottomFirst, bottomRows));
+    const SxHeldImage<SxImageRgbaBytes> lowerSource(bands::bandOf(*picture, split.bottomFirst, bottomRows));
+    cimg_library::CImg<float> fields[2];
+    sketch::paintRealismBand(*upper, *upperSource, fields[0], scale, { 0, upper->height });
+    sketch::paintRealismBand(*lower, *lowerSource, fields[1], scale, { 0, lower->height });
+    const SxHeldImage<SxImageRgbaBytes> expected(picture->clone());
+    bands::copyRowsInto(*expected, 0, *upper, 0);
+    bands::copyRowsInto(*expected, split.half, *lower, split.overlap);
+
+    const SxHeldImage<SxImageRgbaBytes> built(sketch::buildRealismImage(*picture, scale, false));
+    EXPECT_TRUE(sameBytes(*built, *expected));
 }
 
 TEST_F(SketchStyle, SavesItsKeysInOrderAndLoadsThemBack)

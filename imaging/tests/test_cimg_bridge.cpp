@@ -268,6 +268,9 @@ TEST(LineIntegralSmooth, MatchesTheWalksTakenOneByOne)
         { 80, 33, 27, 12, 90.0f, 0.8f, 45.0f, 2.4f, true },
         { 24, 20, 400, 330, 12.0f, 1.1f, 1.0f, 1.0f, true }, // 360 angles of a large field: several passes
         { 600, 40, 150, 10, 60.0f, 1.1f, 60.0f, 2.0f, true }, // rows wider than one column of walks, the last one short
+        // Masked lengths from none to about 430 samples: walks either side of the longest whose
+        // channel sums are packed, which go on one by one.
+        { 320, 40, 80, 10, 40000.0f, 1.0f, 90.0f, 1.4f, true },
     };
     for (const Case& c : cases)
     {
