@@ -8,6 +8,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxMosaicGradients.h"
 #include "SxPolygonFillAlpha.h"
+#include "SxRowBands.h"
 #include "SxSharedRandom.h"
 
 // The steps and constants follow the well-known edge-following mosaic filter; this entry point
@@ -350,36 +351,46 @@ namespace
         uint8_t magnitudeAt(int x, int y) const noexcept { return gradients.magnitude.getLinePointer(y)[x]; }
 
         // Moves every corner to the strongest edge in a window around it, or by a random
-        // offset when no pixel of the window beats its first one.
+        // offset when no pixel of the window beats its first one. Corner n takes the run's
+        // draws 2n + 1 and 2n + 2, so the corners move in parallel as they would one by one.
         void localizeGrid(MosaicGrid& grid)
+        {
+            const int32_t drawsBefore = randomCounter;
+            const auto count = (int) grid.vertices.size();
+            randomCounter += 2 * count;
+            constexpr int cornersPerTask = 512;
+            sx::forEachRowBand(count, cornersPerTask, [&](int first, int end) {
+                for (int n = first; n < end; ++n)
+                    localizeCorner(grid.vertices[(size_t) n], drawsBefore + 2 * n);
+            });
+        }
+
+        void localizeCorner(Vertex& v, int32_t drawsBefore) const noexcept
         {
             const float window = (1.0f - params.tileNeatness) * std::trunc(params.tileSize);
             const auto reach = (int64_t) window, half = (int64_t) (window * 0.5f);
             const auto toColumn = [&](int64_t x) { return std::clamp<int64_t>(x, 0, image.width - 1); };
             const auto toRow = [&](int64_t y) { return std::clamp<int64_t>(y, 0, image.height - 1); };
 
-            for (Vertex& v : grid.vertices)
-            {
-                const float u1 = draw(), u2 = draw();
-                Vertex moved { std::trunc(std::trunc(u1 - window * 0.5f) + v.x),
-                               std::trunc(std::trunc(u2 - window * 0.5f) + v.y) };
+            const float u1 = seededRandomAt(drawsBefore + 1, 0), u2 = seededRandomAt(drawsBefore + 2, 0);
+            Vertex moved { std::trunc(std::trunc(u1 - window * 0.5f) + v.x),
+                           std::trunc(std::trunc(u2 - window * 0.5f) + v.y) };
 
-                const int64_t x3 = toColumn((int64_t) (v.x - (float) half)), y3 = toRow((int64_t) (v.y - (float) half));
-                const int64_t x4 = toColumn(x3 + reach), y4 = toRow(y3 + reach);
+            const int64_t x3 = toColumn((int64_t) (v.x - (float) half)), y3 = toRow((int64_t) (v.y - (float) half));
+            const int64_t x4 = toColumn(x3 + reach), y4 = toRow(y3 + reach);
 
-                uint8_t strongest = magnitudeAt((int) x3, (int) y3);
-                for (int64_t y = y3; y <= y4; ++y)
-                    for (int64_t x = x3; x <= x4; ++x)
+            uint8_t strongest = magnitudeAt((int) x3, (int) y3);
+            for (int64_t y = y3; y <= y4; ++y)
+                for (int64_t x = x3; x <= x4; ++x)
+                {
+                    const uint8_t m = magnitudeAt((int) x, (int) y);
+                    if (m > strongest)
                     {
-                        const uint8_t m = magnitudeAt((int) x, (int) y);
-                        if (m > strongest)
-                        {
-                            strongest = m;
-                            moved = { (float) x, (float) y };
-                        }
+                        strongest = m;
+                        moved = { (float) x, (float) y };
                     }
-                v = moved;
-            }
+                }
+            v = moved;
         }
 
         void renderGrid(MosaicGrid& grid)
