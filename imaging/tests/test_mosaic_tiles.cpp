@@ -412,3 +412,40 @@ TEST(MosaicTiles, BandsGiveTheOneThreadMosaic)
         EXPECT_FALSE(testimages::samePixels(split, source)) << nameOf(type);
     }
 }
+
+// Flat square tiles without a mask run row beside row; with a mask to fill they follow one
+// another. The pictures agree, on all cores and on one, whatever the neatness (corners moving a
+// whole tile), the spacing, the colour variation (a second draw for some tiles) and the
+// antialiasing; and a picture with flat areas, where tiles of no pixels keep the colour before.
+TEST(MosaicTiles, SquareRowsSideBySideGiveTheTilesOneByOne)
+{
+    struct Case
+    {
+        int tileSize;
+        float neatness, spacing, variation;
+        bool antialiasing;
+    };
+    const Case cases[] = {
+        { 4, 0.0f, 0.0f, 0.0f, false }, { 7, 0.0f, 0.0f, 0.0f, false }, { 11, 0.65f, 1.0f, 0.3f, false },
+        { 6, 0.0f, 2.0f, 0.5f, true },  { 13, 1.0f, 0.0f, 0.0f, true },
+    };
+    SxImageRgbaBytes photo(203, 157);
+    testimages::fillPhotoLike(photo, 3);
+    const SxImageRgbaBytes shapes = blobs(150, 171);
+    for (const SxImageRgbaBytes* source : { (const SxImageRgbaBytes*) &photo, &shapes })
+        for (const Case& c : cases)
+        {
+            MosaicParameters p = mosaicParametersFor(c.tileSize, 0, c.neatness, false);
+            p.tileSpacing = c.spacing;
+            p.colorVariation = c.variation;
+            p.antialiasing = c.antialiasing;
+            SxImageRgbaBytes rows(*source), oneCore(*source), oneByOne(*source);
+            SxImageAlphaByte mask(source->width, source->height);
+            mosaicTilesColor(rows, nullptr, p);
+            sx::runWithThreadLimit(1, [&] { mosaicTilesColor(oneCore, nullptr, p); });
+            mosaicTilesColor(oneByOne, &mask, p);
+            EXPECT_TRUE(testimages::samePixels(rows, oneByOne)) << "tile " << c.tileSize << ", " << source->width << " wide";
+            EXPECT_TRUE(testimages::samePixels(rows, oneCore)) << "tile " << c.tileSize << ", " << source->width << " wide";
+            EXPECT_FALSE(testimages::samePixels(rows, *source)) << "tile " << c.tileSize;
+        }
+}
