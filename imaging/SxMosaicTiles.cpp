@@ -472,11 +472,13 @@ namespace
             }
             serial.draws = draws;
 
-            // Rows are taken in order, so the row a tile waits for is always being rendered.
+            // Rows are taken in order, so the row a tile waits for is always being rendered. A few
+            // rows in flight keep the cores busy; more would only wait for the rows above.
+            constexpr int rowsInFlight = 8;
             RowProgress progress(rows);
             rowProgress = &progress;
             std::atomic<int> nextRow { 0 };
-            sx::forEachIndex(std::min(rows, 64), [&](int) {
+            sx::forEachIndex(std::min(rows, rowsInFlight), [&](int) {
                 for (int r = nextRow.fetch_add(1); r < rows; r = nextRow.fetch_add(1))
                     renderTileRow(grid, r, drawsBefore[(size_t) r], progress);
             });
