@@ -3,6 +3,9 @@
 #include <array>
 #include <cmath>
 #include <juce_core/juce_core.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 int buildGaussianKernel(double sigma, std::vector<double>& kernel)
 {
@@ -90,6 +93,31 @@ namespace
         for (int c = 0; c < Bpp; ++c)
             out[c] = roundToByte(sums[(size_t) c]);
     }
+
+#if defined(__SSE2__)
+    // Four channels in two vectors of two doubles, each lane with the one-channel steps in their
+    // order (no fused multiply-add), so the bytes are those of the loop above.
+    template <>
+    void convolveFullWindow<4>(const double* kernel, int n, const double* centre, uint8_t* out)
+    {
+        const int middle = n / 2;
+        const __m128d k = _mm_set1_pd(kernel[middle]);
+        __m128d low = _mm_mul_pd(k, _mm_loadu_pd(centre)), high = _mm_mul_pd(k, _mm_loadu_pd(centre + 2));
+        for (int d = 1; d <= middle; ++d)
+        {
+            const __m128d w = _mm_set1_pd(kernel[middle + d]);
+            const double* left = centre - d * 4;
+            const double* right = centre + d * 4;
+            low = _mm_add_pd(low, _mm_mul_pd(w, _mm_add_pd(_mm_loadu_pd(left), _mm_loadu_pd(right))));
+            high = _mm_add_pd(high, _mm_mul_pd(w, _mm_add_pd(_mm_loadu_pd(left + 2), _mm_loadu_pd(right + 2))));
+        }
+        double sums[4];
+        _mm_storeu_pd(sums, low);
+        _mm_storeu_pd(sums + 2, high);
+        for (int c = 0; c < 4; ++c)
+            out[c] = roundToByte(sums[c]);
+    }
+#endif
 
     // `values` holds length · Bpp doubles of scratch: the bytes are converted once, not once per tap.
     template <int Bpp>

@@ -2,9 +2,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mosaic
 {
@@ -48,12 +52,81 @@ namespace mosaic
             return std::clamp(value, 0, 255);
         }
 
+        // Whether float holds every sum of the curve exactly: each is a whole number, at most
+        // 255 times the taps' magnitudes, and so is each quotient by the total, at most that
+        // over the total; its rounding error then stays below the 1 / total that separates a
+        // quotient from the next whole number, so truncated it is the integer quotient.
+        bool floatIsExact(const GaussianCurve& curve) noexcept
+        {
+            int64_t magnitudes = 0;
+            for (const int tap : curve.taps)
+                magnitudes += std::abs(tap);
+            return magnitudes * 255 < ((int64_t) 1 << 24);
+        }
+
+        // Outputs [first, end) of the line, all of whose taps fall inside it, in float: the
+        // integer division per byte was most of the filter's time. The four bytes of a pixel
+        // share the lanes of one vector where there are vectors.
+        void filterInterior(const GaussianCurve& curve, const uint8_t* line, int first, int end, uint8_t* out) noexcept
+        {
+            const float total = (float) std::max(curve.total, 1);
+            const int offset = curve.derivative ? noGradient : 0;
+#if defined(__SSE2__)
+            __m128 taps[2 * reach + 1];
+            for (int k = 0; k <= 2 * reach; ++k)
+                taps[k] = _mm_set1_ps((float) curve.taps[(size_t) k]);
+            const __m128 totals = _mm_set1_ps(total);
+            const __m128i offsets = _mm_set1_epi32(offset), zero = _mm_setzero_si128();
+            const auto pixelAt = [&](const uint8_t* p) {
+                int32_t bytes;
+                std::memcpy(&bytes, p, 4);
+                const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);
+                return _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero));
+            };
+            for (int p = first; p < end; ++p)
+            {
+                const uint8_t* from = line + (p - reach) * 4;
+                __m128 sums = _mm_mul_ps(taps[0], pixelAt(from));
+                for (int k = 1; k <= 2 * reach; ++k)
+                    sums = _mm_add_ps(sums, _mm_mul_ps(taps[k], pixelAt(from + k * 4)));
+                const __m128i values = _mm_add_epi32(_mm_cvttps_epi32(_mm_div_ps(sums, totals)), offsets);
+                // Saturating packs clamp to 0 … 255 as the integer path does.
+                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(values, zero), zero);
+                const int32_t packedBytes = _mm_cvtsi128_si32(bytes);
+                std::memcpy(out + p * 4, &packedBytes, 4);
+            }
+#else
+            float taps[2 * reach + 1];
+            for (int k = 0; k <= 2 * reach; ++k)
+                taps[k] = (float) curve.taps[(size_t) k];
+            for (int p = first; p < end; ++p)
+            {
+                const uint8_t* from = line + (p - reach) * 4;
+                for (int c = 0; c < 4; ++c)
+                {
+                    float sum = 0.0f;
+                    for (int k = 0; k <= 2 * reach; ++k)
+                        sum += taps[k] * (float) from[k * 4 + c];
+                    out[p * 4 + c] = (uint8_t) std::clamp((int) (sum / total) + offset, 0, 255);
+                }
+            }
+#endif
+        }
+
         // Filters the four bytes of each pixel of a line of 4-byte pixels into `out` (same layout).
         void filterPixelLine(const GaussianCurve& curve, const uint8_t* line, int length, uint8_t* out) noexcept
         {
-            for (int p = 0; p < length; ++p)
-                for (int c = 0; c < 4; ++c)
-                    out[p * 4 + c] = (uint8_t) filterAt(curve, line + c, length, 4, p);
+            const bool interior = floatIsExact(curve) && length > 2 * reach;
+            const int first = interior ? reach : length, end = interior ? length - reach : length;
+            const auto filterEnds = [&](int from, int to) {
+                for (int p = from; p < to; ++p)
+                    for (int c = 0; c < 4; ++c)
+                        out[p * 4 + c] = (uint8_t) filterAt(curve, line + c, length, 4, p);
+            };
+            filterEnds(0, first);
+            if (interior)
+                filterInterior(curve, line, first, end, out);
+            filterEnds(end, length);
         }
 
         // Columns of the image into the copy with one curve, then the copy's rows in place with

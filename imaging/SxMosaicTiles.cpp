@@ -1,6 +1,9 @@
 #include "SxMosaicTiles.h"
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <cmath>
 #include <vector>
 #include "SxBlendArithmetic.h"
@@ -8,6 +11,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxMosaicGradients.h"
 #include "SxPolygonFillAlpha.h"
+#include "SxRowBands.h"
 #include "SxSharedRandom.h"
 
 // The steps and constants follow the well-known edge-following mosaic filter; this entry point
@@ -344,63 +348,180 @@ namespace
         }
 
     private:
-        // Each draw depends only on how many came before it in this run.
-        float draw() noexcept { return seededRandomAt(++randomCounter, 0); }
+        // What a tile carries over from the one before it: the run's draws so far (each draw
+        // depends only on how many came before it) and the last averaged colour.
+        struct TileState
+        {
+            int32_t draws = 0;
+            std::array<uint8_t, 4> colour {};
+            // False until a tile of the row averages: until then the colour is the one the row
+            // above ended with.
+            bool colourKnown = true;
+            int row = 0;
+        };
+
+        // How far each row of tiles has got, and the colour it ended with, for the rows below.
+        struct RowProgress
+        {
+            explicit RowProgress(int rows) : done(new std::atomic<int>[(size_t) rows]), endColour((size_t) rows)
+            {
+                for (int r = 0; r < rows; ++r)
+                    done[(size_t) r].store(0);
+            }
+
+            void waitFor(int row, int tiles) const noexcept
+            {
+                while (done[(size_t) row].load(std::memory_order_acquire) < tiles)
+                    std::this_thread::yield();
+            }
+
+            std::unique_ptr<std::atomic<int>[]> done;
+            std::vector<std::array<uint8_t, 4>> endColour;
+        };
+
+        static float draw(TileState& state) noexcept { return seededRandomAt(++state.draws, 0); }
 
         uint8_t magnitudeAt(int x, int y) const noexcept { return gradients.magnitude.getLinePointer(y)[x]; }
 
         // Moves every corner to the strongest edge in a window around it, or by a random
-        // offset when no pixel of the window beats its first one.
+        // offset when no pixel of the window beats its first one. Corner n takes the run's
+        // draws 2n + 1 and 2n + 2, so the corners move in parallel as they would one by one.
         void localizeGrid(MosaicGrid& grid)
+        {
+            const int32_t drawsBefore = serial.draws;
+            const auto count = (int) grid.vertices.size();
+            serial.draws += 2 * count;
+            constexpr int cornersPerTask = 512;
+            sx::forEachRowBand(count, cornersPerTask, [&](int first, int end) {
+                for (int n = first; n < end; ++n)
+                    localizeCorner(grid.vertices[(size_t) n], drawsBefore + 2 * n);
+            });
+        }
+
+        void localizeCorner(Vertex& v, int32_t drawsBefore) const noexcept
         {
             const float window = (1.0f - params.tileNeatness) * std::trunc(params.tileSize);
             const auto reach = (int64_t) window, half = (int64_t) (window * 0.5f);
             const auto toColumn = [&](int64_t x) { return std::clamp<int64_t>(x, 0, image.width - 1); };
             const auto toRow = [&](int64_t y) { return std::clamp<int64_t>(y, 0, image.height - 1); };
 
-            for (Vertex& v : grid.vertices)
-            {
-                const float u1 = draw(), u2 = draw();
-                Vertex moved { std::trunc(std::trunc(u1 - window * 0.5f) + v.x),
-                               std::trunc(std::trunc(u2 - window * 0.5f) + v.y) };
+            const float u1 = seededRandomAt(drawsBefore + 1, 0), u2 = seededRandomAt(drawsBefore + 2, 0);
+            Vertex moved { std::trunc(std::trunc(u1 - window * 0.5f) + v.x),
+                           std::trunc(std::trunc(u2 - window * 0.5f) + v.y) };
 
-                const int64_t x3 = toColumn((int64_t) (v.x - (float) half)), y3 = toRow((int64_t) (v.y - (float) half));
-                const int64_t x4 = toColumn(x3 + reach), y4 = toRow(y3 + reach);
+            const int64_t x3 = toColumn((int64_t) (v.x - (float) half)), y3 = toRow((int64_t) (v.y - (float) half));
+            const int64_t x4 = toColumn(x3 + reach), y4 = toRow(y3 + reach);
 
-                uint8_t strongest = magnitudeAt((int) x3, (int) y3);
-                for (int64_t y = y3; y <= y4; ++y)
-                    for (int64_t x = x3; x <= x4; ++x)
+            uint8_t strongest = magnitudeAt((int) x3, (int) y3);
+            for (int64_t y = y3; y <= y4; ++y)
+                for (int64_t x = x3; x <= x4; ++x)
+                {
+                    const uint8_t m = magnitudeAt((int) x, (int) y);
+                    if (m > strongest)
                     {
-                        const uint8_t m = magnitudeAt((int) x, (int) y);
-                        if (m > strongest)
-                        {
-                            strongest = m;
-                            moved = { (float) x, (float) y };
-                        }
+                        strongest = m;
+                        moved = { (float) x, (float) y };
                     }
-                v = moved;
-            }
+                }
+            v = moved;
+        }
+
+        bool varies(int32_t tileNumber) const noexcept
+        {
+            const auto cells = (float) ((int64_t) (gridRows + 1) * (int64_t) (gridCols + 1));
+            const auto varied = (int64_t) (cells * params.colorVariation);
+            return varied > 0 && (float) varied > seededRandomAt(tileNumber, 0) * cells;
         }
 
         void renderGrid(MosaicGrid& grid)
         {
-            const auto cells = (int64_t) (grid.rows + 1) * (int64_t) (grid.cols + 1);
-            const auto varied = (int64_t) ((float) cells * params.colorVariation);
+            gridRows = grid.rows;
+            gridCols = grid.cols;
+            if (canRenderRowsSideBySide())
+            {
+                renderSquaresInRows(grid);
+                return;
+            }
             int32_t tileNumber = 0;
-
             for (int i = -1; i < grid.rows; ++i)
                 for (int j = -1; j < grid.cols; ++j)
-                    forEachCellTile(grid, i, j, [&](TilePolygon tile) {
-                        ++tileNumber;
-                        const bool vary = varied > 0 && (float) varied > seededRandomAt(tileNumber, 0) * (float) cells;
-                        processTilePolygon(tile, vary);
-                    });
+                    forEachCellTile(grid, i, j, [&](TilePolygon tile) { processTilePolygon(tile, varies(++tileNumber), serial); });
         }
 
-        void processTilePolygon(TilePolygon& tile, bool vary)
+        // A square tile's corners stay within a tile of their place, so a tile reads and writes
+        // only pixels that tiles up to two rows or columns away touch: a row of tiles may run
+        // while the row above is three tiles ahead, and its tiles see the picture as they would
+        // one by one. Flat tiles only (the shaded ones draw per pixel, so their draws depend on
+        // the tiles before them), and without a mask to fill.
+        bool canRenderRowsSideBySide() const noexcept
         {
-            float variation = vary ? draw() : 0.0f;
-            if ((int) (2.0f * draw()) == 0) // a coin toss for the sign
+            return params.tileType == MosaicParameters::squares && params.colorAveraging != 0 && mask == nullptr;
+        }
+
+        void renderSquaresInRows(MosaicGrid& grid)
+        {
+            const int rows = grid.rows + 1, tilesPerRow = grid.cols + 1;
+            // The draws before each row: two per corner, then one per tile and one more per varied tile.
+            std::vector<int32_t> drawsBefore((size_t) rows);
+            int32_t draws = serial.draws, tileNumber = 0;
+            for (int r = 0; r < rows; ++r)
+            {
+                drawsBefore[(size_t) r] = draws;
+                for (int t = 0; t < tilesPerRow; ++t)
+                    draws += varies(++tileNumber) ? 2 : 1;
+            }
+            serial.draws = draws;
+
+            // Rows are taken in order, so the row a tile waits for is always being rendered. A few
+            // rows in flight keep the cores busy; more would only wait for the rows above.
+            constexpr int rowsInFlight = 8;
+            RowProgress progress(rows);
+            rowProgress = &progress;
+            std::atomic<int> nextRow { 0 };
+            sx::forEachIndex(std::min(rows, rowsInFlight), [&](int) {
+                for (int r = nextRow.fetch_add(1); r < rows; r = nextRow.fetch_add(1))
+                    renderTileRow(grid, r, drawsBefore[(size_t) r], progress);
+            });
+            rowProgress = nullptr;
+        }
+
+        void renderTileRow(MosaicGrid& grid, int r, int32_t drawsBefore, RowProgress& progress)
+        {
+            const int tilesPerRow = grid.cols + 1;
+            TileState state;
+            state.draws = drawsBefore;
+            state.colourKnown = r == 0;
+            state.row = r;
+            for (int t = 0; t < tilesPerRow; ++t)
+            {
+                if (r > 0)
+                    progress.waitFor(r - 1, std::min(t + 3, tilesPerRow));
+                const auto tileNumber = (int32_t) (r * tilesPerRow + t + 1);
+                forEachCellTile(grid, r - 1, t - 1, [&](TilePolygon tile) { processTilePolygon(tile, varies(tileNumber), state); });
+                if (t == tilesPerRow - 1)
+                {
+                    resolveColour(state);
+                    progress.endColour[(size_t) r] = state.colour;
+                }
+                progress.done[(size_t) r].store(t + 1, std::memory_order_release);
+            }
+        }
+
+        // The colour a row's tiles carry in before any of them averaged: the row above's last.
+        void resolveColour(TileState& state) const noexcept
+        {
+            if (state.colourKnown)
+                return;
+            const int tilesPerRow = gridCols + 1;
+            rowProgress->waitFor(state.row - 1, tilesPerRow);
+            state.colour = rowProgress->endColour[(size_t) (state.row - 1)];
+            state.colourKnown = true;
+        }
+
+        void processTilePolygon(TilePolygon& tile, bool vary, TileState& state)
+        {
+            float variation = vary ? draw(state) : 0.0f;
+            if ((int) (2.0f * draw(state)) == 0) // a coin toss for the sign
                 variation = -variation;
             variation *= 127.0f;
 
@@ -411,9 +532,9 @@ namespace
             const float offCentre = std::hypot(edge.location.x - centre.x, edge.location.y - centre.y);
 
             if (magnitude > strongEdge && 2.0f * offCentre / params.tileSize < 0.5f && params.allowSplit)
-                splitTilePolygon(tile, edge.gradient, magnitude, variation);
+                splitTilePolygon(tile, edge.gradient, magnitude, variation, state);
             else
-                renderTilePolygon(tile, variation);
+                renderTilePolygon(tile, variation, state);
         }
 
         // The mean gradient and position of the tile's edge pixels, or no gradient when too few
@@ -444,27 +565,28 @@ namespace
             return edge;
         }
 
-        void renderTilePolygon(TilePolygon& tile, float variation)
+        void renderTilePolygon(TilePolygon& tile, float variation, TileState& state)
         {
             const Vertex centre = tile.centre();
             if (params.colorAveraging != 0)
-                averagePolygonColor(tile, variation);
+                averagePolygonColor(tile, variation, state);
             tile.scaleAbout(centre, scale);
-            fillTile(tile, variation);
+            fillTile(tile, variation, state);
         }
 
         // Flat in the tile colour when colours are averaged, else the image shaded in place.
-        void fillTile(const TilePolygon& tile, float variation)
+        void fillTile(const TilePolygon& tile, float variation, TileState& state)
         {
             if (params.colorAveraging != 0)
-                fillPolygonFlat(tile);
+                fillPolygonFlat(tile, state);
             else
-                fillPolygonShaded(tile, variation);
+                fillPolygonShaded(tile, variation, state);
         }
 
         // The two halves on each side of the edge line through the tile, a gap of the tile
         // spacing between them.
-        void splitTilePolygon(const TilePolygon& tile, Vertex gradient, float magnitude, float variation)
+        void splitTilePolygon(const TilePolygon& tile, Vertex gradient, float magnitude, float variation,
+                              TileState& state)
         {
             const float spacing = params.tileSpacing / (2.0f * scale);
             const Vertex centre = tile.centre();
@@ -480,9 +602,9 @@ namespace
                 if (half.count > 0)
                 {
                     if (params.colorAveraging != 0)
-                        averagePolygonColor(half, variation);
+                        averagePolygonColor(half, variation, state);
                     half.scaleAbout(centre, scale);
-                    fillTile(half, variation);
+                    fillTile(half, variation, state);
                 }
                 n = { -n.x, -n.y };
                 p = { -p.x, -p.y };
@@ -522,7 +644,7 @@ namespace
 
         // The mean of the pixels under the polygon as the image holds them now (tiles filled
         // earlier in this run are read as filled); unchanged when it covers none.
-        void averagePolygonColor(const TilePolygon& tile, float variation)
+        void averagePolygonColor(const TilePolygon& tile, float variation, TileState& state)
         {
             std::array<int64_t, 4> sums {};
             int64_t count = 0;
@@ -535,10 +657,11 @@ namespace
             if (count == 0)
                 return;
             for (size_t c = 0; c < 4; ++c)
-                tileColour[c] = blendmath::truncToByte((float) (sums[c] / count) + variation);
+                state.colour[c] = blendmath::truncToByte((float) (sums[c] / count) + variation);
+            state.colourKnown = true;
         }
 
-        void fillPolygonFlat(const TilePolygon& tile)
+        void fillPolygonFlat(const TilePolygon& tile, TileState& state)
         {
             if (mask != nullptr)
             {
@@ -549,7 +672,9 @@ namespace
             }
 
             static constexpr uint8_t opaqueBlack[4] = { 255, 0, 0, 0 };
-            const uint8_t* colour = params.blackTiles ? opaqueBlack : tileColour.data();
+            if (! params.blackTiles)
+                resolveColour(state);
+            const uint8_t* colour = params.blackTiles ? opaqueBlack : state.colour.data();
             forEachCoveredPixel(tile, antialiasingSamples(), [&](int x, int y, int) {
                 std::copy_n(colour, 4, image.getLinePointer(y) + x * 4);
             });
@@ -559,7 +684,7 @@ namespace
 
         // The tile lit from the light direction: pixels near an edge that faces the light
         // brighten towards white, those near one that faces away darken towards black.
-        void fillPolygonShaded(const TilePolygon& tile, float variation)
+        void fillPolygonShaded(const TilePolygon& tile, float variation, TileState& state)
         {
             std::array<SpecularEdge, TilePolygon::capacity> edges {};
             for (uint32_t i = 0; i < tile.count; ++i)
@@ -569,7 +694,7 @@ namespace
                 edges[i] = makeSpecularEdge((int) a.x, (int) a.y, (int) b.x, (int) b.y);
             }
             forEachCoveredPixel(tile, antialiasingSamples(), [&](int x, int y, int coverage) {
-                const float c = specularContribution(edges.data(), tile.count, (float) x, (float) y);
+                const float c = specularContribution(edges.data(), tile.count, (float) x, (float) y, state);
                 uint8_t* pixel = image.getLinePointer(y) + x * 4;
                 // Colour only: lighting the alpha byte too would turn an opaque photograph
                 // translucent along every shaded edge. Coverage is a share of 255, so a fully
@@ -598,7 +723,7 @@ namespace
 
         // The light the edges give a point: full within a pixel of an edge, fading out over
         // the tile height; a rough surface takes a random share off each distance.
-        float specularContribution(const SpecularEdge* edges, uint32_t count, float x, float y)
+        float specularContribution(const SpecularEdge* edges, uint32_t count, float x, float y, TileState& state)
         {
             float contribution = 0.0f;
             for (uint32_t i = 0; i < count; ++i)
@@ -606,7 +731,7 @@ namespace
                 const SpecularEdge& e = edges[i];
                 float distance = std::fabs((x - e.base.x) * e.normal.x + (y - e.base.y) * e.normal.y);
                 if (params.tileSurface == MosaicParameters::rough)
-                    distance -= distance * draw();
+                    distance -= distance * draw(state);
                 if (distance < 1.0f)
                     contribution += e.light;
                 else if (distance <= params.tileHeight)
@@ -659,8 +784,10 @@ namespace
         const mosaic::Gradients gradients;
         const float scale;
         const Vertex lightVector;
-        int32_t randomCounter = 0;
-        std::array<uint8_t, 4> tileColour {};
+        // The tiles one after another share one state; rows side by side each have their own.
+        TileState serial;
+        int gridRows = 0, gridCols = 0;
+        RowProgress* rowProgress = nullptr;
     };
 }
 

@@ -63,13 +63,13 @@ Mask stretchedTexture(const juce::String& pack, const juce::String& entry, const
     return mask;
 }
 
-// The texture resized to the image, inverted.
-Mask resizedTexture(const juce::String& pack, const juce::String& entry, const SxImageRgbaBytes& image)
+// The texture resized to width × height, inverted.
+Mask resizedTexture(const juce::String& pack, const juce::String& entry, int width, int height)
 {
     Mask texture = loadTexture(pack, entry);
     if (texture == nullptr)
         return nullptr;
-    texture->resize(image.width, image.height, ResampleQuality::bilinear);
+    texture->resize(width, height, ResampleQuality::bilinear);
     texture->invert(nullptr);
     return texture;
 }
@@ -120,13 +120,31 @@ void embossGouacheTexture(SxImageRgbaBytes& image, int32_t seed, float amount, f
                         0.0f, 0.35f, nullptr);
 }
 
+SxImageAlphaByte* makeRealismHeightMap(int32_t seed, int width, int height, const juce::String& pack)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    return mixedTextures(pickTextures(seed), "Realism-", [&](const juce::String& entry) {
+        return resizedTexture(pack, entry, width, height);
+    }).release();
+}
+
+SxReliefFacing* makeRealismFacing(const SxImageAlphaByte& heightMap, float amount, float scale)
+{
+    return makeReliefFacing(heightMap, heightMap.width, heightMap.height, 1.0f, lightAzimuth, lightElevation,
+                            amount * 50.0f * scale);
+}
+
+void lightRealismRelief(SxImageRgbaBytes& image, const SxReliefFacing& facing)
+{
+    applyReliefFacing(image, facing, 0.0f, 0.35f);
+}
+
 void embossRealismTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack)
 {
     if (image.isEmpty())
         return;
-    const Mask height = mixedTextures(pickTextures(seed), "Realism-", [&](const juce::String& entry) {
-        return resizedTexture(pack, entry, image);
-    });
+    const Mask height(makeRealismHeightMap(seed, image.width, image.height, pack));
     if (height != nullptr)
         applyReliefLighting(image, *height, nullptr, 1.0f, lightAzimuth, lightElevation, amount * 50.0f * scale, 0.0f,
                             0.35f, nullptr);

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <juce_core/juce_core.h>
 
+class SxImageAlphaByte;
 class SxImageRgbaBytes;
+class SxReliefFacing;
 
 // The reliefs that finish the oil-painting styles: two textures of a family, picked and mixed
 // by the seed, are embossed over the painting with a light from the upper left. Textures are
@@ -24,3 +26,10 @@ void embossGouacheTexture(SxImageRgbaBytes& image, int32_t seed, float amount, f
 
 // Paint relief from two "Realism-" textures resized to the image.
 void embossRealismTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack);
+
+// The halves of embossRealismTexture, so a caller can keep what a change leaves: the two
+// textures resized and mixed (null when either is missing or the size is empty), the facing of
+// that map for the amount and scale, and the lighting of an image of the map's size from it.
+SxImageAlphaByte* makeRealismHeightMap(int32_t seed, int width, int height, const juce::String& pack);
+SxReliefFacing* makeRealismFacing(const SxImageAlphaByte& heightMap, float amount, float scale);
+void lightRealismRelief(SxImageRgbaBytes& image, const SxReliefFacing& facing);

@@ -73,6 +73,10 @@ float dot(const std::array<float, 3>& a, const std::array<float, 3>& b) noexcept
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
+// The shading of a pixel whose normal's dot product with the light is c.
+inline void shadeFacingPixel(uint8_t* pixel, float c, float strength, const SxLight& light, float brightness,
+                             float highlight) noexcept;
+
 // Calls pixel(x, y, unit normal) for every pixel of the area (inside the map), rows in bands:
 // each pixel reads the height map only, so rows are independent.
 template <typename PixelBody>
@@ -99,8 +103,13 @@ bool isUsableArea(const SxRectF& area) noexcept
 inline void shadePixel(uint8_t* pixel, const std::array<float, 3>& n, float strength, const SxLight& light,
                        float brightness, float highlight) noexcept
 {
+    shadeFacingPixel(pixel, dot(n, light.direction), strength, light, brightness, highlight);
+}
+
+inline void shadeFacingPixel(uint8_t* pixel, float c, float strength, const SxLight& light, float brightness,
+                             float highlight) noexcept
+{
     const auto& l = light.direction;
-    const float c = dot(n, l);
     const uint8_t k[3] = { packed::red(light.lightColor), packed::green(light.lightColor),
                            packed::blue(light.lightColor) };
     for (int i = 0; i < 3; ++i)
@@ -151,6 +160,38 @@ void applyReliefLighting(SxImageRgbaBytes& image, const SxImageAlphaByte& height
                             shadePixel(image.getLinePointer(y) + (size_t) x * 4, normal, strength, light,
                                        brightness, highlight);
                         });
+}
+
+SxReliefFacing* makeReliefFacing(const SxImageAlphaByte& heightMap, int width, int height, float heightMapScale,
+                                 float azimuth, float elevation, float depth)
+{
+    if (width <= 0 || height <= 0 || heightMap.isEmpty())
+        return nullptr;
+    SxHeldImage<SxImageAlphaByte> tiled;
+    const SxImageAlphaByte& map = fittedHeightMap(heightMap, width, height, heightMapScale, tiled);
+    auto* made = new SxReliefFacing(width, height, azimuth, elevation);
+    const std::array<float, 3> l = reliefLight(azimuth, elevation).direction;
+    forEachReliefNormal(map, SxRectF::ofImage(width, height), reliefNormalZ(width, height, depth),
+                        [&](int x, int y, const std::array<float, 3>& normal) {
+                            made->facing[(size_t) y * (size_t) width + (size_t) x] = dot(normal, l);
+                        });
+    return made;
+}
+
+void applyReliefFacing(SxImageRgbaBytes& image, const SxReliefFacing& facing, float brightness, float highlight)
+{
+    if (image.isEmpty() || image.width != facing.width || image.height != facing.height)
+        return;
+    const SxLight light = reliefLight(facing.azimuth, facing.elevation);
+    sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+        {
+            const float* c = facing.facing.data() + (size_t) y * (size_t) image.width;
+            uint8_t* pixel = image.getLinePointer(y);
+            for (int x = 0; x < image.width; ++x, pixel += 4)
+                shadeFacingPixel(pixel, c[x], 1.0f, light, brightness, highlight);
+        }
+    });
 }
 
 void makeReliefShadingMask(SxImageAlphaByte& output, const SxImageAlphaByte& heightMap, float heightMapScale,

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <vector>
 #include "SxImageTypes.h"
+#include "SxSmartPtr.h"
 
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
@@ -16,6 +18,31 @@ class SxLight;
 void applyReliefLighting(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, const SxImageAlphaByte* mask,
                          float heightMapScale, float azimuth, float elevation, float depth, float brightness,
                          float highlight, const SxRectF* area);
+
+// What applyReliefLighting reads of its height map, made once: how far each pixel's normal
+// faces the light. A caller whose height map, light and depth stay lights each new picture
+// from it without working out the normals again.
+class SxReliefFacing : public SxSmartPtr
+{
+public:
+    SxReliefFacing(int w, int h, float lightAzimuth, float lightElevation)
+        : width(w), height(h), azimuth(lightAzimuth), elevation(lightElevation), facing((size_t) w * (size_t) h)
+    {
+    }
+
+    const int width, height;
+    const float azimuth, elevation;
+    std::vector<float> facing; // row after row, the normal's dot product with the light
+};
+
+// The facing of the height map as applyReliefLighting takes it (tiled at the scale over a
+// width × height picture); null for an empty size or map.
+SxReliefFacing* makeReliefFacing(const SxImageAlphaByte& heightMap, int width, int height, float heightMapScale,
+                                 float azimuth, float elevation, float depth);
+
+// applyReliefLighting without mask or area, from the facing made for the image's size: the same
+// bytes. A facing of another size leaves the image as it is.
+void applyReliefFacing(SxImageRgbaBytes& image, const SxReliefFacing& facing, float brightness, float highlight);
 
 // The per-pixel step: shades the pixel's R, G, B for a unit normal at the strength.
 void shadeReliefPixel(uint8_t* pixel, const std::array<float, 3>& normal, float strength, const SxLight& light,

@@ -244,6 +244,8 @@ void OilRealism::releaseImageData()
     Layer::releaseImageData();
     paintedCache.markStale();
     canvasCache.markStale();
+    bristleCache.markStale();
+    bristleFacingCache.markStale();
     paintSteps->markStale();
     // The render frees the fields before it next reads them: this may run while one paints.
     if (! isPreviewCopy())
@@ -314,6 +316,30 @@ SxHeldImage<SxImageRgbaBytes> OilRealism::paintedImageFor(const SxImageRgbaBytes
     });
 }
 
+SxHeldImage<SxReliefFacing> OilRealism::canvasFacingFor(int width, int height, const PortraitSettings& look,
+                                                        float scale, bool keep)
+{
+    const juce::String key =
+        juce::String(look.canvasStyle) + ":" + exactCacheKey(look.mCanvas) + ":" + exactCacheKey(scale);
+    return keptOrMade(canvasCache, width, height, key, keep, [&] {
+        const SxHeldImage<SxImageAlphaByte> heightMap(portrait::makeCanvasHeightMap(width, height, look, scale));
+        return SxHeldImage<SxReliefFacing>(heightMap != nullptr ? portrait::makeCanvasFacing(*heightMap, look)
+                                                                : nullptr);
+    });
+}
+
+SxHeldImage<SxReliefFacing> OilRealism::bristleFacingFor(int width, int height, const PortraitSettings& look, bool keep)
+{
+    const juce::String textures = juce::String((int32_t) look.mVariation);
+    return keptOrMade(bristleFacingCache, width, height, textures + ":" + exactCacheKey(look.bristleDepth), keep, [&] {
+        const SxHeldImage<SxImageAlphaByte> heightMap = keptOrMade(bristleCache, width, height, textures, keep, [&] {
+            return SxHeldImage<SxImageAlphaByte>(portrait::makeBristleHeightMap(width, height, look));
+        });
+        return SxHeldImage<SxReliefFacing>(heightMap != nullptr ? portrait::makeBristleFacing(*heightMap, look)
+                                                                : nullptr);
+    });
+}
+
 void OilRealism::renderEffect(RenderRequest& renderRequest)
 {
     Layer::renderEffect(renderRequest);
@@ -326,29 +352,30 @@ void OilRealism::renderEffect(RenderRequest& renderRequest)
     // Held in the work image's frame; a full-size render reads copies stretched to its picture.
     const std::vector<EllipseShape> shapes = spotlights::scaledTo(*ellipses, (float) input.width, (float) input.height);
     const bool keep = renderRequest.fullSize == 0;
-    const juce::String canvasKey = juce::String(look.canvasStyle) + ":" + exactCacheKey(look.mCanvas) + ":"
-                                   + exactCacheKey(renderRequest.scale);
-    // The canvas reads nothing of the painting: it is tiled while the photograph is painted.
+    // The reliefs read nothing of the painting: their maps are made while the photograph is painted.
     SxHeldImage<SxImageRgbaBytes> painted;
-    SxHeldImage<SxImageAlphaByte> canvas;
+    SxHeldImage<SxReliefFacing> canvas, bristles;
     sx::forEachIndex(2, [&](int task) {
         if (task == 0)
             painted = paintedImageFor(input, look, shapes, renderRequest);
         else
-            canvas = keptOrMade(canvasCache, input.width, input.height, canvasKey, keep, [&] {
-                return SxHeldImage<SxImageAlphaByte>(
-                    portrait::makeCanvasHeightMap(input.width, input.height, look, renderRequest.scale));
-            });
+        {
+            canvas = canvasFacingFor(input.width, input.height, look, renderRequest.scale, keep);
+            bristles = bristleFacingFor(input.width, input.height, look, keep);
+        }
     });
     result->copyPixelsFrom(*painted);
     if (canvas != nullptr)
-        portrait::lightCanvas(*result, *canvas, look);
-    portrait::applyBristleRelief(*result, look);
+        portrait::lightCanvas(*result, *canvas);
+    if (bristles != nullptr)
+        portrait::lightBristles(*result, *bristles);
     if (! keep)
     {
         // The next preview needs other sizes; a save's images would only hold memory.
         paintedCache.release();
         canvasCache.release();
+        bristleCache.release();
+        bristleFacingCache.release();
         paintSteps->release();
         detailMask.reset();
         detailMaskKey = {};

@@ -9,6 +9,7 @@
 #include "effects/EffectEllipses.h"
 #include "effects/EffectImageCache.h"
 #include "foundation/SxImageAlphaByte.h"
+#include "tools/SxReliefLighting.h"
 #include "foundation/SxSmartPtr.h"
 #include "tools/SxBrushTool.h"
 #include "tools/SxEllipseTool.h"
@@ -137,6 +138,11 @@ protected:
     SxHeldImage<SxImageRgbaBytes> paintedImageFor(const SxImageRgbaBytes& input, const PortraitSettings& look,
                                                   const std::vector<EllipseShape>& shapes,
                                                   const RenderRequest& renderRequest);
+    // How each relief's normals face its light over a picture of that size (kept for previews);
+    // null when its texture is missing.
+    SxHeldImage<SxReliefFacing> canvasFacingFor(int width, int height, const PortraitSettings& look, float scale,
+                                                bool keep);
+    SxHeldImage<SxReliefFacing> bristleFacingFor(int width, int height, const PortraitSettings& look, bool keep);
 
 private:
     // The detail mask for the input: a preview's is built again only when its key changes.
@@ -165,10 +171,12 @@ private:
     SxHeldImage<SxImageAlphaByte> detailMask;
     // What the detail mask was built from: a preview builds it again only when that changes.
     juce::String detailMaskKey;
-    // What the last preview painted before its reliefs, and the canvas it tiled: a change of a
-    // relief alone does not paint again.
+    // What the last preview painted before its reliefs, and what its reliefs read besides the
+    // painting (the canvas's facing, the bristle textures and their facing): a change of a
+    // relief alone does not paint again, and one of the painting lights from the kept facings.
     EffectImageCache<SxImageRgbaBytes> paintedCache;
-    EffectImageCache<SxImageAlphaByte> canvasCache;
+    EffectImageCache<SxReliefFacing> canvasCache, bristleFacingCache;
+    EffectImageCache<SxImageAlphaByte> bristleCache;
     // The painting's steps a preview keeps, so a change redoes only the steps after it.
     std::unique_ptr<portrait::PaintSteps> paintSteps;
 

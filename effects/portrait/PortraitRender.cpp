@@ -359,21 +359,47 @@ SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const Por
     return heightMap;
 }
 
-void portrait::lightCanvas(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, const PortraitSettings& look)
+SxReliefFacing* portrait::makeCanvasFacing(const SxImageAlphaByte& heightMap, const PortraitSettings& look)
 {
-    applyReliefLighting(image, heightMap, nullptr, 1.0f, -45.0f, 45.0f, 3.0f * canvasLightness(look), 0.0f, 0.0f, nullptr);
+    return makeReliefFacing(heightMap, heightMap.width, heightMap.height, 1.0f, -45.0f, 45.0f,
+                            3.0f * canvasLightness(look));
+}
+
+void portrait::lightCanvas(SxImageRgbaBytes& image, const SxReliefFacing& facing)
+{
+    applyReliefFacing(image, facing, 0.0f, 0.0f);
 }
 
 void portrait::applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings& look, float scale)
 {
     const SxHeldImage<SxImageAlphaByte> heightMap(makeCanvasHeightMap(image.width, image.height, look, scale));
-    if (heightMap != nullptr)
-        lightCanvas(image, *heightMap, look);
+    if (heightMap == nullptr)
+        return;
+    const SxHeldImage<SxReliefFacing> facing(makeCanvasFacing(*heightMap, look));
+    if (facing != nullptr)
+        lightCanvas(image, *facing);
 }
+
+SxImageAlphaByte* portrait::makeBristleHeightMap(int width, int height, const PortraitSettings& look)
+{
+    return makeRealismHeightMap((int32_t) look.mVariation, width, height, generalPack);
+}
+
+SxReliefFacing* portrait::makeBristleFacing(const SxImageAlphaByte& heightMap, const PortraitSettings& look)
+{
+    return makeRealismFacing(heightMap, 0.75f * look.bristleDepth, 1.0f);
+}
+
+void portrait::lightBristles(SxImageRgbaBytes& image, const SxReliefFacing& facing) { lightRealismRelief(image, facing); }
 
 void portrait::applyBristleRelief(SxImageRgbaBytes& image, const PortraitSettings& look)
 {
-    embossRealismTexture(image, (int32_t) look.mVariation, 0.75f * look.bristleDepth, 1.0f, generalPack);
+    const SxHeldImage<SxImageAlphaByte> heightMap(makeBristleHeightMap(image.width, image.height, look));
+    if (heightMap == nullptr)
+        return;
+    const SxHeldImage<SxReliefFacing> facing(makeBristleFacing(*heightMap, look));
+    if (facing != nullptr)
+        lightBristles(image, *facing);
 }
 
 juce::String portrait::maskStepKey(const std::vector<EllipseShape>& shapes, float detailStrength)

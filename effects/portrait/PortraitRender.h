@@ -9,6 +9,7 @@
 #include "app/DualCore.h"
 #include "effects/EffectImageCache.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "tools/SxReliefLighting.h"
 
 namespace cimg_library
 {
@@ -99,11 +100,16 @@ namespace portrait
     // The canvas ("Canvas_2") or linen ("Canvas_3") texture, lightened, tiled and lit over the
     // painting; the bristle textures embossed over it. A missing texture skips its relief.
     void applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings& look, float scale);
-    // The lightened canvas tiled over a picture of that size (null without the texture), and
-    // the lighting over it: the two halves of applyCanvasRelief, so a preview can keep the first.
-    SxImageAlphaByte* makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale);
-    void lightCanvas(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, const PortraitSettings& look);
     void applyBristleRelief(SxImageRgbaBytes& image, const PortraitSettings& look);
+    // Their halves, so a preview keeps what reads nothing of the painting: the lightened canvas
+    // tiled over a picture of that size (null without the texture); the bristle textures mixed
+    // at that size (null without them); how each relief's normals face its light; the lighting.
+    SxImageAlphaByte* makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale);
+    SxReliefFacing* makeCanvasFacing(const SxImageAlphaByte& heightMap, const PortraitSettings& look);
+    void lightCanvas(SxImageRgbaBytes& image, const SxReliefFacing& facing);
+    SxImageAlphaByte* makeBristleHeightMap(int width, int height, const PortraitSettings& look);
+    SxReliefFacing* makeBristleFacing(const SxImageAlphaByte& heightMap, const PortraitSettings& look);
+    void lightBristles(SxImageRgbaBytes& image, const SxReliefFacing& facing);
 
     // Any thread: the process-wide fields are freed by the next paint, before it reads them,
     // so the thread that asks never frees what a running paint uses.

@@ -480,6 +480,8 @@ namespace
         { "Contrast", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.contrast = 0.8f; } },
         { "EllipseMoved", [](OilRealism&, SxImageRgbaBytes&) { moveFirstEllipse(30.0f); } },
         { "BristleDepth", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.bristleDepth = 0.9f; } },
+        // Past 1 (no slider goes there) the seed picks other bristle textures.
+        { "BristleTextures", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.mVariation = 1.5f; } },
         { "Canvas", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.mCanvas = 0.9f; } },
         { "CanvasStyle", [](OilRealism& s, SxImageRgbaBytes&) { s.settings.canvasStyle = 1 - s.settings.canvasStyle; } },
         { "PaletteColour", [](OilRealism& s, SxImageRgbaBytes&) {

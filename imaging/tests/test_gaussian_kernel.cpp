@@ -142,3 +142,30 @@ TEST(GaussianKernel, KernelConvolutionWeighsTheNeighbours)
     convolveLineWithKernel(kernel.data(), n, edge.data(), edgeOut.data(), 6, 1);
     EXPECT_EQ(edgeOut[0], (int) (100.0 * kernel[3] / (kernel[2] + kernel[3] + kernel[4]) + 0.5));
 }
+
+// Four-byte pixels are convolved four channels at once; each channel comes out as the
+// one-channel line gives it, at kernel widths from short to the longest below the box path.
+TEST(GaussianKernel, FourChannelLinesEqualTheirChannelsConvolvedAlone)
+{
+    for (const double sigma : { 0.0, 1.7, 7.3, 9.99 })
+    {
+        std::vector<double> kernel;
+        const int n = buildGaussianKernel(sigma, kernel);
+        const int length = 97;
+        std::vector<uint8_t> pixels((size_t) length * 4);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = (uint8_t) ((i * 7919 + (i / 4) * (i / 4) * 31) % 256);
+        pixels[40] = 255, pixels[44] = 0, pixels[48] = 255; // a saturated run in the first channel
+        std::vector<uint8_t> together(pixels.size());
+        convolveLineWithKernel(kernel.data(), n, pixels.data(), together.data(), length, 4);
+        for (int c = 0; c < 4; ++c)
+        {
+            std::vector<uint8_t> channel((size_t) length), alone((size_t) length);
+            for (int p = 0; p < length; ++p)
+                channel[(size_t) p] = pixels[(size_t) (p * 4 + c)];
+            convolveLineWithKernel(kernel.data(), n, channel.data(), alone.data(), length, 1);
+            for (int p = 0; p < length; ++p)
+                ASSERT_EQ(together[(size_t) (p * 4 + c)], alone[(size_t) p]) << "sigma " << sigma << ", channel " << c << ", pixel " << p;
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <vector>
 #include <thread>
 #include "ImagingTestImages.h"
 #include "SxImageAlphaByte.h"
@@ -75,6 +76,92 @@ TEST(MosaicTiles, GradientsFindTheEdgeAndMarkTheBorder)
     EXPECT_EQ(edge.vertical.getLinePointer(5)[6], 128);
     EXPECT_GT(edge.magnitude.getLinePointer(5)[6], 5);
     EXPECT_EQ(edge.magnitude.getLinePointer(5)[1], 0); // beyond the kernel's reach
+}
+
+namespace
+{
+    // The curve over each line of one channel, the line extended with its end values, the sum
+    // divided by the total as integers.
+    std::vector<int> filteredLine(const mosaic::GaussianCurve& curve, const std::vector<int>& line)
+    {
+        const int n = (int) line.size(), reach = mosaic::GaussianCurve::reach;
+        std::vector<int> out((size_t) n);
+        for (int p = 0; p < n; ++p)
+        {
+            int sum = 0;
+            for (int k = -reach; k <= reach; ++k)
+                sum += curve.at(k) * line[(size_t) std::clamp(p + k, 0, n - 1)];
+            out[(size_t) p] = std::clamp(sum / std::max(curve.total, 1) + (curve.derivative ? 128 : 0), 0, 255);
+        }
+        return out;
+    }
+
+    // One gradient: the columns through one curve, the rows through the other, per pixel the
+    // channel farthest from 128 (A, R, G, B; a later one only when strictly farther).
+    SxImageAlphaByte referenceGradient(const SxImageRgbaBytes& image, const mosaic::GaussianCurve& columns,
+                                       const mosaic::GaussianCurve& rows)
+    {
+        const int w = image.width, h = image.height;
+        std::vector<int> values((size_t) w * (size_t) h * 4);
+        const auto at = [&](int x, int y, int c) -> int& { return values[((size_t) y * (size_t) w + (size_t) x) * 4 + (size_t) c]; };
+        for (int c = 0; c < 4; ++c)
+        {
+            for (int x = 0; x < w; ++x)
+            {
+                std::vector<int> line((size_t) h);
+                for (int y = 0; y < h; ++y)
+                    line[(size_t) y] = image.getLinePointer(y)[x * 4 + c];
+                const std::vector<int> out = filteredLine(columns, line);
+                for (int y = 0; y < h; ++y)
+                    at(x, y, c) = out[(size_t) y];
+            }
+            for (int y = 0; y < h; ++y)
+            {
+                std::vector<int> line((size_t) w);
+                for (int x = 0; x < w; ++x)
+                    line[(size_t) x] = at(x, y, c);
+                const std::vector<int> out = filteredLine(rows, line);
+                for (int x = 0; x < w; ++x)
+                    at(x, y, c) = out[(size_t) x];
+            }
+        }
+        SxImageAlphaByte gradient(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                int kept = at(x, y, 0);
+                for (int c = 1; c < 4; ++c)
+                    if (std::abs(at(x, y, c) - 128) > std::abs(kept - 128))
+                        kept = at(x, y, c);
+                gradient.getLinePointer(y)[x] = (uint8_t) kept;
+            }
+        return gradient;
+    }
+}
+
+// Whatever arithmetic the filter uses inside the lines, each byte is the integer filter's: on a
+// photograph-like picture with saturated channels, at several widths of the kernel, and on
+// lines shorter than the kernel.
+TEST(MosaicTiles, GradientsAreTheIntegerFiltersOfTheImage)
+{
+    SxImageRgbaBytes photo(67, 41);
+    testimages::fillPhotoLike(photo, 5);
+    for (int y = 0; y < photo.height; y += 7)
+        for (int x = 0; x < photo.width; ++x)
+            photo.setPixel(x % 2 == 0 ? packed::make(255, 255, 255, 255) : packed::make(0, 0, 0, 0), x, y);
+    SxImageRgbaBytes narrow(5, 40);
+    testimages::fillPhotoLike(narrow, 6);
+    for (const SxImageRgbaBytes* image : { &photo, &narrow })
+        for (const float sigma : { 1.0f, 0.6f, 2.5f })
+        {
+            const mosaic::GaussianCurve smooth = mosaic::makeGaussianCurve(sigma);
+            const mosaic::GaussianCurve derivative = mosaic::makeGaussianDerivativeCurve(sigma);
+            const mosaic::Gradients g(*image, sigma);
+            EXPECT_TRUE(testimages::samePixels(g.horizontal, referenceGradient(*image, smooth, derivative)))
+                << image->width << " wide, sigma " << sigma;
+            EXPECT_TRUE(testimages::samePixels(g.vertical, referenceGradient(*image, derivative, smooth)))
+                << image->width << " wide, sigma " << sigma;
+        }
 }
 
 TEST(MosaicTiles, UniformImageComesBackUnchanged)
@@ -306,8 +393,8 @@ TEST(MosaicTiles, RecordSettingsOutsideTheirRangeAreLimited)
     SUCCEED();
 }
 
-// The gradients run in column blocks and row bands; the tiles follow one another. Either way
-// one thread and all cores give the same mosaic.
+// The gradients run in column blocks and row bands, the corners in parallel; the tiles follow
+// one another. Either way one thread and all cores give the same mosaic.
 TEST(MosaicTiles, BandsGiveTheOneThreadMosaic)
 {
     SxImageRgbaBytes source(300, 611);
@@ -324,4 +411,41 @@ TEST(MosaicTiles, BandsGiveTheOneThreadMosaic)
         EXPECT_TRUE(testimages::samePixels(split, single)) << nameOf(type);
         EXPECT_FALSE(testimages::samePixels(split, source)) << nameOf(type);
     }
+}
+
+// Flat square tiles without a mask run row beside row; with a mask to fill they follow one
+// another. The pictures agree, on all cores and on one, whatever the neatness (corners moving a
+// whole tile), the spacing, the colour variation (a second draw for some tiles) and the
+// antialiasing; and a picture with flat areas, where tiles of no pixels keep the colour before.
+TEST(MosaicTiles, SquareRowsSideBySideGiveTheTilesOneByOne)
+{
+    struct Case
+    {
+        int tileSize;
+        float neatness, spacing, variation;
+        bool antialiasing;
+    };
+    const Case cases[] = {
+        { 4, 0.0f, 0.0f, 0.0f, false }, { 7, 0.0f, 0.0f, 0.0f, false }, { 11, 0.65f, 1.0f, 0.3f, false },
+        { 6, 0.0f, 2.0f, 0.5f, true },  { 13, 1.0f, 0.0f, 0.0f, true },
+    };
+    SxImageRgbaBytes photo(203, 157);
+    testimages::fillPhotoLike(photo, 3);
+    const SxImageRgbaBytes shapes = blobs(150, 171);
+    for (const SxImageRgbaBytes* source : { (const SxImageRgbaBytes*) &photo, &shapes })
+        for (const Case& c : cases)
+        {
+            MosaicParameters p = mosaicParametersFor(c.tileSize, 0, c.neatness, false);
+            p.tileSpacing = c.spacing;
+            p.colorVariation = c.variation;
+            p.antialiasing = c.antialiasing;
+            SxImageRgbaBytes rows(*source), oneCore(*source), oneByOne(*source);
+            SxImageAlphaByte mask(source->width, source->height);
+            mosaicTilesColor(rows, nullptr, p);
+            sx::runWithThreadLimit(1, [&] { mosaicTilesColor(oneCore, nullptr, p); });
+            mosaicTilesColor(oneByOne, &mask, p);
+            EXPECT_TRUE(testimages::samePixels(rows, oneByOne)) << "tile " << c.tileSize << ", " << source->width << " wide";
+            EXPECT_TRUE(testimages::samePixels(rows, oneCore)) << "tile " << c.tileSize << ", " << source->width << " wide";
+            EXPECT_FALSE(testimages::samePixels(rows, *source)) << "tile " << c.tileSize;
+        }
 }

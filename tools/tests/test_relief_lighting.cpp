@@ -307,3 +307,45 @@ TEST(EmbossShading, SameSizeMapReadsAsItsTiling)
     tileTextureIntoAlphaImage(tiled, map, 1.0f, SxRectF(0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_TRUE(std::equal(map.data, map.data + 37 * 23, tiled.data));
 }
+
+// A facing made once lights as the relief does from its height map: a tiled map, the highlight,
+// a brightness and a steep relief all give the same bytes; a picture of another size is left.
+TEST(ReliefFacing, LightsAsTheReliefFromItsHeightMap)
+{
+    struct Case
+    {
+        const char* name;
+        int mapSide;
+        float scale, depth, brightness, highlight;
+    };
+    const Case cases[] = {
+        { "plain", 0, 1.0f, 3.0f, 0.0f, 0.0f },
+        { "highlight", 0, 1.0f, 20.0f, 0.0f, 0.35f },
+        { "brightness", 0, 1.0f, 5.0f, 0.1f, 0.0f },
+        { "tiled", 23, 0.75f, 2.0f, 0.0f, 0.35f },
+        { "steep", 0, 1.0f, 400.0f, -0.05f, 1.0f },
+    };
+    SxImageRgbaBytes photo(61, 47);
+    fillRandom(photo, 4);
+    for (const Case& c : cases)
+    {
+        SxImageRgbaBytes noise(c.mapSide > 0 ? c.mapSide : photo.width, c.mapSide > 0 ? c.mapSide : photo.height);
+        fillRandom(noise, 9);
+        const SxImageAlphaByte map(noise);
+        SxImageRgbaBytes expected(photo), lit(photo);
+        applyReliefLighting(expected, map, nullptr, c.scale, -45.0f, 55.0f, c.depth, c.brightness, c.highlight, nullptr);
+        const SxHeldImage<SxReliefFacing> facing(
+            makeReliefFacing(map, photo.width, photo.height, c.scale, -45.0f, 55.0f, c.depth));
+        ASSERT_NE(facing, nullptr) << c.name;
+        applyReliefFacing(lit, *facing, c.brightness, c.highlight);
+        EXPECT_TRUE(samePixels(expected, lit)) << c.name;
+        EXPECT_FALSE(samePixels(photo, lit)) << c.name;
+    }
+
+    const SxHeldImage<SxReliefFacing> facing(makeReliefFacing(filledMap(8, 8, 3), 8, 8, 1.0f, -45.0f, 55.0f, 3.0f));
+    SxImageRgbaBytes other(photo);
+    applyReliefFacing(other, *facing, 0.5f, 0.0f);
+    EXPECT_TRUE(samePixels(photo, other));
+    EXPECT_EQ(makeReliefFacing(SxImageAlphaByte(), 8, 8, 1.0f, -45.0f, 55.0f, 3.0f), nullptr);
+    EXPECT_EQ(makeReliefFacing(filledMap(8, 8, 3), 0, 8, 1.0f, -45.0f, 55.0f, 3.0f), nullptr);
+}
