@@ -51,7 +51,7 @@ namespace
     CImg<float> diffusionTensors(const CImg<unsigned char>& planes, float alpha, float sigma)
     {
         CImg<float> field(planes);
-        field.diffusion_tensors(0.0f, 1.0f, alpha, sigma, false);
+        cimgsupport::diffusionTensorsRows(field, 0.0f, 1.0f, alpha, sigma, false);
         return field;
     }
 
@@ -650,6 +650,137 @@ namespace
                     k.S > 0 ? k.val[c] / k.S : (float) source[at + (size_t) c * planeSize];
         }
     };
+}
+
+namespace
+{
+    // The coefficients CImg's Van Vliet Gaussian takes for sigma (sigma ≥ 0.5), in its order:
+    // B, then the three feedback terms negated.
+    struct RecursiveGaussian
+    {
+        double filter[4];
+
+        explicit RecursiveGaussian(double sigma) noexcept
+        {
+            const double m0 = 1.16680, m1 = 1.10783, m2 = 1.40586, m1sq = m1 * m1, m2sq = m2 * m2,
+                         q = (sigma < 3.556 ? -0.2568 + 0.5784 * sigma + 0.0561 * sigma * sigma
+                                            : 2.5091 + 0.9804 * (sigma - 3.556)),
+                         qsq = q * q, scale = (m0 + q) * (m1sq + m2sq + 2 * m1 * q + qsq),
+                         b1 = -q * (2 * m0 * m1 + m1sq + m2sq + (2 * m0 + 4 * m1) * q + 3 * qsq) / scale,
+                         b2 = qsq * (m0 + 2 * m1 + 3 * q) / scale, b3 = -qsq * q / scale,
+                         B = (m0 * (m1sq + m2sq)) / scale;
+            filter[0] = B;
+            filter[1] = -b1;
+            filter[2] = -b2;
+            filter[3] = -b3;
+        }
+    };
+
+    // Lines are columns blocked this wide, so a band's columns share the cache lines they read.
+    constexpr int gaussColumnsPerBand = 16;
+
+    // CImg's blur(sigma) of a 2D float image with Neumann edges, its rows and then its columns
+    // shared out as bands of lines: every line is filtered by CImg's own recursion, alone, so
+    // the result is CImg's to the bit. False where CImg would take another road (a sigma it
+    // hands to Deriche), leaving the image untouched.
+    bool gaussianBlurLines(CImg<float>& image, float sigma)
+    {
+        if (image.is_empty() || sigma < 0.1f)
+            return true;
+        if (sigma < 0.5f || image.depth() != 1)
+            return false;
+        const RecursiveGaussian gauss(sigma);
+        const int w = image.width(), h = image.height(), planes = image.spectrum();
+        if (w > 1)
+            sx::forEachRowBandOf(h * planes, w, [&](int first, int end) {
+                for (int line = first; line < end; ++line)
+                    CImg<float>::_cimg_recursive_apply(image.data() + (size_t) line * (size_t) w, gauss.filter, w, 1U,
+                                                       0, true);
+            });
+        if (h > 1)
+        {
+            const int blocks = (w + gaussColumnsPerBand - 1) / gaussColumnsPerBand;
+            sx::forEachIndex(blocks * planes, [&](int index) {
+                const int c = index / blocks, left = (index % blocks) * gaussColumnsPerBand;
+                for (int x = left; x < std::min(w, left + gaussColumnsPerBand); ++x)
+                    CImg<float>::_cimg_recursive_apply(image.data(x, 0, 0, c), gauss.filter, h, (cimg_ulong) w, 0,
+                                                       true);
+            });
+        }
+        return true;
+    }
+
+    // CImg's central-difference structure tensors (Neumann edges), summed over the planes in
+    // plane order as CImg sums them.
+    CImg<float> structureTensorRows(const CImg<float>& image)
+    {
+        const int w = image.width(), h = image.height(), planes = image.spectrum();
+        const size_t wh = (size_t) w * (size_t) h;
+        CImg<float> res(w, h, 1, 3, 0);
+        sx::forEachRowBandOf(h, w, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+            {
+                const int above = std::max(y - 1, 0), below = std::min(y + 1, h - 1);
+                float* const out = res.data(0, y);
+                for (int c = 0; c < planes; ++c)
+                {
+                    const float *row = image.data(0, y, 0, c), *up = image.data(0, above, 0, c),
+                                *down = image.data(0, below, 0, c);
+                    for (int x = 0; x < w; ++x)
+                    {
+                        const float ix = (row[std::min(x + 1, w - 1)] - row[std::max(x - 1, 0)]) / 2,
+                                    iy = (down[x] - up[x]) / 2;
+                        out[x] += ix * ix;
+                        out[x + wh] += ix * iy;
+                        out[x + 2 * wh] += iy * iy;
+                    }
+                }
+            }
+        });
+        return res;
+    }
+}
+
+// diffusion_tensors(sharpness, anisotropy, alpha, sigma, isSqrt) of CImg, its four steps (the
+// gradient blur, the tensors, their blur, the eigen weights) each shared out in bands.
+void cimgsupport::diffusionTensorsRows(CImg<float>& image, float sharpness, float anisotropy, float alpha, float sigma,
+                                       bool isSqrt)
+{
+    const float nalpha = alpha >= 0 ? alpha : -alpha * (float) std::max(image.width(), image.height()) / 100,
+                nsigma = sigma >= 0 ? sigma : -sigma * (float) std::max(image.width(), image.height()) / 100;
+    CImg<float> blurred(image);
+    if (image.is_empty() || image.depth() != 1 || ! gaussianBlurLines(blurred, nalpha))
+    {
+        image.diffusion_tensors(sharpness, anisotropy, alpha, sigma, isSqrt);
+        return;
+    }
+    blurred.normalize(0, 255);
+    CImg<float> res = structureTensorRows(blurred);
+    if (! gaussianBlurLines(res, nsigma))
+    {
+        image.diffusion_tensors(sharpness, anisotropy, alpha, sigma, isSqrt);
+        return;
+    }
+    const float nsharpness = std::max(sharpness, 1e-5f), power1 = (isSqrt ? 0.5f : 1) * nsharpness,
+                power2 = power1 / (1e-7f + 1 - anisotropy);
+    sx::forEachRowBandOf(res.height(), res.width(), [&](int first, int end) {
+        CImg<float> val(2), vec(2, 2);
+        for (int y = first; y < end; ++y)
+        {
+            float *ptrd0 = res.data(0, y, 0, 0), *ptrd1 = res.data(0, y, 0, 1), *ptrd2 = res.data(0, y, 0, 2);
+            for (int x = 0; x < res.width(); ++x)
+            {
+                res.get_tensor_at(x, y).symmetric_eigen(val, vec);
+                const float _l1 = val[1], _l2 = val[0], l1 = _l1 > 0 ? _l1 : 0, l2 = _l2 > 0 ? _l2 : 0,
+                            ux = vec(1, 0), uy = vec(1, 1), vx = vec(0, 0), vy = vec(0, 1),
+                            n1 = (float) std::pow(1 + l1 + l2, -power1), n2 = (float) std::pow(1 + l1 + l2, -power2);
+                *(ptrd0++) = n1 * ux * ux + n2 * vx * vx;
+                *(ptrd1++) = n1 * ux * uy + n2 * vx * vy;
+                *(ptrd2++) = n1 * uy * uy + n2 * vy * vy;
+            }
+        }
+    });
+    res.move_to(image);
 }
 
 // Its rows are shared out by the row-band helper: every pixel's streamline reads only the image and

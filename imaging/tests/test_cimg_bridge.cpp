@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using cimg_library::CImg;
 
@@ -420,5 +421,38 @@ TEST(LineIntegralBlur, TheRowSharedBlurEqualsTheToolkitsOwnToTheBit)
             EXPECT_TRUE(single == expected) << c.da << " " << c.channels << " " << c.width << " " << vector;
         }
         cimgsupport::allowVectorWalks(true);
+    }
+}
+
+TEST(DiffusionTensors, TheBandSharedFieldEqualsTheToolkitsOwnToTheBit)
+{
+    // Grey and colour pictures of rings and noise, a single row and a single column among
+    // them, at the smoothers' settings and with a gradient blur, a relative sigma and a sigma
+    // the toolkit hands to its other filter; on all threads and on one.
+    struct Case { int width, height, channels; float sharpness, anisotropy, alpha, sigma; bool isSqrt; };
+    const Case cases[] = { { 157, 93, 1, 0.0f, 1.0f, 0.0f, 2.0f, false },  { 300, 61, 3, 0.0f, 1.0f, 0.0f, 1.1f, false },
+                           { 1, 77, 1, 0.0f, 1.0f, 0.0f, 3.0f, false },    { 90, 1, 3, 0.0f, 1.0f, 0.0f, 3.0f, false },
+                           { 130, 70, 3, 0.7f, 0.6f, 0.6f, 1.1f, true },   { 64, 200, 1, 0.3f, 0.8f, 1.5f, -2.0f, false },
+                           { 50, 40, 1, 0.0f, 1.0f, 0.3f, 0.3f, false },   { 2, 2, 1, 0.0f, 1.0f, 0.0f, 5.0f, false } };
+    for (const auto& c : cases)
+    {
+        CImg<float> picture(c.width, c.height, 1, c.channels);
+        cimg_forXYC(picture, x, y, k)
+        {
+            const double ring = std::sin(std::hypot(x - 40.0, y - 30.0) * 0.4 + k);
+            picture(x, y, 0, k) = (float) std::clamp(128.0 + 90.0 * ring + ((x * 31 + y * 17) % 23), 0.0, 255.0);
+        }
+        CImg<float> expected(picture), shared(picture), single(picture);
+        expected.diffusion_tensors(c.sharpness, c.anisotropy, c.alpha, c.sigma, c.isSqrt);
+        cimgsupport::diffusionTensorsRows(shared, c.sharpness, c.anisotropy, c.alpha, c.sigma, c.isSqrt);
+        sx::runWithThreadLimit(1, [&] {
+            cimgsupport::diffusionTensorsRows(single, c.sharpness, c.anisotropy, c.alpha, c.sigma, c.isSqrt);
+        });
+        for (const CImg<float>* made : { &shared, &single })
+        {
+            ASSERT_TRUE(made->is_sameXYZC(expected)) << c.width << "x" << c.height;
+            EXPECT_EQ(std::memcmp(made->data(), expected.data(), expected.size() * sizeof(float)), 0)
+                << c.width << "x" << c.height << " sigma " << c.sigma << " alpha " << c.alpha;
+        }
     }
 }
