@@ -710,6 +710,27 @@ namespace
         return true;
     }
 
+    // CImg's symmetric_eigen of the 2 × 2 tensor [a b; b c], its double arithmetic step for
+    // step, without the two small images it makes for every pixel.
+    struct TensorEigen
+    {
+        float smaller, larger, ux, uy, vx, vy; // the eigenvalues; u goes with the larger
+
+        TensorEigen(float ta, float tb, float tc) noexcept
+        {
+            const double a = ta, b = tb, c = tb, d = tc, e = a + d,
+                         f = std::sqrt(std::max(e * e - 4 * (a * d - b * c), 0.0)), l1 = 0.5 * (e - f),
+                         l2 = 0.5 * (e + f), n = std::sqrt(cimg_library::cimg::sqr(l2 - a) + b * b);
+            smaller = (float) l1;
+            larger = (float) l2;
+            const float v0 = n > 0 ? (float) (b / n) : 1.0f, v2 = n > 0 ? (float) ((l2 - a) / n) : 0.0f;
+            ux = -v2;
+            uy = v0;
+            vx = v0;
+            vy = v2;
+        }
+    };
+
     // CImg's central-difference structure tensors (Neumann edges), summed over the planes in
     // plane order as CImg sums them.
     CImg<float> structureTensorRows(const CImg<float>& image)
@@ -763,21 +784,18 @@ void cimgsupport::diffusionTensorsRows(CImg<float>& image, float sharpness, floa
     }
     const float nsharpness = std::max(sharpness, 1e-5f), power1 = (isSqrt ? 0.5f : 1) * nsharpness,
                 power2 = power1 / (1e-7f + 1 - anisotropy);
+    const size_t wh = (size_t) res.width() * (size_t) res.height();
     sx::forEachRowBandOf(res.height(), res.width(), [&](int first, int end) {
-        CImg<float> val(2), vec(2, 2);
-        for (int y = first; y < end; ++y)
+        for (size_t i = (size_t) first * (size_t) res.width(); i < (size_t) end * (size_t) res.width(); ++i)
         {
-            float *ptrd0 = res.data(0, y, 0, 0), *ptrd1 = res.data(0, y, 0, 1), *ptrd2 = res.data(0, y, 0, 2);
-            for (int x = 0; x < res.width(); ++x)
-            {
-                res.get_tensor_at(x, y).symmetric_eigen(val, vec);
-                const float _l1 = val[1], _l2 = val[0], l1 = _l1 > 0 ? _l1 : 0, l2 = _l2 > 0 ? _l2 : 0,
-                            ux = vec(1, 0), uy = vec(1, 1), vx = vec(0, 0), vy = vec(0, 1),
-                            n1 = (float) std::pow(1 + l1 + l2, -power1), n2 = (float) std::pow(1 + l1 + l2, -power2);
-                *(ptrd0++) = n1 * ux * ux + n2 * vx * vx;
-                *(ptrd1++) = n1 * ux * uy + n2 * vx * vy;
-                *(ptrd2++) = n1 * uy * uy + n2 * vy * vy;
-            }
+            float* const t = res.data() + i;
+            const TensorEigen eigen(t[0], t[wh], t[2 * wh]);
+            const float l1 = eigen.smaller > 0 ? eigen.smaller : 0, l2 = eigen.larger > 0 ? eigen.larger : 0,
+                        ux = eigen.ux, uy = eigen.uy, vx = eigen.vx, vy = eigen.vy,
+                        n1 = (float) std::pow(1 + l1 + l2, -power1), n2 = (float) std::pow(1 + l1 + l2, -power2);
+            t[0] = n1 * ux * ux + n2 * vx * vx;
+            t[wh] = n1 * ux * uy + n2 * vx * vy;
+            t[2 * wh] = n1 * uy * uy + n2 * vy * vy;
         }
     });
     res.move_to(image);
