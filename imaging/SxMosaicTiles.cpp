@@ -332,8 +332,9 @@ namespace
     class MosaicRun
     {
     public:
-        MosaicRun(SxImageRgbaBytes& imageToTile, SxImageAlphaByte* maskToFill, const MosaicParameters& parameters)
-            : image(imageToTile), mask(maskToFill), params(parameters), gradients(imageToTile),
+        MosaicRun(SxImageRgbaBytes& imageToTile, SxImageAlphaByte* maskToFill, const MosaicParameters& parameters,
+                  const mosaic::Gradients& edgeMaps)
+            : image(imageToTile), mask(maskToFill), params(parameters), gradients(edgeMaps),
               scale(params.tileSpacing > params.tileSize / 2.0f ? 0.5f : 1.0f - params.tileSpacing / params.tileSize),
               lightVector { (float) -std::cos(params.lightDirection * M_PI / 180.0),
                             (float) std::sin(params.lightDirection * M_PI / 180.0) }
@@ -781,7 +782,7 @@ namespace
         SxImageRgbaBytes& image;
         SxImageAlphaByte* const mask;
         const MosaicParameters params;
-        const mosaic::Gradients gradients;
+        const mosaic::Gradients& gradients;
         const float scale;
         const Vertex lightVector;
         // The tiles one after another share one state; rows side by side each have their own.
@@ -812,22 +813,49 @@ void mosaicTilesColor(SxImageRgbaBytes& image, SxImageAlphaByte* mask, int tileS
     mosaicTilesColor(image, mask, mosaicParametersFor(tileSize, tileSpacing, tileNeatness, blackTiles));
 }
 
-void mosaicTilesColor(SxImageRgbaBytes& image, SxImageAlphaByte* mask, const MosaicParameters& parameters)
+namespace
 {
-    if (mask != nullptr && !mask->isEmpty())
-        std::fill_n(mask->data, (size_t) mask->width * (size_t) mask->height, (uint8_t) 0);
-    if (image.isEmpty() || image.width <= 0 || image.height <= 0)
-        return;
-
-    MosaicParameters p = parameters;
     // The same limits as the plain entry: a tile below 4 pixels, a neatness outside 0 … 1, a
     // negative spacing or height and an unknown tile type would make no usable grid.
-    p.tileSize = std::isnan(p.tileSize) ? 15.0f : std::max(p.tileSize, minimumMosaicTileSize);
-    p.tileNeatness = std::isnan(p.tileNeatness) ? 1.0f : std::clamp(p.tileNeatness, 0.0f, 1.0f);
-    p.tileSpacing = std::isnan(p.tileSpacing) ? 0.0f : std::max(p.tileSpacing, 0.0f);
-    p.tileHeight = std::isnan(p.tileHeight) ? 4.0f : std::max(p.tileHeight, 0.0f);
-    p.colorVariation = std::isnan(p.colorVariation) ? 0.0f : std::clamp(p.colorVariation, 0.0f, 1.0f);
-    if (p.tileType < MosaicParameters::squares || p.tileType > MosaicParameters::triangles)
-        p.tileType = MosaicParameters::squares;
-    MosaicRun(image, mask, p).run();
+    MosaicParameters limited(MosaicParameters p) noexcept
+    {
+        p.tileSize = std::isnan(p.tileSize) ? 15.0f : std::max(p.tileSize, minimumMosaicTileSize);
+        p.tileNeatness = std::isnan(p.tileNeatness) ? 1.0f : std::clamp(p.tileNeatness, 0.0f, 1.0f);
+        p.tileSpacing = std::isnan(p.tileSpacing) ? 0.0f : std::max(p.tileSpacing, 0.0f);
+        p.tileHeight = std::isnan(p.tileHeight) ? 4.0f : std::max(p.tileHeight, 0.0f);
+        p.colorVariation = std::isnan(p.colorVariation) ? 0.0f : std::clamp(p.colorVariation, 0.0f, 1.0f);
+        if (p.tileType < MosaicParameters::squares || p.tileType > MosaicParameters::triangles)
+            p.tileType = MosaicParameters::squares;
+        return p;
+    }
+
+    // The mask is cleared even for an empty image, as callers fill it from nothing.
+    bool clearedAndDrawable(const SxImageRgbaBytes& image, SxImageAlphaByte* mask) noexcept
+    {
+        if (mask != nullptr && !mask->isEmpty())
+            std::fill_n(mask->data, (size_t) mask->width * (size_t) mask->height, (uint8_t) 0);
+        return ! image.isEmpty() && image.width > 0 && image.height > 0;
+    }
+}
+
+void mosaicTilesColor(SxImageRgbaBytes& image, SxImageAlphaByte* mask, const MosaicParameters& parameters)
+{
+    if (! clearedAndDrawable(image, mask))
+        return;
+    const mosaic::Gradients gradients(image);
+    MosaicRun(image, mask, limited(parameters), gradients).run();
+}
+
+void mosaicTilesColor(SxImageRgbaBytes& image, SxImageAlphaByte* mask, const MosaicParameters& parameters,
+                      const mosaic::Gradients& gradients)
+{
+    if (! clearedAndDrawable(image, mask))
+        return;
+    // Maps of another size would be read out of bounds.
+    if (gradients.magnitude.width != image.width || gradients.magnitude.height != image.height)
+    {
+        mosaicTilesColor(image, mask, parameters);
+        return;
+    }
+    MosaicRun(image, mask, limited(parameters), gradients).run();
 }

@@ -4,6 +4,11 @@
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
 
+namespace mosaic
+{
+    struct Gradients;
+}
+
 // Mosaic tiles that follow the image's edges: a regular grid of square tiles is laid over the
 // image, every grid corner is pulled to the strongest edge nearby, tiles that straddle a strong
 // edge are split along it, and every tile (or half tile) is filled with the average colour of
@@ -50,3 +55,8 @@ void mosaicTilesColor(SxImageRgbaBytes& image, SxImageAlphaByte* mask, int tileS
 // The whole filter with every setting of the record (tile size at least 4, neatness and colour
 // variation limited to 0 … 1). The mask receives the averaged tiles.
 void mosaicTilesColor(SxImageRgbaBytes& image, SxImageAlphaByte* mask, const MosaicParameters& parameters);
+
+// The same, with the edge maps of the image as given already made (mosaic::Gradients of it at
+// sigma 1): a caller that tiles one picture at several sizes makes them once.
+void mosaicTilesColor(SxImageRgbaBytes& image, SxImageAlphaByte* mask, const MosaicParameters& parameters,
+                      const mosaic::Gradients& gradients);

@@ -81,14 +81,20 @@ namespace
         band.mixWith(*kept, smoothedMix(job.look));
     }
 
-    // Steps 6 – 8: the blurred picture cut into square tiles, the untiled one kept inside the
-    // detail areas.
-    void paintBrushTiles(SxImageRgbaBytes& band, const SxImageAlphaByte& mask, const portrait::PaintJob& job)
+    // Step 6: the blur the tiles are cut from; the brush size does not reach it.
+    void blurForTiles(SxImageRgbaBytes& band, const portrait::PaintJob& job)
     {
         gaussianBlurColor(band, band, 5.0 * job.scale);
+    }
+
+    // Steps 7 – 8: the blurred picture cut into square tiles (edgeMaps made from it), the
+    // untiled one kept inside the detail areas.
+    void paintBrushTiles(SxImageRgbaBytes& band, const SxImageAlphaByte& mask, const mosaic::Gradients& edgeMaps,
+                         const portrait::PaintJob& job)
+    {
         const float f = (0.8f * job.look.mBrushSize + 0.2f) * 8.0f * job.scale;
         const SxHeldImage<SxImageRgbaBytes> pre(band.clone());
-        mosaicTilesColor(band, nullptr, (int) f, 0, 0, 0.0f, 0, false);
+        mosaicTilesColor(band, nullptr, mosaicParametersFor((int) f, 0, 0.0f, false), edgeMaps);
         if (f <= minimumMosaicTileSize)
             band.mixWith(*pre, portrait::untiledShare(f));
         compositeImageOverThroughMask(band, *pre, mask);
@@ -96,9 +102,10 @@ namespace
 
     // Steps 6 – 8, the saturation and the sharpening: all that comes between the smoothing and
     // the strokes.
-    void brushAndSharpen(SxImageRgbaBytes& band, const SxImageAlphaByte& mask, const portrait::PaintJob& job)
+    void brushAndSharpen(SxImageRgbaBytes& band, const SxImageAlphaByte& mask, const mosaic::Gradients& edgeMaps,
+                         const portrait::PaintJob& job)
     {
-        paintBrushTiles(band, mask, job);
+        paintBrushTiles(band, mask, edgeMaps, job);
         adjustSaturationColor(band, band, job.look.saturation);
         const SxHeldImage<SxImageRgbaBytes> unsharpened(band.clone());
         unsharpMaskColor(band, *unsharpened, 85.0 * job.scale, 0.75 * job.look.contrast + 0.25);
@@ -134,20 +141,29 @@ namespace
         if (job.steps == nullptr)
         {
             smoothAndContrast(band, source, job);
-            brushAndSharpen(band, mask, job);
+            blurForTiles(band, job);
+            brushAndSharpen(band, mask, mosaic::Gradients(band), job);
             return;
         }
+        portrait::PaintSteps& steps = *job.steps;
         const juce::String smoothKey = smoothStepKey(job, band, slot);
         const SxHeldImage<SxImageRgbaBytes> smoothed =
-            keptOrMade(job.steps->smoothed[slot], band.width, band.height, smoothKey, true, [&] {
+            keptOrMade(steps.smoothed[slot], band.width, band.height, smoothKey, true, [&] {
                 SxHeldImage<SxImageRgbaBytes> made(band.clone());
                 smoothAndContrast(*made, source, job);
+                blurForTiles(*made, job);
+                steps.edgeMaps[slot].reset();
                 return made;
             });
         const SxHeldImage<SxImageRgbaBytes> brushed = keptOrMade(
-            job.steps->brushed[slot], band.width, band.height, brushStepKey(job, smoothKey), true, [&] {
+            steps.brushed[slot], band.width, band.height, brushStepKey(job, smoothKey), true, [&] {
+                if (steps.edgeMaps[slot] == nullptr || steps.edgeMapsKey[slot] != smoothKey)
+                {
+                    steps.edgeMaps[slot] = std::make_unique<mosaic::Gradients>(*smoothed);
+                    steps.edgeMapsKey[slot] = smoothKey;
+                }
                 SxHeldImage<SxImageRgbaBytes> made(smoothed->clone());
-                brushAndSharpen(*made, mask, job);
+                brushAndSharpen(*made, mask, *steps.edgeMaps[slot], job);
                 return made;
             });
         band.copyPixelsFrom(*brushed);
@@ -423,6 +439,11 @@ void portrait::PaintSteps::release()
     for (auto* caches : { smoothed, brushed })
         for (int i = 0; i < 2; ++i)
             caches[i].release();
+    for (int i = 0; i < 2; ++i)
+    {
+        edgeMaps[i].reset();
+        edgeMapsKey[i] = {};
+    }
 }
 
 void portrait::releaseTensorCaches() noexcept { sharedTensors().releaseAsked.store(true); }

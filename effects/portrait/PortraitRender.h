@@ -3,12 +3,14 @@
 // one band or two overlapping ones, each on a worker thread of its own, then the canvas and
 // bristle reliefs.
 #include <limits>
+#include <memory>
 #include <vector>
 #include <juce_core/juce_core.h>
 #include "OilRealism.h"
 #include "app/DualCore.h"
 #include "effects/EffectImageCache.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "imaging/SxMosaicGradients.h"
 #include "tools/SxReliefLighting.h"
 
 namespace cimg_library
@@ -38,12 +40,16 @@ namespace portrait
     };
     PortraitBands portraitBands(int height, float scale, int cpuCount) noexcept;
 
-    // What a preview keeps of each band between two paints: the picture after the smoothing
-    // and contrast steps, and after the brush tiles and sharpening. A move of the stroke length
-    // then redoes only the strokes; one of the brush size only the tiles and the strokes.
+    // What a preview keeps of each band between two paints: the picture after the smoothing,
+    // contrast and blur steps with the tiles' edge maps of it, and after the brush tiles and
+    // sharpening. A move of the stroke length then redoes only the strokes; one of the brush
+    // size only the tiles and the strokes.
     struct PaintSteps
     {
         EffectImageCache<SxImageRgbaBytes> smoothed[2], brushed[2];
+        // Render thread only: made with smoothed[i], under its key.
+        std::unique_ptr<mosaic::Gradients> edgeMaps[2];
+        juce::String edgeMapsKey[2];
 
         // Any thread.
         void markStale() noexcept;

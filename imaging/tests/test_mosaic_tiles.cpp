@@ -449,3 +449,26 @@ TEST(MosaicTiles, SquareRowsSideBySideGiveTheTilesOneByOne)
             EXPECT_FALSE(testimages::samePixels(rows, *source)) << "tile " << c.tileSize;
         }
 }
+
+// Edge maps made once serve every tile size of the picture they were made from, as the filter's
+// own would; maps of another picture size are not read (they would be out of bounds), the mask
+// is still filled.
+TEST(MosaicTiles, GivenEdgeMapsGiveTheMosaicOfTheirOwn)
+{
+    SxImageRgbaBytes source(180, 133);
+    testimages::fillPhotoLike(source, 4);
+    const mosaic::Gradients maps(source), otherSize(blobs(60, 40));
+    for (const int tileSize : { 4, 9, 16 })
+    {
+        const MosaicParameters p = mosaicParametersFor(tileSize, 0, 0.0f, false);
+        SxImageRgbaBytes own(source), given(source), mismatched(source);
+        SxImageAlphaByte ownMask(source.width, source.height), givenMask(source.width, source.height);
+        mosaicTilesColor(own, &ownMask, p);
+        mosaicTilesColor(given, &givenMask, p, maps);
+        mosaicTilesColor(mismatched, nullptr, p, otherSize);
+        EXPECT_TRUE(testimages::samePixels(own, given)) << "tile " << tileSize;
+        EXPECT_TRUE(testimages::samePixels(ownMask, givenMask)) << "tile " << tileSize;
+        EXPECT_TRUE(testimages::samePixels(own, mismatched)) << "tile " << tileSize;
+        EXPECT_FALSE(testimages::samePixels(own, source)) << "tile " << tileSize;
+    }
+}
