@@ -1,8 +1,10 @@
 #include "DualCore.h"
 #include "LayerManager.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxRowBands.h"
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -18,11 +20,28 @@ namespace
         std::function<void()> work;
     };
 
+    // Copies rows in bands on all cores: a half's rows are megabytes, copied on every render.
     void copyRows(SxImageRgbaBytes& dst, int dstRow, const SxImageRgbaBytes& src, int srcRow, int rows)
     {
-        if (rows > 0)
-            std::memcpy(dst.getLinePointer(dstRow), src.getLinePointer(srcRow), (size_t) rows * (size_t) src.getLineStride());
+        if (rows <= 0)
+            return;
+        const size_t stride = (size_t) src.getLineStride();
+        sx::forEachRowBandOf(rows, src.width, [&](int first, int end) {
+            std::memcpy(dst.getLinePointer(dstRow + first), src.getLinePointer(srcRow + first), (size_t) (end - first) * stride);
+        });
     }
+
+    // A half's pixels, left uncleared: the working image's rows are copied over them at once.
+    struct HalfBuffer
+    {
+        HalfBuffer(int w, int rows)
+            : pixels(rows > 0 && w > 0 ? new uint8_t[(size_t) w * (size_t) rows * 4] : nullptr),
+              image(w, rows, pixels.get())
+        {
+        }
+        std::unique_ptr<uint8_t[]> pixels;
+        SxImageRgbaBytes image;
+    };
 }
 
 DualCoreSplit DualCoreSplit::of(int height, int overlapRows) noexcept
@@ -66,8 +85,9 @@ void LayerManager::renderInTwoHalves(DualCoreEffect& layer, RenderRequest& rende
     const int bottomRows = h - split.bottomFirst;
 
     // A one-row image has an empty top half: the bottom half alone covers it.
-    SxImageRgbaBytes top(w, split.topRows);
-    SxImageRgbaBytes bottom(w, bottomRows);
+    HalfBuffer topBuffer(w, split.topRows), bottomBuffer(w, bottomRows);
+    SxImageRgbaBytes& top = topBuffer.image;
+    SxImageRgbaBytes& bottom = bottomBuffer.image;
     copyRows(top, 0, *working, 0, split.topRows);
     copyRows(bottom, 0, *working, split.bottomFirst, bottomRows);
     const SxImageRgbaBytes topView(w, split.topRows, working->getLinePointer(0));

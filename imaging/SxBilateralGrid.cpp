@@ -323,15 +323,17 @@ namespace
     [[gnu::always_inline]] inline void dericheLinesIn(const DericheFilter& f, float* first, size_t count, int length,
                                                       size_t stride)
     {
-        std::vector<double> forward((size_t) length * count), yb(count, 0.0), yp(count, 0.0);
+        // The forward pass writes every element before the backward pass reads it: left uncleared.
+        const std::unique_ptr<double[]> forward(new double[(size_t) length * count]);
+        std::vector<double> yb(count, 0.0), yp(count, 0.0);
         std::vector<float> xp(count, 0.0f);
         for (int m = 0; m < length; ++m)
-            dericheForward(first + (size_t) m * stride, forward.data() + (size_t) m * count, xp.data(), yp.data(),
+            dericheForward(first + (size_t) m * stride, forward.get() + (size_t) m * count, xp.data(), yp.data(),
                            yb.data(), count, f);
         std::vector<float> xn(count, 0.0f), xa(count, 0.0f);
         std::vector<double> yn(count, 0.0), ya(count, 0.0);
         for (int n = length - 1; n >= 0; --n)
-            dericheBack(first + (size_t) n * stride, forward.data() + (size_t) n * count, xn.data(), xa.data(),
+            dericheBack(first + (size_t) n * stride, forward.get() + (size_t) n * count, xn.data(), xa.data(),
                         yn.data(), ya.data(), count, f);
     }
 

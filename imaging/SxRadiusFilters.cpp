@@ -1,6 +1,7 @@
 #include "SxRadiusFilters.h"
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
@@ -113,6 +114,19 @@ namespace
         return (int) std::min(radius + 0.5f, (float) std::max(w, h));
     }
 
+    // The window of half-size 0 is the pixel itself: the span's bytes copied, row by row.
+    // Fractional radii below 1 take this on every call, so it is not left to the summing kernel.
+    template <int Channels, typename Image>
+    void copySpan(const Image& source, Image& destination, const PixelSpan& out)
+    {
+        const size_t bytes = (size_t) out.getWidth() * Channels;
+        sx::forEachRowBandOf(out.bottom - out.top + 1, out.getWidth(), [&](int first, int end) {
+            for (int y = out.top + first; y < out.top + end; ++y)
+                std::memcpy(destination.getLinePointer(y) + (size_t) out.left * Channels,
+                            source.getLinePointer(y) + (size_t) out.left * Channels, bytes);
+        });
+    }
+
     template <int Channels, typename Image>
     void boxBlurImage(const Image& source, Image& destination, float radius, const SxRectF* area)
     {
@@ -122,6 +136,9 @@ namespace
         const PixelSpan out = unclippedRegionSpan(area, w, h);
         if (out.isEmpty() || (r == 0 && &source == &destination))
             return;
+
+        if (r == 0)
+            return copySpan<Channels>(source, destination, out);
 
         SxHeldImage<Image> copy;
         const Image& readable = readableSource(source, destination, copy);

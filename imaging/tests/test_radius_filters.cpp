@@ -60,40 +60,48 @@ TEST(BoxBlur, ColourChannelsBlurAlikeAndBelowRadiusOneCopies)
 
 TEST(BoxBlur, AreaLimitsTheWrittenPixelsButNotTheWindows)
 {
-    SxImageAlphaByte mask(12, 10), whole(12, 10), limited(12, 10);
-    fillRandom(mask, 3);
-    fillRandom(limited, 4);
-    const SxImageAlphaByte before = limited;
-    boxBlurAlpha(mask, whole, 2.0f);
-    const SxRectF area(3.0f, 2.0f, 7.9f, 20.0f); // columns 3 … 7, rows 2 … 9
-    boxBlurAlpha(mask, limited, 2.0f, &area);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 12; ++x)
-        {
-            const int i = y * 12 + x;
-            const bool inside = x >= 3 && x <= 7 && y >= 2;
-            ASSERT_EQ(limited.data[i], inside ? whole.data[i] : before.data[i]) << x << ", " << y;
-        }
+    // Below radius 1 the area is copied; the wide image's area spans several row bands.
+    const struct { float radius; int width, height; } cases[] = { { 2.0f, 12, 10 }, { 0.5f, 12, 10 }, { 0.5f, 700, 300 } };
+    for (const auto& c : cases)
+    {
+        SxImageAlphaByte mask(c.width, c.height), whole(c.width, c.height), limited(c.width, c.height);
+        fillRandom(mask, 3);
+        fillRandom(limited, 4);
+        const SxImageAlphaByte before = limited;
+        boxBlurAlpha(mask, whole, c.radius);
+        const SxRectF area(3.0f, 2.0f, 7.9f, 1000.0f); // columns 3 … 7, rows 2 … the last
+        boxBlurAlpha(mask, limited, c.radius, &area);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+            {
+                const int i = y * c.width + x;
+                const bool inside = x >= 3 && x <= 7 && y >= 2;
+                ASSERT_EQ(limited.data[i], inside ? whole.data[i] : before.data[i]) << c.radius << " at " << x << ", " << y;
+            }
 
-    const SxImageAlphaByte unchanged = limited;
-    const SxRectF empty;
-    boxBlurAlpha(mask, limited, 2.0f, &empty);
-    EXPECT_TRUE(samePixels(limited, unchanged));
+        const SxImageAlphaByte unchanged = limited;
+        const SxRectF empty;
+        boxBlurAlpha(mask, limited, c.radius, &empty);
+        EXPECT_TRUE(samePixels(limited, unchanged)) << c.radius;
+    }
 }
 
 TEST(BoxBlur, WritesOnlyTheExtentBothImagesShare)
 {
-    SxImageAlphaByte mask(8, 8), small(5, 3);
-    fillRandom(mask, 5);
-    boxBlurAlpha(mask, small, 1.0f);
+    for (float radius : { 1.0f, 0.5f })
+    {
+        SxImageAlphaByte mask(8, 8), small(5, 3);
+        fillRandom(mask, 5);
+        boxBlurAlpha(mask, small, radius);
 
-    // The shared 5 × 3 extent is blurred as an image of its own.
-    SxImageAlphaByte corner(5, 3), cornerOut(5, 3);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x)
-            corner.data[y * 5 + x] = mask.data[y * 8 + x];
-    boxBlurAlpha(corner, cornerOut, 1.0f);
-    EXPECT_TRUE(samePixels(small, cornerOut));
+        // The shared 5 × 3 extent is blurred as an image of its own.
+        SxImageAlphaByte corner(5, 3), cornerOut(5, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                corner.data[y * 5 + x] = mask.data[y * 8 + x];
+        boxBlurAlpha(corner, cornerOut, radius);
+        EXPECT_TRUE(samePixels(small, cornerOut)) << radius;
+    }
 }
 
 TEST(BoxBlur, ALargeRadiusCutIntoColumnBlocksStillAveragesTheWindow)
