@@ -11,6 +11,7 @@
 #include "foundation/SxImageRegion.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "SxRowBands.h"
+#include "SxWideLanes.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -23,14 +24,11 @@ using cimg_library::CImg;
 
 namespace
 {
-    std::atomic<bool> wideLanesAllowed { true };
-
-    // The processor's 256-bit lanes, where it has them and they are not turned off.
+    // The processor's 256-bit lanes, where this compiler builds them and they are taken.
     bool gridWideLanes() noexcept
     {
 #if defined(CORVELLA_GRID_WIDE_LANES)
-        static const bool present = __builtin_cpu_supports("avx2") != 0;
-        return present && wideLanesAllowed.load(std::memory_order_relaxed);
+        return sx::wideLanesTaken();
 #else
         return false;
 #endif
@@ -762,8 +760,3 @@ bool bilateralFilterGreyColor(SxImageRgbaBytes& image, float spatialSigma, float
     });
 }
 
-bool setBilateralGridWideLanes(bool allowed) noexcept
-{
-    wideLanesAllowed.store(allowed, std::memory_order_relaxed);
-    return gridWideLanes();
-}

@@ -18,11 +18,6 @@ namespace cimg_library
 float bilateralGridSampling(int extent, int percent) noexcept;
 constexpr int bilateralRangeCells = 32;
 
-// Whether the grid's blurs and slicing may run in the processor's 256-bit lanes (on by default,
-// used where present); both roads give the same bytes, and tests compare them. Returns whether
-// the wide road is now taken.
-bool setBilateralGridWideLanes(bool allowed) noexcept;
-
 // plane: one channel (depth 1), filtered in place. guide: the plane's values before the filter
 // (width × height bytes); edgeMin … edgeMax the range the grid covers (at least the guide's).
 // Samplings of 0 take CImg's defaults.

@@ -13,6 +13,7 @@
 #include "SxMedianFilter.h"
 #include "SxPhotocopy.h"
 #include "SxRowBands.h"
+#include "SxWideLanes.h"
 
 using cimg_library::CImg;
 using namespace cimgsupport;
@@ -439,24 +440,18 @@ AnisotropicStyle anisotropicStyle(int style) noexcept
 
 namespace
 {
-    std::atomic<bool> vectorWalksAllowed { true };
-
     // The eight-wide walk of one plane where the processor has it; pixel indices are made in
     // 32-bit lanes, so the plane stays far below 2^31 pixels.
     bool vectorWalks(int channels, size_t planeSize) noexcept
     {
 #if CORVELLA_VECTOR_WALKS
-        static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-        return hasAvx2 && vectorWalksAllowed.load(std::memory_order_relaxed) && channels == 1
-               && planeSize < ((size_t) 1 << 28);
+        return sx::wideLanesTaken() && channels == 1 && planeSize < ((size_t) 1 << 28);
 #else
         (void) channels, (void) planeSize;
         return false;
 #endif
     }
 }
-
-void cimgsupport::allowVectorWalks(bool allowed) noexcept { vectorWalksAllowed.store(allowed); }
 
 namespace
 {

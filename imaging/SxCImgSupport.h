@@ -48,7 +48,4 @@ namespace cimgsupport
     // CImg's diffusion_tensors of a 2D image, the same to the bit, on all cores.
     void diffusionTensorsRows(cimg_library::CImg<float>& image, float sharpness, float anisotropy, float alpha,
                               float sigma, bool isSqrt);
-    // Whether a one-plane blur may walk eight streamlines a register where the processor can
-    // (tests take the portable road too); both give the same bytes.
-    void allowVectorWalks(bool allowed) noexcept;
 }

@@ -3,6 +3,7 @@
 #include "SxCImgBridge.h"
 #include "SxCImgSupport.h"
 #include "SxRowBands.h"
+#include "SxWideLanes.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST(BilateralGrid, MatchesCImgByteForByteOnAnyNumberOfThreads)
         for (const int threads : { 1, 8 })
             for (const bool wide : { true, false })
             {
-                setBilateralGridWideLanes(wide);
+                sx::allowWideLanes(wide);
                 CImg<unsigned char> banded(plane);
                 sx::runWithThreadLimit(threads, [&] {
                     bilateralGridPlane(banded, plane.data(), c.low, c.high, c.sigma, c.sigmaRange, c.samplingX,
@@ -78,7 +79,7 @@ TEST(BilateralGrid, MatchesCImgByteForByteOnAnyNumberOfThreads)
                 });
                 EXPECT_TRUE(banded == expected) << c.name << " on " << threads << " threads, wide lanes " << wide;
             }
-        setBilateralGridWideLanes(true);
+        sx::allowWideLanes(true);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "ImagingTestImages.h"
 #include "SxCImgBridge.h"
+#include "SxWideLanes.h"
 #include "SxCImgSupport.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
@@ -413,14 +414,14 @@ TEST(LineIntegralBlur, TheRowSharedBlurEqualsTheToolkitsOwnToTheBit)
         // The eight-wide walk where the processor has it, and the portable one.
         for (const bool vector : { true, false })
         {
-            cimgsupport::allowVectorWalks(vector);
+            sx::allowWideLanes(vector);
             CImg<unsigned char> shared(picture), single(picture);
             cimgsupport::blurAnisotropicRows(shared, field, c.amplitude, c.dl, c.da, c.precision);
             sx::runWithThreadLimit(1, [&] { cimgsupport::blurAnisotropicRows(single, field, c.amplitude, c.dl, c.da, c.precision); });
             EXPECT_TRUE(shared == expected) << c.da << " " << c.channels << " " << c.width << " " << vector;
             EXPECT_TRUE(single == expected) << c.da << " " << c.channels << " " << c.width << " " << vector;
         }
-        cimgsupport::allowVectorWalks(true);
+        sx::allowWideLanes(true);
     }
 }
 
