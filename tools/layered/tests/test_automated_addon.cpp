@@ -168,12 +168,27 @@ TEST_F(Exerciser, WithoutAPhotoEveryTickQueuesLoadAndRunsIt)
     EXPECT_EQ(countContaining(lines, "#2 run queued Load"), 1);
 }
 
+namespace
+{
+    // A random crop spends the next tick on its apply button, which is not an action: without it
+    // every tick here runs exactly one.
+    struct NoCropAddon : TestAutomatedAddon
+    {
+        std::vector<std::pair<int, int>> actionWeights() override
+        {
+            auto weights = TestAutomatedAddon::actionWeights();
+            std::erase_if(weights, [](const auto& entry) { return entry.first == crop; });
+            return weights;
+        }
+    };
+}
+
 TEST_F(Exerciser, ANewPhotoQueuesRandomizeGlobalOnceBeforeAnyRandomAction)
 {
     openHost(true);
     addDecorations(0.0f);
     waitForPreview();
-    TestAutomatedAddon addon;
+    NoCropAddon addon;
     attach(addon);
     addon.randomMode = true;
     for (int i = 0; i < 4; ++i)
