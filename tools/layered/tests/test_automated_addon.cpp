@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,7 +179,9 @@ namespace
         std::vector<std::pair<int, int>> actionWeights() override
         {
             auto weights = TestAutomatedAddon::actionWeights();
-            std::erase_if(weights, [](const auto& entry) { return entry.first == crop; });
+            weights.erase(std::remove_if(weights.begin(), weights.end(),
+                                         [](const auto& entry) { return entry.first == crop; }),
+                          weights.end());
             return weights;
         }
     };
