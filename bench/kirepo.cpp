@@ -45,6 +45,17 @@ namespace
         previewAfterMoves<GraphicNovel>(state, [](WoodblockSettings& s, bool other) { s.numberColors = other ? 0.3f : 0.7f; });
     }
 
+    // A colour count not rendered before at every move, as a drag across the slider makes: the
+    // palette search of the picture runs every time.
+    void BM_GraphicNovelNewColourCountMove(benchmark::State& state)
+    {
+        int moves = 0;
+        bench::previewAfterMoves<GraphicNovel>(state, [&moves](GraphicNovel& style, bool) {
+            const juce::ScopedLock lock(style.settingsLock);
+            style.settings.numberColors = 0.2f + 0.02f * (float) ++moves;
+        });
+    }
+
     void BM_PaletteColorsVibrancyMove(benchmark::State& state)
     {
         previewAfterMoves<PaletteColors>(state, [](WoodblockSettings& s, bool other) { s.saturation = other ? 0.3f : 0.7f; });
@@ -77,6 +88,7 @@ namespace
     BENCHMARK(BM_PaletteColorsRender)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
     BENCHMARK(BM_GraphicNovelOutlineWidthMove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
     BENCHMARK(BM_GraphicNovelColourCountMove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+    BENCHMARK(BM_GraphicNovelNewColourCountMove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
     BENCHMARK(BM_PaletteColorsVibrancyMove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
     BENCHMARK(BM_OutlineSmoothing)->ArgName("fullSize")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }

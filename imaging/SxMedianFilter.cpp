@@ -380,20 +380,37 @@ namespace
     {
         const std::vector<MedianStripe> stripes = medianStripeLayout(width, r, budgetBytes);
         const unsigned constant = r > 0 ? constantChannels(source, width, height, sourceRowStep, channels) : 0u;
+        // One task per band, stripe and varying channel: the channels already build their
+        // histograms one after the other, so splitting them costs nothing, and a preview's few
+        // bands become enough tasks to keep every core busy to the end.
+        struct Part
+        {
+            int stripe, channel;
+        };
+        std::vector<Part> parts;
+        for (int s = 0; s < (int) stripes.size(); ++s)
+            for (int c = 0; c < channels; ++c)
+                if (((constant >> c) & 1u) == 0)
+                    parts.push_back({ s, c });
         // Each band seeds its column histograms with the 2r + 1 rows around its first row, so bands
         // are kept at least 2r (and 64) rows high for that to stay a small part of their work.
         const int bandRows = std::max({ sx::rowBandHeight(width), 64, 2 * r });
-        sx::forEachRowBand(height, bandRows, [&](int first, int end) {
-            fillConstantChannels(source, destination, width, first, end, destinationRowStep, channels, constant);
-            for (const MedianStripe& stripe : stripes)
-            {
-                const size_t offset = (size_t) stripe.first * (size_t) channels;
-                StripeFilter<Counter> filter(source + offset, destination + offset, stripe.width, height, sourceRowStep,
-                                             destinationRowStep, r, channels, stripe.first == 0,
-                                             stripe.first + stripe.width == width);
-                filter.setRows(first, end);
-                filter.run(constant);
-            }
+        const int bands = (height + bandRows - 1) / bandRows;
+        const int partsPerBand = std::max(1, (int) parts.size());
+        sx::forEachIndex(bands * partsPerBand, [&](int index) {
+            const int band = index / partsPerBand, part = index % partsPerBand;
+            const int first = band * bandRows, end = std::min(height, first + bandRows);
+            if (part == 0)
+                fillConstantChannels(source, destination, width, first, end, destinationRowStep, channels, constant);
+            if (parts.empty())
+                return;
+            const MedianStripe& stripe = stripes[(size_t) parts[(size_t) part].stripe];
+            const size_t offset = (size_t) stripe.first * (size_t) channels;
+            StripeFilter<Counter> filter(source + offset, destination + offset, stripe.width, height, sourceRowStep,
+                                         destinationRowStep, r, channels, stripe.first == 0,
+                                         stripe.first + stripe.width == width);
+            filter.setRows(first, end);
+            filter.run(~(1u << parts[(size_t) part].channel));
         });
     }
 }

@@ -28,7 +28,7 @@ namespace
         return 0.3 * packed::red(c) + 0.59 * packed::green(c) + 0.11 * packed::blue(c);
     }
 
-    int weightedDistance(PackedColor p, PackedColor q) noexcept
+    inline int weightedDistance(PackedColor p, PackedColor q) noexcept
     {
         const double dg = 0.59 * (packed::green(p) - packed::green(q));
         const double dr = 0.3 * (packed::red(p) - packed::red(q));
@@ -88,28 +88,33 @@ namespace
     class PaletteCubes
     {
     public:
-        explicit PaletteCubes(const std::vector<PackedColor>& palette) : lists(cubes)
+        // The lists of one red slice of cubes lie end to end in one array of their own, so a
+        // search reads one place rather than a list allocated per cube.
+        explicit PaletteCubes(const std::vector<PackedColor>& palette) : ends((size_t) cubes), slices((size_t) cubeSide)
         {
-            sx::forEachRowBand(cubeSide, 1, [&](int redFirst, int redEnd) {
+            sx::forEachIndex(cubeSide, [&](int red) {
                 std::vector<int> nearBound(palette.size()), farBound(palette.size());
-                for (int cube = redFirst * cubeSide * cubeSide; cube < redEnd * cubeSide * cubeSide; ++cube)
-                    listFor(palette, cube, nearBound, farBound);
+                for (int cube = red * cubesPerSlice; cube < (red + 1) * cubesPerSlice; ++cube)
+                    listFor(palette, cube, slices[(size_t) red], nearBound, farBound);
             });
         }
 
         int nearest(const std::vector<PackedColor>& palette, PackedColor pixel) const noexcept
         {
-            const auto& listed = lists[(size_t) cubeOf(pixel)];
-            return nearestOf(palette, pixel, listed.size(), [&](size_t k) { return (size_t) listed[k]; });
+            const int cube = cubeOf(pixel);
+            const uint32_t begin = cube % cubesPerSlice != 0 ? ends[(size_t) cube - 1] : 0u, end = ends[(size_t) cube];
+            const uint16_t* listed = slices[(size_t) (cube / cubesPerSlice)].data() + begin;
+            return nearestOf(palette, pixel, end - begin, [&](size_t k) { return (size_t) listed[k]; });
         }
 
     private:
-        static constexpr int cubeSide = 32, cubes = cubeSide * cubeSide * cubeSide;
-        std::vector<std::vector<uint16_t>> lists;
+        static constexpr int cubeSide = 32, cubesPerSlice = cubeSide * cubeSide, cubes = cubeSide * cubesPerSlice;
+        std::vector<uint32_t> ends; // where each cube's list ends in its slice
+        std::vector<std::vector<uint16_t>> slices;
 
         static int cubeOf(PackedColor c) noexcept
         {
-            return (packed::red(c) >> 3) * cubeSide * cubeSide + (packed::green(c) >> 3) * cubeSide + (packed::blue(c) >> 3);
+            return (packed::red(c) >> 3) * cubesPerSlice + (packed::green(c) >> 3) * cubeSide + (packed::blue(c) >> 3);
         }
 
         // The least and greatest |difference| of one channel over [low, low + 7] from v.
@@ -125,10 +130,10 @@ namespace
             return weightedDistance(packed::make(0, (uint8_t) dr, (uint8_t) dg, (uint8_t) db), 0u);
         }
 
-        void listFor(const std::vector<PackedColor>& palette, int cube, std::vector<int>& nearBound,
-                     std::vector<int>& farBound)
+        void listFor(const std::vector<PackedColor>& palette, int cube, std::vector<uint16_t>& listed,
+                     std::vector<int>& nearBound, std::vector<int>& farBound)
         {
-            const int r0 = cube / (cubeSide * cubeSide) * 8, g0 = cube / cubeSide % cubeSide * 8, b0 = cube % cubeSide * 8;
+            const int r0 = cube / cubesPerSlice * 8, g0 = cube / cubeSide % cubeSide * 8, b0 = cube % cubeSide * 8;
             int leastFar = std::numeric_limits<int>::max();
             for (size_t i = 0; i < palette.size(); ++i)
             {
@@ -140,10 +145,10 @@ namespace
                 farBound[i] = distanceOf(fr, fg, fb);
                 leastFar = std::min(leastFar, farBound[i]);
             }
-            auto& listed = lists[(size_t) cube];
             for (size_t i = 0; i < palette.size(); ++i)
                 if (nearBound[i] <= leastFar)
                     listed.push_back((uint16_t) i);
+            ends[(size_t) cube] = (uint32_t) listed.size();
         }
     };
 }

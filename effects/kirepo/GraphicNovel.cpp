@@ -207,10 +207,11 @@ void GraphicNovel::prepareWoodblockBase(SxImageRgbaBytes& image)
     unsharpMaskColor(image, unsharpSource, 100.0 * k, 1.0);
 }
 
-SxImageAlphaByte* GraphicNovel::outlineSource(const WoodblockSettings& look, const SxImageRgbaBytes& prepared,
-                                              const SxImageRgbaBytes& input)
+const SxImageRgbaBytes& GraphicNovel::tracedPicture(const WoodblockSettings& look,
+                                                    const SxHeldImage<SxImageRgbaBytes>& prepared,
+                                                    const SxImageRgbaBytes& input)
 {
-    return new SxImageAlphaByte(tracesPrepared(look) ? prepared : input);
+    return tracesPrepared(look) ? *prepared : input;
 }
 
 namespace
@@ -244,7 +245,7 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
         });
     };
     const auto traceOutline = [&] {
-        outline = smoothedOutline(renderRequest, look, tracesPrepared(look) ? *prepared : input, inputKey, keep);
+        outline = smoothedOutline(renderRequest, look, tracedPicture(look, prepared, input), inputKey, keep);
     };
     const auto colour = [&] { colourLayer = colourLayerFor(renderRequest, look, *prepared, inputKey, keep); };
     // Each step writes only its own image, so they run side by side: the serial parts of one (a
@@ -284,19 +285,21 @@ SxHeldImage<SxImageRgbaBytes> GraphicNovel::colourLayerFor(const RenderRequest& 
 
 std::vector<PackedColor> GraphicNovel::choosePalette(const WoodblockSettings& look, const SxImageRgbaBytes& prepared)
 {
-    // The search of the picture's colours is the cost of a colour-only move, so a preview keeps
-    // its answer for the same picture and count.
+    // The search of the picture's colours is most of a colour-only move and runs on one core,
+    // so a preview keeps every count's answer for its picture: moving back to a count costs
+    // nothing. At most 76 palettes of at most 80 colours.
     const int count = kirepo::photoPaletteSize(look.numberColors);
-    const juce::String key = renderInputKey + "|" + juce::String(count);
-    if (renderInputKey.isNotEmpty() && key == keptPaletteKey)
-        return keptPalette;
-    std::vector<PackedColor> palette = extractPalette(prepared, count, false, 3);
-    if (renderInputKey.isNotEmpty())
+    if (renderInputKey.isEmpty())
+        return extractPalette(prepared, count, false, 3);
+    if (renderInputKey != keptPalettesKey)
     {
-        keptPalette = palette;
-        keptPaletteKey = key;
+        keptPalettes.clear();
+        keptPalettesKey = renderInputKey;
     }
-    return palette;
+    const auto kept = keptPalettes.find(count);
+    if (kept != keptPalettes.end())
+        return kept->second;
+    return keptPalettes[count] = extractPalette(prepared, count, false, 3);
 }
 
 SxHeldImage<SxImageRgbaBytes> GraphicNovel::colourBase(const RenderRequest& renderRequest,

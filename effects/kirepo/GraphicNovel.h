@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <vector>
 #include <juce_core/juce_core.h>
 #include "KirepoSteps.h"
@@ -74,11 +75,13 @@ public:
     // How the outline of this render and look is smoothed.
     static kirepo::OutlineSmoothing outlineSmoothingFor(const RenderRequest& renderRequest, const WoodblockSettings& look);
 
-    // The grey copy the outline is made from: of the prepared image with "Black Boost", else of
-    // the input.
-    static SxImageAlphaByte* outlineSource(const WoodblockSettings& look, const SxImageRgbaBytes& prepared,
-                                           const SxImageRgbaBytes& input);
+    // The picture the outline is traced from: the prepared image with "Black Boost", else the
+    // input. Only the first reads the prepared one, so the render makes it alongside the
+    // outline otherwise.
     static bool tracesPrepared(const WoodblockSettings& look) noexcept { return look.blackStyle == 1; }
+    static const SxImageRgbaBytes& tracedPicture(const WoodblockSettings& look,
+                                                 const SxHeldImage<SxImageRgbaBytes>& prepared,
+                                                 const SxImageRgbaBytes& input);
 
     // What the last render left held (tests): the paper and the stretched edge.
     const SxImageRgbaBytes* heldPaper() const noexcept { return paperCache.peek(); }
@@ -110,7 +113,7 @@ protected:
     SxHeldImage<SxImageRgbaBytes> colourLayerFor(const RenderRequest& renderRequest, const WoodblockSettings& look,
                                                  const SxImageRgbaBytes& prepared, const juce::String& inputKey,
                                                  bool keep);
-    // The grey of traced (the picture outlineSource names) smoothed for this render's
+    // The grey of traced (the picture tracedPicture names) smoothed for this render's
     // processors (kept under the input's pixels and the outline's settings when keep).
     SxHeldImage<SxImageAlphaByte> smoothedOutline(const RenderRequest& renderRequest, const WoodblockSettings& look,
                                                   const SxImageRgbaBytes& traced, const juce::String& inputKey,
@@ -152,7 +155,7 @@ private:
     EffectImageCache<SxImageRgbaBytes> preparedCache, colourBaseCache;
     EffectImageCache<SxImageAlphaByte> outlineCache;
     // Render thread only: the running preview's key of its input's pixels (empty at full size),
-    // and the photograph's palette kept under it and the colour count.
-    juce::String renderInputKey, keptPaletteKey;
-    std::vector<PackedColor> keptPalette;
+    // and the photograph's palettes kept under it by colour count.
+    juce::String renderInputKey, keptPalettesKey;
+    std::map<int, std::vector<PackedColor>> keptPalettes;
 };

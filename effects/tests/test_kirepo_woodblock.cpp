@@ -279,16 +279,19 @@ TEST(KirepoOutline, BlackBoostWorksFromThePreparedImageWithTheSmallerRadii)
     EXPECT_EQ(kirepo::outlineRadius(0).d, 3.0f);
 
     auto input = OndelleTest::makePicture(64, 48);
-    SxImageRgbaBytes prepared(*input);
-    GraphicNovel::prepareWoodblockBase(prepared);
+    SxHeldImage<SxImageRgbaBytes> prepared(new SxImageRgbaBytes(*input));
+    GraphicNovel::prepareWoodblockBase(*prepared);
     WoodblockSettings look;
     for (const int blackStyle : { 0, 1 })
     {
         look.blackStyle = blackStyle;
-        const SxHeldImage<SxImageAlphaByte> source(GraphicNovel::outlineSource(look, prepared, *input));
-        const SxImageAlphaByte expected(blackStyle == 1 ? prepared : *input);
-        EXPECT_EQ(meanRowDifference(*source, expected, 0, 48), 0.0) << blackStyle;
+        const SxImageAlphaByte source(GraphicNovel::tracedPicture(look, prepared, *input));
+        const SxImageAlphaByte expected(blackStyle == 1 ? *prepared : *input);
+        EXPECT_EQ(meanRowDifference(source, expected, 0, 48), 0.0) << blackStyle;
     }
+    // "Normal" never reads the prepared image, which the render may still be making.
+    look.blackStyle = 0;
+    EXPECT_EQ(&GraphicNovel::tracedPicture(look, SxHeldImage<SxImageRgbaBytes>(), *input), input.get());
 }
 
 //==============================================================================
@@ -390,9 +393,10 @@ TEST_F(KirepoWoodblock, PreviewsKeepThePaperAPaperChangeDropsItAndAFullSizeRende
     }
 }
 
-// Previews keep the prepared picture, the colour base and the smoothed outline: after any
-// change (of a setting, or of the input's pixels under the same image) a preview must equal a
-// fresh style's first render of the same look and picture.
+// Previews keep the prepared picture, the palettes by colour count, the colour base and the
+// smoothed outline: after any change (of a setting, back to a setting, or of the input's pixels
+// under the same image) a preview must equal a fresh style's first render of the same look and
+// picture.
 TEST_F(KirepoWoodblock, APreviewAfterAChangeEqualsAFreshRenderOfTheNewLook)
 {
     using Change = std::function<void(GraphicNovel&, SxImageRgbaBytes&)>;
@@ -401,6 +405,8 @@ TEST_F(KirepoWoodblock, APreviewAfterAChangeEqualsAFreshRenderOfTheNewLook)
         { "outline smoothing", [](GraphicNovel& s, SxImageRgbaBytes&) { s.settings.outlineSmoothing = 0.1f; } },
         { "black boost", [](GraphicNovel& s, SxImageRgbaBytes&) { s.settings.blackStyle = 1 - s.settings.blackStyle; } },
         { "colour count", [](GraphicNovel& s, SxImageRgbaBytes&) { s.settings.numberColors = 0.95f; } },
+        { "another colour count", [](GraphicNovel& s, SxImageRgbaBytes&) { s.settings.numberColors = 0.2f; } },
+        { "a kept colour count", [](GraphicNovel& s, SxImageRgbaBytes&) { s.settings.numberColors = 0.95f; } },
         { "vibrancy", [](GraphicNovel& s, SxImageRgbaBytes&) { s.settings.saturation = 0.1f; } },
         { "palette colour", [](GraphicNovel& s, SxImageRgbaBytes&) {
               if (auto* five = dynamic_cast<PaletteColors*>(&s))
@@ -411,6 +417,7 @@ TEST_F(KirepoWoodblock, APreviewAfterAChangeEqualsAFreshRenderOfTheNewLook)
                   for (int x = 20; x < 70; ++x)
                       input.setPixel(packed::make(255, 250, 240, 20), x, y);
           } },
+        { "a count kept for the old pixels", [](GraphicNovel& s, SxImageRgbaBytes&) { s.settings.numberColors = 0.2f; } },
     };
     for (const bool fiveColours : { false, true })
     {

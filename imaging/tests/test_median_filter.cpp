@@ -3,6 +3,7 @@
 #include <vector>
 #include "ImagingTestImages.h"
 #include "SxMedianFilter.h"
+#include "SxRowBands.h"
 
 using namespace testimages;
 
@@ -276,4 +277,52 @@ TEST(MedianFilter, ThreadedFormsEqualThePlainOnes)
         medianFilterAlphaThreaded(mask, c.radius);
         EXPECT_TRUE(samePixels(mask, plainMask)) << c.width << " x " << c.height << " r " << c.radius;
     }
+}
+
+// The filter runs as one task per row band, stripe and varying channel. Whatever the split and
+// the thread count, each byte must be the window's median: pictures of one row or column,
+// tiny ones, windows larger than the picture, several bands and stripes, and a flat alpha (a
+// channel left out of the tasks) or a wholly flat picture (no task filters at all).
+TEST(MedianFilter, BandStripeAndChannelTasksGiveTheMedianOnAnyThreadCount)
+{
+    struct Case
+    {
+        int width, height, radius;
+        bool flatAlpha, reference; // reference: also against the sorted window (small cases)
+    };
+    const Case cases[] = {
+        { 1, 1, 3, false, true },      { 1, 300, 2, false, true },   { 300, 1, 2, false, true },
+        { 3, 2, 1, false, true },      { 9, 6, 40, true, true },     { 40, 333, 2, true, true },
+        { 1100, 140, 3, true, true },  { 1500, 200, 8, false, false }, { 1500, 200, 8, true, false },
+        { 2000, 150, 30, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SxImageRgbaBytes source(c.width, c.height);
+        fillRandom(source, (unsigned) (c.width * 7 + c.height));
+        if (c.flatAlpha)
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    source.getLinePointer(y)[4 * x] = 255;
+        SxImageRgbaBytes oneThread(c.width, c.height), many(c.width, c.height), inPlace(source);
+        fillRandom(oneThread, 1);
+        fillRandom(many, 2);
+        sx::runWithThreadLimit(1, [&] { medianFilterColor(source, oneThread, c.radius); });
+        medianFilterColor(source, many, c.radius);
+        medianFilterColorThreaded(inPlace, c.radius);
+        EXPECT_TRUE(samePixels(oneThread, many)) << c.width << " x " << c.height << " r " << c.radius;
+        EXPECT_TRUE(samePixels(inPlace, many)) << c.width << " x " << c.height << " r " << c.radius;
+        if (c.reference)
+        {
+            const int r = medianFittedRadius(c.radius, c.width, c.height);
+            EXPECT_TRUE(equalsBytes(many, sortedMedian(source.getLinePointer(0), c.width, c.height, 4, r)))
+                << c.width << " x " << c.height << " r " << c.radius;
+        }
+    }
+
+    SxImageRgbaBytes flat(700, 150), result(700, 150);
+    flat.fill(packed::make(255, 10, 20, 30));
+    fillRandom(result, 3);
+    medianFilterColor(flat, result, 5);
+    EXPECT_TRUE(samePixels(flat, result));
 }
