@@ -96,15 +96,15 @@ namespace
         StreamlineSmoother(const CImg<unsigned char>& planes, const CImg<float>& tensors, float stepLength)
             : field(tensors), w(planes.width()), h(planes.height()), fw(tensors.width()),
               fieldSize((size_t) tensors.width() * (size_t) tensors.height()), planeSize((size_t) w * (size_t) h),
-              step(stepLength), colours(planeSize), directions(planeSize), steps(fieldSize), column((size_t) w), rowOffset((size_t) h)
+              step(stepLength), cells(planeSize), steps(fieldSize), column((size_t) w), rowOffset((size_t) h)
         {
             // A walk visits its samples in no order the cache can follow: the three planes side by
             // side in one word cost one miss a sample instead of three, and summed in 16-bit
-            // fields they take one add.
+            // fields they take one add. The word's top 16 bits hold the step of the angle set.
             const unsigned char* p = planes.data();
             sx::forEachRowBandOf(h, w, [&](int first, int end) {
                 for (size_t i = (size_t) first * (size_t) w; i < (size_t) end * (size_t) w; ++i)
-                    colours[i] = (uint64_t) p[i] | (uint64_t) p[planeSize + i] << 16 | (uint64_t) p[2 * planeSize + i] << 32;
+                    cells[i] = (uint64_t) p[i] | (uint64_t) p[planeSize + i] << 16 | (uint64_t) p[2 * planeSize + i] << 32;
             });
             const float mx = (float) fw / (float) w, my = (float) field.height() / (float) h;
             for (int x = 0; x < w; ++x)
@@ -118,8 +118,8 @@ namespace
                 after = walked += step;
         }
 
-        // The field's directions at angle theta (degrees), also spread to every pixel: a step's
-        // next position then waits on one read of a small plane, not on three.
+        // The field's directions at angle theta (degrees), also spread to every pixel beside its
+        // colour: a step's next position then waits on one read, which brings its sample too.
         void setAngle(float theta)
         {
             const double radians = theta * 3.14159265358979323846 / 180.0;
@@ -139,9 +139,12 @@ namespace
                 for (int y = first; y < end; ++y)
                 {
                     const Step* fieldRow = steps.data() + rowOffset[(size_t) y];
-                    Step* row = directions.data() + (size_t) y * (size_t) w;
+                    uint64_t* row = cells.data() + (size_t) y * (size_t) w;
                     for (int x = 0; x < w; ++x)
-                        row[x] = fieldRow[column[(size_t) x]];
+                    {
+                        const Step d = fieldRow[column[(size_t) x]];
+                        row[x] = (row[x] & colourBits) | (uint64_t) (uint8_t) d.x << 48 | (uint64_t) (uint8_t) d.y << 56;
+                    }
                 }
             });
         }
@@ -227,8 +230,7 @@ namespace
         // and have every step load them again.
         struct Reach
         {
-            const uint64_t* colours;
-            const Step* directions;
+            const uint64_t* cells;
             size_t width;
             unsigned lastX, lastY; // in 64ths
         };
@@ -248,17 +250,13 @@ namespace
             {
                 if (y >= endY || from >= to)
                     return;
-                const size_t at = (size_t) y * r.width + (size_t) x;
-                __builtin_prefetch(r.colours + at);
-                if ((x - from) % (8 * linesPerDirectionLine) == 0)
-                    __builtin_prefetch(r.directions + at);
-                x += 8; // a 64-byte line of colours
+                __builtin_prefetch(r.cells + (size_t) y * r.width + (size_t) x);
+                x += 8; // a 64-byte line of cells
                 if (x >= to)
                     x = from, ++y;
             }
 
         private:
-            static constexpr int linesPerDirectionLine = 4; // colours are 8 bytes, directions 2
             const Reach& r;
             int y;
             const int endY, from, to;
@@ -269,8 +267,9 @@ namespace
         const int w, h, fw;
         const size_t fieldSize, planeSize;
         const float step;
-        std::vector<uint64_t> colours; // R, G, B in 16 bits each
-        std::vector<Step> directions; // the field's step at every pixel, for the angle set
+        static constexpr uint64_t colourBits = 0xFFFFFFFFFFFFull; // R, G, B in 16 bits each
+        std::vector<uint64_t> cells; // a pixel's colour, and its step (x, y) in the top two bytes
+
         std::vector<Step> steps;
         std::vector<int> column;
         std::vector<size_t> rowOffset;
@@ -298,7 +297,7 @@ namespace
 
         Reach reach() const noexcept
         {
-            return { colours.data(), directions.data(), (size_t) w, (unsigned) (w - 1) * 64u, (unsigned) (h - 1) * 64u };
+            return { cells.data(), (size_t) w, (unsigned) (w - 1) * 64u, (unsigned) (h - 1) * 64u };
         }
 
         static bool inside(const Reach& r, const Walk& k) noexcept
@@ -313,11 +312,10 @@ namespace
             return (size_t) py * r.width + (size_t) px;
         }
 
-        static void moveOn(const Reach& r, Walk& k, size_t at) noexcept
+        static void moveOn(Walk& k, uint64_t cell) noexcept
         {
-            const Step d = r.directions[at];
-            k.X += d.x;
-            k.Y += d.y;
+            k.X += (signed char) (uint8_t) (cell >> 48);
+            k.Y += (signed char) (uint8_t) (cell >> 56);
         }
 
         // One step of a walk: inside the image it samples and moves on; false once it is done.
@@ -325,9 +323,9 @@ namespace
         {
             if (!inside(r, k))
                 return false;
-            const size_t at = here(r, k);
-            k.sum += r.colours[at];
-            moveOn(r, k, at);
+            const uint64_t cell = r.cells[here(r, k)];
+            k.sum += cell & colourBits;
+            moveOn(k, cell);
             return --k.left > 0;
         }
 
@@ -339,12 +337,12 @@ namespace
             int sums[3] = { 0, 0, 0 }, count = 0;
             for (float walked = 0.0f; inside(r, k);)
             {
-                const size_t at = here(r, k);
+                const uint64_t cell = r.cells[here(r, k)];
                 for (int c = 0; c < 3; ++c)
-                    sums[c] += (int) ((r.colours[at] >> (16 * c)) & 0xFFFF);
+                    sums[c] += (int) ((cell >> (16 * c)) & 0xFFFF);
                 ++count;
                 walked += step;
-                moveOn(r, k, at);
+                moveOn(k, cell);
                 if (!(length > walked))
                     break;
             }
