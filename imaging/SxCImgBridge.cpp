@@ -18,6 +18,13 @@
 using cimg_library::CImg;
 using namespace cimgsupport;
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CORVELLA_VECTOR_WALKS 1
+#include <immintrin.h>
+#else
+#define CORVELLA_VECTOR_WALKS 0
+#endif
+
 namespace
 {
     constexpr float workingSide = 1000.0f;
@@ -169,28 +176,10 @@ namespace
                       const Length& lengthAt, float angleCount) const
         {
             const Reach r = reach();
-            TilePrefetch prefetch(r, std::max(0, first - margin), std::min(h, end + margin), std::max(0, right - margin),
-                                  std::min(w, nextRight + margin));
+            TilePixels<Length> pixels(*this, result, lengthAt, angleCount, { r, first, end, left, right, nextRight, margin });
             Walk walks[lanes];
-            int used = 0, nextX = left, nextY = first;
-            const auto startNext = [&](Walk& k) {
-                while (nextY < end)
-                {
-                    prefetch.next();
-                    prefetch.next();
-                    const int x = nextX, y = nextY;
-                    if (++nextX == right)
-                        nextX = left, ++nextY;
-                    const float length = lengthAt(x, y);
-                    // No length, no sample: the pixel stays as it is.
-                    if (!(length > 0.0f))
-                        continue;
-                    if (start(k, x, y, length))
-                        return true;
-                    walkLong(result, x, y, length, angleCount);
-                }
-                return false;
-            };
+            int used = 0;
+            const auto startNext = [&](Walk& k) { return pixels.next(k); };
             while (used < lanes && startNext(walks[used]))
                 ++used;
             while (used > 0)
@@ -209,6 +198,103 @@ namespace
                         k = walks[--used]; // the last walk fills the gap and is stepped in its place
                 }
         }
+
+#if CORVELLA_VECTOR_WALKS
+        // walkTile with sixteen walks in the lanes of two pairs of registers: the same positions
+        // and the same samples, whose integer sums do not depend on the order they are taken in.
+        // The pixel indices are made in 32-bit lanes (planes below 2^28 pixels).
+        template <typename Length>
+        __attribute__((target("avx2"))) void walkTileWide(CImg<unsigned char>& result, int first, int end, int left,
+                                                          int right, int nextRight, int margin, const Length& lengthAt,
+                                                          float angleCount) const
+        {
+            const Reach r = reach();
+            TilePixels<Length> pixels(*this, result, lengthAt, angleCount, { r, first, end, left, right, nextRight, margin });
+            constexpr int groups = 2, wide = 8 * groups;
+            alignas(32) int X[wide], Y[wide], toGo[wide];
+            alignas(32) uint64_t sums[wide];
+            int planned[wide], pixelX[wide], pixelY[wide];
+            unsigned live = 0;
+            // The lane's next walk, taken as walkTile takes it.
+            const auto take = [&](int i) {
+                Walk k;
+                if (! pixels.next(k))
+                {
+                    toGo[i] = 0; // a lane without a walk never steps
+                    return;
+                }
+                X[i] = k.X, Y[i] = k.Y, toGo[i] = k.left, planned[i] = k.planned;
+                pixelX[i] = k.x, pixelY[i] = k.y, sums[i] = 0;
+                live |= 1u << i;
+            };
+            for (int i = 0; i < wide; ++i)
+            {
+                X[i] = Y[i] = toGo[i] = 0;
+                sums[i] = 0;
+                take(i);
+            }
+            const __m256i lastX = _mm256_set1_epi32((int) r.lastX), lastY = _mm256_set1_epi32((int) r.lastY);
+            const __m256i width = _mm256_set1_epi32(w), rounding = _mm256_set1_epi32(32), zero = _mm256_setzero_si256();
+            const __m256i colour = _mm256_set1_epi64x((long long) colourBits);
+            const __m256i highHalves = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);
+            const auto* cellBase = (const long long*) r.cells;
+            while (live != 0)
+                for (int g = 0; g < groups; ++g)
+                {
+                    const int o = 8 * g;
+                    const unsigned groupLive = (live >> o) & 0xffu;
+                    if (groupLive == 0)
+                        continue;
+                    const __m256i x = _mm256_load_si256((const __m256i*) (X + o));
+                    const __m256i y = _mm256_load_si256((const __m256i*) (Y + o));
+                    const __m256i n = _mm256_load_si256((const __m256i*) (toGo + o));
+                    // Inside as unsigned compares (a negative position is past the limit), with
+                    // samples left.
+                    const __m256i going = _mm256_and_si256(
+                        _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(x, lastX), x),
+                                         _mm256_cmpeq_epi32(_mm256_min_epu32(y, lastY), y)),
+                        _mm256_cmpgt_epi32(n, zero));
+                    const unsigned ended = groupLive & ~(unsigned) _mm256_movemask_ps(_mm256_castsi256_ps(going));
+                    // Ended walks wait, masked, until half their register's lanes have ended (or
+                    // all): a branch at every end would be mispredicted at every end.
+                    if (__builtin_popcount(ended) >= 4 || ended == groupLive)
+                    {
+                        for (int i = o; i < o + 8; ++i)
+                            if ((ended >> (i - o)) & 1u)
+                            {
+                                const uint64_t sum = sums[i];
+                                const int channelSums[3] = { (int) (sum & 0xFFFF), (int) ((sum >> 16) & 0xFFFF),
+                                                             (int) ((sum >> 32) & 0xFFFF) };
+                                add(result, pixelX[i], pixelY[i], channelSums, planned[i] - toGo[i], angleCount);
+                                live &= ~(1u << i);
+                                take(i);
+                            }
+                        continue;
+                    }
+                    const __m256i at = _mm256_add_epi32(
+                        _mm256_mullo_epi32(_mm256_srai_epi32(_mm256_add_epi32(y, rounding), 6), width),
+                        _mm256_srai_epi32(_mm256_add_epi32(x, rounding), 6));
+                    const __m256i where = _mm256_and_si256(at, going); // no lane: pixel 0
+                    const __m256i goingLow = _mm256_cvtepi32_epi64(_mm256_castsi256_si128(going));
+                    const __m256i goingHigh = _mm256_cvtepi32_epi64(_mm256_extracti128_si256(going, 1));
+                    const __m256i low = _mm256_mask_i32gather_epi64(zero, cellBase, _mm256_castsi256_si128(where), goingLow, 8);
+                    const __m256i high =
+                        _mm256_mask_i32gather_epi64(zero, cellBase, _mm256_extracti128_si256(where, 1), goingHigh, 8);
+                    __m256i* sumLow = (__m256i*) (sums + o);
+                    __m256i* sumHigh = (__m256i*) (sums + o + 4);
+                    _mm256_store_si256(sumLow, _mm256_add_epi64(_mm256_load_si256(sumLow), _mm256_and_si256(low, colour)));
+                    _mm256_store_si256(sumHigh, _mm256_add_epi64(_mm256_load_si256(sumHigh), _mm256_and_si256(high, colour)));
+                    // Each cell's top half (its step in bits 16 … 31) into the lane of its walk.
+                    const __m256i stepHalves = _mm256_permute2x128_si256(_mm256_permutevar8x32_epi32(low, highHalves),
+                                                                    _mm256_permutevar8x32_epi32(high, highHalves), 0x20);
+                    const __m256i dx = _mm256_srai_epi32(_mm256_slli_epi32(stepHalves, 8), 24);
+                    const __m256i dy = _mm256_srai_epi32(stepHalves, 24);
+                    _mm256_store_si256((__m256i*) (X + o), _mm256_add_epi32(x, dx)); // masked lanes gathered 0
+                    _mm256_store_si256((__m256i*) (Y + o), _mm256_add_epi32(y, dy));
+                    _mm256_store_si256((__m256i*) (toGo + o), _mm256_add_epi32(n, going)); // −1 where it stepped
+                }
+        }
+#endif
 
     private:
         struct Step
@@ -241,8 +327,11 @@ namespace
         class TilePrefetch
         {
         public:
-            TilePrefetch(const Reach& reach, int firstRow, int endRow, int left, int right) noexcept
-                : r(reach), y(firstRow), endY(endRow), from(left), to(right), x(left)
+            // The next tile of [first, end) × [right, nextRight) and its margin, for the one
+            // whose columns end at right.
+            TilePrefetch(const Reach& reach, int first, int end, int right, int nextRight, int margin, int w, int h) noexcept
+                : r(reach), y(std::max(0, first - margin)), endY(std::min(h, end + margin)), from(std::max(0, right - margin)),
+                  to(std::min(w, nextRight + margin)), x(from)
             {
             }
 
@@ -261,6 +350,53 @@ namespace
             int y;
             const int endY, from, to;
             int x;
+        };
+
+        // A tile's pixels in order, each handed out as the walk it starts: a pixel of no length
+        // (no sample: it stays as it is) is passed over, one too long to sum packed is walked
+        // there and then. The next tile is prefetched a line or two a pixel.
+        template <typename Length>
+        struct TilePixels
+        {
+            struct Area
+            {
+                Reach r;
+                int first, end, left, right, nextRight, margin;
+            };
+            TilePixels(const StreamlineSmoother& smoother, CImg<unsigned char>& image, const Length& length, float angles,
+                       const Area& a) noexcept
+                : s(smoother), result(image), lengthAt(length), angleCount(angles),
+                  prefetch(a.r, a.first, a.end, a.right, a.nextRight, a.margin, smoother.w, smoother.h), left(a.left),
+                  right(a.right), end(a.end), nextX(a.left), nextY(a.first)
+            {
+            }
+
+            bool next(Walk& k)
+            {
+                while (nextY < end)
+                {
+                    prefetch.next();
+                    prefetch.next();
+                    const int x = nextX, y = nextY;
+                    if (++nextX == right)
+                        nextX = left, ++nextY;
+                    const float length = lengthAt(x, y);
+                    if (!(length > 0.0f))
+                        continue;
+                    if (s.start(k, x, y, length))
+                        return true;
+                    s.walkLong(result, x, y, length, angleCount);
+                }
+                return false;
+            }
+
+            const StreamlineSmoother& s;
+            CImg<unsigned char>& result;
+            const Length& lengthAt;
+            const float angleCount;
+            TilePrefetch prefetch;
+            const int left, right, end;
+            int nextX, nextY;
         };
 
         const CImg<float>& field;
@@ -428,13 +564,6 @@ AnisotropicStyle anisotropicStyle(int style) noexcept
         default: return { 130.0f, 0.65f };
     }
 }
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define CORVELLA_VECTOR_WALKS 1
-#include <immintrin.h>
-#else
-#define CORVELLA_VECTOR_WALKS 0
-#endif
 
 namespace
 {
@@ -1031,6 +1160,8 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
         const float angleCount = 360.0f / angleStep;
         // A step moves about 1.1 pixels and a streamline is up to about 1.1 · baseLength long.
         const int margin = (int) std::min(64.0f, std::ceil(1.25f * baseLength / step));
+        // The sixteen-lane walk where the processor has it; its pixel indices are 32-bit.
+        const bool wide = CORVELLA_VECTOR_WALKS && sx::wideLanesTaken() && (size_t) w * (size_t) h < ((size_t) 1 << 28);
         const auto lengthAt = [&](int x, int y) {
             float length = smoother.directionLength(x, y) * baseLength;
             if (mask != nullptr)
@@ -1047,9 +1178,15 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
             sx::forEachRowBandOf(h, w, [&](int first, int end) {
                 for (int left = 0; left < w; left += tileWidth)
                 {
-                    const int right = std::min(w, left + tileWidth);
-                    smoother.walkTile(result, first, end, left, right, std::min(w, right + tileWidth), margin, lengthAt,
-                                      angleCount);
+                    const int right = std::min(w, left + tileWidth), nextRight = std::min(w, right + tileWidth);
+#if CORVELLA_VECTOR_WALKS
+                    if (wide)
+                    {
+                        smoother.walkTileWide(result, first, end, left, right, nextRight, margin, lengthAt, angleCount);
+                        continue;
+                    }
+#endif
+                    smoother.walkTile(result, first, end, left, right, nextRight, margin, lengthAt, angleCount);
                 }
             });
         }
