@@ -2,12 +2,16 @@
 
 #if defined(__SANITIZE_THREAD__)
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
 #include <vector>
 #else
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 #endif
 
 namespace
@@ -35,6 +39,46 @@ namespace
         for (auto& helper : helpers)
             helper.join();
     }
+
+    // Spawned indices wait in one queue; a thread without work sleeps until one is spawned or
+    // none is left running.
+    void runSpawned(int first, const std::function<void(int, const sx::Spawn&)>& body)
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::deque<int> ready { first };
+        int running = 0;
+        const sx::Spawn spawn = [&](int index)
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            ready.push_back(index);
+            changed.notify_one();
+        };
+        const auto work = [&]
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            for (;;)
+            {
+                changed.wait(hold, [&] { return ! ready.empty() || running == 0; });
+                if (ready.empty())
+                    break;
+                const int index = ready.front();
+                ready.pop_front();
+                ++running;
+                hold.unlock();
+                body(index, spawn);
+                hold.lock();
+                if (--running == 0 && ready.empty())
+                    changed.notify_all();
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (int t = 1; t < threadLimit; ++t)
+            helpers.emplace_back(work);
+        work();
+        for (auto& helper : helpers)
+            helper.join();
+    }
 #else
     // One task per index, split no further: the work is cut the same whatever the pool size.
     void runIndices(int count, const std::function<void(int)>& run)
@@ -46,6 +90,16 @@ namespace
                                   run(i);
                           },
                           tbb::simple_partitioner());
+    }
+
+    // A thread that waits for the group takes spawned work meanwhile.
+    void runSpawned(int first, const std::function<void(int, const sx::Spawn&)>& body)
+    {
+        tbb::task_group group;
+        sx::Spawn spawn;
+        spawn = [&](int index) { group.run([&, index] { body(index, spawn); }); };
+        spawn(first);
+        group.wait();
     }
 #endif
 }
@@ -82,6 +136,8 @@ namespace sx
 
         runIndices(count, body);
     }
+
+    void forEachSpawned(int first, const std::function<void(int, const Spawn&)>& body) { runSpawned(first, body); }
 
     void runWithThreadLimit(int maxThreads, const std::function<void()>& work)
     {

@@ -33,6 +33,13 @@ namespace sx
     // (columns in blocks, tiles, channels). Same rule: each index writes only its own part.
     void forEachIndex(int count, const std::function<void(int)>& body);
 
+    // Calls body(first, spawn) and body(i, spawn) for every index i a body passes to spawn, in
+    // parallel, and returns once all have run: for work whose parts become ready as others end
+    // (a wave of rows, each a few tiles behind the one above), so a part that cannot go on yet
+    // is simply not started and no thread waits on another. Same rule for what an index writes.
+    using Spawn = std::function<void(int)>;
+    void forEachSpawned(int first, const std::function<void(int, const Spawn&)>& body);
+
     // Runs work with at most maxThreads threads of the shared scheduler: tests compare a
     // one-thread result with the band-split one; benchmarks measure scaling.
     void runWithThreadLimit(int maxThreads, const std::function<void()>& work);

@@ -18,6 +18,13 @@
 using cimg_library::CImg;
 using namespace cimgsupport;
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CORVELLA_VECTOR_WALKS 1
+#include <immintrin.h>
+#else
+#define CORVELLA_VECTOR_WALKS 0
+#endif
+
 namespace
 {
     constexpr float workingSide = 1000.0f;
@@ -96,15 +103,15 @@ namespace
         StreamlineSmoother(const CImg<unsigned char>& planes, const CImg<float>& tensors, float stepLength)
             : field(tensors), w(planes.width()), h(planes.height()), fw(tensors.width()),
               fieldSize((size_t) tensors.width() * (size_t) tensors.height()), planeSize((size_t) w * (size_t) h),
-              step(stepLength), colours(planeSize), directions(planeSize), steps(fieldSize), column((size_t) w), rowOffset((size_t) h)
+              step(stepLength), cells(planeSize), steps(fieldSize), column((size_t) w), rowOffset((size_t) h)
         {
             // A walk visits its samples in no order the cache can follow: the three planes side by
             // side in one word cost one miss a sample instead of three, and summed in 16-bit
-            // fields they take one add.
+            // fields they take one add. The word's top 16 bits hold the step of the angle set.
             const unsigned char* p = planes.data();
             sx::forEachRowBandOf(h, w, [&](int first, int end) {
                 for (size_t i = (size_t) first * (size_t) w; i < (size_t) end * (size_t) w; ++i)
-                    colours[i] = (uint64_t) p[i] | (uint64_t) p[planeSize + i] << 16 | (uint64_t) p[2 * planeSize + i] << 32;
+                    cells[i] = (uint64_t) p[i] | (uint64_t) p[planeSize + i] << 16 | (uint64_t) p[2 * planeSize + i] << 32;
             });
             const float mx = (float) fw / (float) w, my = (float) field.height() / (float) h;
             for (int x = 0; x < w; ++x)
@@ -118,8 +125,8 @@ namespace
                 after = walked += step;
         }
 
-        // The field's directions at angle theta (degrees), also spread to every pixel: a step's
-        // next position then waits on one read of a small plane, not on three.
+        // The field's directions at angle theta (degrees), also spread to every pixel beside its
+        // colour: a step's next position then waits on one read, which brings its sample too.
         void setAngle(float theta)
         {
             const double radians = theta * 3.14159265358979323846 / 180.0;
@@ -139,9 +146,12 @@ namespace
                 for (int y = first; y < end; ++y)
                 {
                     const Step* fieldRow = steps.data() + rowOffset[(size_t) y];
-                    Step* row = directions.data() + (size_t) y * (size_t) w;
+                    uint64_t* row = cells.data() + (size_t) y * (size_t) w;
                     for (int x = 0; x < w; ++x)
-                        row[x] = fieldRow[column[(size_t) x]];
+                    {
+                        const Step d = fieldRow[column[(size_t) x]];
+                        row[x] = (row[x] & colourBits) | (uint64_t) (uint8_t) d.x << 48 | (uint64_t) (uint8_t) d.y << 56;
+                    }
                 }
             });
         }
@@ -166,28 +176,10 @@ namespace
                       const Length& lengthAt, float angleCount) const
         {
             const Reach r = reach();
-            TilePrefetch prefetch(r, std::max(0, first - margin), std::min(h, end + margin), std::max(0, right - margin),
-                                  std::min(w, nextRight + margin));
+            TilePixels<Length> pixels(*this, result, lengthAt, angleCount, { r, first, end, left, right, nextRight, margin });
             Walk walks[lanes];
-            int used = 0, nextX = left, nextY = first;
-            const auto startNext = [&](Walk& k) {
-                while (nextY < end)
-                {
-                    prefetch.next();
-                    prefetch.next();
-                    const int x = nextX, y = nextY;
-                    if (++nextX == right)
-                        nextX = left, ++nextY;
-                    const float length = lengthAt(x, y);
-                    // No length, no sample: the pixel stays as it is.
-                    if (!(length > 0.0f))
-                        continue;
-                    if (start(k, x, y, length))
-                        return true;
-                    walkLong(result, x, y, length, angleCount);
-                }
-                return false;
-            };
+            int used = 0;
+            const auto startNext = [&](Walk& k) { return pixels.next(k); };
             while (used < lanes && startNext(walks[used]))
                 ++used;
             while (used > 0)
@@ -206,6 +198,103 @@ namespace
                         k = walks[--used]; // the last walk fills the gap and is stepped in its place
                 }
         }
+
+#if CORVELLA_VECTOR_WALKS
+        // walkTile with sixteen walks in the lanes of two pairs of registers: the same positions
+        // and the same samples, whose integer sums do not depend on the order they are taken in.
+        // The pixel indices are made in 32-bit lanes (planes below 2^28 pixels).
+        template <typename Length>
+        __attribute__((target("avx2"))) void walkTileWide(CImg<unsigned char>& result, int first, int end, int left,
+                                                          int right, int nextRight, int margin, const Length& lengthAt,
+                                                          float angleCount) const
+        {
+            const Reach r = reach();
+            TilePixels<Length> pixels(*this, result, lengthAt, angleCount, { r, first, end, left, right, nextRight, margin });
+            constexpr int groups = 2, wide = 8 * groups;
+            alignas(32) int X[wide], Y[wide], toGo[wide];
+            alignas(32) uint64_t sums[wide];
+            int planned[wide], pixelX[wide], pixelY[wide];
+            unsigned live = 0;
+            // The lane's next walk, taken as walkTile takes it.
+            const auto take = [&](int i) {
+                Walk k;
+                if (! pixels.next(k))
+                {
+                    toGo[i] = 0; // a lane without a walk never steps
+                    return;
+                }
+                X[i] = k.X, Y[i] = k.Y, toGo[i] = k.left, planned[i] = k.planned;
+                pixelX[i] = k.x, pixelY[i] = k.y, sums[i] = 0;
+                live |= 1u << i;
+            };
+            for (int i = 0; i < wide; ++i)
+            {
+                X[i] = Y[i] = toGo[i] = 0;
+                sums[i] = 0;
+                take(i);
+            }
+            const __m256i lastX = _mm256_set1_epi32((int) r.lastX), lastY = _mm256_set1_epi32((int) r.lastY);
+            const __m256i width = _mm256_set1_epi32(w), rounding = _mm256_set1_epi32(32), zero = _mm256_setzero_si256();
+            const __m256i colour = _mm256_set1_epi64x((long long) colourBits);
+            const __m256i highHalves = _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7);
+            const auto* cellBase = (const long long*) r.cells;
+            while (live != 0)
+                for (int g = 0; g < groups; ++g)
+                {
+                    const int o = 8 * g;
+                    const unsigned groupLive = (live >> o) & 0xffu;
+                    if (groupLive == 0)
+                        continue;
+                    const __m256i x = _mm256_load_si256((const __m256i*) (X + o));
+                    const __m256i y = _mm256_load_si256((const __m256i*) (Y + o));
+                    const __m256i n = _mm256_load_si256((const __m256i*) (toGo + o));
+                    // Inside as unsigned compares (a negative position is past the limit), with
+                    // samples left.
+                    const __m256i going = _mm256_and_si256(
+                        _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(x, lastX), x),
+                                         _mm256_cmpeq_epi32(_mm256_min_epu32(y, lastY), y)),
+                        _mm256_cmpgt_epi32(n, zero));
+                    const unsigned ended = groupLive & ~(unsigned) _mm256_movemask_ps(_mm256_castsi256_ps(going));
+                    // Ended walks wait, masked, until half their register's lanes have ended (or
+                    // all): a branch at every end would be mispredicted at every end.
+                    if (__builtin_popcount(ended) >= 4 || ended == groupLive)
+                    {
+                        for (int i = o; i < o + 8; ++i)
+                            if ((ended >> (i - o)) & 1u)
+                            {
+                                const uint64_t sum = sums[i];
+                                const int channelSums[3] = { (int) (sum & 0xFFFF), (int) ((sum >> 16) & 0xFFFF),
+                                                             (int) ((sum >> 32) & 0xFFFF) };
+                                add(result, pixelX[i], pixelY[i], channelSums, planned[i] - toGo[i], angleCount);
+                                live &= ~(1u << i);
+                                take(i);
+                            }
+                        continue;
+                    }
+                    const __m256i at = _mm256_add_epi32(
+                        _mm256_mullo_epi32(_mm256_srai_epi32(_mm256_add_epi32(y, rounding), 6), width),
+                        _mm256_srai_epi32(_mm256_add_epi32(x, rounding), 6));
+                    const __m256i where = _mm256_and_si256(at, going); // no lane: pixel 0
+                    const __m256i goingLow = _mm256_cvtepi32_epi64(_mm256_castsi256_si128(going));
+                    const __m256i goingHigh = _mm256_cvtepi32_epi64(_mm256_extracti128_si256(going, 1));
+                    const __m256i low = _mm256_mask_i32gather_epi64(zero, cellBase, _mm256_castsi256_si128(where), goingLow, 8);
+                    const __m256i high =
+                        _mm256_mask_i32gather_epi64(zero, cellBase, _mm256_extracti128_si256(where, 1), goingHigh, 8);
+                    __m256i* sumLow = (__m256i*) (sums + o);
+                    __m256i* sumHigh = (__m256i*) (sums + o + 4);
+                    _mm256_store_si256(sumLow, _mm256_add_epi64(_mm256_load_si256(sumLow), _mm256_and_si256(low, colour)));
+                    _mm256_store_si256(sumHigh, _mm256_add_epi64(_mm256_load_si256(sumHigh), _mm256_and_si256(high, colour)));
+                    // Each cell's top half (its step in bits 16 … 31) into the lane of its walk.
+                    const __m256i stepHalves = _mm256_permute2x128_si256(_mm256_permutevar8x32_epi32(low, highHalves),
+                                                                    _mm256_permutevar8x32_epi32(high, highHalves), 0x20);
+                    const __m256i dx = _mm256_srai_epi32(_mm256_slli_epi32(stepHalves, 8), 24);
+                    const __m256i dy = _mm256_srai_epi32(stepHalves, 24);
+                    _mm256_store_si256((__m256i*) (X + o), _mm256_add_epi32(x, dx)); // masked lanes gathered 0
+                    _mm256_store_si256((__m256i*) (Y + o), _mm256_add_epi32(y, dy));
+                    _mm256_store_si256((__m256i*) (toGo + o), _mm256_add_epi32(n, going)); // −1 where it stepped
+                }
+        }
+#endif
 
     private:
         struct Step
@@ -227,8 +316,7 @@ namespace
         // and have every step load them again.
         struct Reach
         {
-            const uint64_t* colours;
-            const Step* directions;
+            const uint64_t* cells;
             size_t width;
             unsigned lastX, lastY; // in 64ths
         };
@@ -239,8 +327,11 @@ namespace
         class TilePrefetch
         {
         public:
-            TilePrefetch(const Reach& reach, int firstRow, int endRow, int left, int right) noexcept
-                : r(reach), y(firstRow), endY(endRow), from(left), to(right), x(left)
+            // The next tile of [first, end) × [right, nextRight) and its margin, for the one
+            // whose columns end at right.
+            TilePrefetch(const Reach& reach, int first, int end, int right, int nextRight, int margin, int w, int h) noexcept
+                : r(reach), y(std::max(0, first - margin)), endY(std::min(h, end + margin)), from(std::max(0, right - margin)),
+                  to(std::min(w, nextRight + margin)), x(from)
             {
             }
 
@@ -248,29 +339,73 @@ namespace
             {
                 if (y >= endY || from >= to)
                     return;
-                const size_t at = (size_t) y * r.width + (size_t) x;
-                __builtin_prefetch(r.colours + at);
-                if ((x - from) % (8 * linesPerDirectionLine) == 0)
-                    __builtin_prefetch(r.directions + at);
-                x += 8; // a 64-byte line of colours
+                __builtin_prefetch(r.cells + (size_t) y * r.width + (size_t) x);
+                x += 8; // a 64-byte line of cells
                 if (x >= to)
                     x = from, ++y;
             }
 
         private:
-            static constexpr int linesPerDirectionLine = 4; // colours are 8 bytes, directions 2
             const Reach& r;
             int y;
             const int endY, from, to;
             int x;
         };
 
+        // A tile's pixels in order, each handed out as the walk it starts: a pixel of no length
+        // (no sample: it stays as it is) is passed over, one too long to sum packed is walked
+        // there and then. The next tile is prefetched a line or two a pixel.
+        template <typename Length>
+        struct TilePixels
+        {
+            struct Area
+            {
+                Reach r;
+                int first, end, left, right, nextRight, margin;
+            };
+            TilePixels(const StreamlineSmoother& smoother, CImg<unsigned char>& image, const Length& length, float angles,
+                       const Area& a) noexcept
+                : s(smoother), result(image), lengthAt(length), angleCount(angles),
+                  prefetch(a.r, a.first, a.end, a.right, a.nextRight, a.margin, smoother.w, smoother.h), left(a.left),
+                  right(a.right), end(a.end), nextX(a.left), nextY(a.first)
+            {
+            }
+
+            bool next(Walk& k)
+            {
+                while (nextY < end)
+                {
+                    prefetch.next();
+                    prefetch.next();
+                    const int x = nextX, y = nextY;
+                    if (++nextX == right)
+                        nextX = left, ++nextY;
+                    const float length = lengthAt(x, y);
+                    if (!(length > 0.0f))
+                        continue;
+                    if (s.start(k, x, y, length))
+                        return true;
+                    s.walkLong(result, x, y, length, angleCount);
+                }
+                return false;
+            }
+
+            const StreamlineSmoother& s;
+            CImg<unsigned char>& result;
+            const Length& lengthAt;
+            const float angleCount;
+            TilePrefetch prefetch;
+            const int left, right, end;
+            int nextX, nextY;
+        };
+
         const CImg<float>& field;
         const int w, h, fw;
         const size_t fieldSize, planeSize;
         const float step;
-        std::vector<uint64_t> colours; // R, G, B in 16 bits each
-        std::vector<Step> directions; // the field's step at every pixel, for the angle set
+        static constexpr uint64_t colourBits = 0xFFFFFFFFFFFFull; // R, G, B in 16 bits each
+        std::vector<uint64_t> cells; // a pixel's colour, and its step (x, y) in the top two bytes
+
         std::vector<Step> steps;
         std::vector<int> column;
         std::vector<size_t> rowOffset;
@@ -298,7 +433,7 @@ namespace
 
         Reach reach() const noexcept
         {
-            return { colours.data(), directions.data(), (size_t) w, (unsigned) (w - 1) * 64u, (unsigned) (h - 1) * 64u };
+            return { cells.data(), (size_t) w, (unsigned) (w - 1) * 64u, (unsigned) (h - 1) * 64u };
         }
 
         static bool inside(const Reach& r, const Walk& k) noexcept
@@ -313,11 +448,10 @@ namespace
             return (size_t) py * r.width + (size_t) px;
         }
 
-        static void moveOn(const Reach& r, Walk& k, size_t at) noexcept
+        static void moveOn(Walk& k, uint64_t cell) noexcept
         {
-            const Step d = r.directions[at];
-            k.X += d.x;
-            k.Y += d.y;
+            k.X += (signed char) (uint8_t) (cell >> 48);
+            k.Y += (signed char) (uint8_t) (cell >> 56);
         }
 
         // One step of a walk: inside the image it samples and moves on; false once it is done.
@@ -325,9 +459,9 @@ namespace
         {
             if (!inside(r, k))
                 return false;
-            const size_t at = here(r, k);
-            k.sum += r.colours[at];
-            moveOn(r, k, at);
+            const uint64_t cell = r.cells[here(r, k)];
+            k.sum += cell & colourBits;
+            moveOn(k, cell);
             return --k.left > 0;
         }
 
@@ -339,12 +473,12 @@ namespace
             int sums[3] = { 0, 0, 0 }, count = 0;
             for (float walked = 0.0f; inside(r, k);)
             {
-                const size_t at = here(r, k);
+                const uint64_t cell = r.cells[here(r, k)];
                 for (int c = 0; c < 3; ++c)
-                    sums[c] += (int) ((r.colours[at] >> (16 * c)) & 0xFFFF);
+                    sums[c] += (int) ((cell >> (16 * c)) & 0xFFFF);
                 ++count;
                 walked += step;
-                moveOn(r, k, at);
+                moveOn(k, cell);
                 if (!(length > walked))
                     break;
             }
@@ -430,13 +564,6 @@ AnisotropicStyle anisotropicStyle(int style) noexcept
         default: return { 130.0f, 0.65f };
     }
 }
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define CORVELLA_VECTOR_WALKS 1
-#include <immintrin.h>
-#else
-#define CORVELLA_VECTOR_WALKS 0
-#endif
 
 namespace
 {
@@ -1033,6 +1160,8 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
         const float angleCount = 360.0f / angleStep;
         // A step moves about 1.1 pixels and a streamline is up to about 1.1 · baseLength long.
         const int margin = (int) std::min(64.0f, std::ceil(1.25f * baseLength / step));
+        // The sixteen-lane walk where the processor has it; its pixel indices are 32-bit.
+        const bool wide = CORVELLA_VECTOR_WALKS && sx::wideLanesTaken() && (size_t) w * (size_t) h < ((size_t) 1 << 28);
         const auto lengthAt = [&](int x, int y) {
             float length = smoother.directionLength(x, y) * baseLength;
             if (mask != nullptr)
@@ -1049,9 +1178,15 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
             sx::forEachRowBandOf(h, w, [&](int first, int end) {
                 for (int left = 0; left < w; left += tileWidth)
                 {
-                    const int right = std::min(w, left + tileWidth);
-                    smoother.walkTile(result, first, end, left, right, std::min(w, right + tileWidth), margin, lengthAt,
-                                      angleCount);
+                    const int right = std::min(w, left + tileWidth), nextRight = std::min(w, right + tileWidth);
+#if CORVELLA_VECTOR_WALKS
+                    if (wide)
+                    {
+                        smoother.walkTileWide(result, first, end, left, right, nextRight, margin, lengthAt, angleCount);
+                        continue;
+                    }
+#endif
+                    smoother.walkTile(result, first, end, left, right, nextRight, margin, lengthAt, angleCount);
                 }
             });
         }

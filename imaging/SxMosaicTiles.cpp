@@ -361,26 +361,125 @@ namespace
             int row = 0;
         };
 
-        // How far each row of tiles has got, and the colour it ended with, for the rows below.
-        struct RowProgress
+        // The wave of tile rows: each row goes in blocks of tiles, and a block starts once the
+        // block before it in its row and the block after it in the row above are done (a tile
+        // needs the row above three tiles ahead). No thread waits for a block that cannot start:
+        // it is started when the last of those ends.
+        class RowWave
         {
-            explicit RowProgress(int rows) : done(new std::atomic<int>[(size_t) rows]), endColour((size_t) rows)
+        public:
+            RowWave(MosaicRun& tiles, MosaicGrid& tileGrid, int rowCount, int tilesInRow,
+                    const std::vector<int32_t>& drawsBefore)
+                : run(tiles), grid(tileGrid), rows(rowCount), tilesPerRow(tilesInRow),
+                  // About 32 blocks a row: rows enough in flight for every core, few hand-overs.
+                  blockTiles(std::max(2, (tilesInRow + 31) / 32)), blocks((tilesInRow + blockTiles - 1) / blockTiles),
+                  done(new std::atomic<int>[(size_t) rowCount]), started(new std::atomic<int>[(size_t) rowCount]),
+                  states((size_t) rowCount), endColour((size_t) rowCount)
             {
                 for (int r = 0; r < rows; ++r)
+                {
                     done[(size_t) r].store(0);
+                    started[(size_t) r].store(0);
+                    TileState& state = states[(size_t) r];
+                    state.draws = drawsBefore[(size_t) r];
+                    state.colourKnown = r == 0;
+                    state.row = r;
+                }
             }
 
-            void waitFor(int row, int tiles) const noexcept
+            void render()
             {
-                while (done[(size_t) row].load(std::memory_order_acquire) < tiles)
-                    std::this_thread::yield();
+                if (rows <= 0)
+                    return;
+                sx::forEachSpawned(0, [this](int r, const sx::Spawn& spawn) {
+                    if (spawner == nullptr) // the first index, before any other is spawned
+                        spawner = &spawn;
+                    int b = 0;
+                    if (claim(r, b))
+                        renderBlock(r, b);
+                });
             }
 
-            std::unique_ptr<std::atomic<int>[]> done;
+            // The colour the row above ended with. Rarely asked (a row whose first tiles cover no
+            // pixel): until that row is done, this thread renders what it can of the rows above.
+            const std::array<uint8_t, 4>& colourAbove(int row)
+            {
+                while (done[(size_t) row - 1].load() < blocks)
+                    if (! renderBlockAbove(row))
+                        std::this_thread::yield(); // the block it waits for runs on another thread
+                return endColour[(size_t) row - 1];
+            }
+
+        private:
+            // Whether row r's next block may start; a true answer stays true until it starts.
+            bool ready(int r, int& b) const noexcept
+            {
+                b = done[(size_t) r].load();
+                if (b >= blocks || started[(size_t) r].load() != b)
+                    return false;
+                return r == 0 || done[(size_t) r - 1].load() >= std::min(b + 2, blocks);
+            }
+
+            // Row r's next block for this thread, if it may start and no other thread took it.
+            bool claim(int r, int& b)
+            {
+                return ready(r, b) && started[(size_t) r].compare_exchange_strong(b, b + 1);
+            }
+
+            // Every block's end asks for its row's next block and the row below's, so each block is
+            // asked for once its conditions hold: the done counts are sequentially consistent, so
+            // of a block ending in a row and one ending in the row above at once, one sees the other.
+            void askFor(int r)
+            {
+                int b = 0;
+                if (r < rows && ready(r, b))
+                    (*spawner)(r);
+            }
+
+            void renderBlock(int r, int b)
+            {
+                TileState& state = states[(size_t) r];
+                const int end = std::min(tilesPerRow, (b + 1) * blockTiles);
+                for (int t = b * blockTiles; t < end; ++t)
+                {
+                    const auto tileNumber = (int32_t) (r * tilesPerRow + t + 1);
+                    forEachCellTile(grid, r - 1, t - 1,
+                                    [&](TilePolygon tile) { run.processTilePolygon(tile, run.varies(tileNumber), state); });
+                    if (t == tilesPerRow - 1)
+                    {
+                        run.resolveColour(state);
+                        endColour[(size_t) r] = state.colour;
+                    }
+                }
+                done[(size_t) r].store(b + 1);
+                askFor(r);
+                askFor(r + 1);
+            }
+
+            bool renderBlockAbove(int row)
+            {
+                for (int r = row - 1; r >= 0; --r)
+                    if (int b = 0; claim(r, b))
+                    {
+                        renderBlock(r, b);
+                        return true;
+                    }
+                return false;
+            }
+
+            MosaicRun& run;
+            MosaicGrid& grid;
+            const int rows, tilesPerRow, blockTiles, blocks;
+            std::unique_ptr<std::atomic<int>[]> done, started; // blocks of each row
+            std::vector<TileState> states;
             std::vector<std::array<uint8_t, 4>> endColour;
+            const sx::Spawn* spawner = nullptr; // the same for every index of the run
         };
 
-        static float draw(TileState& state) noexcept { return seededRandomAt(++state.draws, 0); }
+        // Draws made on several threads at once leave the shared generator alone and take no
+        // lock; tiles one after another draw from it as they always did.
+        float randomAt(int32_t n) const noexcept { return sideBySide ? positionRandom(n, 0) : seededRandomAt(n, 0); }
+        float draw(TileState& state) const noexcept { return randomAt(++state.draws); }
 
         uint8_t magnitudeAt(int x, int y) const noexcept { return gradients.magnitude.getLinePointer(y)[x]; }
 
@@ -406,7 +505,8 @@ namespace
             const auto toColumn = [&](int64_t x) { return std::clamp<int64_t>(x, 0, image.width - 1); };
             const auto toRow = [&](int64_t y) { return std::clamp<int64_t>(y, 0, image.height - 1); };
 
-            const float u1 = seededRandomAt(drawsBefore + 1, 0), u2 = seededRandomAt(drawsBefore + 2, 0);
+            // The corners move on all cores: their draws take no lock.
+            const float u1 = positionRandom(drawsBefore + 1, 0), u2 = positionRandom(drawsBefore + 2, 0);
             Vertex moved { std::trunc(std::trunc(u1 - window * 0.5f) + v.x),
                            std::trunc(std::trunc(u2 - window * 0.5f) + v.y) };
 
@@ -431,7 +531,7 @@ namespace
         {
             const auto cells = (float) ((int64_t) (gridRows + 1) * (int64_t) (gridCols + 1));
             const auto varied = (int64_t) (cells * params.colorVariation);
-            return varied > 0 && (float) varied > seededRandomAt(tileNumber, 0) * cells;
+            return varied > 0 && (float) varied > randomAt(tileNumber) * cells;
         }
 
         void renderGrid(MosaicGrid& grid)
@@ -440,6 +540,7 @@ namespace
             gridCols = grid.cols;
             if (canRenderRowsSideBySide())
             {
+                sideBySide = true;
                 renderSquaresInRows(grid);
                 return;
             }
@@ -473,39 +574,10 @@ namespace
             }
             serial.draws = draws;
 
-            // Rows are taken in order, so the row a tile waits for is always being rendered. A few
-            // rows in flight keep the cores busy; more would only wait for the rows above.
-            constexpr int rowsInFlight = 8;
-            RowProgress progress(rows);
-            rowProgress = &progress;
-            std::atomic<int> nextRow { 0 };
-            sx::forEachIndex(std::min(rows, rowsInFlight), [&](int) {
-                for (int r = nextRow.fetch_add(1); r < rows; r = nextRow.fetch_add(1))
-                    renderTileRow(grid, r, drawsBefore[(size_t) r], progress);
-            });
-            rowProgress = nullptr;
-        }
-
-        void renderTileRow(MosaicGrid& grid, int r, int32_t drawsBefore, RowProgress& progress)
-        {
-            const int tilesPerRow = grid.cols + 1;
-            TileState state;
-            state.draws = drawsBefore;
-            state.colourKnown = r == 0;
-            state.row = r;
-            for (int t = 0; t < tilesPerRow; ++t)
-            {
-                if (r > 0)
-                    progress.waitFor(r - 1, std::min(t + 3, tilesPerRow));
-                const auto tileNumber = (int32_t) (r * tilesPerRow + t + 1);
-                forEachCellTile(grid, r - 1, t - 1, [&](TilePolygon tile) { processTilePolygon(tile, varies(tileNumber), state); });
-                if (t == tilesPerRow - 1)
-                {
-                    resolveColour(state);
-                    progress.endColour[(size_t) r] = state.colour;
-                }
-                progress.done[(size_t) r].store(t + 1, std::memory_order_release);
-            }
+            RowWave wave(*this, grid, rows, tilesPerRow, drawsBefore);
+            rowWave = &wave;
+            wave.render();
+            rowWave = nullptr;
         }
 
         // The colour a row's tiles carry in before any of them averaged: the row above's last.
@@ -513,9 +585,7 @@ namespace
         {
             if (state.colourKnown)
                 return;
-            const int tilesPerRow = gridCols + 1;
-            rowProgress->waitFor(state.row - 1, tilesPerRow);
-            state.colour = rowProgress->endColour[(size_t) (state.row - 1)];
+            state.colour = rowWave->colourAbove(state.row);
             state.colourKnown = true;
         }
 
@@ -788,7 +858,8 @@ namespace
         // The tiles one after another share one state; rows side by side each have their own.
         TileState serial;
         int gridRows = 0, gridCols = 0;
-        RowProgress* rowProgress = nullptr;
+        RowWave* rowWave = nullptr;
+        bool sideBySide = false;
     };
 }
 

@@ -54,3 +54,9 @@ float seededRandomAt(int32_t x, int32_t y) noexcept
     generator.random.setSeed(positionSeed(x, y));
     return generator.random.nextFloat();
 }
+
+float positionRandom(int32_t x, int32_t y) noexcept
+{
+    juce::Random random(positionSeed(x, y));
+    return random.nextFloat();
+}

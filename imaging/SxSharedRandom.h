@@ -18,5 +18,10 @@ float sharedRandomFloat() noexcept;
 // position and its first float returned. The generator stays in that state.
 float seededRandomAt(int32_t x, int32_t y) noexcept;
 
+// The same value as seededRandomAt, leaving the shared generator alone: for kernels that draw
+// from several threads at once, after which the shared generator's state would depend on the
+// threads' order anyway. Takes no lock.
+float positionRandom(int32_t x, int32_t y) noexcept;
+
 // The 64-bit seed that seededRandomAt uses for a position (an unsigned 32-bit value).
 int64_t positionSeed(int32_t x, int32_t y) noexcept;

@@ -82,3 +82,26 @@ TEST(RowBands, RunsOnSeveralThreadsAndHonoursTheLimit)
         EXPECT_GT(threadsUsed(4), 1u);
     }
 }
+
+// Each index spawns the next ones of a chain until all have run: every spawned index runs
+// once, and the call returns only after the last, on one thread and on many.
+TEST(RowBands, SpawnedIndicesAllRunBeforeTheCallReturns)
+{
+    constexpr int count = 500;
+    for (const int threads : { 1, 8 })
+    {
+        std::vector<std::atomic<int>> runs(count);
+        sx::runWithThreadLimit(threads, [&]
+        {
+            sx::forEachSpawned(0, [&](int i, const sx::Spawn& spawn)
+            {
+                runs[(size_t) i].fetch_add(1);
+                for (const int next : { 2 * i + 1, 2 * i + 2 })
+                    if (next < count)
+                        spawn(next);
+            });
+        });
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(runs[(size_t) i].load(), 1) << "index " << i << ", " << threads << " threads";
+    }
+}

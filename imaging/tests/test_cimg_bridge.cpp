@@ -292,16 +292,21 @@ TEST(LineIntegralSmooth, MatchesTheWalksTakenOneByOne)
         const SxImageAlphaByte* usedMask = c.masked ? &mask : nullptr;
         const CImg<unsigned char> expected =
             walkedOneByOne(planes, field, c.amplitude, c.step, c.angleStep, c.lengthScale, usedMask);
-        for (const int threads : { 1, 8 })
-        {
-            CImg<unsigned char> smoothed(planes);
-            bool done = false;
-            sx::runWithThreadLimit(threads, [&] {
-                done = lineIntegralSmooth(smoothed, field, c.amplitude, c.step, c.angleStep, c.lengthScale, usedMask);
-            });
-            ASSERT_TRUE(done);
-            EXPECT_TRUE(smoothed == expected) << c.w << "x" << c.h << " angle step " << c.angleStep << " threads " << threads;
-        }
+        // The sixteen-lane walk where the processor has it, and the plain one.
+        for (const bool wide : { true, false })
+            for (const int threads : { 1, 8 })
+            {
+                sx::allowWideLanes(wide);
+                CImg<unsigned char> smoothed(planes);
+                bool done = false;
+                sx::runWithThreadLimit(threads, [&] {
+                    done = lineIntegralSmooth(smoothed, field, c.amplitude, c.step, c.angleStep, c.lengthScale, usedMask);
+                });
+                sx::allowWideLanes(true);
+                ASSERT_TRUE(done);
+                EXPECT_TRUE(smoothed == expected)
+                    << c.w << "x" << c.h << " angle step " << c.angleStep << " threads " << threads << " wide " << wide;
+            }
     }
 }
 

@@ -416,7 +416,8 @@ TEST(MosaicTiles, BandsGiveTheOneThreadMosaic)
 // Flat square tiles without a mask run row beside row; with a mask to fill they follow one
 // another. The pictures agree, on all cores and on one, whatever the neatness (corners moving a
 // whole tile), the spacing, the colour variation (a second draw for some tiles) and the
-// antialiasing; and a picture with flat areas, where tiles of no pixels keep the colour before.
+// antialiasing; a picture with flat areas, where tiles of no pixels keep the colour before; and a
+// wide one, whose rows of tiles go in blocks of several.
 TEST(MosaicTiles, SquareRowsSideBySideGiveTheTilesOneByOne)
 {
     struct Case
@@ -432,7 +433,10 @@ TEST(MosaicTiles, SquareRowsSideBySideGiveTheTilesOneByOne)
     SxImageRgbaBytes photo(203, 157);
     testimages::fillPhotoLike(photo, 3);
     const SxImageRgbaBytes shapes = blobs(150, 171);
-    for (const SxImageRgbaBytes* source : { (const SxImageRgbaBytes*) &photo, &shapes })
+    // Rows of over 200 tiles: the wave hands them over in blocks of several tiles.
+    SxImageRgbaBytes wide(1100, 50);
+    testimages::fillPhotoLike(wide, 5);
+    for (const SxImageRgbaBytes* source : { (const SxImageRgbaBytes*) &photo, &shapes, (const SxImageRgbaBytes*) &wide })
         for (const Case& c : cases)
         {
             MosaicParameters p = mosaicParametersFor(c.tileSize, 0, c.neatness, false);

@@ -47,6 +47,21 @@ TEST(SharedRandom, PositionValuesAreTheToolkitsFirstFloat)
     }
 }
 
+// The lock-free position value is the shared one to the bit, and leaves the shared sequence where
+// it was.
+TEST(SharedRandom, LockFreePositionValuesEqualTheSharedOnesAndMoveNothing)
+{
+    struct Case { int32_t x, y; };
+    for (const Case c : { Case { 0, 0 }, Case { 1, 0 }, Case { -5, 17 }, Case { 123456, -987 }, Case { INT32_MAX, INT32_MIN } })
+    {
+        seedSharedRandom(9);
+        EXPECT_EQ(positionRandom(c.x, c.y), seededRandomAt(c.x, c.y)) << c.x << ", " << c.y;
+        seedSharedRandom(9);
+        positionRandom(c.x, c.y);
+        EXPECT_EQ(sharedRandomFloat(), referenceSequence(9, 1)[0]) << c.x << ", " << c.y;
+    }
+}
+
 TEST(SharedRandom, SeededSequenceIsTheToolkitSequence)
 {
     for (const int32_t seed : { 0, 1, -1, 12345, INT32_MIN })
