@@ -179,8 +179,8 @@ namespace
         const SxHeldImage<SxImageRgbaBytes> lowerWork(bands::bandOf(image, split.bottomFirst, bottomRows));
         const SxHeldImage<SxImageRgbaBytes> lowerSource(bands::bandOf(input, split.bottomFirst, bottomRows));
         const SxHeldImage<SxImageAlphaByte> lowerMask(bands::bandOf(detailMask, split.bottomFirst, bottomRows));
-        // The two bands side by side on the shared scheduler: the line-integral smoothing inside
-        // runs on one core per band.
+        // The two bands side by side on the shared scheduler; each band's steps spread over all
+        // cores inside it, so the serial parts of one hide behind the other's rows.
         SxImageRgbaBytes* works[2] = { upperWork.get(), lowerWork.get() };
         const SxImageRgbaBytes* sources[2] = { upperSource.get(), lowerSource.get() };
         SxImageAlphaByte* masks[2] = { upperMask.get(), lowerMask.get() };
