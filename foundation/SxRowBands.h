@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -32,6 +33,11 @@ namespace sx
     // Calls body(index) for every index in [0, count) in parallel: for work that is not rows
     // (columns in blocks, tiles, channels). Same rule: each index writes only its own part.
     void forEachIndex(int count, const std::function<void(int)>& body);
+
+    // Copies `rows` rows of rowBytes bytes from one row-strided buffer to another, in the row
+    // bands of rowWidth-pixel rows: a picture's rows are megabytes, copied on every render.
+    void copyRowsInBands(uint8_t* destination, size_t destinationStride, const uint8_t* source, size_t sourceStride,
+                         int rows, size_t rowBytes, int rowWidth);
 
     // Runs work with at most maxThreads threads of the shared scheduler: tests compare a
     // one-thread result with the band-split one; benchmarks measure scaling.

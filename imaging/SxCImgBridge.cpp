@@ -1098,21 +1098,23 @@ bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float ran
         // CImg 3 takes the grid as samplings: pixels per cell along x and y (one cell in depth),
         // and range levels per cell, 32 cells over the guide's range.
         const float samplingX = bilateralGridSampling(image.width, percent), samplingY = bilateralGridSampling(image.height, percent);
+        std::vector<BilateralGridCells> cells((size_t) planes.spectrum()); // one channel's grid each, pass after pass
         for (int pass = 0; pass < passes; ++pass)
         {
-            const CImg<unsigned char> guide(planes);
             unsigned char low = 0;
-            const unsigned char high = byteRange(guide, low);
+            const unsigned char high = byteRange(planes, low);
             const float samplingRange = (float) (high - low) / (float) bilateralRangeCells;
             // The filter treats the channels one by one, each against its own guide channel,
-            // so they run side by side; each keeps the whole guide's value range.
+            // so they run side by side; each keeps the whole guide's value range. A channel is
+            // its own guide: the grid reads each pixel before it is written.
             if ((size_t) planes.width() * (size_t) planes.height() < 2) // no room for the range channel
-                planes.blur_bilateral(guide, sigma, sigma, sigma, rangeSigma, samplingX, samplingY, 1.0f, samplingRange);
+                planes.blur_bilateral(CImg<unsigned char>(planes), sigma, sigma, sigma, rangeSigma, samplingX, samplingY,
+                                      1.0f, samplingRange);
             else
                 sx::forEachIndex(planes.spectrum(), [&](int c) {
                     CImg<unsigned char> channel = planes.get_shared_channel((unsigned) c);
-                    bilateralGridPlane(channel, guide.data(0, 0, 0, (unsigned) c), low, high, sigma, rangeSigma,
-                                       samplingX, samplingY, samplingRange);
+                    bilateralGridPlane(channel, channel.data(), low, high, sigma, rangeSigma, samplingX, samplingY,
+                                       samplingRange, &cells[(size_t) c]);
                 });
         }
         cimgToColor(planes, image);

@@ -119,12 +119,10 @@ namespace
     template <int Channels, typename Image>
     void copySpan(const Image& source, Image& destination, const PixelSpan& out)
     {
-        const size_t bytes = (size_t) out.getWidth() * Channels;
-        sx::forEachRowBandOf(out.bottom - out.top + 1, out.getWidth(), [&](int first, int end) {
-            for (int y = out.top + first; y < out.top + end; ++y)
-                std::memcpy(destination.getLinePointer(y) + (size_t) out.left * Channels,
-                            source.getLinePointer(y) + (size_t) out.left * Channels, bytes);
-        });
+        const size_t offset = (size_t) out.left * Channels;
+        sx::copyRowsInBands(destination.getLinePointer(out.top) + offset, (size_t) destination.width * Channels,
+                            source.getLinePointer(out.top) + offset, (size_t) source.width * Channels,
+                            out.bottom - out.top + 1, (size_t) out.getWidth() * Channels, out.getWidth());
     }
 
     template <int Channels, typename Image>
