@@ -139,26 +139,34 @@ TEST(BilateralFilter, SmoothsNoiseButKeepsAStrongEdgeAndAlpha)
 }
 
 // The channels filtered side by side give what CImg gives filtering them together: each keeps
-// the whole guide's value range.
+// the whole guide's value range. Pass after pass (each against the last pass's result, its range
+// narrowing, so the grid a channel keeps between passes changes size) the bytes stay CImg's.
 TEST(BilateralFilter, ChannelsSideBySideEqualOneJointCall)
 {
-    SxImageRgbaBytes image(61, 47);
-    testimages::fillRandom(image, 9);
-    for (int y = 0; y < 47; ++y) // a green that spans less than the other channels
-        for (int x = 0; x < 61; ++x)
-            image.getLinePointer(y)[x * 4 + 2] = (uint8_t) (100 + (x + y) % 40);
-    CImg<unsigned char> planes;
-    colorToCImg(image, planes);
-    const CImg<unsigned char> guide(planes);
-    unsigned char low = 0;
-    const unsigned char high = guide.max_min(low);
-    // The samplings bilateralFilterColor takes at 15 %: 9 and 7 cells across, 32 over the range.
-    planes.blur_bilateral(guide, 3.0f, 3.0f, 3.0f, 18.0f, 61.0f / 9.0f, 47.0f / 7.0f, 1.0f, (float) (high - low) / 32.0f);
-    SxImageRgbaBytes joint(image);
-    cimgToColor(planes, joint);
+    for (const int passes : { 1, 3 })
+    {
+        SxImageRgbaBytes image(61, 47);
+        testimages::fillRandom(image, 9);
+        for (int y = 0; y < 47; ++y) // a green that spans less than the other channels
+            for (int x = 0; x < 61; ++x)
+                image.getLinePointer(y)[x * 4 + 2] = (uint8_t) (100 + (x + y) % 40);
+        CImg<unsigned char> planes;
+        colorToCImg(image, planes);
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            const CImg<unsigned char> guide(planes);
+            unsigned char low = 0;
+            const unsigned char high = guide.max_min(low);
+            // The samplings bilateralFilterColor takes at 15 %: 9 and 7 cells across, 32 over the range.
+            planes.blur_bilateral(guide, 3.0f, 3.0f, 3.0f, 18.0f, 61.0f / 9.0f, 47.0f / 7.0f, 1.0f,
+                                  (float) (high - low) / 32.0f);
+        }
+        SxImageRgbaBytes joint(image);
+        cimgToColor(planes, joint);
 
-    ASSERT_TRUE(bilateralFilterColor(image, 3.0f, 18.0f, 15.0f, 1));
-    EXPECT_TRUE(testimages::samePixels(image, joint));
+        ASSERT_TRUE(bilateralFilterColor(image, 3.0f, 18.0f, 15.0f, passes));
+        EXPECT_TRUE(testimages::samePixels(image, joint)) << passes << " passes";
+    }
 }
 
 TEST(LineIntegralSmooth, RejectsAStepOrAngleStepThatCannotEnd)
