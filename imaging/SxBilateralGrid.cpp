@@ -514,6 +514,14 @@ namespace
         }
     };
 
+    // What lerpAt takes to find a guide value's level: ((value − edgeMin) / samplingRange +
+    // padding), clamped to 0 … top; sliceStride the elements between levels.
+    struct LevelPositions
+    {
+        float edgeMin, samplingRange, padding, top;
+        uint32_t sliceStride;
+    };
+
     // What the pixels of one image row read from the grid.
     struct SliceRow
     {
@@ -535,12 +543,12 @@ namespace
     // The corners, their sum and their reading from the grid for one lane width (laneCount
     // pixels, read by quadsOf): ADD, SUB and MUL name its intrinsics, called directly (an
     // unoptimised build has no out-of-line copy to take the address of).
-#define CORVELLA_GRID_TRILINEAR(Corners, Lanes, laneCount, ADD, SUB, MUL)                                                         \
+#define CORVELLA_GRID_TRILINEAR(Corners, Lanes, Cells, ADD, SUB, MUL)                                                         \
     struct Corners                                                                                                     \
     {                                                                                                                  \
         Lanes ccc, ncc, cnc, nnc, ccn, ncn, cnn, nnn;                                                                  \
     };                                                                                                                 \
-    inline Lanes trilinearOf(const Corners& k, Lanes dx, Lanes dy, Lanes dz) noexcept                                  \
+    [[gnu::always_inline]] inline Lanes trilinearOf(const Corners& k, Lanes dx, Lanes dy, Lanes dz) noexcept           \
     {                                                                                                                  \
         const Lanes inner = SUB(SUB(SUB(SUB(ADD(ADD(ADD(k.ccn, k.nnn), k.cnc), k.ncc), k.cnn), k.ncn), k.ccc), k.nnc); \
         const Lanes alongX = ADD(ADD(SUB(k.ncc, k.ccc), MUL(ADD(SUB(SUB(ADD(k.ccc, k.nnc), k.cnc), k.ncc), MUL(inner, dz)), dy)), \
@@ -550,14 +558,14 @@ namespace
         return ADD(ADD(ADD(k.ccc, MUL(alongX, dx)), alongY), alongZ);                                                  \
     }                                                                                                                  \
     /* The sums' and the counts' trilinear terms of the lanes' pixels. */                                              \
-    inline void trilinearAt(const float* grid, const LaneCells<laneCount>& c, Lanes dx, Lanes dy, Lanes dz,             \
-                            Lanes& value, Lanes& weight) noexcept                                                      \
+    [[gnu::always_inline]] inline void trilinearAt(const float* grid, const Cells& c, Lanes dx, Lanes dy, Lanes dz,     \
+                                                   Lanes& value, Lanes& weight) noexcept                               \
     {                                                                                                                  \
         Corners s, n;                                                                                                  \
-        quadsOf(grid, c, nullptr, 0, s.ccc, s.ncc, n.ccc, n.ncc);                                                      \
-        quadsOf(grid, c, nullptr, c.rowStep, s.cnc, s.nnc, n.cnc, n.nnc);                                              \
-        quadsOf(grid, c, c.sliceStep, 0, s.ccn, s.ncn, n.ccn, n.ncn);                                                  \
-        quadsOf(grid, c, c.sliceStep, c.rowStep, s.cnn, s.nnn, n.cnn, n.nnn);                                          \
+        quadsOf(grid, c, false, 0, s.ccc, s.ncc, n.ccc, n.ncc);                                                        \
+        quadsOf(grid, c, false, c.rowStep, s.cnc, s.nnc, n.cnc, n.nnc);                                                \
+        quadsOf(grid, c, true, 0, s.ccn, s.ncn, n.ccn, n.ncn);                                                         \
+        quadsOf(grid, c, true, c.rowStep, s.cnn, s.nnn, n.cnn, n.nnn);                                                 \
         value = trilinearOf(s, dx, dy, dz);                                                                            \
         weight = trilinearOf(n, dx, dy, dz);                                                                           \
     }
@@ -597,14 +605,14 @@ namespace
     }
 
     // Four pixels' corners, offset (y and z) away from their cells.
-    inline void quadsOf(const float* grid, const LaneCells<4>& c, const size_t* offset, size_t rowOffset, __m128& sum,
+    [[gnu::always_inline]] inline void quadsOf(const float* grid, const LaneCells<4>& c, bool nextLevel, size_t rowOffset, __m128& sum,
                         __m128& next, __m128& count, __m128& nextCount) noexcept
     {
-        const auto at = [&](int i) { return _mm_loadu_ps(grid + c.cell[i] + (offset != nullptr ? offset[i] : 0) + rowOffset); };
+        const auto at = [&](int i) { return _mm_loadu_ps(grid + c.cell[i] + (nextLevel ? c.sliceStep[i] : 0) + rowOffset); };
         turnQuads(at(0), at(1), at(2), at(3), sum, next, count, nextCount);
     }
 
-    CORVELLA_GRID_TRILINEAR(FourCorners, __m128, 4, _mm_add_ps, _mm_sub_ps, _mm_mul_ps)
+    CORVELLA_GRID_TRILINEAR(FourCorners, __m128, LaneCells<4>, _mm_add_ps, _mm_sub_ps, _mm_mul_ps)
 
     // The truncated quotients' low bytes (the one-pixel path's cast), as 16-bit lanes.
     inline __m128i lowBytesOf(__m128i truncated) noexcept { return _mm_and_si128(truncated, _mm_set1_epi32(0xff)); }
@@ -625,14 +633,21 @@ namespace
     // The same eight pixels at a time in 256-bit lanes, for processors that have them.
 #pragma GCC push_options
 #pragma GCC target("avx2")
-    inline void quadsOf(const float* grid, const LaneCells<8>& c, const size_t* offset, size_t rowOffset, __m256& sum,
+    // Eight pixels' pairs (32-bit element offsets: the wide road takes grids of fewer than 2^31
+    // floats) and steps to the next level's slice, stored from the lanes they were found in.
+    struct EightCells
+    {
+        alignas(32) uint32_t cell[8];
+        alignas(32) uint32_t sliceStep[8];
+        size_t rowStep;
+    };
+
+    [[gnu::always_inline]] inline void quadsOf(const float* grid, const EightCells& c, bool nextLevel, size_t rowOffset, __m256& sum,
                         __m256& next, __m256& count, __m256& nextCount) noexcept
     {
-        const float* at[8];
-        for (int i = 0; i < 8; ++i)
-            at[i] = grid + c.cell[i] + (offset != nullptr ? offset[i] : 0) + rowOffset;
+        const auto at = [&](int i) { return grid + c.cell[i] + (nextLevel ? c.sliceStep[i] : 0) + rowOffset; };
         // Pixels 0–3 in the low half, 4–7 in the high one, each half turned as four quads.
-        const auto both = [&](int i) { return _mm256_loadu2_m128(at[i + 4], at[i]); };
+        const auto both = [&](int i) { return _mm256_loadu2_m128(at(i + 4), at(i)); };
         const __m256 q0 = both(0), q1 = both(1), q2 = both(2), q3 = both(3);
         const __m256 low01 = _mm256_unpacklo_ps(q0, q1), low23 = _mm256_unpacklo_ps(q2, q3);
         const __m256 high01 = _mm256_unpackhi_ps(q0, q1), high23 = _mm256_unpackhi_ps(q2, q3);
@@ -642,16 +657,34 @@ namespace
         nextCount = _mm256_shuffle_ps(high01, high23, _MM_SHUFFLE(3, 2, 3, 2));
     }
 
-    CORVELLA_GRID_TRILINEAR(EightCorners, __m256, 8, _mm256_add_ps, _mm256_sub_ps, _mm256_mul_ps)
+    CORVELLA_GRID_TRILINEAR(EightCorners, __m256, EightCells, _mm256_add_ps, _mm256_sub_ps, _mm256_mul_ps)
 
-    // Pixels from x on in eights while eight are left; returns the first pixel not done.
-    __attribute__((noinline)) int sliceEights(unsigned char* out, const SliceRow& r, int x, int width) noexcept
+    // Pixels from x on in eights while eight are left; returns the first pixel not done. Each
+    // pixel's level is found in the lanes with lerpAt's operations in its order (the guide
+    // value's position, clamped, its cell and fraction), rather than read from the table one
+    // lane at a time.
+    __attribute__((noinline)) int sliceEights(unsigned char* out, const SliceRow& r, const LevelPositions& p, int x,
+                                              int width) noexcept
     {
+        const __m256 edgeMin = _mm256_set1_ps(p.edgeMin), sampling = _mm256_set1_ps(p.samplingRange),
+                     padding = _mm256_set1_ps(p.padding), top = _mm256_set1_ps(p.top), zero = _mm256_setzero_ps();
+        const __m256i sliceStride = _mm256_set1_epi32((int) p.sliceStride), rowOffset = _mm256_set1_epi32((int) r.rowOffset);
+        const __m256 dy = _mm256_set1_ps(r.row.fraction);
+        EightCells c;
+        c.rowStep = r.rowStep;
         for (; x + 8 <= width; x += 8)
         {
-            const LaneCells<8> c(r, x);
-            const __m256 dx = _mm256_loadu_ps(r.fractions + x), dy = _mm256_set1_ps(r.row.fraction),
-                         dz = _mm256_load_ps(c.dz);
+            const __m256 values = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.edges + x))));
+            const __m256 position = _mm256_add_ps(_mm256_div_ps(_mm256_sub_ps(values, edgeMin), sampling), padding);
+            const __m256 clamped = _mm256_max_ps(_mm256_min_ps(position, top), zero);
+            const __m256i level = _mm256_cvttps_epi32(clamped);
+            const __m256 dz = _mm256_sub_ps(clamped, _mm256_cvtepi32_ps(level));
+            const __m256i columns = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.columnCells + x));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(c.cell),
+                               _mm256_add_epi32(_mm256_add_epi32(columns, rowOffset), _mm256_mullo_epi32(level, sliceStride)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(c.sliceStep),
+                               _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(dz, zero, _CMP_GT_OQ)), sliceStride));
+            const __m256 dx = _mm256_loadu_ps(r.fractions + x);
             __m256 value, weight;
             trilinearAt(r.grid, c, dx, dy, dz, value, weight);
             const __m256i truncated = _mm256_cvttps_epi32(_mm256_div_ps(value, weight));
@@ -685,6 +718,9 @@ namespace
             levels[(size_t) v] = lerpAt(((float) v - edgeMin) / g.samplingRange + g.paddingRange, (int) grid.depth);
         const size_t rowStride = grid.rowStride(), sliceStride = grid.sliceStride();
         const auto levelCells = std::make_unique<LevelCells>(levels, sliceStride);
+        const LevelPositions positions { (float) edgeMin, g.samplingRange, (float) g.paddingRange, (float) ((int) grid.depth - 1),
+                                         (uint32_t) sliceStride };
+        const bool narrowOffsets = sliceStride * grid.depth < ((size_t) 1 << 31);
         const float* sums = grid.data;
         const float* counts = grid.data + 1;
         sx::forEachRowBandOf(plane.height(), width, [&](int firstRow, int endRow) {
@@ -702,8 +738,8 @@ namespace
                                        (size_t) row.cell * rowStride, (size_t) (row.next - row.cell) * rowStride,
                                        grid.data };
 #if defined(CORVELLA_GRID_WIDE_LANES)
-                if (gridWideLanes())
-                    x = sliceEights(out, lanes, x, width);
+                if (gridWideLanes() && narrowOffsets)
+                    x = sliceEights(out, lanes, positions, x, width);
 #endif
                 for (; x + 4 <= width; x += 4)
                     sliceFour(out, lanes, x);
