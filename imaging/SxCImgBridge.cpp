@@ -28,20 +28,24 @@ namespace
         return (int) planes.width() == image.width && (int) planes.height() == image.height;
     }
 
-    // Colour planes written back through `value(plane value)`, alpha through `alpha(old alpha)`.
+    // Colour planes written back through `value(plane value)`, alpha through `alpha(old alpha)`,
+    // in row bands: every filter through the toolkit starts and ends with such a turn of the
+    // whole picture.
     template <typename Planes, typename Value, typename Alpha>
     void writeColor(const Planes& planes, SxImageRgbaBytes& image, Value value, Alpha alpha)
     {
         if (image.isEmpty() || !sameSize(image, planes) || planes.spectrum() < 3)
             return;
-        const size_t count = (size_t) image.width * (size_t) image.height;
-        uint8_t* pixel = image.getLinePointer(0);
-        for (size_t i = 0; i < count; ++i, pixel += 4)
-        {
-            pixel[0] = alpha(pixel[0]);
-            for (int c = 0; c < 3; ++c)
-                pixel[c + 1] = value(planes.data()[(size_t) c * count + i]);
-        }
+        const size_t count = (size_t) image.width * (size_t) image.height, width = (size_t) image.width;
+        sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+            uint8_t* pixel = image.getLinePointer(first);
+            for (size_t i = (size_t) first * width; i < (size_t) end * width; ++i, pixel += 4)
+            {
+                pixel[0] = alpha(pixel[0]);
+                for (int c = 0; c < 3; ++c)
+                    pixel[c + 1] = value(planes.data()[(size_t) c * count + i]);
+            }
+        });
     }
 
     uint8_t floatToByte(float v) noexcept { return (uint8_t) std::clamp(truncToInt(v * 255.0f), 0, 255); }
@@ -878,11 +882,15 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
 void colorToCImg(const SxImageRgbaBytes& image, CImg<unsigned char>& result)
 {
     result.assign((unsigned) image.width, (unsigned) image.height, 1, 3);
-    const size_t count = (size_t) image.width * (size_t) image.height;
-    const uint8_t* pixel = image.isEmpty() ? nullptr : image.getLinePointer(0);
-    for (size_t i = 0; i < count; ++i, pixel += 4)
-        for (int c = 0; c < 3; ++c)
-            result.data()[(size_t) c * count + i] = pixel[c + 1];
+    if (image.isEmpty())
+        return;
+    const size_t count = (size_t) image.width * (size_t) image.height, width = (size_t) image.width;
+    sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+        const uint8_t* pixel = image.getLinePointer(first);
+        for (size_t i = (size_t) first * width; i < (size_t) end * width; ++i, pixel += 4)
+            for (int c = 0; c < 3; ++c)
+                result.data()[(size_t) c * count + i] = pixel[c + 1];
+    });
 }
 
 void colorToCImgFloat(const SxImageRgbaBytes& image, CImg<float>& result)

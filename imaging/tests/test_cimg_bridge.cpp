@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 using cimg_library::CImg;
 
@@ -73,23 +74,31 @@ TEST(CImgBridge, StylesPickTheAngleStepAndPrecision)
 
 TEST(CImgBridge, ColourRoundTripKeepsAlphaAndFloatFormSetsIt)
 {
+    // A small picture, and one of several row bands (the turns run in bands, the last short).
+    for (const auto& size : { std::pair { 5, 4 }, std::pair { 300, 700 } })
+    {
+        const int w = size.first, h = size.second;
+        SxImageRgbaBytes picture(w, h);
+        testimages::fillRandom(picture, 11);
+        CImg<unsigned char> planes;
+        colorToCImg(picture, planes);
+        ASSERT_EQ(planes.spectrum(), 3);
+        SxImageRgbaBytes back = filled(w, h, 0);
+        cimgToColor(planes, back);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const PackedColor p = back.getPixel(x, y), o = picture.getPixel(x, y);
+                ASSERT_EQ(planes(x, y, 0, 1), packed::green(o)) << w << " × " << h << " at " << x << ", " << y;
+                ASSERT_EQ(p & 0xffffff00u, o & 0xffffff00u) << w << " × " << h << " at " << x << ", " << y;
+                ASSERT_EQ(packed::alpha(p), 0); // the destination's own alpha stays
+            }
+    }
+
     SxImageRgbaBytes image(5, 4);
     testimages::fillRandom(image, 11);
     const SxImageRgbaBytes original(image);
-
-    CImg<unsigned char> planes;
-    colorToCImg(image, planes);
-    ASSERT_EQ(planes.spectrum(), 3);
-    EXPECT_EQ(planes(2, 1, 0, 1), packed::green(image.getPixel(2, 1)));
     SxImageRgbaBytes back = filled(5, 4, 0);
-    cimgToColor(planes, back);
-    for (int i = 0; i < 20; ++i)
-    {
-        const PackedColor p = back.getPixel(i % 5, i / 5), o = original.getPixel(i % 5, i / 5);
-        EXPECT_EQ(p & 0xffffff00u, o & 0xffffff00u);
-        EXPECT_EQ(packed::alpha(p), 0); // the destination's own alpha stays
-    }
-
     CImg<float> unit;
     colorToCImgFloat(image, unit);
     cimgFloatToColor(unit, back);
