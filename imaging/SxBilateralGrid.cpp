@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 #include "SxCImgBridge.h"
 #include "SxCImgSupport.h"
@@ -299,35 +300,35 @@ namespace
 
     // One step of many lines, forward (xp: the previous inputs, yp and yb the two previous
     // outputs) or back: CImg's one-line loop's operations in its order, in doubles; restricted
-    // pointers let the lines run in vector lanes.
+    // pointers let the lines run in vector lanes. Forward, the previous inputs are the cells
+    // before (the pass only reads them) and the previous outputs the rows it wrote, so it stores
+    // its output alone.
     [[gnu::always_inline]] inline void dericheForward(const float* __restrict cells, double* __restrict out,
-                                                      float* __restrict xp, double* __restrict yp,
-                                                      double* __restrict yb, size_t count, const DericheFilter& f)
+                                                      const float* __restrict xp, const double* __restrict yp,
+                                                      const double* __restrict yb, size_t count, const DericheFilter& f)
     {
         const double a0 = f.a0, a1 = f.a1, b1 = f.b1, b2 = f.b2;
         for (size_t i = 0; i < count; ++i)
         {
             const float xc = cells[i];
-            const double yc = out[i] = (double) (a0 * xc + a1 * xp[i] - b1 * yp[i] - b2 * yb[i]);
-            xp[i] = xc;
-            yb[i] = yp[i];
-            yp[i] = yc;
+            out[i] = (double) (a0 * xc + a1 * xp[i] - b1 * yp[i] - b2 * yb[i]);
         }
     }
 
+    // Back: xn and xa the two later inputs (their cells already hold results), yn and ya the two
+    // later outputs; this step's input and output take the places of the older ones (xa, ya).
     [[gnu::always_inline]] inline void dericheBack(float* __restrict cells, const double* __restrict forward,
-                                                   float* __restrict xn, float* __restrict xa, double* __restrict yn,
-                                                   double* __restrict ya, size_t count, const DericheFilter& f)
+                                                   const float* __restrict xn, float* __restrict xa,
+                                                   const double* __restrict yn, double* __restrict ya, size_t count,
+                                                   const DericheFilter& f)
     {
         const double a2 = f.a2, a3 = f.a3, b1 = f.b1, b2 = f.b2;
         for (size_t i = 0; i < count; ++i)
         {
             const float xc = cells[i];
             const double yc = (double) (a2 * xn[i] + a3 * xa[i] - b1 * yn[i] - b2 * ya[i]);
-            xa[i] = xn[i];
-            xn[i] = xc;
-            ya[i] = yn[i];
-            yn[i] = yc;
+            xa[i] = xc;
+            ya[i] = yc;
             cells[i] = (float) (forward[i] + yc);
         }
     }
@@ -338,16 +339,25 @@ namespace
     {
         // The forward pass writes every element before the backward pass reads it: left uncleared.
         const std::unique_ptr<double[]> forward(new double[(size_t) length * count]);
-        std::vector<double> yb(count, 0.0), yp(count, 0.0);
-        std::vector<float> xp(count, 0.0f);
+        const std::vector<float> noInputs(count, 0.0f);
+        const std::vector<double> noOutputs(count, 0.0);
         for (int m = 0; m < length; ++m)
-            dericheForward(first + (size_t) m * stride, forward.get() + (size_t) m * count, xp.data(), yp.data(),
-                           yb.data(), count, f);
-        std::vector<float> xn(count, 0.0f), xa(count, 0.0f);
-        std::vector<double> yn(count, 0.0), ya(count, 0.0);
+            dericheForward(first + (size_t) m * stride, forward.get() + (size_t) m * count,
+                           m > 0 ? first + (size_t) (m - 1) * stride : noInputs.data(),
+                           m > 0 ? forward.get() + (size_t) (m - 1) * count : noOutputs.data(),
+                           m > 1 ? forward.get() + (size_t) (m - 2) * count : noOutputs.data(), count, f);
+        std::vector<float> inputs(2 * count, 0.0f);
+        std::vector<double> outputs(2 * count, 0.0);
+        float* xn = inputs.data();
+        float* xa = xn + count;
+        double* yn = outputs.data();
+        double* ya = yn + count;
         for (int n = length - 1; n >= 0; --n)
-            dericheBack(first + (size_t) n * stride, forward.get() + (size_t) n * count, xn.data(), xa.data(),
-                        yn.data(), ya.data(), count, f);
+        {
+            dericheBack(first + (size_t) n * stride, forward.get() + (size_t) n * count, xn, xa, yn, ya, count, f);
+            std::swap(xn, xa);
+            std::swap(yn, ya);
+        }
     }
 
     void dericheLinesNarrow(const DericheFilter& f, float* first, size_t count, int length, size_t stride)
