@@ -355,8 +355,9 @@ juce::String Vectorize::outlineKey(const RenderRequest& renderRequest) const
                        + exactCacheKey(look.outlineWidth) + "|" + exactCacheKey(look.outlineDetail) + "|"
                        + exactCacheKey(look.outlineStrength) + "|" + inputFingerprint;
     // A smooth outline without the full-size source is traced from the flattened colours, a
-    // cartoon one from the base picture.
-    if (look.outlineStyle == 1)
+    // cartoon one from the base picture; so is a smooth one without flow-field passes (they are
+    // installed at start-up, before any render), so a colour change does not trace it again.
+    if (look.outlineStyle == 1 || installedFlowFieldPasses() == nullptr)
         key << "|" << (renderRequest.base != renderRequest.input ? fingerprint(renderRequest.base) : "=");
     else if (layerCallback == nullptr || layerCallback->getFullSizeImage() == nullptr)
         key << "|" << fingerprint(result);
