@@ -112,6 +112,26 @@ namespace
         return SxHeldImage<SxImageRgbaBytes>(image != nullptr ? image->clone() : nullptr);
     }
 
+    // Changes a rendered style's settings, renders it again (over `next` when given) and checks
+    // the result is what a style made afresh with those settings renders.
+    template <typename Change>
+    void expectRenderAgainAsFresh(CountingCartoon& style, RenderRequest& request, const RenderRequest* next,
+                                  Change change, const char* name)
+    {
+        {
+            const juce::ScopedLock lock(style.settingsLock);
+            change(style.settings);
+        }
+        if (next != nullptr)
+            request = *next;
+        style.setNeedsRender(true);
+        SxHeldImage<SxImageRgbaBytes> kept = copyOf(style.getResult(request));
+        CountingCartoon fresh;
+        fresh.settings = style.settings;
+        ASSERT_NE(kept, nullptr) << name;
+        EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*kept)) << name;
+    }
+
     bool sameRegion(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b, int left, int top, int right, int bottom)
     {
         for (int y = top; y <= bottom; ++y)
@@ -490,20 +510,9 @@ TEST_F(ZeppikVectorize, OnlyWhatTheSmoothingReadsSmoothsAgainAndTheKeptHalvesRen
         RenderRequest request = requestFor(*picture);
         style.getResult(request);
         const int flattened = style.halvesFlattened;
-        {
-            const juce::ScopedLock lock(style.settingsLock);
-            c.change(style.settings);
-        }
-        if (c.otherInput)
-            request = requestFor(*otherPicture);
-        style.setNeedsRender(true);
-        SxHeldImage<SxImageRgbaBytes> kept = copyOf(style.getResult(request));
+        const RenderRequest other = requestFor(*otherPicture);
+        expectRenderAgainAsFresh(style, request, c.otherInput ? &other : nullptr, c.change, c.name);
         EXPECT_EQ(style.halvesFlattened - flattened, c.smoothsAgain ? 2 : 0) << c.name;
-
-        CountingCartoon fresh;
-        fresh.settings = style.settings;
-        ASSERT_NE(kept, nullptr);
-        EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*kept)) << c.name;
     }
 }
 
@@ -534,20 +543,10 @@ TEST_F(ZeppikVectorize, TheSmoothOutlineIsTracedAgainOnlyWhenWhatItFollowsChange
         RenderRequest request = requestFor(*picture);
         style.getResult(request);
         const int traced = style.outlinesTraced;
-        {
-            const juce::ScopedLock lock(style.settingsLock);
-            style.settings.colorSmoothing = 0.6f;
-        }
-        if (c.otherPicture)
-            request = requestFor(*otherPicture);
-        style.setNeedsRender(true);
-        SxHeldImage<SxImageRgbaBytes> kept = copyOf(style.getResult(request));
+        const RenderRequest other = requestFor(*otherPicture);
+        expectRenderAgainAsFresh(style, request, c.otherPicture ? &other : nullptr,
+                                 [](VectorizeSettings& s) { s.colorSmoothing = 0.6f; }, c.name);
         EXPECT_EQ(style.outlinesTraced - traced, c.tracesAgain ? 1 : 0) << c.name;
-
-        CountingCartoon fresh;
-        fresh.settings = style.settings;
-        ASSERT_NE(kept, nullptr);
-        EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*kept)) << c.name;
         installFlowFieldPasses(nullptr);
     }
 }
