@@ -2,7 +2,6 @@
 #include "LayerManager.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxRowBands.h"
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -20,15 +19,12 @@ namespace
         std::function<void()> work;
     };
 
-    // Copies rows in bands on all cores: a half's rows are megabytes, copied on every render.
     void copyRows(SxImageRgbaBytes& dst, int dstRow, const SxImageRgbaBytes& src, int srcRow, int rows)
     {
         if (rows <= 0)
             return;
         const size_t stride = (size_t) src.getLineStride();
-        sx::forEachRowBandOf(rows, src.width, [&](int first, int end) {
-            std::memcpy(dst.getLinePointer(dstRow + first), src.getLinePointer(srcRow + first), (size_t) (end - first) * stride);
-        });
+        sx::copyRowsInBands(dst.getLinePointer(dstRow), stride, src.getLinePointer(srcRow), stride, rows, stride, src.width);
     }
 
     // A half's pixels, left uncleared: the working image's rows are copied over them at once.
@@ -67,8 +63,13 @@ void DualCoreEffect::renderEffect(RenderRequest& renderRequest)
 void DualCoreEffect::copyRenderInput(const RenderRequest& renderRequest)
 {
     SxImageRgbaBytes* working = getWorkingImage();
-    if (working != nullptr && renderRequest.input != nullptr && working != renderRequest.input)
-        working->copyPixelsFrom(*renderRequest.input);
+    const SxImageRgbaBytes* input = renderRequest.input;
+    if (working == nullptr || input == nullptr || working == input)
+        return;
+    if (working->width == input->width && working->height == input->height && ! working->isEmpty() && ! input->isEmpty())
+        copyRows(*working, 0, *input, 0, input->height);
+    else
+        working->copyPixelsFrom(*input);
 }
 
 void LayerManager::renderInTwoHalves(DualCoreEffect& layer, RenderRequest& renderRequest)

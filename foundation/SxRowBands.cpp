@@ -1,5 +1,7 @@
 #include "SxRowBands.h"
 
+#include <cstring>
+
 #if defined(__SANITIZE_THREAD__)
 #include <atomic>
 #include <condition_variable>
@@ -138,6 +140,22 @@ namespace sx
     }
 
     void forEachSpawned(int first, const std::function<void(int, const Spawn&)>& body) { runSpawned(first, body); }
+
+    void copyRowsInBands(uint8_t* destination, size_t destinationStride, const uint8_t* source, size_t sourceStride,
+                         int rows, size_t rowBytes, int rowWidth)
+    {
+        if (rows <= 0 || rowBytes == 0)
+            return;
+        // Rows that follow each other without a gap in both buffers go as one block a band.
+        const bool packed = destinationStride == rowBytes && sourceStride == rowBytes;
+        forEachRowBandOf(rows, rowWidth, [&](int first, int end) {
+            if (packed)
+                return (void) std::memcpy(destination + (size_t) first * rowBytes, source + (size_t) first * rowBytes,
+                                          (size_t) (end - first) * rowBytes);
+            for (int y = first; y < end; ++y)
+                std::memcpy(destination + (size_t) y * destinationStride, source + (size_t) y * sourceStride, rowBytes);
+        });
+    }
 
     void runWithThreadLimit(int maxThreads, const std::function<void()>& work)
     {

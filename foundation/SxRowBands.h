@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -39,6 +40,11 @@ namespace sx
     // is simply not started and no thread waits on another. Same rule for what an index writes.
     using Spawn = std::function<void(int)>;
     void forEachSpawned(int first, const std::function<void(int, const Spawn&)>& body);
+
+    // Copies `rows` rows of rowBytes bytes from one row-strided buffer to another, in the row
+    // bands of rowWidth-pixel rows: a picture's rows are megabytes, copied on every render.
+    void copyRowsInBands(uint8_t* destination, size_t destinationStride, const uint8_t* source, size_t sourceStride,
+                         int rows, size_t rowBytes, int rowWidth);
 
     // Runs work with at most maxThreads threads of the shared scheduler: tests compare a
     // one-thread result with the band-split one; benchmarks measure scaling.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 #include "SxCImgBridge.h"
 #include "SxCImgSupport.h"
@@ -74,44 +75,58 @@ namespace
         return R;
     }
 
+    // The grid's cells: a cell's sum of values and its count side by side (one cache line for
+    // both, where the splat adds to them and the slicing reads them), cells along x, then y,
+    // then the range levels. Pair (x, y, z) starts at element 2 (x + width (y + height z)).
+    struct GridCells
+    {
+        float* data;
+        size_t width, height, depth;
+
+        size_t rowStride() const noexcept { return 2 * width; }
+        size_t sliceStride() const noexcept { return 2 * width * height; }
+        float* pair(size_t x, size_t y, size_t z) const noexcept { return data + 2 * x + y * rowStride() + z * sliceStride(); }
+    };
+
     // Sums of values and counts per cell. Every image row falls into one grid row, so each grid
     // row is filled by its own image rows, in scan order, and no two bands share a cell. The
     // grid comes uncleared: each grid row clears its own cells first, on its own core, rather
     // than one core clearing megabytes before the splat starts.
     // Returns which levels each grid row was given pixels at (row Y's level z at Y × depth + z),
     // found from its counts while they are still in the cache.
-    std::vector<uint8_t> splat(CImg<float>& grid, const GridShape& g, const CImg<unsigned char>& plane,
+    std::vector<uint8_t> splat(const GridCells& grid, const GridShape& g, const CImg<unsigned char>& plane,
                                const uint8_t* guide, uint8_t edgeMin)
     {
-        std::vector<uint8_t> filled((size_t) grid.height() * (size_t) grid.depth(), 0);
+        std::vector<uint8_t> filled(grid.height * grid.depth, 0);
         const int width = plane.width(), height = plane.height();
-        std::vector<int> firstRowOf(grid.height() + 1, height);
+        std::vector<int> firstRowOf(grid.height + 1, height);
         for (int y = height - 1; y >= 0; --y)
             firstRowOf[(size_t) ((int) cimg_library::cimg::round(y / g.samplingY) + g.paddingY)] = y;
-        for (int Y = (int) grid.height() - 1; Y >= 0; --Y)
+        for (int Y = (int) grid.height - 1; Y >= 0; --Y)
             firstRowOf[(size_t) Y] = std::min(firstRowOf[(size_t) Y], firstRowOf[(size_t) Y + 1]);
         const std::vector<int> X = splatColumns(g, width), R = splatLevels(g, edgeMin);
 
-        sx::forEachIndex((int) grid.height(), [&](int Y) {
-            for (int c = 0; c < grid.spectrum(); ++c)
-                for (int z = 0; z < grid.depth(); ++z)
-                    std::fill_n(grid.data(0, (unsigned int) Y, (unsigned int) z, (unsigned int) c), grid.width(), 0.0f);
+        sx::forEachIndex((int) grid.height, [&](int Y) {
+            for (size_t z = 0; z < grid.depth; ++z)
+                std::fill_n(grid.pair(0, (size_t) Y, z), grid.rowStride(), 0.0f);
             for (int y = firstRowOf[(size_t) Y]; y < firstRowOf[(size_t) Y + 1]; ++y)
             {
                 const unsigned char* values = plane.data(0, (unsigned) y);
                 const uint8_t* edges = guide + (size_t) y * (size_t) width;
                 for (int x = 0; x < width; ++x)
                 {
-                    const int r = R[edges[x]];
-                    grid(X[(size_t) x], Y, r, 0) += (float) values[x];
-                    grid(X[(size_t) x], Y, r, 1) += 1;
+                    float* cell = grid.pair((size_t) X[(size_t) x], (size_t) Y, (size_t) R[edges[x]]);
+                    cell[0] += (float) values[x];
+                    cell[1] += 1;
                 }
             }
-            for (int z = 0; z < grid.depth(); ++z)
+            for (size_t z = 0; z < grid.depth; ++z)
             {
-                const float* counts = grid.data(0, (unsigned int) Y, (unsigned int) z, 1);
-                filled[(size_t) Y * (size_t) grid.depth() + (size_t) z] =
-                    std::any_of(counts, counts + grid.width(), [](float n) { return n != 0.0f; }) ? 1 : 0;
+                const float* pairs = grid.pair(0, (size_t) Y, z);
+                bool any = false;
+                for (size_t x = 0; x < grid.width && ! any; ++x)
+                    any = pairs[2 * x + 1] != 0.0f;
+                filled[(size_t) Y * grid.depth + z] = any ? 1 : 0;
             }
         });
         return filled;
@@ -243,24 +258,25 @@ namespace
         vanvlietLinesNarrow(f, first, count, length, stride, boundary);
     }
 
-    // The x pass over some rows of a slice: the rows are turned into columns side by side (a
-    // copy, no arithmetic), filtered as lines, and turned back.
-    void vanvlietRows(const VanVlietFilter& f, float* slice, int width, const std::vector<int>& rows)
+    // The x pass over some rows of a slice, sums and counts alike: the rows' two lines each are
+    // turned into columns side by side (a copy, no arithmetic), filtered as lines, and turned
+    // back.
+    void vanvlietRows(const VanVlietFilter& f, float* slice, size_t width, const std::vector<int>& rows)
     {
-        const size_t count = rows.size();
-        std::vector<float> turned((size_t) width * count);
-        for (size_t i = 0; i < count; ++i)
+        const size_t count = 2 * rows.size();
+        std::vector<float> turned(width * count);
+        for (size_t i = 0; i < rows.size(); ++i)
         {
-            const float* row = slice + (size_t) rows[i] * (size_t) width;
-            for (int n = 0; n < width; ++n)
-                turned[(size_t) n * count + i] = row[n];
+            const float* row = slice + (size_t) rows[i] * 2 * width;
+            for (size_t n = 0; n < width; ++n)
+                std::memcpy(&turned[n * count + 2 * i], row + 2 * n, 2 * sizeof(float));
         }
-        vanvlietLines(f, turned.data(), count, width, count, true);
-        for (size_t i = 0; i < count; ++i)
+        vanvlietLines(f, turned.data(), count, (int) width, count, true);
+        for (size_t i = 0; i < rows.size(); ++i)
         {
-            float* row = slice + (size_t) rows[i] * (size_t) width;
-            for (int n = 0; n < width; ++n)
-                row[n] = turned[(size_t) n * count + i];
+            float* row = slice + (size_t) rows[i] * 2 * width;
+            for (size_t n = 0; n < width; ++n)
+                std::memcpy(row + 2 * n, &turned[n * count + 2 * i], 2 * sizeof(float));
         }
     }
 
@@ -284,35 +300,35 @@ namespace
 
     // One step of many lines, forward (xp: the previous inputs, yp and yb the two previous
     // outputs) or back: CImg's one-line loop's operations in its order, in doubles; restricted
-    // pointers let the lines run in vector lanes.
+    // pointers let the lines run in vector lanes. Forward, the previous inputs are the cells
+    // before (the pass only reads them) and the previous outputs the rows it wrote, so it stores
+    // its output alone.
     [[gnu::always_inline]] inline void dericheForward(const float* __restrict cells, double* __restrict out,
-                                                      float* __restrict xp, double* __restrict yp,
-                                                      double* __restrict yb, size_t count, const DericheFilter& f)
+                                                      const float* __restrict xp, const double* __restrict yp,
+                                                      const double* __restrict yb, size_t count, const DericheFilter& f)
     {
         const double a0 = f.a0, a1 = f.a1, b1 = f.b1, b2 = f.b2;
         for (size_t i = 0; i < count; ++i)
         {
             const float xc = cells[i];
-            const double yc = out[i] = (double) (a0 * xc + a1 * xp[i] - b1 * yp[i] - b2 * yb[i]);
-            xp[i] = xc;
-            yb[i] = yp[i];
-            yp[i] = yc;
+            out[i] = (double) (a0 * xc + a1 * xp[i] - b1 * yp[i] - b2 * yb[i]);
         }
     }
 
+    // Back: xn and xa the two later inputs (their cells already hold results), yn and ya the two
+    // later outputs; this step's input and output take the places of the older ones (xa, ya).
     [[gnu::always_inline]] inline void dericheBack(float* __restrict cells, const double* __restrict forward,
-                                                   float* __restrict xn, float* __restrict xa, double* __restrict yn,
-                                                   double* __restrict ya, size_t count, const DericheFilter& f)
+                                                   const float* __restrict xn, float* __restrict xa,
+                                                   const double* __restrict yn, double* __restrict ya, size_t count,
+                                                   const DericheFilter& f)
     {
         const double a2 = f.a2, a3 = f.a3, b1 = f.b1, b2 = f.b2;
         for (size_t i = 0; i < count; ++i)
         {
             const float xc = cells[i];
             const double yc = (double) (a2 * xn[i] + a3 * xa[i] - b1 * yn[i] - b2 * ya[i]);
-            xa[i] = xn[i];
-            xn[i] = xc;
-            ya[i] = yn[i];
-            yn[i] = yc;
+            xa[i] = xc;
+            ya[i] = yc;
             cells[i] = (float) (forward[i] + yc);
         }
     }
@@ -323,16 +339,25 @@ namespace
     {
         // The forward pass writes every element before the backward pass reads it: left uncleared.
         const std::unique_ptr<double[]> forward(new double[(size_t) length * count]);
-        std::vector<double> yb(count, 0.0), yp(count, 0.0);
-        std::vector<float> xp(count, 0.0f);
+        const std::vector<float> noInputs(count, 0.0f);
+        const std::vector<double> noOutputs(count, 0.0);
         for (int m = 0; m < length; ++m)
-            dericheForward(first + (size_t) m * stride, forward.get() + (size_t) m * count, xp.data(), yp.data(),
-                           yb.data(), count, f);
-        std::vector<float> xn(count, 0.0f), xa(count, 0.0f);
-        std::vector<double> yn(count, 0.0), ya(count, 0.0);
+            dericheForward(first + (size_t) m * stride, forward.get() + (size_t) m * count,
+                           m > 0 ? first + (size_t) (m - 1) * stride : noInputs.data(),
+                           m > 0 ? forward.get() + (size_t) (m - 1) * count : noOutputs.data(),
+                           m > 1 ? forward.get() + (size_t) (m - 2) * count : noOutputs.data(), count, f);
+        std::vector<float> inputs(2 * count, 0.0f);
+        std::vector<double> outputs(2 * count, 0.0);
+        float* xn = inputs.data();
+        float* xa = xn + count;
+        double* yn = outputs.data();
+        double* ya = yn + count;
         for (int n = length - 1; n >= 0; --n)
-            dericheBack(first + (size_t) n * stride, forward.get() + (size_t) n * count, xn.data(), xa.data(),
-                        yn.data(), ya.data(), count, f);
+        {
+            dericheBack(first + (size_t) n * stride, forward.get() + (size_t) n * count, xn, xa, yn, ya, count, f);
+            std::swap(xn, xa);
+            std::swap(yn, ya);
+        }
     }
 
     void dericheLinesNarrow(const DericheFilter& f, float* first, size_t count, int length, size_t stride)
@@ -365,58 +390,78 @@ namespace
         return true;
     }
 
-    // CImg's blur(sx, sy, 0, true) then blur(0, 0, sr, false) of the grid. The x and y passes
-    // run along lines inside each range slice, the range pass along lines inside each grid row.
-    // filled: the splat's levels per grid row.
-    void blurGrid(CImg<float>& grid, const std::vector<uint8_t>& filled, float sigmaX, float sigmaY, float sigmaRange)
+    // Where the grid's own filters do not reach (sigmas CImg gives to its other filter), CImg
+    // filters one channel of some cells: they are copied out as a CImg image of the cells'
+    // shape, filtered and copied back. first: the first cell's pair; the cells are
+    // width × height × depth with the given strides between pairs.
+    template <typename Filter>
+    void filterChannelByCImg(float* first, unsigned int width, unsigned int height, unsigned int depth, size_t rowStride,
+                             size_t sliceStride, Filter filter)
     {
-        const int slices = (int) grid.depth(), channels = (int) grid.spectrum();
+        for (size_t c = 0; c < 2; ++c)
+        {
+            CImg<float> cells(width, height, depth, 1);
+            const auto each = [&](auto&& visit) {
+                for (unsigned int z = 0; z < depth; ++z)
+                    for (unsigned int y = 0; y < height; ++y)
+                        for (unsigned int x = 0; x < width; ++x)
+                            visit(cells(x, y, z), first[2 * (size_t) x + y * rowStride + z * sliceStride + c]);
+            };
+            each([](float& cell, float& grid) { cell = grid; });
+            filter(cells);
+            each([](float& cell, float& grid) { grid = cell; });
+        }
+    }
+
+    // CImg's blur(sx, sy, 0, true) then blur(0, 0, sr, false) of the grid. The x and y passes
+    // run along lines inside each range slice, the range pass along lines inside each grid row,
+    // the sums' and the counts' lines side by side.
+    // filled: the splat's levels per grid row.
+    void blurGrid(const GridCells& grid, const std::vector<uint8_t>& filled, float sigmaX, float sigmaY, float sigmaRange)
+    {
+        const int slices = (int) grid.depth;
+        const auto width = (unsigned int) grid.width, height = (unsigned int) grid.height;
         // Most cells stay empty (a range level is absent from most grid rows), and a recursive
         // blur leaves a line of zeros zero: only the lines the splat gave pixels are run (a sum
         // line there may still be zero, and stays so).
         VanVlietFilter alongX {}, alongY {};
-        const bool ownX = grid.width() > 1 && vanvlietFilter(sigmaX, alongX);
-        const bool ownY = grid.height() > 1 && vanvlietFilter(sigmaY, alongY);
-        sx::forEachIndex(slices * channels, [&](int i) {
-            const auto z = (unsigned int) (i % slices), c = (unsigned int) (i / slices);
-            float* data = grid.data(0, 0, z, c);
-            const int width = grid.width(), height = grid.height();
+        const bool ownX = width > 1 && vanvlietFilter(sigmaX, alongX);
+        const bool ownY = height > 1 && vanvlietFilter(sigmaY, alongY);
+        sx::forEachIndex(slices, [&](int z) {
+            float* data = grid.pair(0, 0, (size_t) z);
             std::vector<int> rows;
-            for (int y = 0; y < height; ++y)
-                if (filled[(size_t) y * (size_t) slices + z] != 0)
-                    rows.push_back(y);
+            for (unsigned int y = 0; y < height; ++y)
+                if (filled[(size_t) y * (size_t) slices + (size_t) z] != 0)
+                    rows.push_back((int) y);
             if (rows.empty())
                 return;
             if (ownX)
                 vanvlietRows(alongX, data, width, rows);
-            else if (grid.width() > 1)
+            else if (width > 1)
                 for (const int y : rows)
-                    grid.get_shared_row((unsigned int) y, z, c).vanvliet(sigmaX, 0, 'x', 1);
+                    filterChannelByCImg(grid.pair(0, (size_t) y, (size_t) z), width, 1, 1, 0, 0,
+                                        [&](CImg<float>& line) { line.vanvliet(sigmaX, 0, 'x', 1); });
             if (ownY)
-                vanvlietLines(alongY, data, (size_t) width, height, (size_t) width, true);
-            else if (grid.height() > 1)
-                grid.get_shared_slice(z, c).vanvliet(sigmaY, 0, 'y', 1);
+                vanvlietLines(alongY, data, grid.rowStride(), (int) height, grid.rowStride(), true);
+            else if (height > 1)
+                filterChannelByCImg(data, width, height, 1, grid.rowStride(), 0,
+                                    [&](CImg<float>& slice) { slice.vanvliet(sigmaY, 0, 'y', 1); });
         });
-        if (grid.depth() <= 1)
+        if (slices <= 1)
             return;
         // Along the range, the lines of one grid row side by side.
         VanVlietFilter alongRange {};
         const bool ownVanVliet = vanvlietFilter(sigmaRange, alongRange);
-        const int rows = (int) grid.height();
-        const size_t slice = (size_t) grid.width() * (size_t) grid.height();
-        sx::forEachIndex(rows * channels, [&](int i) {
-            const int y = i % rows, c = i / rows;
-            float* first = grid.data(0, (unsigned int) y, 0, (unsigned int) c);
+        sx::forEachIndex((int) height, [&](int y) {
+            float* first = grid.pair(0, (size_t) y, 0);
             if (ownVanVliet)
-                vanvlietLines(alongRange, first, grid.width(), grid.depth(), slice, false);
-            else if (sigmaRange >= 0.5f || ! dericheLines(sigmaRange, first, grid.width(), grid.depth(), slice))
-            {
-                CImg<float> lines = grid.get_crop(0, y, 0, c, grid.width() - 1, y, grid.depth() - 1, c);
-                lines.vanvliet(sigmaRange, 0, 'z', 0);
-                grid.draw_image(0, y, 0, c, lines);
-            }
+                vanvlietLines(alongRange, first, grid.rowStride(), slices, grid.sliceStride(), false);
+            else if (sigmaRange >= 0.5f || ! dericheLines(sigmaRange, first, grid.rowStride(), slices, grid.sliceStride()))
+                filterChannelByCImg(first, width, 1, (unsigned int) slices, 0, grid.sliceStride(),
+                                    [&](CImg<float>& lines) { lines.vanvliet(sigmaRange, 0, 'z', 0); });
         });
     }
+
     // One axis of CImg's _linear_atXYZ: the clamped position's cell, its neighbour and the
     // fraction between them.
     struct Lerp
@@ -443,11 +488,12 @@ namespace
         float at(float dx) const noexcept { return base + alongX * dx + alongY + alongZ; }
     };
 
+    // plane: the grid's first sum (or count); its cells lie a pair apart.
     inline TrilinearTerms trilinearTerms(const float* plane, size_t rowStride, size_t sliceStride, const Lerp& lx,
                                          const Lerp& ly, const Lerp& lz) noexcept
     {
         const auto at = [&](unsigned int x, unsigned int y, unsigned int z) {
-            return plane[x + (size_t) y * rowStride + (size_t) z * sliceStride];
+            return plane[2 * (size_t) x + (size_t) y * rowStride + (size_t) z * sliceStride];
         };
         const float Iccc = at(lx.cell, ly.cell, lz.cell), Incc = at(lx.next, ly.cell, lz.cell),
                     Icnc = at(lx.cell, ly.next, lz.cell), Innc = at(lx.next, ly.next, lz.cell),
@@ -478,6 +524,14 @@ namespace
         }
     };
 
+    // What lerpAt takes to find a guide value's level: ((value − edgeMin) / samplingRange +
+    // padding), clamped to 0 … top; sliceStride the elements between levels.
+    struct LevelPositions
+    {
+        float edgeMin, samplingRange, padding, top;
+        uint32_t sliceStride;
+    };
+
     // What the pixels of one image row read from the grid.
     struct SliceRow
     {
@@ -487,24 +541,24 @@ namespace
         const LevelCells& levels;
         Lerp row;
         size_t rowOffset, rowStep; // the row's cell and the step to the next, in the grid
-        const float* sums;
-        const float* counts;
+        const float* grid; // the pairs of sums and counts
     };
 
 #if defined(__SSE2__)
     // Pixels' trilinear terms in the lanes, each lane with trilinearTerms' and TrilinearTerms::at's
     // operations in their order, so each rounds as the one-pixel path does. A cell's two x
-    // corners are read as a pair: where a pixel has no x fraction (next == cell there), the
-    // second corner only enters the x term, which is multiplied by that zero.
+    // corners are read with their counts as one quad (sum, count, next sum, next count): where a
+    // pixel has no x fraction (next == cell there), the next corner only enters the x term,
+    // which is multiplied by that zero.
     // The corners, their sum and their reading from the grid for one lane width (laneCount
-    // pixels, read by pairsOf): ADD, SUB and MUL name its intrinsics, called directly (an
+    // pixels, read by quadsOf): ADD, SUB and MUL name its intrinsics, called directly (an
     // unoptimised build has no out-of-line copy to take the address of).
-#define CORVELLA_GRID_TRILINEAR(Corners, Lanes, laneCount, ADD, SUB, MUL)                                                         \
+#define CORVELLA_GRID_TRILINEAR(Corners, Lanes, Cells, ADD, SUB, MUL)                                                         \
     struct Corners                                                                                                     \
     {                                                                                                                  \
         Lanes ccc, ncc, cnc, nnc, ccn, ncn, cnn, nnn;                                                                  \
     };                                                                                                                 \
-    inline Lanes trilinearOf(const Corners& k, Lanes dx, Lanes dy, Lanes dz) noexcept                                  \
+    [[gnu::always_inline]] inline Lanes trilinearOf(const Corners& k, Lanes dx, Lanes dy, Lanes dz) noexcept           \
     {                                                                                                                  \
         const Lanes inner = SUB(SUB(SUB(SUB(ADD(ADD(ADD(k.ccn, k.nnn), k.cnc), k.ncc), k.cnn), k.ncn), k.ccc), k.nnc); \
         const Lanes alongX = ADD(ADD(SUB(k.ncc, k.ccc), MUL(ADD(SUB(SUB(ADD(k.ccc, k.nnc), k.cnc), k.ncc), MUL(inner, dz)), dy)), \
@@ -513,18 +567,21 @@ namespace
         const Lanes alongZ = MUL(SUB(k.ccn, k.ccc), dz);                                                               \
         return ADD(ADD(ADD(k.ccc, MUL(alongX, dx)), alongY), alongZ);                                                  \
     }                                                                                                                  \
-    inline Lanes trilinearAt(const float* plane, const LaneCells<laneCount>& c, Lanes dx, Lanes dy, Lanes dz) noexcept \
+    /* The sums' and the counts' trilinear terms of the lanes' pixels. */                                              \
+    [[gnu::always_inline]] inline void trilinearAt(const float* grid, const Cells& c, Lanes dx, Lanes dy, Lanes dz,     \
+                                                   Lanes& value, Lanes& weight) noexcept                               \
     {                                                                                                                  \
-        Corners k;                                                                                                     \
-        pairsOf(plane, c, nullptr, 0, k.ccc, k.ncc);                                                                   \
-        pairsOf(plane, c, nullptr, c.rowStep, k.cnc, k.nnc);                                                           \
-        pairsOf(plane, c, c.sliceStep, 0, k.ccn, k.ncn);                                                               \
-        pairsOf(plane, c, c.sliceStep, c.rowStep, k.cnn, k.nnn);                                                       \
-        return trilinearOf(k, dx, dy, dz);                                                                             \
+        Corners s, n;                                                                                                  \
+        quadsOf(grid, c, false, 0, s.ccc, s.ncc, n.ccc, n.ncc);                                                        \
+        quadsOf(grid, c, false, c.rowStep, s.cnc, s.nnc, n.cnc, n.nnc);                                                \
+        quadsOf(grid, c, true, 0, s.ccn, s.ncn, n.ccn, n.ncn);                                                         \
+        quadsOf(grid, c, true, c.rowStep, s.cnn, s.nnn, n.cnn, n.nnn);                                                 \
+        value = trilinearOf(s, dx, dy, dz);                                                                            \
+        weight = trilinearOf(n, dx, dy, dz);                                                                           \
     }
 
-    // Where pixels x … x + count − 1 of a row read: each one's cell in the sums (the counts lie
-    // as far on), its step to the next level's slice and its level fraction.
+    // Where pixels x … x + count − 1 of a row read: each one's pair in the grid, its step to the
+    // next level's slice and its level fraction.
     template <int count>
     struct LaneCells
     {
@@ -544,24 +601,28 @@ namespace
         }
     };
 
-    // Two pixels' pairs of x corners in one register: a's cell and next, then b's.
-    inline __m128 twoPairs(const float* a, const float* b) noexcept
+    // Four quads (sum, count, next sum, next count) turned into the four pixels' sums, counts,
+    // next sums and next counts.
+    inline void turnQuads(__m128 q0, __m128 q1, __m128 q2, __m128 q3, __m128& sum, __m128& next, __m128& count,
+                          __m128& nextCount) noexcept
     {
-        return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(a)),
-                            reinterpret_cast<const __m64*>(b));
+        const __m128 low01 = _mm_unpacklo_ps(q0, q1), low23 = _mm_unpacklo_ps(q2, q3);
+        const __m128 high01 = _mm_unpackhi_ps(q0, q1), high23 = _mm_unpackhi_ps(q2, q3);
+        sum = _mm_movelh_ps(low01, low23);
+        count = _mm_movehl_ps(low23, low01);
+        next = _mm_movelh_ps(high01, high23);
+        nextCount = _mm_movehl_ps(high23, high01);
     }
 
-    // Four pixels' corners of plane, offset (y and z) away from their cells.
-    inline void pairsOf(const float* plane, const LaneCells<4>& c, const size_t* offset, size_t rowOffset, __m128& cell,
-                        __m128& next) noexcept
+    // Four pixels' corners, offset (y and z) away from their cells.
+    [[gnu::always_inline]] inline void quadsOf(const float* grid, const LaneCells<4>& c, bool nextLevel, size_t rowOffset, __m128& sum,
+                        __m128& next, __m128& count, __m128& nextCount) noexcept
     {
-        const auto at = [&](int i) { return plane + c.cell[i] + (offset != nullptr ? offset[i] : 0) + rowOffset; };
-        const __m128 low = twoPairs(at(0), at(1)), high = twoPairs(at(2), at(3));
-        cell = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
-        next = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+        const auto at = [&](int i) { return _mm_loadu_ps(grid + c.cell[i] + (nextLevel ? c.sliceStep[i] : 0) + rowOffset); };
+        turnQuads(at(0), at(1), at(2), at(3), sum, next, count, nextCount);
     }
 
-    CORVELLA_GRID_TRILINEAR(FourCorners, __m128, 4, _mm_add_ps, _mm_sub_ps, _mm_mul_ps)
+    CORVELLA_GRID_TRILINEAR(FourCorners, __m128, LaneCells<4>, _mm_add_ps, _mm_sub_ps, _mm_mul_ps)
 
     // The truncated quotients' low bytes (the one-pixel path's cast), as 16-bit lanes.
     inline __m128i lowBytesOf(__m128i truncated) noexcept { return _mm_and_si128(truncated, _mm_set1_epi32(0xff)); }
@@ -571,7 +632,8 @@ namespace
     {
         const LaneCells<4> c(r, x);
         const __m128 dx = _mm_loadu_ps(r.fractions + x), dy = _mm_set1_ps(r.row.fraction), dz = _mm_load_ps(c.dz);
-        const __m128 value = trilinearAt(r.sums, c, dx, dy, dz), weight = trilinearAt(r.counts, c, dx, dy, dz);
+        __m128 value, weight;
+        trilinearAt(r.grid, c, dx, dy, dz, value, weight);
         const __m128i bytes = lowBytesOf(_mm_cvttps_epi32(_mm_div_ps(value, weight)));
         const int packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128()));
         std::memcpy(out + x, &packed, 4);
@@ -581,30 +643,60 @@ namespace
     // The same eight pixels at a time in 256-bit lanes, for processors that have them.
 #pragma GCC push_options
 #pragma GCC target("avx2")
-    inline void pairsOf(const float* plane, const LaneCells<8>& c, const size_t* offset, size_t rowOffset, __m256& cell,
-                        __m256& next) noexcept
+    // Eight pixels' pairs (32-bit element offsets: the wide road takes grids of fewer than 2^31
+    // floats) and steps to the next level's slice, stored from the lanes they were found in.
+    struct EightCells
     {
-        const float* at[8];
-        for (int i = 0; i < 8; ++i)
-            at[i] = plane + c.cell[i] + (offset != nullptr ? offset[i] : 0) + rowOffset;
-        // Pixels 0–3 in the low half, 4–7 in the high one, as the shuffle pairs them in each half.
-        const __m256 low = _mm256_insertf128_ps(_mm256_castps128_ps256(twoPairs(at[0], at[1])), twoPairs(at[4], at[5]), 1);
-        const __m256 high = _mm256_insertf128_ps(_mm256_castps128_ps256(twoPairs(at[2], at[3])), twoPairs(at[6], at[7]), 1);
-        cell = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
-        next = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+        alignas(32) uint32_t cell[8];
+        alignas(32) uint32_t sliceStep[8];
+        size_t rowStep;
+    };
+
+    [[gnu::always_inline]] inline void quadsOf(const float* grid, const EightCells& c, bool nextLevel, size_t rowOffset, __m256& sum,
+                        __m256& next, __m256& count, __m256& nextCount) noexcept
+    {
+        const auto at = [&](int i) { return grid + c.cell[i] + (nextLevel ? c.sliceStep[i] : 0) + rowOffset; };
+        // Pixels 0–3 in the low half, 4–7 in the high one, each half turned as four quads.
+        const auto both = [&](int i) { return _mm256_loadu2_m128(at(i + 4), at(i)); };
+        const __m256 q0 = both(0), q1 = both(1), q2 = both(2), q3 = both(3);
+        const __m256 low01 = _mm256_unpacklo_ps(q0, q1), low23 = _mm256_unpacklo_ps(q2, q3);
+        const __m256 high01 = _mm256_unpackhi_ps(q0, q1), high23 = _mm256_unpackhi_ps(q2, q3);
+        sum = _mm256_shuffle_ps(low01, low23, _MM_SHUFFLE(1, 0, 1, 0));
+        count = _mm256_shuffle_ps(low01, low23, _MM_SHUFFLE(3, 2, 3, 2));
+        next = _mm256_shuffle_ps(high01, high23, _MM_SHUFFLE(1, 0, 1, 0));
+        nextCount = _mm256_shuffle_ps(high01, high23, _MM_SHUFFLE(3, 2, 3, 2));
     }
 
-    CORVELLA_GRID_TRILINEAR(EightCorners, __m256, 8, _mm256_add_ps, _mm256_sub_ps, _mm256_mul_ps)
+    CORVELLA_GRID_TRILINEAR(EightCorners, __m256, EightCells, _mm256_add_ps, _mm256_sub_ps, _mm256_mul_ps)
 
-    // Pixels from x on in eights while eight are left; returns the first pixel not done.
-    __attribute__((noinline)) int sliceEights(unsigned char* out, const SliceRow& r, int x, int width) noexcept
+    // Pixels from x on in eights while eight are left; returns the first pixel not done. Each
+    // pixel's level is found in the lanes with lerpAt's operations in its order (the guide
+    // value's position, clamped, its cell and fraction), rather than read from the table one
+    // lane at a time.
+    __attribute__((noinline)) int sliceEights(unsigned char* out, const SliceRow& r, const LevelPositions& p, int x,
+                                              int width) noexcept
     {
+        const __m256 edgeMin = _mm256_set1_ps(p.edgeMin), sampling = _mm256_set1_ps(p.samplingRange),
+                     padding = _mm256_set1_ps(p.padding), top = _mm256_set1_ps(p.top), zero = _mm256_setzero_ps();
+        const __m256i sliceStride = _mm256_set1_epi32((int) p.sliceStride), rowOffset = _mm256_set1_epi32((int) r.rowOffset);
+        const __m256 dy = _mm256_set1_ps(r.row.fraction);
+        EightCells c;
+        c.rowStep = r.rowStep;
         for (; x + 8 <= width; x += 8)
         {
-            const LaneCells<8> c(r, x);
-            const __m256 dx = _mm256_loadu_ps(r.fractions + x), dy = _mm256_set1_ps(r.row.fraction),
-                         dz = _mm256_load_ps(c.dz);
-            const __m256 value = trilinearAt(r.sums, c, dx, dy, dz), weight = trilinearAt(r.counts, c, dx, dy, dz);
+            const __m256 values = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.edges + x))));
+            const __m256 position = _mm256_add_ps(_mm256_div_ps(_mm256_sub_ps(values, edgeMin), sampling), padding);
+            const __m256 clamped = _mm256_max_ps(_mm256_min_ps(position, top), zero);
+            const __m256i level = _mm256_cvttps_epi32(clamped);
+            const __m256 dz = _mm256_sub_ps(clamped, _mm256_cvtepi32_ps(level));
+            const __m256i columns = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.columnCells + x));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(c.cell),
+                               _mm256_add_epi32(_mm256_add_epi32(columns, rowOffset), _mm256_mullo_epi32(level, sliceStride)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(c.sliceStep),
+                               _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(dz, zero, _CMP_GT_OQ)), sliceStride));
+            const __m256 dx = _mm256_loadu_ps(r.fractions + x);
+            __m256 value, weight;
+            trilinearAt(r.grid, c, dx, dy, dz, value, weight);
             const __m256i truncated = _mm256_cvttps_epi32(_mm256_div_ps(value, weight));
             const __m128i low = lowBytesOf(_mm256_castsi256_si128(truncated)),
                           high = lowBytesOf(_mm256_extracti128_si256(truncated, 1));
@@ -619,7 +711,7 @@ namespace
 #endif
 
     // Every pixel becomes the blurred sum over the blurred count at its cell.
-    void sliceGrid(CImg<unsigned char>& plane, const CImg<float>& grid, const GridShape& g, const uint8_t* guide,
+    void sliceGrid(CImg<unsigned char>& plane, const GridCells& grid, const GridShape& g, const uint8_t* guide,
                    uint8_t edgeMin)
     {
         const int width = plane.width();
@@ -628,20 +720,23 @@ namespace
         std::vector<unsigned int> columnCells((size_t) width);
         for (int x = 0; x < width; ++x)
         {
-            columns[(size_t) x] = lerpAt(x / g.samplingX + g.paddingX, grid.width());
+            columns[(size_t) x] = lerpAt(x / g.samplingX + g.paddingX, (int) grid.width);
             fractions[(size_t) x] = columns[(size_t) x].fraction;
-            columnCells[(size_t) x] = columns[(size_t) x].cell;
+            columnCells[(size_t) x] = 2 * columns[(size_t) x].cell;
         }
         for (int v = 0; v < 256; ++v)
-            levels[(size_t) v] = lerpAt(((float) v - edgeMin) / g.samplingRange + g.paddingRange, grid.depth());
-        const size_t rowStride = grid.width(), sliceStride = (size_t) grid.width() * grid.height();
+            levels[(size_t) v] = lerpAt(((float) v - edgeMin) / g.samplingRange + g.paddingRange, (int) grid.depth);
+        const size_t rowStride = grid.rowStride(), sliceStride = grid.sliceStride();
         const auto levelCells = std::make_unique<LevelCells>(levels, sliceStride);
-        const float* sums = grid.data(0, 0, 0, 0);
-        const float* counts = grid.data(0, 0, 0, 1);
+        const LevelPositions positions { (float) edgeMin, g.samplingRange, (float) g.paddingRange, (float) ((int) grid.depth - 1),
+                                         (uint32_t) sliceStride };
+        const bool narrowOffsets = sliceStride * grid.depth < ((size_t) 1 << 31);
+        const float* sums = grid.data;
+        const float* counts = grid.data + 1;
         sx::forEachRowBandOf(plane.height(), width, [&](int firstRow, int endRow) {
             for (int y = firstRow; y < endRow; ++y)
             {
-                const Lerp row = lerpAt(y / g.samplingY + g.paddingY, grid.height());
+                const Lerp row = lerpAt(y / g.samplingY + g.paddingY, (int) grid.height);
                 const uint8_t* edges = guide + (size_t) y * (size_t) width;
                 unsigned char* out = plane.data(0, (unsigned) y);
                 TrilinearTerms value {}, weight {};
@@ -651,10 +746,10 @@ namespace
 #if defined(__SSE2__)
                 const SliceRow lanes { edges, columnCells.data(), fractions.data(), *levelCells, row,
                                        (size_t) row.cell * rowStride, (size_t) (row.next - row.cell) * rowStride,
-                                       sums, counts };
+                                       grid.data };
 #if defined(CORVELLA_GRID_WIDE_LANES)
-                if (gridWideLanes())
-                    x = sliceEights(out, lanes, x, width);
+                if (gridWideLanes() && narrowOffsets)
+                    x = sliceEights(out, lanes, positions, x, width);
 #endif
                 for (; x + 4 <= width; x += 4)
                     sliceFour(out, lanes, x);
@@ -679,8 +774,18 @@ namespace
     }
 }
 
+float* BilateralGridCells::take(size_t count)
+{
+    if (count > size)
+    {
+        cells.reset(new float[count]);
+        size = count;
+    }
+    return cells.get();
+}
+
 void bilateralGridPlane(CImg<unsigned char>& plane, const uint8_t* guide, uint8_t edgeMin, uint8_t edgeMax, float sigma,
-                        float sigmaRange, float samplingX, float samplingY, float samplingRange)
+                        float sigmaRange, float samplingX, float samplingY, float samplingRange, BilateralGridCells* cells)
 {
     if (plane.is_empty() || sigma == 0.0f)
         return;
@@ -692,8 +797,10 @@ void bilateralGridPlane(CImg<unsigned char>& plane, const uint8_t* guide, uint8_
     const float delta = (float) (edgeMax - edgeMin);
     const GridShape g = shapeOf(plane.width(), plane.height(), delta, sigma, sigmaRange, samplingX, samplingY,
                                 samplingRange);
-    CImg<float> grid(g.width, g.height, g.depth, 2); // cleared by the splat
-    const std::vector<uint8_t> filled = splat(grid, g, plane, guide, edgeMin);
+    const size_t pairs = (size_t) g.width * g.height * g.depth;
+    const std::unique_ptr<float[]> ownCells(cells != nullptr ? nullptr : new float[2 * pairs]);
+    const GridCells grid { cells != nullptr ? cells->take(2 * pairs) : ownCells.get(), g.width, g.height, g.depth };
+    const std::vector<uint8_t> filled = splat(grid, g, plane, guide, edgeMin); // clears the cells
     blurGrid(grid, filled, sigma / g.samplingX, sigma / g.samplingY, sigmaRange / g.samplingRange);
 
     sliceGrid(plane, grid, g, guide, edgeMin);
@@ -742,13 +849,13 @@ bool bilateralFilterGreyColor(SxImageRgbaBytes& image, float spatialSigma, float
         const float sigma = bilateralSpatialSigma(spatialSigma, width, height);
         const int percent = truncToInt(gridPercent);
         const float samplingX = bilateralGridSampling(width, percent), samplingY = bilateralGridSampling(height, percent);
+        BilateralGridCells cells;
         for (int pass = 0; pass < passes; ++pass)
         {
-            const CImg<unsigned char> guide(plane);
-            const auto range = std::minmax_element(guide.data(), guide.data() + guide.size());
+            const auto range = std::minmax_element(plane.data(), plane.data() + plane.size());
             const unsigned char low = *range.first, high = *range.second;
-            bilateralGridPlane(plane, guide.data(), low, high, sigma, rangeSigma, samplingX, samplingY,
-                               (float) (high - low) / (float) bilateralRangeCells);
+            bilateralGridPlane(plane, plane.data(), low, high, sigma, rangeSigma, samplingX, samplingY,
+                               (float) (high - low) / (float) bilateralRangeCells, &cells);
         }
         for (int y = 0; y < height; ++y)
         {

@@ -35,20 +35,24 @@ namespace
         return (int) planes.width() == image.width && (int) planes.height() == image.height;
     }
 
-    // Colour planes written back through `value(plane value)`, alpha through `alpha(old alpha)`.
+    // Colour planes written back through `value(plane value)`, alpha through `alpha(old alpha)`,
+    // in row bands: every filter through the toolkit starts and ends with such a turn of the
+    // whole picture.
     template <typename Planes, typename Value, typename Alpha>
     void writeColor(const Planes& planes, SxImageRgbaBytes& image, Value value, Alpha alpha)
     {
         if (image.isEmpty() || !sameSize(image, planes) || planes.spectrum() < 3)
             return;
-        const size_t count = (size_t) image.width * (size_t) image.height;
-        uint8_t* pixel = image.getLinePointer(0);
-        for (size_t i = 0; i < count; ++i, pixel += 4)
-        {
-            pixel[0] = alpha(pixel[0]);
-            for (int c = 0; c < 3; ++c)
-                pixel[c + 1] = value(planes.data()[(size_t) c * count + i]);
-        }
+        const size_t count = (size_t) image.width * (size_t) image.height, width = (size_t) image.width;
+        sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+            uint8_t* pixel = image.getLinePointer(first);
+            for (size_t i = (size_t) first * width; i < (size_t) end * width; ++i, pixel += 4)
+            {
+                pixel[0] = alpha(pixel[0]);
+                for (int c = 0; c < 3; ++c)
+                    pixel[c + 1] = value(planes.data()[(size_t) c * count + i]);
+            }
+        });
     }
 
     uint8_t floatToByte(float v) noexcept { return (uint8_t) std::clamp(truncToInt(v * 255.0f), 0, 255); }
@@ -1005,11 +1009,15 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
 void colorToCImg(const SxImageRgbaBytes& image, CImg<unsigned char>& result)
 {
     result.assign((unsigned) image.width, (unsigned) image.height, 1, 3);
-    const size_t count = (size_t) image.width * (size_t) image.height;
-    const uint8_t* pixel = image.isEmpty() ? nullptr : image.getLinePointer(0);
-    for (size_t i = 0; i < count; ++i, pixel += 4)
-        for (int c = 0; c < 3; ++c)
-            result.data()[(size_t) c * count + i] = pixel[c + 1];
+    if (image.isEmpty())
+        return;
+    const size_t count = (size_t) image.width * (size_t) image.height, width = (size_t) image.width;
+    sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+        const uint8_t* pixel = image.getLinePointer(first);
+        for (size_t i = (size_t) first * width; i < (size_t) end * width; ++i, pixel += 4)
+            for (int c = 0; c < 3; ++c)
+                result.data()[(size_t) c * count + i] = pixel[c + 1];
+    });
 }
 
 void colorToCImgFloat(const SxImageRgbaBytes& image, CImg<float>& result)
@@ -1233,21 +1241,23 @@ bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float ran
         // CImg 3 takes the grid as samplings: pixels per cell along x and y (one cell in depth),
         // and range levels per cell, 32 cells over the guide's range.
         const float samplingX = bilateralGridSampling(image.width, percent), samplingY = bilateralGridSampling(image.height, percent);
+        std::vector<BilateralGridCells> cells((size_t) planes.spectrum()); // one channel's grid each, pass after pass
         for (int pass = 0; pass < passes; ++pass)
         {
-            const CImg<unsigned char> guide(planes);
             unsigned char low = 0;
-            const unsigned char high = byteRange(guide, low);
+            const unsigned char high = byteRange(planes, low);
             const float samplingRange = (float) (high - low) / (float) bilateralRangeCells;
             // The filter treats the channels one by one, each against its own guide channel,
-            // so they run side by side; each keeps the whole guide's value range.
+            // so they run side by side; each keeps the whole guide's value range. A channel is
+            // its own guide: the grid reads each pixel before it is written.
             if ((size_t) planes.width() * (size_t) planes.height() < 2) // no room for the range channel
-                planes.blur_bilateral(guide, sigma, sigma, sigma, rangeSigma, samplingX, samplingY, 1.0f, samplingRange);
+                planes.blur_bilateral(CImg<unsigned char>(planes), sigma, sigma, sigma, rangeSigma, samplingX, samplingY,
+                                      1.0f, samplingRange);
             else
                 sx::forEachIndex(planes.spectrum(), [&](int c) {
                     CImg<unsigned char> channel = planes.get_shared_channel((unsigned) c);
-                    bilateralGridPlane(channel, guide.data(0, 0, 0, (unsigned) c), low, high, sigma, rangeSigma,
-                                       samplingX, samplingY, samplingRange);
+                    bilateralGridPlane(channel, channel.data(), low, high, sigma, rangeSigma, samplingX, samplingY,
+                                       samplingRange, &cells[(size_t) c]);
                 });
         }
         cimgToColor(planes, image);

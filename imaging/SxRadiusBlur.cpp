@@ -19,16 +19,17 @@ namespace
 
     bool isWhole(float radius) noexcept { return radius == std::ceil(radius); }
 
-    // destination = blur(int(radius)) mixed towards blur(ceil(radius)) by the fraction.
+    // destination = blur(int(radius)) mixed towards blur(ceil(radius)) by the fraction. The upper
+    // radius is blurred first, while the source is untouched, into an image it wholly writes;
+    // the lower one may then blur the source in place (radius 0 there leaves it as it is), so
+    // the source is never copied.
     template <typename Image, typename Blur>
     void mixWholeRadii(const Image& source, Image& destination, float radius, Blur blur)
     {
-        SxHeldImage<Image> copy;
-        const Image& readable = readableSource(source, destination, copy);
         const float fraction = 1.0f - (std::ceil(radius) - radius);
-        blur(readable, destination, std::floor(radius));
-        SxHeldImage<Image> upper(readable.clone());
-        blur(readable, *upper, std::ceil(radius));
+        SxHeldImage<Image> upper(new Image(source.width, source.height));
+        blur(source, *upper, std::ceil(radius));
+        blur(source, destination, std::floor(radius));
         mixTowards(destination, *upper, fraction);
     }
 

@@ -8,6 +8,9 @@
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
 #include "SxSourceCopy.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -105,6 +108,88 @@ namespace
         }
     }
 
+#if defined(__SSE2__)
+    // The 3 × 3 window (half-size 1), which every fractional radius below 1 mixes towards (twice
+    // in each cartoon colour change): column sums of the window's rows in 16-bit lanes, three
+    // side by side, each quotient by a multiply. For the counts 3, 6 and 9 (one, two or three
+    // rows) and every sum up to 9 · 255, (sum · ceil(2^16 / count)) >> 16 is the truncated
+    // quotient. The first and last columns' narrower windows take the summing kernel.
+    inline uint16_t quotientMultiplier(int count) noexcept { return (uint16_t) ((65536 + count - 1) / count); }
+
+    template <int Channels>
+    void boxBlurThreeByThree(const Plane& source, const TargetPlane& destination, int w, int h, const PixelSpan& out)
+    {
+        const int first = std::max(out.left, 1), last = std::min(out.right, w - 2); // whole windows
+        if (first > last)
+            return boxBlurPlane<Channels>(source, destination, w, h, 1, out);
+        if (out.left < first)
+            boxBlurPlane<Channels>(source, destination, w, h, 1, { out.left, out.top, first - 1, out.bottom });
+        if (out.right > last)
+            boxBlurPlane<Channels>(source, destination, w, h, 1, { last + 1, out.top, out.right, out.bottom });
+
+        // Columns first − 1 … last + 1 are summed; output byte j reads sums j, j + C and j + 2C.
+        const size_t firstByte = (size_t) (first - 1) * Channels;
+        const int bytes = (last - first + 3) * Channels, outBytes = (last - first + 1) * Channels;
+        std::vector<uint16_t> sums((size_t) bytes);
+        const __m128i zero = _mm_setzero_si128();
+        for (int y = out.top; y <= out.bottom; ++y)
+        {
+            const int top = std::max(y - 1, 0), rows = std::min(y + 1, h - 1) - top + 1;
+            const uint8_t* row[3] = {};
+            for (int k = 0; k < rows; ++k)
+                row[k] = source.row(top + k) + firstByte;
+            int i = 0;
+            for (; i + 16 <= bytes; i += 16)
+            {
+                __m128i low = zero, high = zero;
+                for (int k = 0; k < rows; ++k)
+                {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row[k] + i));
+                    low = _mm_add_epi16(low, _mm_unpacklo_epi8(v, zero));
+                    high = _mm_add_epi16(high, _mm_unpackhi_epi8(v, zero));
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(sums.data() + i), low);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(sums.data() + i + 8), high);
+            }
+            for (; i < bytes; ++i)
+            {
+                int sum = 0;
+                for (int k = 0; k < rows; ++k)
+                    sum += row[k][i];
+                sums[(size_t) i] = (uint16_t) sum;
+            }
+
+            const uint16_t multiplier = quotientMultiplier(rows * 3);
+            const __m128i lanes = _mm_set1_epi16((short) multiplier);
+            uint8_t* target = destination.row(y) + (size_t) first * Channels;
+            const uint16_t* at = sums.data();
+            int j = 0;
+            for (; j + 8 <= outBytes; j += 8)
+            {
+                const __m128i window = _mm_add_epi16(
+                    _mm_add_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + j)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + j + Channels))),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + j + 2 * Channels)));
+                const __m128i quotient = _mm_mulhi_epu16(window, lanes);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(target + j), _mm_packus_epi16(quotient, quotient));
+            }
+            for (; j < outBytes; ++j)
+                target[j] = (uint8_t) (((uint32_t) (at[j] + at[j + Channels] + at[j + 2 * Channels]) * multiplier) >> 16);
+        }
+    }
+#endif
+
+    // One block of the blur: the 3 × 3 window has its own kernel.
+    template <int Channels>
+    void boxBlurBlock(const Plane& source, const TargetPlane& destination, int w, int h, int r, const PixelSpan& out)
+    {
+#if defined(__SSE2__)
+        if (r == 1)
+            return boxBlurThreeByThree<Channels>(source, destination, w, h, out);
+#endif
+        boxBlurPlane<Channels>(source, destination, w, h, r, out);
+    }
+
     // Window half-size of a radius: int(radius + 0.5), 0 (a copy) below 1. Beyond the image's
     // larger side every window covers the whole extent, so the radius is capped there.
     int windowHalfSize(float radius, int w, int h) noexcept
@@ -119,12 +204,10 @@ namespace
     template <int Channels, typename Image>
     void copySpan(const Image& source, Image& destination, const PixelSpan& out)
     {
-        const size_t bytes = (size_t) out.getWidth() * Channels;
-        sx::forEachRowBandOf(out.bottom - out.top + 1, out.getWidth(), [&](int first, int end) {
-            for (int y = out.top + first; y < out.top + end; ++y)
-                std::memcpy(destination.getLinePointer(y) + (size_t) out.left * Channels,
-                            source.getLinePointer(y) + (size_t) out.left * Channels, bytes);
-        });
+        const size_t offset = (size_t) out.left * Channels;
+        sx::copyRowsInBands(destination.getLinePointer(out.top) + offset, (size_t) destination.width * Channels,
+                            source.getLinePointer(out.top) + offset, (size_t) source.width * Channels,
+                            out.bottom - out.top + 1, (size_t) out.getWidth() * Channels, out.getWidth());
     }
 
     template <int Channels, typename Image>
@@ -155,7 +238,7 @@ namespace
         if (blocks == 1)
         {
             sx::forEachRowBand(rows, bandRows, [&](int first, int end) {
-                boxBlurPlane<Channels>(from, to, w, h, r, { out.left, out.top + first, out.right, out.top + end - 1 });
+                boxBlurBlock<Channels>(from, to, w, h, r, { out.left, out.top + first, out.right, out.top + end - 1 });
             });
             return;
         }
@@ -165,7 +248,7 @@ namespace
             const int top = out.top + band * bandRows, bottom = std::min(top + bandRows, out.top + rows) - 1;
             const int left = out.left + (int) ((int64_t) columns * block / blocks);
             const int right = out.left + (int) ((int64_t) columns * (block + 1) / blocks) - 1;
-            boxBlurPlane<Channels>(from, to, w, h, r, { left, top, right, bottom });
+            boxBlurBlock<Channels>(from, to, w, h, r, { left, top, right, bottom });
         });
     }
 }

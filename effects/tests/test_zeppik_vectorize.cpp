@@ -51,13 +51,20 @@ namespace
         }
     };
 
-    // A cartoon that counts how often its colours are flattened.
+    // A cartoon that counts how often its colours are flattened and its outline traced.
     class CountingCartoon : public Vectorize
     {
     public:
-        std::atomic<int> halvesFlattened { 0 };
+        std::atomic<int> halvesFlattened { 0 }, outlinesTraced { 0 };
 
     protected:
+        SxHeldImage<SxImageAlphaByte> buildOutlineMask(const RenderRequest& renderRequest, const SxImageRgbaBytes& colors,
+                                                       const VectorizeSettings& look) override
+        {
+            ++outlinesTraced;
+            return Vectorize::buildOutlineMask(renderRequest, colors, look);
+        }
+
         void simplifyColors(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
                             const SxImageRgbaBytes& source, const VectorizeSettings& look) override
         {
@@ -103,6 +110,26 @@ namespace
     SxHeldImage<SxImageRgbaBytes> copyOf(const SxImageRgbaBytes* image)
     {
         return SxHeldImage<SxImageRgbaBytes>(image != nullptr ? image->clone() : nullptr);
+    }
+
+    // Changes a rendered style's settings, renders it again (over `next` when given) and checks
+    // the result is what a style made afresh with those settings renders.
+    template <typename Change>
+    void expectRenderAgainAsFresh(CountingCartoon& style, RenderRequest& request, const RenderRequest* next,
+                                  Change change, const char* name)
+    {
+        {
+            const juce::ScopedLock lock(style.settingsLock);
+            change(style.settings);
+        }
+        if (next != nullptr)
+            request = *next;
+        style.setNeedsRender(true);
+        SxHeldImage<SxImageRgbaBytes> kept = copyOf(style.getResult(request));
+        CountingCartoon fresh;
+        fresh.settings = style.settings;
+        ASSERT_NE(kept, nullptr) << name;
+        EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*kept)) << name;
     }
 
     bool sameRegion(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b, int left, int top, int right, int bottom)
@@ -483,20 +510,44 @@ TEST_F(ZeppikVectorize, OnlyWhatTheSmoothingReadsSmoothsAgainAndTheKeptHalvesRen
         RenderRequest request = requestFor(*picture);
         style.getResult(request);
         const int flattened = style.halvesFlattened;
-        {
-            const juce::ScopedLock lock(style.settingsLock);
-            c.change(style.settings);
-        }
-        if (c.otherInput)
-            request = requestFor(*otherPicture);
-        style.setNeedsRender(true);
-        SxHeldImage<SxImageRgbaBytes> kept = copyOf(style.getResult(request));
+        const RenderRequest other = requestFor(*otherPicture);
+        expectRenderAgainAsFresh(style, request, c.otherInput ? &other : nullptr, c.change, c.name);
         EXPECT_EQ(style.halvesFlattened - flattened, c.smoothsAgain ? 2 : 0) << c.name;
+    }
+}
 
-        CountingCartoon fresh;
-        fresh.settings = style.settings;
-        ASSERT_NE(kept, nullptr);
-        EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*kept)) << c.name;
+// A smooth outline without the full-size source follows the flattened colours where the flow
+// passes trace it, and the base picture where they are missing: a colour change traces it again
+// only in the first case, a new picture in both; the result is a fresh render's either way.
+TEST_F(ZeppikVectorize, TheSmoothOutlineIsTracedAgainOnlyWhenWhatItFollowsChanged)
+{
+    auto picture = makePicture(96, 64);
+    auto otherPicture = makePicture(96, 64, true);
+    struct Case
+    {
+        const char* name;
+        bool passes, otherPicture, tracesAgain;
+    };
+    const Case cases[] = {
+        { "colour change without the passes", false, false, false },
+        { "another picture without the passes", false, true, true },
+        { "colour change with the passes", true, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        RecordingFlowPasses passes;
+        installFlowFieldPasses(c.passes ? &passes : nullptr);
+        CountingCartoon style;
+        setLook(style, 0);
+        style.settings.outlineStyle = 0;
+        RenderRequest request = requestFor(*picture);
+        style.getResult(request);
+        const int traced = style.outlinesTraced;
+        const RenderRequest other = requestFor(*otherPicture);
+        expectRenderAgainAsFresh(style, request, c.otherPicture ? &other : nullptr,
+                                 [](VectorizeSettings& s) { s.colorSmoothing = 0.6f; }, c.name);
+        EXPECT_EQ(style.outlinesTraced - traced, c.tracesAgain ? 1 : 0) << c.name;
+        installFlowFieldPasses(nullptr);
     }
 }
 

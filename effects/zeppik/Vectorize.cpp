@@ -122,6 +122,23 @@ BrushToolValues& zeppik::brushSettings()
     return shared;
 }
 
+SxImageRgbaBytes* zeppik::copyOf(const SxImageRgbaBytes& image)
+{
+    auto* copy = new SxImageRgbaBytes(image.width, image.height);
+    copyPixels(*copy, image);
+    return copy;
+}
+
+void zeppik::copyPixels(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source)
+{
+    if (destination.width != source.width || destination.height != source.height || destination.isEmpty()
+        || source.isEmpty() || &destination == &source)
+        return destination.copyPixelsFrom(source);
+    const size_t stride = (size_t) source.getLineStride();
+    sx::copyRowsInBands(destination.getLinePointer(0), stride, source.getLinePointer(0), stride, source.height, stride,
+                        source.width);
+}
+
 int zeppik::bilateralGrid(int width, int height) noexcept
 {
     const int m = std::min(width, height);
@@ -286,11 +303,11 @@ void Vectorize::prepareHalves(const RenderRequest& renderRequest)
     const juce::String key = inputFingerprint + "|" + exactCacheKey(saturation);
     const SxHeldImage<SxImageRgbaBytes> saturated =
         keptOrMade(saturatedInput, target->width, target->height, key, true, [&] {
-            SxHeldImage<SxImageRgbaBytes> made(unsaturated.clone());
+            SxHeldImage<SxImageRgbaBytes> made(zeppik::copyOf(unsaturated));
             saturatePrePass(*made, saturation);
             return made;
         });
-    target->copyPixelsFrom(*saturated);
+    zeppik::copyPixels(*target, *saturated);
 }
 
 void Vectorize::renderHalf(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
@@ -298,12 +315,12 @@ void Vectorize::renderHalf(const RenderRequest& renderRequest, SxImageRgbaBytes&
                            const SxImageRgbaBytes* reuse)
 {
     if (reuse != nullptr)
-        destination.copyPixelsFrom(*reuse);
+        zeppik::copyPixels(destination, *reuse);
     else
     {
         simplifyColors(renderRequest, destination, source, renderLook);
         if (renderRequest.fullSize == 0) // a save's images are dropped right after it
-            kept.store(destination.clone(), renderSmoothingKey);
+            kept.store(zeppik::copyOf(destination), renderSmoothingKey);
     }
     recolorHalf(renderRequest, destination, renderLook);
 }
@@ -338,8 +355,9 @@ juce::String Vectorize::outlineKey(const RenderRequest& renderRequest) const
                        + exactCacheKey(look.outlineWidth) + "|" + exactCacheKey(look.outlineDetail) + "|"
                        + exactCacheKey(look.outlineStrength) + "|" + inputFingerprint;
     // A smooth outline without the full-size source is traced from the flattened colours, a
-    // cartoon one from the base picture.
-    if (look.outlineStyle == 1)
+    // cartoon one from the base picture; so is a smooth one without flow-field passes (they are
+    // installed at start-up, before any render), so a colour change does not trace it again.
+    if (look.outlineStyle == 1 || installedFlowFieldPasses() == nullptr)
         key << "|" << (renderRequest.base != renderRequest.input ? fingerprint(renderRequest.base) : "=");
     else if (layerCallback == nullptr || layerCallback->getFullSizeImage() == nullptr)
         key << "|" << fingerprint(result);
@@ -369,7 +387,7 @@ void Vectorize::renderEffect(RenderRequest& renderRequest)
 
     result->multiplyAlphaByImage(*input);
     finishColors(*result, renderRequest);
-    colorCache.store(result->clone(), {});
+    colorCache.store(zeppik::copyOf(*result), {});
 }
 
 // An outline or outline-colour change leaves the halves as they were: their merged result is
@@ -384,12 +402,12 @@ void Vectorize::renderHalvesOrReuse(RenderRequest& renderRequest)
     {
         DualCoreEffect::renderEffect(renderRequest);
         if (result != nullptr && ! result->isEmpty() && renderRequest.fullSize == 0)
-            mergedHalves.store(result->clone(), key);
+            mergedHalves.store(zeppik::copyOf(*result), key);
         return;
     }
     Layer::renderEffect(renderRequest);
     if (result != nullptr)
-        result->copyPixelsFrom(*merged);
+        zeppik::copyPixels(*result, *merged);
 }
 
 SxHeldImage<SxImageAlphaByte> Vectorize::buildOutlineMask(const RenderRequest& renderRequest,

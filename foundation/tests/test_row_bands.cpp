@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -104,4 +106,39 @@ TEST(RowBands, SpawnedIndicesAllRunBeforeTheCallReturns)
         for (int i = 0; i < count; ++i)
             ASSERT_EQ(runs[(size_t) i].load(), 1) << "index " << i << ", " << threads << " threads";
     }
+}
+
+// The banded row copy moves each row's bytes to its place, and nothing else: packed rows (one
+// block a band) and rows inside wider buffers (the gaps keep their bytes), across many bands.
+TEST(RowBands, RowCopyMovesEachRowAndLeavesTheGaps)
+{
+    struct Case
+    {
+        const char* name;
+        int rows, rowWidth;
+        size_t rowBytes, sourceStride, destinationStride;
+    };
+    const Case cases[] = {
+        { "packed, many bands", 300, 1000, 4000, 4000, 4000 },
+        { "span inside wider rows", 300, 1000, 1000, 1300, 1700 },
+        { "one row", 1, 7, 28, 40, 28 },
+        { "no rows", 0, 7, 28, 28, 28 },
+    };
+    for (const auto& c : cases)
+        for (const int threads : { 1, 8 })
+        {
+            std::vector<uint8_t> source((size_t) c.rows * c.sourceStride + 1);
+            for (size_t i = 0; i < source.size(); ++i)
+                source[i] = (uint8_t) (i * 131 + i / 977);
+            std::vector<uint8_t> copied((size_t) c.rows * c.destinationStride + 1, 0xa5);
+            std::vector<uint8_t> expected(copied);
+            for (int y = 0; y < c.rows; ++y)
+                std::copy_n(source.begin() + (std::ptrdiff_t) ((size_t) y * c.sourceStride), c.rowBytes,
+                            expected.begin() + (std::ptrdiff_t) ((size_t) y * c.destinationStride));
+            sx::runWithThreadLimit(threads, [&] {
+                sx::copyRowsInBands(copied.data(), c.destinationStride, source.data(), c.sourceStride, c.rows, c.rowBytes,
+                                    c.rowWidth);
+            });
+            EXPECT_EQ(copied, expected) << c.name << " on " << threads << " threads";
+        }
 }

@@ -68,17 +68,21 @@ TEST(BilateralGrid, MatchesCImgByteForByteOnAnyNumberOfThreads)
         const CImg<unsigned char> plane = makePlane(c.width, c.height, c.lowest, c.highest);
         const CImg<unsigned char> expected = cimgReference(plane, c.low, c.high, c.sigma, c.sigmaRange, c.samplingX,
                                                            c.samplingY, c.samplingRange);
+        // The plane may be its own guide (the passes of the colour filter give it so).
         for (const int threads : { 1, 8 })
             for (const bool wide : { true, false })
-            {
-                sx::allowWideLanes(wide);
-                CImg<unsigned char> banded(plane);
-                sx::runWithThreadLimit(threads, [&] {
-                    bilateralGridPlane(banded, plane.data(), c.low, c.high, c.sigma, c.sigmaRange, c.samplingX,
-                                       c.samplingY, c.samplingRange);
-                });
-                EXPECT_TRUE(banded == expected) << c.name << " on " << threads << " threads, wide lanes " << wide;
-            }
+                for (const bool ownGuide : { false, true })
+                {
+                    sx::allowWideLanes(wide);
+                    CImg<unsigned char> banded(plane);
+                    const uint8_t* guide = ownGuide ? banded.data() : plane.data();
+                    sx::runWithThreadLimit(threads, [&] {
+                        bilateralGridPlane(banded, guide, c.low, c.high, c.sigma, c.sigmaRange, c.samplingX,
+                                           c.samplingY, c.samplingRange);
+                    });
+                    EXPECT_TRUE(banded == expected) << c.name << " on " << threads << " threads, wide lanes " << wide
+                                                    << ", own guide " << ownGuide;
+                }
         sx::allowWideLanes(true);
     }
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 using cimg_library::CImg;
 
@@ -73,23 +74,31 @@ TEST(CImgBridge, StylesPickTheAngleStepAndPrecision)
 
 TEST(CImgBridge, ColourRoundTripKeepsAlphaAndFloatFormSetsIt)
 {
+    // A small picture, and one of several row bands (the turns run in bands, the last short).
+    for (const auto& size : { std::pair { 5, 4 }, std::pair { 300, 700 } })
+    {
+        const int w = size.first, h = size.second;
+        SxImageRgbaBytes picture(w, h);
+        testimages::fillRandom(picture, 11);
+        CImg<unsigned char> planes;
+        colorToCImg(picture, planes);
+        ASSERT_EQ(planes.spectrum(), 3);
+        SxImageRgbaBytes back = filled(w, h, 0);
+        cimgToColor(planes, back);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const PackedColor p = back.getPixel(x, y), o = picture.getPixel(x, y);
+                ASSERT_EQ(planes(x, y, 0, 1), packed::green(o)) << w << " × " << h << " at " << x << ", " << y;
+                ASSERT_EQ(p & 0xffffff00u, o & 0xffffff00u) << w << " × " << h << " at " << x << ", " << y;
+                ASSERT_EQ(packed::alpha(p), 0); // the destination's own alpha stays
+            }
+    }
+
     SxImageRgbaBytes image(5, 4);
     testimages::fillRandom(image, 11);
     const SxImageRgbaBytes original(image);
-
-    CImg<unsigned char> planes;
-    colorToCImg(image, planes);
-    ASSERT_EQ(planes.spectrum(), 3);
-    EXPECT_EQ(planes(2, 1, 0, 1), packed::green(image.getPixel(2, 1)));
     SxImageRgbaBytes back = filled(5, 4, 0);
-    cimgToColor(planes, back);
-    for (int i = 0; i < 20; ++i)
-    {
-        const PackedColor p = back.getPixel(i % 5, i / 5), o = original.getPixel(i % 5, i / 5);
-        EXPECT_EQ(p & 0xffffff00u, o & 0xffffff00u);
-        EXPECT_EQ(packed::alpha(p), 0); // the destination's own alpha stays
-    }
-
     CImg<float> unit;
     colorToCImgFloat(image, unit);
     cimgFloatToColor(unit, back);
@@ -139,26 +148,34 @@ TEST(BilateralFilter, SmoothsNoiseButKeepsAStrongEdgeAndAlpha)
 }
 
 // The channels filtered side by side give what CImg gives filtering them together: each keeps
-// the whole guide's value range.
+// the whole guide's value range. Pass after pass (each against the last pass's result, its range
+// narrowing, so the grid a channel keeps between passes changes size) the bytes stay CImg's.
 TEST(BilateralFilter, ChannelsSideBySideEqualOneJointCall)
 {
-    SxImageRgbaBytes image(61, 47);
-    testimages::fillRandom(image, 9);
-    for (int y = 0; y < 47; ++y) // a green that spans less than the other channels
-        for (int x = 0; x < 61; ++x)
-            image.getLinePointer(y)[x * 4 + 2] = (uint8_t) (100 + (x + y) % 40);
-    CImg<unsigned char> planes;
-    colorToCImg(image, planes);
-    const CImg<unsigned char> guide(planes);
-    unsigned char low = 0;
-    const unsigned char high = guide.max_min(low);
-    // The samplings bilateralFilterColor takes at 15 %: 9 and 7 cells across, 32 over the range.
-    planes.blur_bilateral(guide, 3.0f, 3.0f, 3.0f, 18.0f, 61.0f / 9.0f, 47.0f / 7.0f, 1.0f, (float) (high - low) / 32.0f);
-    SxImageRgbaBytes joint(image);
-    cimgToColor(planes, joint);
+    for (const int passes : { 1, 3 })
+    {
+        SxImageRgbaBytes image(61, 47);
+        testimages::fillRandom(image, 9);
+        for (int y = 0; y < 47; ++y) // a green that spans less than the other channels
+            for (int x = 0; x < 61; ++x)
+                image.getLinePointer(y)[x * 4 + 2] = (uint8_t) (100 + (x + y) % 40);
+        CImg<unsigned char> planes;
+        colorToCImg(image, planes);
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            const CImg<unsigned char> guide(planes);
+            unsigned char low = 0;
+            const unsigned char high = guide.max_min(low);
+            // The samplings bilateralFilterColor takes at 15 %: 9 and 7 cells across, 32 over the range.
+            planes.blur_bilateral(guide, 3.0f, 3.0f, 3.0f, 18.0f, 61.0f / 9.0f, 47.0f / 7.0f, 1.0f,
+                                  (float) (high - low) / 32.0f);
+        }
+        SxImageRgbaBytes joint(image);
+        cimgToColor(planes, joint);
 
-    ASSERT_TRUE(bilateralFilterColor(image, 3.0f, 18.0f, 15.0f, 1));
-    EXPECT_TRUE(testimages::samePixels(image, joint));
+        ASSERT_TRUE(bilateralFilterColor(image, 3.0f, 18.0f, 15.0f, passes));
+        EXPECT_TRUE(testimages::samePixels(image, joint)) << passes << " passes";
+    }
 }
 
 TEST(LineIntegralSmooth, RejectsAStepOrAngleStepThatCannotEnd)

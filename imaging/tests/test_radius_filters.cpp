@@ -22,17 +22,36 @@ namespace
 TEST(BoxBlur, AveragesTheWindowInsideTheImage)
 {
     // r = int(radius + 0.5): 1.0 and 1.4 give 1, 1.6 gives 2, 2.5 gives 3; corners average
-    // the pixels that exist.
-    SxImageAlphaByte mask(11, 8), out(11, 8);
-    fillRandom(mask, 1);
-    for (float radius : { 1.0f, 1.4f, 1.6f, 2.5f })
-    {
-        const int r = (int) (radius + 0.5f);
-        boxBlurAlpha(mask, out, radius);
-        for (int y = 0; y < mask.height; ++y)
-            for (int x = 0; x < mask.width; ++x)
-                ASSERT_EQ(out.data[y * out.width + x], windowMean(mask, x, y, r)) << radius << " at " << x << ", " << y;
-    }
+    // the pixels that exist. The 3 × 3 window has a kernel of its own: images of one and two
+    // rows or columns, rows too short and long enough for its lanes, several row bands; grey
+    // and colour (each channel the mean of its own window).
+    const struct { int width, height; } sizes[] = { { 11, 8 }, { 1, 1 }, { 1, 7 }, { 9, 1 }, { 2, 2 },
+                                                    { 3, 2 }, { 37, 2 }, { 6, 5 }, { 700, 300 } };
+    for (const auto& size : sizes)
+        for (float radius : { 1.0f, 1.4f, 1.6f, 2.5f })
+        {
+            const int r = (int) (radius + 0.5f), w = size.width, h = size.height;
+            SxImageAlphaByte mask(w, h), out(w, h);
+            fillRandom(mask, 1);
+            boxBlurAlpha(mask, out, radius);
+            SxImageRgbaBytes image(w, h), colourOut(w, h);
+            fillRandom(image, 2);
+            boxBlurColor(image, colourOut, radius);
+            for (int c = 0; c < 4; ++c)
+            {
+                SxImageAlphaByte channel(w, h);
+                for (int i = 0; i < w * h; ++i)
+                    channel.data[i] = image.getLinePointer(0)[i * 4 + c];
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                    {
+                        ASSERT_EQ(out.data[y * w + x], windowMean(mask, x, y, r))
+                            << w << " × " << h << ", radius " << radius << " at " << x << ", " << y;
+                        ASSERT_EQ(colourOut.getLinePointer(y)[x * 4 + c], windowMean(channel, x, y, r))
+                            << w << " × " << h << ", radius " << radius << ", channel " << c << " at " << x << ", " << y;
+                    }
+            }
+        }
 }
 
 TEST(BoxBlur, ColourChannelsBlurAlikeAndBelowRadiusOneCopies)
@@ -61,7 +80,8 @@ TEST(BoxBlur, ColourChannelsBlurAlikeAndBelowRadiusOneCopies)
 TEST(BoxBlur, AreaLimitsTheWrittenPixelsButNotTheWindows)
 {
     // Below radius 1 the area is copied; the wide image's area spans several row bands.
-    const struct { float radius; int width, height; } cases[] = { { 2.0f, 12, 10 }, { 0.5f, 12, 10 }, { 0.5f, 700, 300 } };
+    const struct { float radius; int width, height; } cases[] = { { 2.0f, 12, 10 }, { 0.5f, 12, 10 }, { 0.5f, 700, 300 },
+                                                                  { 1.0f, 12, 10 }, { 1.0f, 700, 300 } };
     for (const auto& c : cases)
     {
         SxImageAlphaByte mask(c.width, c.height), whole(c.width, c.height), limited(c.width, c.height);
