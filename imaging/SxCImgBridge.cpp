@@ -350,7 +350,7 @@ namespace
             }
 
         private:
-            const Reach& r;
+            const Reach r; // a copy: the Reach it is made from may be a temporary
             int y;
             const int endY, from, to;
             int x;
