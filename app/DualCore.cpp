@@ -63,13 +63,8 @@ void DualCoreEffect::renderEffect(RenderRequest& renderRequest)
 void DualCoreEffect::copyRenderInput(const RenderRequest& renderRequest)
 {
     SxImageRgbaBytes* working = getWorkingImage();
-    const SxImageRgbaBytes* input = renderRequest.input;
-    if (working == nullptr || input == nullptr || working == input)
-        return;
-    if (working->width == input->width && working->height == input->height && ! working->isEmpty() && ! input->isEmpty())
-        copyRows(*working, 0, *input, 0, input->height);
-    else
-        working->copyPixelsFrom(*input);
+    if (working != nullptr && renderRequest.input != nullptr && working != renderRequest.input)
+        working->copyPixelsInRowBandsFrom(*renderRequest.input);
 }
 
 void LayerManager::renderInTwoHalves(DualCoreEffect& layer, RenderRequest& renderRequest)

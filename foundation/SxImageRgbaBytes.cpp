@@ -8,6 +8,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageCopyRange.h"
 #include "SxImageRegion.h"
+#include "SxRowBands.h"
 #include "SxToolkitPixels.h"
 
 // Construction, ownership, pixel access, whole-image operations, copies and turns.
@@ -277,6 +278,14 @@ void SxImageRgbaBytes::copyPixelsFrom(const SxImageRgbaBytes& other) noexcept
     const size_t rowBytes = (size_t) std::min(width, other.width) * pixelBytes;
     for (int y = 0; y < rows; ++y)
         std::memcpy(getLinePointer(y), other.getLinePointer(y), rowBytes);
+}
+
+void SxImageRgbaBytes::copyPixelsInRowBandsFrom(const SxImageRgbaBytes& other)
+{
+    if (width != other.width || height != other.height || data == nullptr || other.data == nullptr || &other == this)
+        return copyPixelsFrom(other);
+    const size_t stride = (size_t) getLineStride();
+    sx::copyRowsInBands(data, stride, other.data, stride, height, stride, width);
 }
 
 void SxImageRgbaBytes::copyFromAlphaImage(const SxImageAlphaByte& mask) noexcept

@@ -106,6 +106,10 @@ public:
     SxImageRgbaBytes* rotated180() const;
     // Equal sizes: one block copy; otherwise the pixels inside both images.
     void copyPixelsFrom(const SxImageRgbaBytes& other) noexcept;
+    // The same, equal sizes copied in row bands on all cores: for whole pictures a render keeps
+    // and restores (megabytes every time), not for a caller that holds a lock the pool's tasks
+    // may wait on.
+    void copyPixelsInRowBandsFrom(const SxImageRgbaBytes& other);
     // Opaque grey from the mask, for every pixel inside both images.
     void copyFromAlphaImage(const SxImageAlphaByte& mask) noexcept;
     // Unscaled copy of a source rectangle to a destination point, clipped to both images.

@@ -130,7 +130,7 @@ void RezOruz::setSourceImage(SxImageRgbaBytes* image, bool flag)
 void RezOruz::simplifyColors(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
                              const SxImageRgbaBytes& source, const VectorizeSettings& look)
 {
-    zeppik::copyPixels(destination, source);
+    destination.copyPixelsInRowBandsFrom(source);
     const float e = (look.colorSmoothing * 0.55f + 0.45f) * 0.75f;
     bilateralFilterColor(destination, e * 12.0f * renderRequest.scale, e * 8.4f,
                          (float) zeppik::bilateralGrid(destination.width, destination.height), 6);

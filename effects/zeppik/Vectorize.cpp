@@ -125,18 +125,8 @@ BrushToolValues& zeppik::brushSettings()
 SxImageRgbaBytes* zeppik::copyOf(const SxImageRgbaBytes& image)
 {
     auto* copy = new SxImageRgbaBytes(image.width, image.height);
-    copyPixels(*copy, image);
+    copy->copyPixelsInRowBandsFrom(image);
     return copy;
-}
-
-void zeppik::copyPixels(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source)
-{
-    if (destination.width != source.width || destination.height != source.height || destination.isEmpty()
-        || source.isEmpty() || &destination == &source)
-        return destination.copyPixelsFrom(source);
-    const size_t stride = (size_t) source.getLineStride();
-    sx::copyRowsInBands(destination.getLinePointer(0), stride, source.getLinePointer(0), stride, source.height, stride,
-                        source.width);
 }
 
 int zeppik::bilateralGrid(int width, int height) noexcept
@@ -307,7 +297,7 @@ void Vectorize::prepareHalves(const RenderRequest& renderRequest)
             saturatePrePass(*made, saturation);
             return made;
         });
-    zeppik::copyPixels(*target, *saturated);
+    target->copyPixelsInRowBandsFrom(*saturated);
 }
 
 void Vectorize::renderHalf(const RenderRequest& renderRequest, SxImageRgbaBytes& destination,
@@ -315,7 +305,7 @@ void Vectorize::renderHalf(const RenderRequest& renderRequest, SxImageRgbaBytes&
                            const SxImageRgbaBytes* reuse)
 {
     if (reuse != nullptr)
-        zeppik::copyPixels(destination, *reuse);
+        destination.copyPixelsInRowBandsFrom(*reuse);
     else
     {
         simplifyColors(renderRequest, destination, source, renderLook);
@@ -407,7 +397,7 @@ void Vectorize::renderHalvesOrReuse(RenderRequest& renderRequest)
     }
     Layer::renderEffect(renderRequest);
     if (result != nullptr)
-        zeppik::copyPixels(*result, *merged);
+        result->copyPixelsInRowBandsFrom(*merged);
 }
 
 SxHeldImage<SxImageAlphaByte> Vectorize::buildOutlineMask(const RenderRequest& renderRequest,

@@ -50,10 +50,9 @@ namespace zeppik
     // Longest side the outlines are traced at.
     constexpr int smoothOutlineSide = 2499, cartoonOutlineSide = 2250;
 
-    // A render keeps and restores megabytes of pixels: these copy them in row bands on all
-    // cores (the new image's pages are first touched there too), not on the thread that asks.
+    // A new image with the pixels copied in row bands on all cores (its pages first touched
+    // there too): a render keeps megabytes of pixels every time.
     SxImageRgbaBytes* copyOf(const SxImageRgbaBytes& image);
-    void copyPixels(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source);
 }
 
 // "Zavediz", the vector cartoon of the "Zeppik" app and the base of its siblings: the photograph's
