@@ -571,17 +571,20 @@ AnisotropicStyle anisotropicStyle(int style) noexcept
 
 namespace
 {
-    // The eight-wide walk of one plane where the processor has it; pixel indices are made in
-    // 32-bit lanes, so the plane stays far below 2^31 pixels.
-    bool vectorWalks(int channels, size_t planeSize) noexcept
+    // Whether streamlines over a plane of this size walk in 256-bit lanes: where the processor
+    // has them, for planes whose pixel indices fit the lanes' 32 bits with room to spare.
+    bool wideWalksFit(size_t planeSize) noexcept
     {
 #if CORVELLA_VECTOR_WALKS
-        return sx::wideLanesTaken() && channels == 1 && planeSize < ((size_t) 1 << 28);
+        return sx::wideLanesTaken() && planeSize < ((size_t) 1 << 28);
 #else
-        (void) channels, (void) planeSize;
+        (void) planeSize;
         return false;
 #endif
     }
+
+    // The eight-wide anisotropic walk takes one plane only.
+    bool vectorWalks(int channels, size_t planeSize) noexcept { return channels == 1 && wideWalksFit(planeSize); }
 }
 
 namespace
@@ -1168,8 +1171,7 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
         const float angleCount = 360.0f / angleStep;
         // A step moves about 1.1 pixels and a streamline is up to about 1.1 · baseLength long.
         const int margin = (int) std::min(64.0f, std::ceil(1.25f * baseLength / step));
-        // The sixteen-lane walk where the processor has it; its pixel indices are 32-bit.
-        const bool wide = CORVELLA_VECTOR_WALKS && sx::wideLanesTaken() && (size_t) w * (size_t) h < ((size_t) 1 << 28);
+        const bool wide = wideWalksFit((size_t) w * (size_t) h); // the sixteen-lane walk
         const auto lengthAt = [&](int x, int y) {
             float length = smoother.directionLength(x, y) * baseLength;
             if (mask != nullptr)
