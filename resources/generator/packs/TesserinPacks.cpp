@@ -72,27 +72,13 @@ namespace
 
     //==========================================================================
     // A grey shape: black ground, the painter draws in white and greys.
-    juce::Image shape(const std::function<void(juce::Graphics&, float side)>& paint, int side = shapeSide)
+    juce::Image shape(const std::function<void(juce::Graphics&, float side)>& paint)
     {
-        juce::Image image(juce::Image::RGB, side, side, true);
+        juce::Image image(juce::Image::RGB, shapeSide, shapeSide, true);
         juce::Graphics g(image);
         g.fillAll(juce::Colours::black);
-        paint(g, (float) side);
+        paint(g, (float) shapeSide);
         return image;
-    }
-
-    // The tiles of the overlapping-shapes and photo-grid styles fill their boxes: the layouts
-    // space them by the box (the honeycomb by a flat-topped hexagon's width), so a shape drawn
-    // smaller would open gaps the drop shadow fills as dark slabs. At the size of the largest
-    // tile a full-size picture draws, so a tile's rim is never an enlarged staircase.
-    constexpr int tileShapeSide = 1024;
-
-    juce::Image tileShape(const std::function<void(juce::Graphics&, float side)>& paint)
-    {
-        return shape([&](juce::Graphics& g, float side) {
-            g.setColour(juce::Colours::white);
-            paint(g, side);
-        }, tileShapeSide);
     }
 
     juce::Colour grey(int v) { return juce::Colour((juce::uint8) v, (juce::uint8) v, (juce::uint8) v); }
@@ -207,14 +193,17 @@ namespace
         const juce::Path diamond = polygon(c, c, r, 4, -juce::MathConstants<float>::halfPi);
         add("Diamond3d-Mask", solid(diamond, false));
         add("Diamond3d", solid(diamond, true));
-        add("circle", tileShape([](juce::Graphics& g, float side) { g.fillEllipse(0.0f, 0.0f, side, side); }));
-        add("square-rounded", tileShape([](juce::Graphics& g, float side) {
+        // The tiles of the overlapping-shapes and photo-grid styles fill their boxes: the layouts
+        // space them by the box (the honeycomb by a flat-topped hexagon's width), so a shape
+        // drawn smaller would open gaps the drop shadow fills as dark slabs.
+        add("circle", flat([](juce::Graphics& g, float side) { g.fillEllipse(0.0f, 0.0f, side, side); }));
+        add("square-rounded", flat([](juce::Graphics& g, float side) {
             g.fillRoundedRectangle(0.0f, 0.0f, side, side, side * 0.18f);
         }));
         add("square", flat([](juce::Graphics& g, float side) { g.fillRect(0.0f, 0.0f, side, side); }));
         add("triangle", flat([=](juce::Graphics& g, float) { g.fillPath(triangle); }));
         // Flat-topped across the whole box: neighbours of the honeycomb share their edges.
-        add("hexagon", tileShape([](juce::Graphics& g, float side) {
+        add("hexagon", flat([](juce::Graphics& g, float side) {
             juce::Path flatTopped;
             flatTopped.startNewSubPath(0.0f, side * 0.5f);
             for (const auto& [u, v] : { std::pair { 0.25f, 0.0f }, { 0.75f, 0.0f }, { 1.0f, 0.5f }, { 0.75f, 1.0f }, { 0.25f, 1.0f } })
