@@ -211,8 +211,9 @@ void Sepia_Overlay::resetEllipses(bool withDefault)
 {
     const PathPoint size = referenceSize();
     const int width = (int) size.x, height = (int) size.y;
+    // Centred on the picture; only the radii are halved, to a quarter of each side.
     EllipseShape ellipse;
-    ellipse.centre = { (float) (width / 2 / 2), (float) (height / 2 / 2) };
+    ellipse.centre = { (float) (width / 2), (float) (height / 2) };
     ellipse.radii = { (float) (width / 2 / 2), (float) (height / 2 / 2) };
     ellipse.hardness = 0.4;
     spotlights::setSelected(ellipse, true);

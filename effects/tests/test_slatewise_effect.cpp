@@ -2,12 +2,18 @@
 #include "SlatewiseItemTestSupport.h"
 
 #include "app/RenderRequest.h"
+#include "effects/slatewise/SlatewiseEffect.h"
 #include "effects/slatewise/SlatewiseStyles.h"
+#include "effects/slatewise/SxSlatewiseFunItem.h"
+#include "foundation/SxResourcePack.h"
 #include "foundation/SxResourceBundle.h"
 #include "effects/slatewise/SxSlatewiseBubbleItem.h"
 #include "effects/slatewise/SxSlatewiseImageItem.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSystemRandom.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -343,4 +349,23 @@ TEST_F(SlatewiseEffectTest, TheSameDocumentAtAnotherSizeKeepsItsItemsInPlace)
     EXPECT_FLOAT_EQ(photograph.center.x, 160.0f);
     EXPECT_FLOAT_EQ(photograph.scale.x, 320.0f);
     EXPECT_NEAR(photograph.scale.y, 240.0f, 0.5f);
+}
+
+// Chalk is near white where it lies and the board shows through its pits: every grain, at the
+// size a preview of a 1024-pixel picture draws it, stays light over most of its area and keeps
+// pits dark enough to see.
+TEST_F(SlatewiseEffectTest, ChalkGrainsStayLightWithVisiblePitsAtThePreviewsScale)
+{
+    const juce::StringArray names = getResourcePackEntryNames(SxSlatewiseFunItem::texturePack, false);
+    ASSERT_GE(names.size(), 1);
+    for (const auto& name : names)
+    {
+        const auto grain = slatewise::chalkTexture(name, 1.0f);
+        ASSERT_NE(grain, nullptr) << name;
+        std::vector<uint8_t> levels(grain->data, grain->data + (size_t) grain->width * (size_t) grain->height);
+        std::sort(levels.begin(), levels.end());
+        const auto percentile = [&](int p) { return (int) levels[levels.size() * (size_t) p / 100]; };
+        EXPECT_GE(percentile(50), 190) << name;
+        EXPECT_LE(percentile(5), 170) << name;
+    }
 }

@@ -13,8 +13,10 @@
 #include "imaging/SxLuminanceTint.h"
 #include "imaging/SxRadiusFilters.h"
 
+#include <cmath>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -189,6 +191,46 @@ TEST_F(SoftGlow, SoftFocusBlursOutsideTheEllipsesOnly)
     layer.applySoftFocus(*kept, request, look, { ellipse(32, 24, 12, 10) });
     EXPECT_EQ(kept->getPixel(32, 24), picture->getPixel(32, 24));
     EXPECT_EQ(kept->getPixel(1, 1), expected.getPixel(1, 1));
+}
+
+// A new picture's ellipse keeps the middle sharp, whatever the look: on a fine checker the
+// centre keeps more detail than the four quarter points, in every style of the family.
+TEST_F(SoftGlow, NewPictureKeepsItsCentreSharpInEveryStyle)
+{
+    const int width = 120, height = 80;
+    SxHeldImage<SxImageRgbaBytes> checker(new SxImageRgbaBytes(width, height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t v = ((x / 2 + y / 2) % 2) != 0 ? 230 : 25;
+            checker->setPixel(packed::make(255, v, v, v), x, y);
+        }
+    // The mean difference between horizontal neighbours in a small box around a point.
+    const auto detailAt = [](const SxImageRgbaBytes& image, int cx, int cy) {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = cy - 4; y <= cy + 4; ++y)
+            for (int x = cx - 4; x < cx + 4; ++x, ++count)
+                sum += std::abs((int) packed::green(image.getPixel(x + 1, y)) - (int) packed::green(image.getPixel(x, y)));
+        return sum / count;
+    };
+    for (const char* className : { "CM_BLUR_OVERLAY", "CM_UM_BLUR_OVERLAY", "Color_Filter", "Color_Glow", "Hard_Glow",
+                                   "Hard_Light", "HDR_Tint", "Shadow_Medium_Hardlight", "Shadow_Medium_SoftLight",
+                                   "Soft_Glow", "Soft_Vibrancy" })
+    {
+        std::unique_ptr<Layer> made(EffectRegistration::createLayerOfClass(className));
+        auto& layer = dynamic_cast<Sepia_Overlay&>(*made);
+        layer.setSourceImage(checker.get(), false);
+        quiet(layer);
+        layer.settings.focusStrength = 0.3f;
+        auto request = requestFor(*checker, 1.0f);
+        layer.setNeedsRender(true);
+        const SxImageRgbaBytes& result = *layer.getResult(request);
+        const double centre = detailAt(result, width / 2, height / 2);
+        for (const auto& [qx, qy] : { std::pair { 1, 1 }, { 3, 1 }, { 1, 3 }, { 3, 3 } })
+            EXPECT_GT(centre, 2.0 * detailAt(result, width * qx / 4, height * qy / 4))
+                << className << " quarter " << qx << "," << qy;
+    }
 }
 
 TEST_F(SoftGlow, VignetteBorderAndShadow)

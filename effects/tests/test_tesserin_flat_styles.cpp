@@ -284,6 +284,30 @@ TEST_F(FlatStyleTest, TesslappingLaysAHoneycombThatOnlyTheOverlapGrows)
     }
 }
 
+// The rounded squares and hexagons of the honeycomb cover the picture: the full drop shadow,
+// laid under them, shows only as a rim at the picture's edge, not as dark slabs between rows.
+TEST_F(FlatStyleTest, TesslappingsClosedShapesLeaveNoDarkGapsBetweenTheirRows)
+{
+    SxHeldImage<SxImageRgbaBytes> grey(new SxImageRgbaBytes(400, 300));
+    grey->fill(packed::make(255, 200, 200, 200));
+    for (int tileStyle : { 1, 2 })
+    {
+        Tesslapping style;
+        fixFlatLook(style, tileStyle, 0.3f, 0.0f);
+        {
+            const juce::ScopedLock lock(style.settingsLock);
+            style.settings.imageVariation = 0.0f;
+            style.settings.gradientStrength = 0.0f;
+        }
+        const auto result = render(style, *grey);
+        int dark = 0, inside = 0;
+        for (int y = 20; y < result->height - 20; ++y)
+            for (int x = 20; x < result->width - 20; ++x, ++inside)
+                dark += packed::green(result->getPixel(x, y)) < 100 ? 1 : 0;
+        EXPECT_LT((double) dark / inside, 0.01) << "shape style " << tileStyle;
+    }
+}
+
 TEST_F(FlatStyleTest, StoredShapeStylesOutsideTheirRangeShowTheFirstShape)
 {
     struct Case

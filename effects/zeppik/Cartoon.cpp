@@ -9,7 +9,7 @@ void Cartoon::simplifyColors(const RenderRequest& renderRequest, SxImageRgbaByte
     const float s = renderRequest.scale;
     blurColorInterpolated(source, destination, s * 0.35f);
     const float e = (look.colorSmoothing * 0.55f + 0.45f) * 0.75f;
-    bilateralFilterColor(destination, e * 12.0f * s, e * 8.4f,
+    bilateralFilterColor(destination, e * 12.0f * s, zeppik::bilateralRange(e),
                          (float) zeppik::bilateralGrid(destination.width, destination.height), 3);
     blurColor(destination, destination, s * 0.375f);
 }

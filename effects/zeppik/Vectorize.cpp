@@ -170,12 +170,17 @@ void Vectorize::randomize()
         s.colorSmoothing = systemRandomFloat() * 0.45f + 0.125f;
         s.outlineWidth = systemRandomFloat() * 0.5f + 0.1f;
         s.outlineDetail = systemRandomFloat() * 0.375f + 0.125f;
-        s.outlineStrength = systemRandomFloat() * 0.75f + 0.25f;
+        // From the upper quarter: a new layer's outline is what makes it a cartoon, and below
+        // three quarters its lines fade into the colours (the slider still goes to 0).
+        s.outlineStrength = systemRandomFloat() * 0.25f + 0.75f;
         const auto red = (uint8_t) (systemRandomFloat() * 45.0f);
         const auto green = (uint8_t) (systemRandomFloat() * 45.0f);
         const auto blue = (uint8_t) (systemRandomFloat() * 45.0f);
         s.outlineColor = packed::make(255, red, green, blue);
-        s.outlineMode = (int) (systemRandomFloat() * 2.0f);
+        // The draw is kept so the later ones stay as they were; a new layer outlines in the
+        // chosen colour: the overlay leaves light and saturated colours without a line.
+        (void) systemRandomFloat();
+        s.outlineMode = 0;
         s.outlineStyle = (int) (systemRandomFloat() * 2.0f);
         s.saturation = systemRandomFloat() * 0.55f + 0.15f;
     }
@@ -333,7 +338,7 @@ void Vectorize::simplifyColors(const RenderRequest& renderRequest, SxImageRgbaBy
     const float s = renderRequest.scale;
     blurColorInterpolated(source, destination, s * 0.25f);
     const float e = (look.colorSmoothing * 0.65f + 0.35f) * 0.75f;
-    bilateralFilterColor(destination, e * 12.0f * s, e * 8.4f,
+    bilateralFilterColor(destination, e * 12.0f * s, zeppik::bilateralRange(e),
                          (float) zeppik::bilateralGrid(destination.width, destination.height), 6);
     blurColor(destination, destination, s * 0.375f);
 }

@@ -45,6 +45,10 @@ namespace zeppik
 
     // The colour-smoothing filter's grid: coarser cells on larger halves.
     int bilateralGrid(int width, int height) noexcept;
+    // The colour-smoothing filter's range for its strength e: e × 8.4 per cent of the value
+    // range. Read as byte levels (2.7 … 6.3 at the drawn strengths) it only takes the noise
+    // out; the colours stay as textured as the photograph's.
+    constexpr float bilateralRange(float e) noexcept { return e * 8.4f * 2.55f; }
     // Rows the two halves share at render scale 1.
     constexpr int halfOverlapRows = 140;
     // Longest side the outlines are traced at.

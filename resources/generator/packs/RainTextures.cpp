@@ -4,8 +4,8 @@
 // where rain falls. Drops are scattered over black by density, then smeared both ways along the
 // rain's direction, 1.17 + 0.2 k radians (± a small random turn), over (7 l + 15) pixels. They
 // are made at 1024 pixels a side and the render scales them to the picture. The smear is a
-// running sum along sheared lines, so its cost does not grow with the streak length and the
-// whole pack builds in a few seconds.
+// running sum along sheared lines, interpolated between columns, so its cost does not grow
+// with the streak length and the whole pack builds in a few seconds.
 //
 // "RainBackground": grey cloud textures, light sky with darker billows (the render multiplies
 // the picture by them), "cloud-01" first; "Thumbnail_RainBackground" the same names at 50 × 50.
@@ -67,39 +67,57 @@ namespace
     }
 
     // A centred box of `length` pixels along the direction at `angle` (radians from the x axis,
-    // steep: within 0.45 of vertical), outside the field black. Each pixel lies on exactly one
-    // line x = x0 + round(y · run), so a running sum per line covers the field once.
+    // steep: within 0.45 of vertical), outside the field black. The field is sheared so the
+    // direction stands upright, summed down each column with a running sum (the cost does not
+    // grow with the length) and sheared back, both shears interpolating between the two nearest
+    // columns: rounded to whole columns a thin streak would step sideways every few rows and
+    // read as a chain of dashes.
     Field smear(const Field& field, double angle, double length)
     {
         const double run = std::cos(angle) / std::sin(angle); // x change per row
         const double rowsPerPixel = std::abs(std::sin(angle));
         const int half = std::max(1, (int) std::lround(0.5 * length * rowsPerPixel));
         const float norm = 1.0f / (float) (2 * half + 1);
-        std::vector<int> shift(rainSide);
-        for (int y = 0; y < rainSide; ++y)
-            shift[(size_t) y] = (int) std::lround(y * run);
-        const int lowest = std::min(0, -shift.back()), highest = std::max(rainSide, rainSide - shift.back());
-        Field out(field.size(), 0.0f);
-        const auto at = [&](int x0, int y) -> float {
-            if (y < 0 || y >= rainSide)
-                return 0.0f;
-            const int x = x0 + shift[(size_t) y];
-            return x < 0 || x >= rainSide ? 0.0f : field[(size_t) y * rainSide + (size_t) x];
+        const double lastShift = (rainSide - 1) * run;
+        const int lowest = (int) std::floor(std::min(0.0, -lastShift)) - 1;
+        const int highest = (int) std::ceil(std::max((double) rainSide, rainSide - lastShift)) + 1;
+        const int columns = highest - lowest;
+        // A row of the field read at a fractional column.
+        const auto read = [&](double x, int y) -> float {
+            const int x0 = (int) std::floor(x);
+            const float t = (float) (x - x0);
+            const auto at = [&](int xi) { return xi < 0 || xi >= rainSide ? 0.0f : field[(size_t) y * rainSide + (size_t) xi]; };
+            return at(x0) * (1.0f - t) + at(x0 + 1) * t;
         };
-        for (int x0 = lowest; x0 < highest; ++x0)
+        // Column c of the sheared field holds the line through x = lowest + c at row 0.
+        Field sums((size_t) columns * rainSide, 0.0f);
+        std::vector<float> line(rainSide);
+        for (int c = 0; c < columns; ++c)
         {
+            for (int y = 0; y < rainSide; ++y)
+                line[(size_t) y] = read(lowest + c + y * run, y);
             float sum = 0.0f;
-            for (int y = -half; y < half; ++y)
-                sum += at(x0, y);
+            for (int y = 0; y < half && y < rainSide; ++y)
+                sum += line[(size_t) y];
             for (int y = 0; y < rainSide; ++y)
             {
-                sum += at(x0, y + half);
-                const int x = x0 + shift[(size_t) y];
-                if (x >= 0 && x < rainSide)
-                    out[(size_t) y * rainSide + (size_t) x] = sum * norm;
-                sum -= at(x0, y - half);
+                if (y + half < rainSide)
+                    sum += line[(size_t) (y + half)];
+                sums[(size_t) y * columns + (size_t) c] = sum * norm;
+                if (y - half >= 0)
+                    sum -= line[(size_t) (y - half)];
             }
         }
+        Field out(field.size(), 0.0f);
+        for (int y = 0; y < rainSide; ++y)
+            for (int x = 0; x < rainSide; ++x)
+            {
+                const double c = x - y * run - lowest;
+                const int c0 = std::clamp((int) std::floor(c), 0, columns - 2);
+                const float t = (float) std::clamp(c - c0, 0.0, 1.0);
+                out[(size_t) y * rainSide + (size_t) x] = sums[(size_t) y * columns + (size_t) c0] * (1.0f - t)
+                                                          + sums[(size_t) y * columns + (size_t) c0 + 1] * t;
+            }
         return out;
     }
 

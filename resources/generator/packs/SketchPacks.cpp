@@ -115,6 +115,9 @@ namespace
     }
 
     // A field of pencil strokes: short lines at the given angles (degrees) on a grey ground.
+    // The render multiplies the pattern into every tone band and the cross-hatch into the dark
+    // one: the ground is the pencil's coverage between strokes, light enough that the darkest
+    // tones come out nearly solid, with the strokes still standing out in white.
     struct PatternLook
     {
         const char* name;
@@ -129,22 +132,22 @@ namespace
     };
 
     const PatternLook patternLooks[] = {
-        { "Cross_Small", { 45, -45 }, 2, 5000, 26, 1.6, 6, 120, false },
-        { "Cross_Large", { 45, -45 }, 2, 2200, 70, 2.4, 5, 110, false },
-        { "Diagonal_Fine", { 40, 0 }, 1, 5500, 34, 1.4, 4, 115, false },
-        { "Diagonal_Broad", { 50, 0 }, 1, 2200, 80, 3.2, 4, 105, false },
-        { "Horizontal_Fine", { 3, 0 }, 1, 5000, 40, 1.4, 3, 120, false },
-        { "Vertical_Fine", { 88, 0 }, 1, 5000, 40, 1.4, 3, 120, false },
-        { "Scribble_Small", { 30, 0 }, 1, 3500, 30, 1.6, 60, 115, true },
-        { "Scribble_Large", { 30, 0 }, 1, 1400, 90, 2.2, 60, 105, true },
-        { "Shade_broad1", { 35, 0 }, 1, 1500, 120, 5.0, 8, 150, false },
-        { "Shade_broad2", { 55, 0 }, 1, 1500, 120, 5.0, 8, 150, false },
-        { "Shade_broad3", { 20, 70 }, 2, 1200, 110, 5.5, 8, 150, false },
-        { "Shade_broad4", { 45, 0 }, 1, 1100, 160, 7.0, 10, 160, false },
-        { "Shade_broad5", { 40, 0 }, 1, 1800, 140, 6.0, 12, 185, false },
-        { "Cross_Tight", { 30, -60 }, 2, 7000, 22, 1.2, 4, 125, false },
-        { "Hatch_Steep", { 70, 0 }, 1, 4000, 50, 1.8, 5, 115, false },
-        { "Cross_Loose", { 20, -70 }, 2, 2600, 60, 1.8, 14, 110, true },
+        { "Cross_Small", { 45, -45 }, 2, 5000, 26, 1.6, 6, 190, false },
+        { "Cross_Large", { 45, -45 }, 2, 2200, 70, 2.4, 5, 180, false },
+        { "Diagonal_Fine", { 40, 0 }, 1, 5500, 34, 1.4, 4, 185, false },
+        { "Diagonal_Broad", { 50, 0 }, 1, 2200, 80, 3.2, 4, 175, false },
+        { "Horizontal_Fine", { 3, 0 }, 1, 5000, 40, 1.4, 3, 190, false },
+        { "Vertical_Fine", { 88, 0 }, 1, 5000, 40, 1.4, 3, 190, false },
+        { "Scribble_Small", { 30, 0 }, 1, 3500, 30, 1.6, 60, 185, true },
+        { "Scribble_Large", { 30, 0 }, 1, 1400, 90, 2.2, 60, 175, true },
+        { "Shade_broad1", { 35, 0 }, 1, 1500, 120, 5.0, 8, 215, false },
+        { "Shade_broad2", { 55, 0 }, 1, 1500, 120, 5.0, 8, 215, false },
+        { "Shade_broad3", { 20, 70 }, 2, 1200, 110, 5.5, 8, 215, false },
+        { "Shade_broad4", { 45, 0 }, 1, 1100, 160, 7.0, 10, 215, false },
+        { "Shade_broad5", { 40, 0 }, 1, 1800, 140, 6.0, 12, 215, false },
+        { "Cross_Tight", { 30, -60 }, 2, 7000, 22, 1.2, 4, 195, false },
+        { "Hatch_Steep", { 70, 0 }, 1, 4000, 50, 1.8, 5, 185, false },
+        { "Cross_Loose", { 20, -70 }, 2, 2600, 60, 1.8, 14, 180, true },
     };
 
     juce::Image strokeField(int width, int height, const PatternLook& look, uint32_t seed)
@@ -258,7 +261,7 @@ namespace
             out.add("Sketch_SketchEdges", name, encodeJpeg(image, 0.9f));
             out.add("Sketch_Thumbnail_SketchEdges", name, encodeJpeg(thumbnail(image), 0.85f));
         }
-        const PatternLook crossHatch { "cross-hatch", { 45, -45 }, 2, 9000, 40, 1.6, 5, 70, false };
+        const PatternLook crossHatch { "cross-hatch", { 45, -45 }, 2, 12000, 40, 1.6, 5, 160, false };
         out.add("RozevPintora_Sketch_General", "cross-hatch.jpg",
                 encodeJpeg(strokeField(1024, 768, crossHatch, seed++), 0.9f));
         out.add("RozevPintora_Sketch_General", "SketchPaper.png", encodePng(paperGrain(seed++)));

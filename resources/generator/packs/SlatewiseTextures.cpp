@@ -42,27 +42,52 @@ namespace
         return out;
     }
 
+    // Wrapped box smoothing of radius r in both directions, so the tile still repeats.
+    std::vector<double> blobs(const std::vector<double>& field, int r)
+    {
+        return streak(streak(field, 1, 0, r), 0, 1, r);
+    }
+
+    // The value a share of the field lies above.
+    double quantile(std::vector<double> field, double share)
+    {
+        const auto at = field.begin() + (std::ptrdiff_t) ((double) field.size() * (1.0 - share));
+        std::nth_element(field.begin(), at, field.end());
+        return *at;
+    }
+
+    // The chalk a stroke leaves is near white; where it skips over the board's grain it leaves
+    // pits, a few texels across, so they survive the shrinking a preview draws the grain at
+    // (a fifth of its size at 1024 pixels): pits of single texels would average into a grey.
     juce::Image chalkGrain(int number)
     {
         std::mt19937 random(0x6368616cu + (uint32_t) number);
-        std::vector<double> noise((size_t) grainSide * grainSide);
+        std::vector<double> noise((size_t) grainSide * grainSide), fine((size_t) grainSide * grainSide);
         for (auto& v : noise)
+            v = unitDraw(random);
+        for (auto& v : fine)
             v = unitDraw(random);
         static const int directions[4][2] = { { 1, 0 }, { 1, 1 }, { 0, 1 }, { 1, -1 } };
         const auto* d = directions[number % 4];
-        const std::vector<double> streaks = streak(noise, d[0], d[1], 2 + number % 5);
+        // Pits: blotches of smoothed noise, denser in the later grains; streaks along the turn.
+        const std::vector<double> pits = blobs(blobs(noise, 2 + number % 3), 2);
+        const std::vector<double> streaks = streak(blobs(fine, 1), d[0], d[1], 6 + number % 5);
+        const double pitShare = 0.16 + 0.012 * number;
+        const double pitLevel = quantile(pits, pitShare), rimLevel = quantile(pits, pitShare + 0.08);
+        const double streakMean = quantile(streaks, 0.5), streakLow = quantile(streaks, 0.9);
 
-        // Pits where fine noise falls below a threshold that rises with the number (denser
-        // grains skip more), softened by the streaks.
-        const double coverage = 0.55 + 0.025 * number;
         juce::Image image(juce::Image::RGB, grainSide, grainSide, false);
         for (int y = 0; y < grainSide; ++y)
             for (int x = 0; x < grainSide; ++x)
             {
                 const size_t i = (size_t) y * grainSide + (size_t) x;
-                const double along = std::clamp((streaks[i] - 0.5) * 6.0 + 0.5, 0.0, 1.0);
-                const double pit = noise[i] > coverage ? 0.35 : 1.0;
-                const double v = 255.0 * pit * (0.45 + 0.55 * along);
+                // Light chalk, a little darker along the streaks.
+                const double along = std::clamp((streakMean - streaks[i]) / std::max(streakMean - streakLow, 1e-6), 0.0, 1.5);
+                const double chalk = 252.0 - 34.0 * along;
+                // Into a pit over a short rim, its floor mottled.
+                const double depth = std::clamp((pits[i] - rimLevel) / std::max(pitLevel - rimLevel, 1e-6), 0.0, 1.0);
+                const double floor = 55.0 + 60.0 * fine[i];
+                const double v = chalk + (floor - chalk) * depth;
                 const auto g = (juce::uint8) std::clamp((int) std::lround(v), 0, 255);
                 image.setPixelAt(x, y, juce::Colour(g, g, g));
             }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include "DrawnImage.h"
 #include "ImageEncoding.h"
 #include "PackWriter.h"
@@ -192,13 +193,24 @@ namespace
         const juce::Path diamond = polygon(c, c, r, 4, -juce::MathConstants<float>::halfPi);
         add("Diamond3d-Mask", solid(diamond, false));
         add("Diamond3d", solid(diamond, true));
-        add("circle", flat([=](juce::Graphics& g, float) { g.fillEllipse(c - r, c - r, 2 * r, 2 * r); }));
-        add("square-rounded", flat([=](juce::Graphics& g, float side) {
-            g.fillRoundedRectangle(side * 0.05f, side * 0.05f, side * 0.9f, side * 0.9f, side * 0.18f);
+        // The tiles of the overlapping-shapes and photo-grid styles fill their boxes: the layouts
+        // space them by the box (the honeycomb by a flat-topped hexagon's width), so a shape
+        // drawn smaller would open gaps the drop shadow fills as dark slabs.
+        add("circle", flat([](juce::Graphics& g, float side) { g.fillEllipse(0.0f, 0.0f, side, side); }));
+        add("square-rounded", flat([](juce::Graphics& g, float side) {
+            g.fillRoundedRectangle(0.0f, 0.0f, side, side, side * 0.18f);
         }));
         add("square", flat([](juce::Graphics& g, float side) { g.fillRect(0.0f, 0.0f, side, side); }));
         add("triangle", flat([=](juce::Graphics& g, float) { g.fillPath(triangle); }));
-        add("hexagon", flat([=](juce::Graphics& g, float) { g.fillPath(hexagon); }));
+        // Flat-topped across the whole box: neighbours of the honeycomb share their edges.
+        add("hexagon", flat([](juce::Graphics& g, float side) {
+            juce::Path flatTopped;
+            flatTopped.startNewSubPath(0.0f, side * 0.5f);
+            for (const auto& [u, v] : { std::pair { 0.25f, 0.0f }, { 0.75f, 0.0f }, { 1.0f, 0.5f }, { 0.75f, 1.0f }, { 0.25f, 1.0f } })
+                flatTopped.lineTo(side * u, side * v);
+            flatTopped.closeSubPath();
+            g.fillPath(flatTopped);
+        }));
         add("sun", flat([=](juce::Graphics& g, float) {
             juce::Path rays;
             for (int i = 0; i < 24; ++i)
