@@ -124,7 +124,9 @@ TEST(TensorSmoothingBaking, PassCountsAndLoopBounds)
     {
         float angleStep;
         int passes;
-    } cases[] = { { 360.0f, 1 }, { 90.0f, 4 }, { 7.0f, 51 }, { 0.5f, 360 }, { 0.0f, 0 }, { -5.0f, 0 }, { notANumber, 0 } };
+    } cases[] = { { 360.0f, 1 }, { 90.0f, 4 }, { 7.0f, 51 }, { 0.5f, 360 }, { 1.0e-7f, 360 }, { 1.0e-30f, 360 },
+                  { 400.0f, 1 }, { std::numeric_limits<float>::infinity(), 1 }, { 0.0f, 0 }, { -5.0f, 0 },
+                  { notANumber, 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(anisotropicPassCount(c.angleStep), c.passes) << c.angleStep;
 
