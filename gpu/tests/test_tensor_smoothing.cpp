@@ -403,7 +403,7 @@ TEST_F(TensorSmoothingGpu, TilePassTouchesOnlyItsTile)
 
 // The guided passes on a photograph with the orientation field gpuStructureTensorField makes
 // of it (1000 × 624 for 900 × 562: finer than the picture) and an edge map of its own, in
-// tiles of 300 against one tile. A pixel that sat on a field texel's border in one tiling and
+// tiles of 300 and under a reported texture limit of 512, against one tile. A pixel that sat on a field texel's border in one tiling and
 // read the neighbouring texel in another would show as a whole stroke turned the other way.
 TEST_F(TensorSmoothingGpu, TiledEqualsUntiledOnAPhotographWithItsOwnField)
 {
@@ -441,10 +441,14 @@ TEST_F(TensorSmoothingGpu, TiledEqualsUntiledOnAPhotographWithItsOwnField)
     };
     for (const auto& c : cases)
     {
-        HeldImage untiled(photo->clone()), tiled(photo->clone());
+        HeldImage untiled(photo->clone()), tiled(photo->clone()), limited(photo->clone());
         ASSERT_TRUE(c.run(*untiled, 2000)) << c.name;
         ASSERT_TRUE(c.run(*tiled, 300)) << c.name;
         EXPECT_LE(largestDifference(bytesOf(*untiled), bytesOf(*tiled)), 1) << c.name;
         EXPECT_NE(bytesOf(*untiled), bytesOf(*photo)) << c.name << " changed nothing";
+        // Under a reported limit of 512 the 1000-texel field is cut to the tiles as well.
+        const ScopedReportedTextureLimit lowered(512);
+        ASSERT_TRUE(c.run(*limited, 2000)) << c.name;
+        EXPECT_LE(largestDifference(bytesOf(*untiled), bytesOf(*limited)), 1) << c.name << " under 512";
     }
 }
