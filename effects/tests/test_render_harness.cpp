@@ -96,6 +96,9 @@ namespace
         if (! harness.start(arguments, juce::ChildProcess::wantStdErr))
             return -1;
         errors = harness.readAllProcessOutput();
+        // Its streams close before it has quite ended: its code is known once it has.
+        if (! harness.waitForProcessToFinish(60000))
+            return -1;
         return (int) harness.getExitCode();
     }
 }

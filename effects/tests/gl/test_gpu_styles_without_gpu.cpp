@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -162,18 +163,23 @@ TEST_F(GpuStyles, ThePreviewAndTheThumbnailsTakeTurnsAndEachGivesItsLonePicture)
         else if (largestDifferenceOf(*render.picture, *alone.picture) > 0)
             ++mismatches;
     };
+    // Made here: their looks come from the shared generator, which two threads would interleave.
+    const auto previewStyle = makeStyle("Vectorize", *photo);
+    std::vector<std::unique_ptr<Layer>> cartoons, watercolours;
+    for (int i = 0; i < rounds; ++i)
+    {
+        cartoons.push_back(makeStyle("Vectorize", *thumbnailInput, true));
+        watercolours.push_back(makeStyle("StylizedWatercolor", *thumbnailInput, true));
+    }
     std::thread preview([&] {
-        const auto style = makeStyle("Vectorize", *photo);
         for (int i = 0; i < rounds; ++i)
-            keep(renderOnce(*style, *photo), previewAlone, previewMismatches);
+            keep(renderOnce(*previewStyle, *photo), previewAlone, previewMismatches);
     });
     std::thread thumbnails([&] {
         for (int i = 0; i < rounds; ++i)
         {
-            const auto cartoon = makeStyle("Vectorize", *thumbnailInput, true);
-            keep(renderOnce(*cartoon, *thumbnailInput), thumbnailAlone, thumbnailMismatches);
-            const auto watercolour = makeStyle("StylizedWatercolor", *thumbnailInput, true);
-            keep(renderOnce(*watercolour, *thumbnailInput), dabsAlone, thumbnailMismatches);
+            keep(renderOnce(*cartoons[(size_t) i], *thumbnailInput), thumbnailAlone, thumbnailMismatches);
+            keep(renderOnce(*watercolours[(size_t) i], *thumbnailInput), dabsAlone, thumbnailMismatches);
         }
     });
     preview.join();
