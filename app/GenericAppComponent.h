@@ -226,8 +226,10 @@ public:
     // Saving images (GenericAppComponentSave.cpp): the document rendered at full size and
     // written as JPEG, PNG or TIFF by the target's extension.
     virtual void saveImage();
-    // The full-size render behind the busy window; null when nothing was rendered.
+    // The full-size render behind the busy window; null when nothing was rendered, with
+    // fullSizeRenderFailure saying why when a layer's render failed.
     virtual SxImageRgbaBytes* renderFullResolution();
+    const juce::String& getFullSizeRenderFailure() const noexcept { return fullSizeRenderFailure; }
     virtual bool rendersFullSizeInThread() { return true; }
 
     // Undo of the edited effect's settings (GenericAppComponentUndo.cpp).
@@ -514,6 +516,7 @@ public:
     double resolutionX = 72.0, resolutionY = 72.0;
     juce::NamedValueSet imageMetadata;
     SxImageRgbaBytes* hiResResult = nullptr;
+    juce::String fullSizeRenderFailure;
     bool controlsEnabledOnce = false;
     SxUndo undoStore;
 

@@ -30,6 +30,7 @@ SxImageRgbaBytes* GenericAppComponent::renderFullResolution()
 {
     auto& stack = *getLayerManager();
     auto* source = dynamic_cast<StaticImageLayer*>(stack.getLayer(0));
+    fullSizeRenderFailure.clear();
     if (sourceImage == nullptr || workImage == nullptr || source == nullptr)
         return nullptr;
 
@@ -61,6 +62,7 @@ SxImageRgbaBytes* GenericAppComponent::renderFullResolution()
         else
             job.runThread();
         hiResResult = job.takeHiResResult();
+        fullSizeRenderFailure = job.getHiResFailure();
         preview = job.getCompositeResult();
     }
 
@@ -69,10 +71,15 @@ SxImageRgbaBytes* GenericAppComponent::renderFullResolution()
     stack.fullSize = false;
     if (fullSizeSource != sourceImage && fullSizeSource != nullptr)
         fullSizeSource->release();
-    showOnCanvas(preview != nullptr ? preview : workImage);
+    // A render that failed leaves the canvas with the last good picture.
+    if (preview != nullptr)
+        showOnCanvas(preview);
+    else if (fullSizeRenderFailure.isEmpty() && stack.getRenderFailure().isEmpty())
+        showOnCanvas(workImage);
 
     fullSizeRenderActive = false;
-    logRenderElapsedTime("Render Complete");
+    if (hiResResult != nullptr)
+        logRenderElapsedTime("Render Complete");
     return hiResResult;
 }
 
@@ -86,7 +93,9 @@ bool GenericAppComponent::saveDocumentImage()
     stopPresetPreviewThread();
     if (renderFullResolution() == nullptr)
     {
-        reportFailure("Cannot Save Image", "There is no image to save.");
+        reportFailure("Cannot Save Image", fullSizeRenderFailure.isNotEmpty()
+                                               ? "The image could not be rendered: " + fullSizeRenderFailure + "."
+                                               : juce::String("There is no image to save."));
         return false;
     }
     if (HostCode::usesHandOverFiles(hostCode))

@@ -341,10 +341,26 @@ void Layer::setNeedsRender(bool flag)
 
 void Layer::renderEffect(RenderRequest& renderRequest)
 {
+    {
+        const juce::ScopedLock lock(renderFailureLock);
+        renderFailure.clear();
+    }
     dropSubLayerCache();
     for (auto* addon : addons)
         addon->prepareRender(renderRequest);
     allocateResultImage(renderRequest);
+}
+
+void Layer::failRender(const juce::String& reason)
+{
+    const juce::ScopedLock lock(renderFailureLock);
+    renderFailure = reason.isNotEmpty() ? reason : juce::String("the render failed");
+}
+
+juce::String Layer::getRenderFailure() const
+{
+    const juce::ScopedLock lock(renderFailureLock);
+    return renderFailure;
 }
 
 SxImageRgbaBytes* Layer::getResult(RenderRequest& renderRequest)

@@ -101,6 +101,7 @@ public:
     virtual bool needsRender() const { return needsRenderFlag.load(); }
     virtual void setNeedsRender(bool flag);
     // Effects call this base part first, then render into result from the request's input.
+    // The base part also forgets why the previous render failed.
     virtual void renderEffect(RenderRequest& renderRequest);
     // The blend-mode step: no layer class of the program enables it; kept for subclasses.
     virtual void compositeOnto(const RenderRequest& renderRequest, const SxImageRgbaBytes* top,
@@ -170,6 +171,9 @@ public:
     // The stack takes the result over (the caller then owns it).
     SxImageRgbaBytes* takeResultImage() noexcept;
     SxImageRgbaBytes* getPostPassImage() const noexcept { return postPassImage; }
+    // Why the last render could not give the layer's picture (a GPU pass that could not run,
+    // a resource that is missing); empty when it did. The stack then shows nothing of it.
+    juce::String getRenderFailure() const;
     // The plain class name stored as "ClassName".
     juce::String getClassName() const;
 
@@ -207,6 +211,8 @@ public:
 protected:
     // A sub-layer of kind A draws itself into the image (the parent's cached copy of its source).
     virtual void renderIntoImage(const RenderRequest& /*renderRequest*/, SxImageRgbaBytes* /*image*/) {}
+    // An effect whose render cannot give its picture says why; the result is then not shown.
+    void failRender(const juce::String& reason);
 
     SxImageRgbaBytes* result = nullptr;
     SxImageRgbaBytes* postPassImage = nullptr;
@@ -231,6 +237,9 @@ private:
     // Set from the GUI thread; the render path drops the cache when it sees it, so a cache the
     // render thread is reading is never freed under it.
     std::atomic<bool> subLayerCacheStale { false };
+    // Written by the render thread, read by whoever takes the stack's result.
+    juce::String renderFailure;
+    juce::CriticalSection renderFailureLock;
     bool selected = false;
     bool previewCopy = false;
     std::atomic<bool> visible { true };

@@ -307,8 +307,18 @@ void LayerManager::dropLowerFullSizeImage(int j, bool postPass, bool stackWasLar
         lower->freeResultImage();
 }
 
+juce::String LayerManager::getRenderFailure() const
+{
+    const juce::ScopedLock lock(renderFailureLock);
+    return renderFailure;
+}
+
 SxImageRgbaBytes* LayerManager::render(const SxRectF* region, int arg, bool takeResult)
 {
+    {
+        const juce::ScopedLock lock(renderFailureLock);
+        renderFailure.clear();
+    }
     RenderRequest renderRequest;
     renderRequest.scale = callback != nullptr ? callback->getRenderScale() : 1.0f;
     renderRequest.fullSize = fullSize ? 1 : 0;
@@ -342,6 +352,12 @@ SxImageRgbaBytes* LayerManager::render(const SxRectF* region, int arg, bool take
             continue;
 
         renderRequest.input = layer->getResult(renderRequest);
+        if (const juce::String failure = layer->getRenderFailure(); failure.isNotEmpty())
+        {
+            const juce::ScopedLock lock(renderFailureLock);
+            renderFailure = failure;
+            return nullptr;
+        }
         if (j == 0)
             renderRequest.base = renderRequest.input;
         lastRendered = j;

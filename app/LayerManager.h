@@ -40,8 +40,11 @@ public:
     virtual void requestRender(const SxRectF* region);
     virtual void setRenderRequest(const RenderRequest& renderRequest);
     // The stack's image. Without takeResult it stays owned by its layer; with it the caller
-    // owns it (and releases it).
+    // owns it (and releases it). Null, with getRenderFailure saying why, when a layer's render
+    // failed: no picture is made from the layers below it or from what it left.
     virtual SxImageRgbaBytes* render(const SxRectF* region, int arg, bool takeResult);
+    // Why the last render gave no picture; empty after one that did.
+    juce::String getRenderFailure() const;
 
     void addLayer(Layer* layer);
     void insertLayerAfter(Layer* layer, int index);
@@ -88,6 +91,9 @@ private:
     int getSelectedSubLayerIndex() const;
 
     std::unique_ptr<RenderRequest> storedRequest;
+    // Set on the thread that renders, read by the one that takes the result afterwards.
+    juce::String renderFailure;
+    juce::CriticalSection renderFailureLock;
     std::vector<Layer*> layers;
     LayerManagerCallback* callback = nullptr;
 

@@ -91,21 +91,39 @@ void PreviewRenderer::renderCompleted(juce::uint64 serial)
     // The thread has posted its message and ends right after; join it before anything it
     // touched can change.
     joinRenderThread();
-    renderComplete();
+    const bool shown = renderComplete();
     owner.hideRenderActivity();
     rendering = false;
-    logRenderElapsedTime("Render Complete");
+    if (shown)
+        logRenderElapsedTime("Render Complete");
     owner.onRenderFinished();
 }
 
-void PreviewRenderer::renderComplete()
+bool PreviewRenderer::renderComplete()
 {
     manager.fullSize = false;
     // Layers rendered on the thread answer from their caches; one changed meanwhile renders now.
     compositeResult = manager.render(nullptr, 0, false);
+    if (! tookRenderResult())
+        return false;
     if (compositeResult != nullptr)
         owner.applyHostSelection(*compositeResult, nullptr);
     owner.showResult(compositeResult);
+    return true;
+}
+
+bool PreviewRenderer::tookRenderResult()
+{
+    const juce::String failure = compositeResult == nullptr ? manager.getRenderFailure() : juce::String();
+    if (failure.isEmpty())
+    {
+        loggedFailure.clear();
+        return true;
+    }
+    if (failure != loggedFailure)
+        juce::Logger::writeToLog("Render failed: " + failure + "; the canvas keeps the last picture");
+    loggedFailure = failure;
+    return false;
 }
 
 void PreviewRenderer::renderRegion(const SxRectF& rect, int arg)
@@ -115,6 +133,8 @@ void PreviewRenderer::renderRegion(const SxRectF& rect, int arg)
 
     manager.fullSize = false;
     compositeResult = manager.render(&rect, arg, false);
+    if (! tookRenderResult())
+        return;
     SxImageRgbaBytes* work = owner.getWorkImage();
     if (compositeResult != nullptr && work != nullptr)
     {

@@ -88,14 +88,19 @@ public:
 private:
     friend class RenderPreviewCompleteMessage;
     void renderCompleted(juce::uint64 serial);
-    void renderComplete();
+    // Composites the rendered stack onto the canvas; false when the render failed.
+    bool renderComplete();
     void joinRenderThread();
+    // After a render: true when it gave a picture; otherwise its failure is logged (once, until
+    // a render succeeds or fails for another reason) and the canvas keeps what it shows.
+    bool tookRenderResult();
 
     LayerManager& manager;
     PreviewRendererOwner& owner;
     std::unique_ptr<RenderThread> renderThread;
     juce::uint64 nextSerial = 1;
     SxImageRgbaBytes* compositeResult = nullptr; // owned by the top rendered layer
+    juce::String loggedFailure;
     bool rendering = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PreviewRenderer)

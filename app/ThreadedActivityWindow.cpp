@@ -192,6 +192,7 @@ RenderHiResActivityThread::~RenderHiResActivityThread()
 void RenderHiResActivityThread::run()
 {
     hiResResult = manager.render(nullptr, 0, true);
+    hiResFailure = manager.getRenderFailure();
     auto* source = dynamic_cast<StaticImageLayer*>(manager.getLayer(0));
     manager.endFullSizeRender(workImage, source != nullptr ? source->image : nullptr);
 

@@ -65,8 +65,10 @@ public:
 
     void run() override;
 
-    // The full-size result, owned by the caller once taken.
+    // The full-size result, owned by the caller once taken; null when the render failed.
     SxImageRgbaBytes* takeHiResResult() noexcept;
+    // Why the full-size render gave no result (empty when it gave one).
+    const juce::String& getHiResFailure() const noexcept { return hiResFailure; }
     // The restored preview composite (owned by its layer), when restorePreview was asked.
     SxImageRgbaBytes* getCompositeResult() const noexcept { return compositeResult; }
 
@@ -75,5 +77,6 @@ private:
     SxImageRgbaBytes* workImage;
     bool restorePreview;
     SxImageRgbaBytes* hiResResult = nullptr;
+    juce::String hiResFailure;
     SxImageRgbaBytes* compositeResult = nullptr;
 };

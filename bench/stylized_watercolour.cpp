@@ -1,4 +1,5 @@
-// The stylized watercolour styles: the ink outline alone, the GPU dab pass alone, a first
+// The stylized watercolour styles: the ink outline alone, the dab layer alone by each road
+// (the GPU pass, the CPU bands), a first
 // preview (outline traced), a re-render after a dab change (outline held) and a 4000 × 3000
 // full-size render, each of the last two also over a hand-made mask; MP/s and peak memory.
 #include "StyleBench.h"
@@ -64,6 +65,7 @@ namespace
         state.counters["peak MB"] = bench::peakResidentMegabytes();
     }
 
+    // Range 2 of the state: 0 the GPU road, 1 the CPU road.
     void BM_DabPass(benchmark::State& state)
     {
         const juce::ScopedJuceInitialiser_GUI toolkit;
@@ -71,8 +73,13 @@ namespace
         SxImageRgbaBytes layer((int) state.range(0), (int) state.range(1));
         StylizedWatercolorSettings look;
         const float scale = (float) std::max(layer.width, layer.height) / 1024.0f;
+        const auto road = state.range(2) == 0 ? sumivo::DabRoad::gpu : sumivo::DabRoad::cpu;
         for (auto _ : state)
-            benchmark::DoNotOptimize(sumivo::paintDabs(layer, look, scale));
+            if (! sumivo::paintDabs(layer, look, scale, road))
+            {
+                state.SkipWithError("the road could not draw");
+                break;
+            }
         bench::reportMegapixelsPerSecond(state, layer);
         state.counters["peak MB"] = bench::peakResidentMegabytes();
     }
@@ -113,7 +120,9 @@ namespace
 
     BENCHMARK(BM_Outline)->Args({ previewWidth, previewHeight })->Args({ fullWidth, fullHeight })
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-    BENCHMARK(BM_DabPass)->Args({ previewWidth, previewHeight })->Args({ fullWidth, fullHeight })
+    BENCHMARK(BM_DabPass)->ArgNames({ "width", "height", "cpu" })
+        ->Args({ previewWidth, previewHeight, 0 })->Args({ previewWidth, previewHeight, 1 })
+        ->Args({ fullWidth, fullHeight, 0 })->Args({ fullWidth, fullHeight, 1 })
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     BENCHMARK_TEMPLATE(BM_FirstPreview, StylizedWatercolor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     BENCHMARK_TEMPLATE(BM_FirstPreview, AbstractWaterColor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -168,29 +168,27 @@ void BrushMaskGenerator::prepareFramebuffer()
                        && renderer->renderSprites(*workImage, {}, true, workImage.get(), true, false, false);
 }
 
-void BrushMaskGenerator::paintDab(Sprite* dab, bool erase, SxRectF& changedRect)
+bool BrushMaskGenerator::paintDab(Sprite* dab, bool erase, SxRectF& changedRect)
 {
     const std::vector<Sprite*> dabs { dab };
     if (! framebufferReady)
         prepareFramebuffer();
     if (framebufferReady)
-    {
-        renderer->renderSpritesInRect(*workImage, dabs, true, nullptr, changedRect, false, false, erase, PathPoint(0.0f, 0.0f));
-        return;
-    }
-    // Tiled: the whole pass over the work image, which it starts from and writes back.
+        return renderer->renderSpritesInRect(*workImage, dabs, true, nullptr, changedRect, false, false, erase,
+                                             PathPoint(0.0f, 0.0f));
+    // Tiled (or no framebuffer could be made): the whole pass over the work image, which it
+    // starts from and writes back.
     changedRect = SxRectF::empty();
-    if (renderer != nullptr)
-        renderer->renderSprites(*workImage, dabs, true, nullptr, true, true, erase);
+    return renderer != nullptr && renderer->renderSprites(*workImage, dabs, true, nullptr, true, true, erase);
 }
 
-void BrushMaskGenerator::addDab(const PathPoint& point, SxImageAlphaByte& mask, float size, float opacity, bool erase,
+bool BrushMaskGenerator::addDab(const PathPoint& point, SxImageAlphaByte& mask, float size, float opacity, bool erase,
                                 SxRectF& changedRect)
 {
     changedRect = SxRectF::empty();
     // The field lookup divides by the mask's size and reads the field's cells at the point.
     if (! isPaintable(mask) || ! directionField.isUsable() || ! std::isfinite(point.x) || ! std::isfinite(point.y))
-        return;
+        return true;
     const ScopedSpriteRenderLock lock(spriteRenderLock());
     const ContextHold context;
     makeWorkImage(mask);
@@ -202,13 +200,19 @@ void BrushMaskGenerator::addDab(const PathPoint& point, SxImageAlphaByte& mask, 
         currentStroke.erase = erase;
         dab = makeDab(record);
     }
-    if (dab != nullptr)
-        paintDab(dab.get(), erase, changedRect);
+    // A pass that could not run left the work image as it was, possibly still the empty one
+    // just made: copied over the mask, it would wipe what the mask holds.
+    if (dab != nullptr && ! paintDab(dab.get(), erase, changedRect))
+    {
+        changedRect = SxRectF::empty();
+        return false;
+    }
     const SxRectF whole = SxRectF::ofImage(mask.width, mask.height);
     changedRect = clipDirtyRect(changedRect, mask.width, mask.height);
     if (changedRect.right < changedRect.left || changedRect.bottom < changedRect.top)
         changedRect = whole;
     copyAlpha(*workImage, mask, changedRect);
+    return true;
 }
 
 void BrushMaskGenerator::endStroke()

@@ -59,7 +59,9 @@ public:
     // Records a dab at the point (when the opacity exceeds 0.01) and paints it into the mask.
     // changedRect receives the pixels copied into the mask: the dab's, or the whole mask when
     // it drew none. A mask of no pixels or a field of no cells paints and records nothing.
-    virtual void addDab(const PathPoint& point, SxImageAlphaByte& mask, float size, float opacity, bool erase,
+    // False when the dab pass could not run (no GL context): the mask is left as it was and
+    // changedRect empty, while the dab stays recorded, so a later renderAll draws it.
+    virtual bool addDab(const PathPoint& point, SxImageAlphaByte& mask, float size, float opacity, bool erase,
                         SxRectF& changedRect);
     virtual void endStroke();
     // Repaints every stroke into the mask, starting from full or empty coverage.
@@ -79,7 +81,7 @@ private:
     bool makeWorkImage(const SxImageAlphaByte& mask);
     void prepareFramebuffer();
     bool drawsInTiles() const;
-    void paintDab(Sprite* dab, bool erase, SxRectF& changedRect);
+    bool paintDab(Sprite* dab, bool erase, SxRectF& changedRect);
     // Draws the dabs onto the work image and empties the list.
     void drawDabs(std::vector<std::unique_ptr<Sprite>>& dabs, bool erase);
     float fieldAngleAt(const PathPoint& point, const SxImageAlphaByte& mask) const;

@@ -138,6 +138,16 @@ bool Sprite::readFromStream(juce::InputStream& stream, int version)
     return true;
 }
 
+bool Sprite::hasPlaceableNumbers() const noexcept
+{
+    constexpr float largestPlacement = 1.0e6f;
+    for (float v : { position.x, position.y, width, height, rotation, quadOrigin.x, quadOrigin.y, pivotOffset.x,
+                     pivotOffset.y })
+        if (! std::isfinite(v) || std::abs(v) > largestPlacement)
+            return false;
+    return true;
+}
+
 void Sprite::getCorners(float* out) const noexcept
 {
     const float x0 = quadOrigin.x, y0 = quadOrigin.y, x1 = x0 + width, y1 = y0 + height;

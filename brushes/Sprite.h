@@ -55,6 +55,9 @@ public:
     void setPivotOffset(float x, float y) { pivotOffset = { x, y }; }
     void setQuadOrigin(float x, float y) { quadOrigin = { x, y }; }
 
+    // Whether position, size, rotation, origin and pivot are finite and small enough to place
+    // on an image of 16-bit sides (larger ones would only overflow its pixel bounds).
+    bool hasPlaceableNumbers() const noexcept;
     // The four local corners, x and y each, corner 0 first.
     void getCorners(float* out8) const noexcept;
     // translation(position + offset + pivot) × rotation × translation(−pivot).

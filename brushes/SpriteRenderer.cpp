@@ -28,19 +28,6 @@ namespace
 {
     using HeldImage = SxHeldImage<SxImageRgbaBytes>;
 
-    // Beyond this a dab's numbers cannot describe anything on an image of 16-bit sides; they
-    // would only overflow the integer bounds of its dirty rectangle.
-    constexpr float largestPlacement = 1.0e6f;
-
-    bool isPlaceable(const Sprite& dab) noexcept
-    {
-        for (float v : { dab.position.x, dab.position.y, dab.width, dab.height, dab.rotation, dab.quadOrigin.x,
-                         dab.quadOrigin.y, dab.pivotOffset.x, dab.pivotOffset.y })
-            if (! std::isfinite(v) || std::abs(v) > largestPlacement)
-                return false;
-        return true;
-    }
-
     void clearBound()
     {
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -390,7 +377,7 @@ bool SpriteRenderer::renderSpritesWithDefaultTip(SxImageRgbaBytes& target, const
 
 bool SpriteRenderer::isDrawable(const Sprite* dab, bool withDefaultTip) const noexcept
 {
-    if (dab == nullptr || ! isPlaceable(*dab))
+    if (dab == nullptr || ! dab->hasPlaceableNumbers())
         return false;
     if (withDefaultTip)
         return dab->cellIndex == 0;

@@ -8,7 +8,7 @@
 #include "Sprite.h"
 #include "SpriteSheet.h"
 #include "SxImageRgbaBytes.h"
-#include "SxLight.h"
+#include "ReliefLight.h"
 #include "shaders/SpriteShaderSources.h"
 
 using namespace brushgl;
@@ -307,8 +307,10 @@ bool SpriteRendererMultiColorDualPassSurfaceNormalBrush::renderShadowPass(int wi
     if (p == nullptr)
         return false;
     // The shadow falls away from the light: the march looks towards it, rising by its slope.
-    const SxLight light(0.25f - lightAngle, lightHeight, packed::make(255, 255, 255, 255));
-    const float planar = std::hypot(light.direction[0], light.direction[1]);
+    const DirectionalReliefLight ownLight(0.25f - lightAngle, lightHeight);
+    const ReliefLight& light = shadowLight != nullptr ? *shadowLight : ownLight;
+    const std::array<float, 3> direction = light.directionTowardsLight();
+    const float planar = std::hypot(direction[0], direction[1]);
     const float radius = std::max(occlusionRadius, 0.25f);
     p->use();
     bindTexture(normalTargetUnit, heightTarget.texture);
@@ -317,10 +319,9 @@ bool SpriteRendererMultiColorDualPassSurfaceNormalBrush::renderShadowPass(int wi
     setFloat(*p, "u_reliefDepthGain", getReliefDepthGain());
     setFloat(*p, "u_reliefGuideEnabled", 0.0f);
     setInt(*p, "u_reliefGuide", fadeUnit);
-    setVec2(*p, "u_lightDir", planar > 0.0f ? light.direction[0] / planar : 1.0f,
-            planar > 0.0f ? light.direction[1] / planar : 0.0f);
-    setFloat(*p, "u_lightSlope", planar > 0.0f ? light.direction[2] / planar : 1000.0f);
-    setFloat(*p, "u_reliefScale", light.shadowHeight * std::clamp(depth, 0.0f, 1.0f));
+    setVec2(*p, "u_lightDir", planar > 0.0f ? direction[0] / planar : 1.0f, planar > 0.0f ? direction[1] / planar : 0.0f);
+    setFloat(*p, "u_lightSlope", planar > 0.0f ? direction[2] / planar : 1000.0f);
+    setFloat(*p, "u_reliefScale", light.castShadowHeight() * std::clamp(depth, 0.0f, 1.0f));
     setFloat(*p, "u_stepPx", 1.75f * radius);
     setFloat(*p, "u_steps", (float) shadowSteps);
     setFloat(*p, "u_shadowSoftness", std::clamp(shadowSoftness, 0.0f, 1.0f));

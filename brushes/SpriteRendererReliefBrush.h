@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include "GLProgram.h"
+#include "ReliefLight.h"
 #include "SpriteRenderer2ColorBrush.h"
 
 // The relief brush: the multi-colour surface-normal dab, plus two dab passes that gather the
@@ -45,6 +46,9 @@ public:
     virtual float getBaseCastShadowStrength() const { return castShadowStrength; }
     virtual GLuint getReliefGuideTexture() const { return 0; }
     virtual float getSingleDabReliefFusion() const { return 0.0f; }
+    // The light the cast shadows fall from; none: the one the construction's angle and height
+    // describe.
+    void setShadowLight(std::shared_ptr<const ReliefLight> light) { shadowLight = std::move(light); }
 
     // Lighting settings (the light angle, height, depth and colour are the construction's).
     float canvasNormalStrength = 1.0f;
@@ -87,4 +91,5 @@ protected:
     std::unique_ptr<GLProgram> normalPassProgram, heightPassProgram, shadowProgram, lightingProgram;
     // Set while the side passes draw, so per-dab hooks of the main pass stay out of them.
     bool inSidePass = false;
+    std::shared_ptr<const ReliefLight> shadowLight;
 };

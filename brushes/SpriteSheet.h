@@ -58,6 +58,8 @@ public:
     virtual void addCell(SpriteSheetCell cell, int cellIndex);
 
     int getNumCells() const noexcept { return (int) cells.size(); }
+    // Whether the atlas's bytes are R, G, B, A (reordered for upload) rather than A, R, G, B.
+    bool isAtlasRgba() const noexcept { return atlasIsRgba; }
     // Whether the cell exists and covers at least one pixel each way, so it can be drawn.
     bool isDrawableCell(int cellIndex) const noexcept;
     // (uL, vT), (uR, vT), (uR, vB), (uL, vB) of the cell; zeros for a missing cell.

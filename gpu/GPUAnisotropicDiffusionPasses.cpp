@@ -74,7 +74,7 @@ namespace
         if (! filter.setUpAnisotropic(*tensors, settings.sigma, settings.secondArgument, settings.angleStep,
                                       settings.precision))
             return false;
-        mapTensorTile(filter, under);
+        filter.setFieldMapping(fieldMappingUnderTile(tile, sizeOfImage(source), sizeOfField(field), under));
         return renderGuidedTile(image, source, tile, filter);
     }
 
@@ -102,10 +102,12 @@ namespace
         return inputs;
     }
 
-    GPUTilePlan diffusionPlan(const SxImageRgbaBytes& image, float sigma, float precision, int tileLimit)
+    GPUTilePlan diffusionPlan(const SxImageRgbaBytes& image, const SxImageRgbaFloat& field, float sigma, float precision,
+                              int tileLimit)
     {
-        return planTiles(sizeOfImage(image), (float) anisotropicDiffusionOverlap(sigma, precision),
-                         tileLimit > 0 ? tileLimit : anisotropicDiffusionTileLimit(), queryMaxTextureSize());
+        return planTilesWithSecondaries(sizeOfImage(image), (float) anisotropicDiffusionOverlap(sigma, precision),
+                                        tileLimit > 0 ? tileLimit : anisotropicDiffusionTileLimit(), queryMaxTextureSize(),
+                                        { sizeOfField(field) });
     }
 }
 
@@ -149,7 +151,7 @@ bool gpuAnisotropicDiffusion(SxImageRgbaBytes& image, float sigma, float secondA
     if (! inputs)
         return false;
     const DiffusionSettings settings { sigma, secondArgument, angleStep, precision };
-    return runGuidedTiles(image, *inputs.source, diffusionPlan(image, sigma, precision, tileLimit),
+    return runGuidedTiles(image, *inputs.source, diffusionPlan(image, *inputs.tensors, sigma, precision, tileLimit),
                           [&](SxImageRgbaBytes& target, const SxImageRgbaBytes& from, const GPUTile& tile) {
                               return diffuseTile(target, from, *inputs.tensors, tile, settings);
                           });
@@ -165,7 +167,7 @@ bool gpuAnisotropicDiffusionSinglePass(SxImageRgbaBytes& image, float sigma, flo
     const auto inputs = context ? diffusionInputs(image, field, mask) : DiffusionInputs {};
     if (! inputs)
         return false;
-    return runGuidedTiles(image, *inputs.source, diffusionPlan(image, sigma, precision, tileLimit),
+    return runGuidedTiles(image, *inputs.source, diffusionPlan(image, *inputs.tensors, sigma, precision, tileLimit),
                           [&](SxImageRgbaBytes& target, const SxImageRgbaBytes& from, const GPUTile& tile) {
                               const auto under = secondaryTileFor(tile.outer, sizeOfImage(from), sizeOfField(*inputs.tensors));
                               const auto tensorTile = fieldTile(*inputs.tensors, under);
@@ -173,7 +175,8 @@ bool gpuAnisotropicDiffusionSinglePass(SxImageRgbaBytes& image, float sigma, flo
                               filter.useProgramCache = true;
                               filter.checkCachedSource = true;
                               filter.setUpAnisotropic(*tensorTile, sigma, secondArgument, precision, startAngle);
-                              mapTensorTile(filter, under);
+                              filter.setFieldMapping(fieldMappingUnderTile(tile, sizeOfImage(from),
+                                                                           sizeOfField(*inputs.tensors), under));
                               return renderGuidedTile(target, from, tile, filter);
                           });
 }
@@ -188,7 +191,7 @@ bool gpuAnisotropicDiffusionTile(SxImageRgbaBytes& image, float sigma, float sec
     const ContextHold context;
     if (! context)
         return false;
-    const auto plan = diffusionPlan(image, sigma, precision, tileEdge);
+    const auto plan = diffusionPlan(image, tensorImage, sigma, precision, tileEdge);
     // A plan that had to shrink the edge would cut other tiles than the caller's.
     const bool fits = ! plan.isRefused() && (plan.isSingleTile() || plan.tileEdge == tileEdge);
     const auto counts = getTileCounts(sizeOfImage(image), tileEdge);

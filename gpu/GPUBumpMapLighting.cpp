@@ -58,7 +58,10 @@ GPUImageBumpMapLighting::GPUImageBumpMapLighting(bool bumpHasImageSize) : sameSi
 
 GPUImageBumpMapLighting::~GPUImageBumpMapLighting()
 {
-    if (bumpTexture.getName() != 0 && GPUImageOpenGLESContext::acquire())
+    if (bumpTexture.getName() == 0)
+        return;
+    const ContextHold context;
+    if (context)
         bumpTexture.release(bumpTextureUnit);
 }
 

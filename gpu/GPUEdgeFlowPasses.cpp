@@ -28,10 +28,11 @@ namespace
         return part;
     }
 
-    GPUTilePlan edgeFlowPlan(const SxImageRgbaBytes& image, float length, float scale, int passes, int tileLimit)
+    GPUTilePlan edgeFlowPlan(const SxImageRgbaBytes& image, const SxImageRgbaBytes& tensorImage, float length,
+                             float scale, int passes, int tileLimit)
     {
-        return planTiles(sizeOfImage(image), (float) anisotropicSmoothOverlap(length, scale, passes), tileLimit,
-                         queryMaxTextureSize());
+        return planTilesWithSecondaries(sizeOfImage(image), (float) anisotropicSmoothOverlap(length, scale, passes),
+                                        tileLimit, queryMaxTextureSize(), { sizeOfImage(tensorImage) });
     }
 }
 
@@ -51,14 +52,15 @@ bool gpuEdgeFlow(SxImageRgbaBytes& image, const SxImageRgbaBytes& tensorImage, f
         return false;
     const int passes = std::clamp(passCount, 1, mostEdgeFlowPasses);
     const SxHeldImage<SxImageRgbaBytes> source(image.clone());
-    return runGuidedTiles(image, *source, edgeFlowPlan(image, length, documentScale, passes, tileLimit),
+    return runGuidedTiles(image, *source, edgeFlowPlan(image, tensorImage, length, documentScale, passes, tileLimit),
                           [&](SxImageRgbaBytes& target, const SxImageRgbaBytes& from, const GPUTile& tile) {
                               const auto part = tensorTileFor(tile, from, tensorImage);
                               GPUImageEdgeFlow filter;
                               filter.useProgramCache = true;
                               filter.checkCachedSource = true;
                               filter.setUpEdgeFlow(*part.pixels, length, passes, documentScale);
-                              mapTensorTile(filter, part.under);
+                              filter.setFieldMapping(fieldMappingUnderTile(tile, sizeOfImage(from),
+                                                                           sizeOfImage(tensorImage), part.under));
                               return renderGuidedTile(target, from, tile, filter);
                           });
 }
@@ -71,7 +73,7 @@ bool gpuEdgeFlowEdgeAware(SxImageRgbaBytes& image, const SxImageRgbaBytes& tenso
         return false;
     const int passes = std::clamp(passCount, 1, mostEdgeFlowPasses);
     const SxHeldImage<SxImageRgbaBytes> source(image.clone());
-    return runGuidedTiles(image, *source, edgeFlowPlan(image, length, documentScale, passes, tileLimit),
+    return runGuidedTiles(image, *source, edgeFlowPlan(image, tensorImage, length, documentScale, passes, tileLimit),
                           [&](SxImageRgbaBytes& target, const SxImageRgbaBytes& from, const GPUTile& tile) {
                               const auto part = tensorTileFor(tile, from, tensorImage);
                               SxImageAlphaByte maskTile((int) (tile.outer.right - tile.outer.left) + 1,
@@ -83,7 +85,8 @@ bool gpuEdgeFlowEdgeAware(SxImageRgbaBytes& image, const SxImageRgbaBytes& tenso
                               filter.checkCachedSource = true;
                               filter.setUpEdgeFlow(*part.pixels, maskTile, length, sigma, documentScale);
                               filter.setPassCount(passes);
-                              mapTensorTile(filter, part.under);
+                              sendFieldMapping(filter, fieldMappingUnderTile(tile, sizeOfImage(from),
+                                                                             sizeOfImage(tensorImage), part.under));
                               return renderGuidedTile(target, from, tile, filter);
                           });
 }

@@ -101,12 +101,12 @@ bool gpuFlowSmoothAndSharpen(SxImageRgbaBytes& destination, const SxImageRgbaByt
         const auto under = secondaryTileFor(tile.outer, sizeOf(*working), sizeOf(tensorAngles));
         tensorTile = copyOfTileRect(tensorAngles, under.rect);
         chain.smoothing.setTensorImage(*tensorTile, s.smoothLength, s.smoothScale);
-        chain.smoothing.setTensorMapping({ under.offsetX, under.offsetY }, { under.scaleX, under.scaleY });
+        chain.smoothing.setFieldMapping(fieldMappingUnderTile(tile, sizeOf(*working), sizeOf(tensorAngles), under));
     };
     const int overlap = flowSmoothAndSharpenOverlap(smoothLength, smoothScale, motionLength, sharpenBlurSize,
                                                     lightnessBlurSize);
     if (! runFilterChainInTiles(*working, chain.smoothing, chain.toRgb, (float) overlap,
-                                tileLimit > 0 ? tileLimit : flowTileEdge, onTileStart))
+                                tileLimit > 0 ? tileLimit : flowTileEdge, onTileStart, { sizeOf(tensorAngles) }))
         return false;
     destination.copyPixelsFrom(*working);
     return true;

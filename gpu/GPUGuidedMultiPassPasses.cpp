@@ -30,6 +30,7 @@ namespace
         const char* guideSampler;
         int passCount;
         float overlap;
+        GPUSize guideSize; // the whole guide, cut per tile
         // The guide's part under a tile (kept alive by the caller for the render) and the
         // uniforms that depend on it.
         std::function<SxHeldImage<SxImageRgbaBytes>(const GPUTile&, GPUImageFilter&)> guideFor;
@@ -41,7 +42,8 @@ namespace
         const ContextHold context;
         if (! context || image.isEmpty())
             return false;
-        const auto plan = planTiles(sizeOfImage(image), run.overlap, tileLimit, queryMaxTextureSize());
+        const auto plan = planTilesWithSecondaries(sizeOfImage(image), run.overlap, tileLimit, queryMaxTextureSize(),
+                                                   { run.guideSize });
         const SxHeldImage<SxImageRgbaBytes> source(image.clone());
         return runGuidedTiles(image, *source, plan,
                               [&](SxImageRgbaBytes& target, const SxImageRgbaBytes& from, const GPUTile& tile) {
@@ -93,7 +95,7 @@ bool gpuEdgeJitter(SxImageRgbaBytes& image, const SxImageAlphaByte& edgeMap, flo
     const float radius = boundedRadius(jitterRadius);
     const auto grey = greyImageOf(edgeMap);
     const GuidedRun run { edgeJitterFragmentShaderSource(), "edgeMap", boundedPasses(passCount),
-                          (float) guidedPassOverlap(radius, passCount), edgeGuide(*grey),
+                          (float) guidedPassOverlap(radius, passCount), sizeOfImage(image), edgeGuide(*grey),
                           [&](GPUImageFilter& filter) {
                               filter.setFloat(seedUniform(seed), "seed");
                               filter.setFloat(radius, "jitterRadius");
@@ -110,7 +112,7 @@ bool gpuEdgeDiffuse(SxImageRgbaBytes& image, const SxImageAlphaByte& edgeMap, fl
     const float radius = boundedRadius(diffuseRadius);
     const auto grey = greyImageOf(edgeMap);
     const GuidedRun run { edgeDiffuseFragmentShaderSource(), "edgeMap", boundedPasses(passCount),
-                          (float) guidedPassOverlap(radius, passCount), edgeGuide(*grey),
+                          (float) guidedPassOverlap(radius, passCount), sizeOfImage(image), edgeGuide(*grey),
                           [&](GPUImageFilter& filter) {
                               filter.setFloat(seedUniform(seed), "seed");
                               filter.setFloat(radius, "diffuseRadius");
@@ -128,14 +130,11 @@ bool gpuTensorStrokes(SxImageRgbaBytes& image, const SxImageRgbaBytes& tensorIma
     const float reach = (float) (bakedStrokeLength(length) + 1) * scale;
     const GuidedRun run {
         tensorStrokesFragmentShaderSource(length), "tensors", boundedPasses(passCount),
-        (float) guidedPassOverlap(reach, passCount),
+        (float) guidedPassOverlap(reach, passCount), sizeOfImage(tensorImage),
         [&](const GPUTile& tile, GPUImageFilter& filter) {
             const auto under = secondaryTileFor(tile.outer, sizeOfImage(image), sizeOfImage(tensorImage));
-            auto part = copyOfTileRect(tensorImage, under.rect);
-            filter.setFloat((float) part->width, "tensorWidth");
-            filter.setFloat((float) part->height, "tensorHeight");
-            mapTensorTile(filter, under);
-            return part;
+            sendFieldMapping(filter, fieldMappingUnderTile(tile, sizeOfImage(image), sizeOfImage(tensorImage), under));
+            return copyOfTileRect(tensorImage, under.rect);
         },
         [&](GPUImageFilter& filter) {
             filter.setFloat(seedUniform(seed), "seed");

@@ -4,15 +4,34 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 
-void mapTensorTile(GPUImageFilter& filter, const GPUSecondaryTile& under)
+GPUFieldMapping fieldMappingUnderTile(const GPUTile& tile, GPUSize imageSize, GPUSize fieldSize,
+                                      const GPUSecondaryTile& under) noexcept
 {
-    filter.setFloatVector({ under.offsetX, under.offsetY }, "tensorOffset");
-    filter.setFloatVector({ under.scaleX, under.scaleY }, "tensorScale");
+    GPUFieldMapping mapping = wholeFieldMapping(imageSize, fieldSize);
+    mapping.tileOrigin = { tile.outer.left, tile.outer.top };
+    mapping.tileSize = { tile.outer.right - tile.outer.left + 1.0f, tile.outer.bottom - tile.outer.top + 1.0f };
+    mapping.partOrigin = { under.rect.left, under.rect.top };
+    mapping.partSize = { under.rect.right - under.rect.left + 1.0f, under.rect.bottom - under.rect.top + 1.0f };
+    return mapping;
 }
 
-void mapWholeTensorImage(GPUImageFilter& filter)
+GPUFieldMapping wholeFieldMapping(GPUSize imageSize, GPUSize fieldSize) noexcept
 {
-    mapTensorTile(filter, GPUSecondaryTile {});
+    GPUFieldMapping mapping;
+    mapping.tileSize = imageSize;
+    mapping.fieldScale = { fieldSize.width / imageSize.width, fieldSize.height / imageSize.height };
+    mapping.partSize = fieldSize;
+    return mapping;
+}
+
+void sendFieldMapping(GPUImageFilter& filter, const GPUFieldMapping& mapping)
+{
+    const auto send = [&filter](GPUSize value, const char* name) { filter.setFloatVector({ value.width, value.height }, name); };
+    send(mapping.tileOrigin, "tileOrigin");
+    send(mapping.tileSize, "tileSize");
+    send(mapping.fieldScale, "fieldScale");
+    send(mapping.partOrigin, "fieldPartOrigin");
+    send(mapping.partSize, "fieldPartSize");
 }
 
 GPUSize sizeOfImage(const SxImageRgbaBytes& image) noexcept

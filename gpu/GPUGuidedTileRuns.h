@@ -21,10 +21,24 @@ using GuidedTileBody = std::function<bool(SxImageRgbaBytes& image, const SxImage
 bool runGuidedTiles(SxImageRgbaBytes& image, const SxImageRgbaBytes& source, const GPUTilePlan& plan,
                     const GuidedTileBody& tileBody);
 
-// Where the filter's input coordinates fall in its tensor image: the uniforms tensorOffset
-// and tensorScale of the tensor bodies (offset + t × scale); the whole image without a tile.
-void mapTensorTile(GPUImageFilter& filter, const GPUSecondaryTile& under);
-void mapWholeTensorImage(GPUImageFilter& filter);
+// Where a tile lies in the whole image, and the part of a field (a tensor or orientation image
+// of any size) under it in the field: what the bodies that follow a field read. They work in
+// whole-image pixels, from the pixel drawn (its tile's origin added) to every point along its
+// stream line, and only turn a point into the tile's or the part's texture coordinates to
+// read there; so every tiling does the same arithmetic on the same numbers, and a tiled pass
+// gives the untiled picture.
+struct GPUFieldMapping
+{
+    GPUSize tileOrigin, tileSize; // the tile's top-left pixel and its pixels
+    GPUSize fieldScale;           // field texels per image pixel
+    GPUSize partOrigin, partSize; // the part's first texel in the field, its texels
+};
+GPUFieldMapping fieldMappingUnderTile(const GPUTile& tile, GPUSize imageSize, GPUSize fieldSize,
+                                      const GPUSecondaryTile& under) noexcept;
+// The image in one piece over the whole field.
+GPUFieldMapping wholeFieldMapping(GPUSize imageSize, GPUSize fieldSize) noexcept;
+// As the uniforms tileOrigin, tileSize, fieldScale, fieldPartOrigin and fieldPartSize.
+void sendFieldMapping(GPUImageFilter& filter, const GPUFieldMapping& mapping);
 
 GPUSize sizeOfImage(const SxImageRgbaBytes& image) noexcept;
 bool sameSize(const SxImageRgbaBytes& image, const SxImageAlphaByte& mask) noexcept;

@@ -23,7 +23,8 @@ void GPUImage3x3ConvolutionFilter::setConvolutionKernel(const Kernel& kernel)
 void GPUImage3x3ConvolutionFilter::uploadUniforms()
 {
     GPUImage3x3TextureSamplingFilter::uploadUniforms();
-    if (program == nullptr || ! GPUImageOpenGLESContext::acquire())
+    const ContextHold context;
+    if (program == nullptr || ! context)
         return;
     // A row-major kernel sent untransposed: matrix[row][column] in the shader is element
     // row × 3 + column, as the shader's sum expects.

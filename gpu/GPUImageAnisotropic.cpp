@@ -19,6 +19,8 @@ namespace
     constexpr int singlePassTensorUnit = 3;
     constexpr GLfloat transparent[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
 
+    GPUSize sizeOfField(const SxImageRgbaFloat& field) noexcept { return { (float) field.width, (float) field.height }; }
+
     uint8_t directionByte(float component) noexcept
     {
         return (uint8_t) std::clamp((int) (component * 64.0f + 128.0f), 0, 255);
@@ -28,7 +30,6 @@ namespace
     {
         filter.setInteger(tensorUnit, "tensorImageTexture");
         filter.setFloat(diffusionLoopBound(sigma, precision, false), "gauss_prec");
-        mapWholeTensorImage(filter);
     }
 }
 
@@ -36,7 +37,9 @@ int anisotropicPassCount(float angleStep) noexcept
 {
     if (! (angleStep > 0.0f))
         return 0;
-    return std::clamp((int) (360.0f / angleStep), 1, mostDiffusionPasses);
+    // Held in floating point first: a tiny step's quotient does not fit an int.
+    const float directions = std::clamp(360.0f / angleStep, 1.0f, (float) mostDiffusionPasses);
+    return (int) directions;
 }
 
 SxHeldImage<SxImageRgbaBytes> anisotropicOrientationImage(const SxImageRgbaFloat& field, float angleDegrees)
@@ -96,12 +99,13 @@ void GPUImageAnisotropic::renderToTexture(const GLfloat* vertices, const GLfloat
     if (preventRendering)
         return;
     outputIsValid = false;
-    if (field == nullptr || field->width <= 0 || field->height <= 0 || ! GPUImageOpenGLESContext::acquire()
-        || ! hasUsableProgram())
+    const ContextHold context;
+    if (field == nullptr || field->width <= 0 || field->height <= 0 || ! context || ! hasUsableProgram())
         return;
     bindFilterFramebuffer();
     if (! framebufferIsComplete || ! secondFramebufferIsComplete)
         return;
+    sendFieldMapping(*this, fieldMapping.value_or(wholeFieldMapping(inputTextureSize, sizeOfField(*field))));
     const GLfloat* upright = textureCoordinatesForRotation(GPURotation::none);
     for (passIndex = 0; passIndex < passCount; ++passIndex)
     {
@@ -116,6 +120,8 @@ void GPUImageAnisotropic::renderToTexture(const GLfloat* vertices, const GLfloat
         clearBoundFramebuffer(passIndex == 0 ? backgroundColor : transparent);
         const auto directions = makeOrientationImage((float) passIndex * angleStep);
         const BoundImageTexture tensor(multiPassTensorUnit, *directions);
+        if (! tensor.isUploaded())
+            return;
         glActiveTexture(GL_TEXTURE0 + sourceUnit);
         glBindTexture(GL_TEXTURE_2D, sourceTexture);
         const GLuint previous = passIndex == 0 ? sourceTexture : (odd ? outputTexture : secondTexture);
@@ -151,12 +157,19 @@ void GPUImageAnisotropicSinglePass::renderToTexture(const GLfloat* vertices, con
 {
     if (preventRendering)
         return;
-    if (field == nullptr || field->width <= 0 || field->height <= 0 || ! GPUImageOpenGLESContext::acquire())
+    const ContextHold context;
+    if (field == nullptr || field->width <= 0 || field->height <= 0 || ! context)
     {
         outputIsValid = false;
         return;
     }
     const auto directions = makeOrientationImage(0.0f);
     const BoundImageTexture tensor(singlePassTensorUnit, *directions);
+    if (! tensor.isUploaded())
+    {
+        outputIsValid = false;
+        return;
+    }
+    sendFieldMapping(*this, fieldMapping.value_or(wholeFieldMapping(inputTextureSize, sizeOfField(*field))));
     GPUImageTextureSamplingFilter::renderToTexture(vertices, textureCoordinates, sourceTexture);
 }

@@ -1,14 +1,17 @@
 #pragma once
+#include "GPUGuidedTileRuns.h"
 #include "GPUImageMultiPassTextureSamplingFilter.h"
 #include "SxSmartPtr.h"
+#include <optional>
 
 class SxImageRgbaBytes;
 class SxImageRgbaFloat;
 
 // Averaging along the stream lines of a tensor field (floats per pixel: unused, t11, t12, t22
-// of the symmetric T = [[t11, t12], [t12, t22]]), the field mapped onto the input by
-// mapTensorTile (GPUGuidedTileRuns.h). Stream lines run up to sqrt(2 × sigma) × precision steps of about 1.1
-// texels, shortened by the mask strength in the alpha byte (0: the pixel alone).
+// of the symmetric T = [[t11, t12], [t12, t22]]), the field mapped onto the input by a
+// GPUFieldMapping (GPUGuidedTileRuns.h). Stream lines run up to sqrt(2 × sigma) × precision
+// steps of about 1.1 pixels, shortened by the mask strength in the alpha byte (0: the pixel
+// alone).
 
 // The most directions one diffusion takes (one a degree).
 constexpr int mostDiffusionPasses = 360;
@@ -32,10 +35,15 @@ public:
                                   float precision);
     virtual SxHeldImage<SxImageRgbaBytes> makeOrientationImage(float angle) const;
 
+    // Where the input is a tile of a larger image and the field a part of a larger one;
+    // without one, both cover the same area whole.
+    void setFieldMapping(const GPUFieldMapping& mapping) { fieldMapping = mapping; }
+
     void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;
 
 private:
     const SxImageRgbaFloat* field = nullptr;
+    std::optional<GPUFieldMapping> fieldMapping;
     float angleStep = 0.0f;
     // Kept as the caller's; no shader reads it.
     float secondArgument = 0.0f;
@@ -49,9 +57,12 @@ public:
                                   float startAngle);
     virtual SxHeldImage<SxImageRgbaBytes> makeOrientationImage(float angle) const;
 
+    void setFieldMapping(const GPUFieldMapping& mapping) { fieldMapping = mapping; }
+
     void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;
 
 private:
     const SxImageRgbaFloat* field = nullptr;
+    std::optional<GPUFieldMapping> fieldMapping;
     float secondArgument = 0.0f;
 };

@@ -10,13 +10,7 @@ void GPUImageAnisotropicSmooth::setTensorImage(const SxImageRgbaBytes& image, fl
     tensorImage = &image;
     initWithShaders(defaultVertexShaderSource, anisotropicSmoothFragmentShaderSource(length, scale));
     setInteger(tensorTextureUnit, "tensorImageTexture");
-    setTensorMapping({ 0.0f, 0.0f }, { 1.0f, 1.0f });
-}
-
-void GPUImageAnisotropicSmooth::setTensorMapping(juce::Point<float> offset, juce::Point<float> scale)
-{
-    setFloatVector(offset, "tensorOffset");
-    setFloatVector(scale, "tensorScale");
+    fieldMapping.reset();
 }
 
 void GPUImageAnisotropicSmooth::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates,
@@ -24,15 +18,22 @@ void GPUImageAnisotropicSmooth::renderToTexture(const GLfloat* vertices, const G
 {
     if (preventRendering)
         return;
-    if (tensorImage == nullptr || tensorImage->isEmpty() || ! GPUImageOpenGLESContext::acquire())
+    const ContextHold context;
+    if (tensorImage == nullptr || tensorImage->isEmpty() || ! context)
     {
         outputIsValid = false;
         return;
     }
+    sendFieldMapping(*this, fieldMapping.value_or(wholeFieldMapping(
+                                inputTextureSize, { (float) tensorImage->width, (float) tensorImage->height })));
     glActiveTexture((GLenum) (GL_TEXTURE0 + tensorTextureUnit));
     tensorTexture = createLinearClampTexture();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tensorImage->width, tensorImage->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 tensorImage->data);
+    if (! uploadRgbaToBoundTexture(tensorImage->data, tensorImage->width, tensorImage->height))
+    {
+        deleteTensorTexture();
+        outputIsValid = false;
+        return;
+    }
     // Stays bound on its unit through every pass; the passes bind their sources on unit 2.
     GPUImageMultiPassTextureSamplingFilter::renderToTexture(vertices, textureCoordinates, sourceTexture);
     deleteTensorTexture();

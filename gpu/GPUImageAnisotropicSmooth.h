@@ -1,5 +1,7 @@
 #pragma once
+#include "GPUGuidedTileRuns.h"
 #include "GPUImageMultiPassTextureSamplingFilter.h"
+#include <optional>
 
 class SxImageRgbaBytes;
 
@@ -13,9 +15,9 @@ public:
     // The set-up: keeps the orientation image (not owned; it must outlive the render) and
     // builds the program for the length and scale (see anisotropicSmoothFragmentShaderSource).
     virtual void setTensorImage(const SxImageRgbaBytes& image, float length, float scale);
-    // Where the input's texture coordinates fall in the orientation image: offset + t × scale
-    // (0 and 1 when both cover the same area, as after setTensorImage).
-    void setTensorMapping(juce::Point<float> offset, juce::Point<float> scale);
+    // Where the input is a tile of a larger image and the orientation image a part of a larger
+    // field; without one, both cover the same area whole.
+    void setFieldMapping(const GPUFieldMapping& mapping) { fieldMapping = mapping; }
 
     // Uploads the orientation image for the duration of the render, on texture unit 4.
     void renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;
@@ -26,5 +28,6 @@ private:
 
     static constexpr int tensorTextureUnit = 4;
     const SxImageRgbaBytes* tensorImage = nullptr;
+    std::optional<GPUFieldMapping> fieldMapping;
     GLuint tensorTexture = 0;
 };

@@ -86,7 +86,10 @@ void GPUImageMaskBlend::deleteOutputTexture()
 
 void GPUImageMaskBlend::deleteMaskTexture()
 {
-    if (maskTexture == 0 || ! GPUImageOpenGLESContext::acquire())
+    if (maskTexture == 0)
+        return;
+    const ContextHold context;
+    if (! context)
         return;
     glActiveTexture((GLenum) (GL_TEXTURE0 + maskTextureUnit));
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -65,7 +65,8 @@ void GPUImageSaturateContrastGamma::setGamma(float value)
 void GPUImageSaturateContrastGamma::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates,
                                                     GLuint sourceTexture)
 {
-    if (hasUsableProgram() && GPUImageOpenGLESContext::acquire())
+    const ContextHold context;
+    if (hasUsableProgram() && context)
     {
         program->use();
         glUniform3f(program->uniformIndex("CONVERSION_MATRIX"), conversionWeights[0], conversionWeights[1],

@@ -22,8 +22,5 @@ void GPUImageEdgeFlowEdgeAware::setUpEdgeFlow(const SxImageRgbaBytes& tensorImag
     setGuideImage(1, edges.get(), edgeTextureUnit);
     setInteger(tensorTextureUnit, "tensorImageTexture");
     setInteger(edgeTextureUnit, "edgeMap");
-    setFloat((float) tensor->width, "tensorWidth");
-    setFloat((float) tensor->height, "tensorHeight");
     setFloat(std::isfinite(sigma) ? sigma : 0.0f, "SIGMA");
-    mapWholeTensorImage(*this);
 }

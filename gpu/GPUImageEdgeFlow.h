@@ -21,8 +21,9 @@ public:
 class GPUImageEdgeFlowEdgeAware : public GPUImageGuidedMultiPassFilter
 {
 public:
-    // Keeps copies of the tensor image and of the mask (as opaque grey). The pass count is
-    // set afterwards (setPassCount).
+    // Keeps copies of the tensor image (the part of the field under the tile) and of the mask
+    // (as opaque grey). The pass count, and where the field lies under the tile
+    // (sendFieldMapping), are set afterwards.
     virtual void setUpEdgeFlow(const SxImageRgbaBytes& tensorImage, const SxImageAlphaByte& edgeMask, float length,
                                float sigma, float documentScale);
 private:

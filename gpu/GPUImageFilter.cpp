@@ -118,7 +118,8 @@ void GPUImageFilter::initWithShaders(const juce::String& vertexSource, const juc
     preventRendering = false;
     inputRotation = GPURotation::none;
     setBackgroundColor(0.0f, 0.0f, 0.0f, 0.0f);
-    if (! GPUImageOpenGLESContext::acquire())
+    const ContextHold context;
+    if (! context)
         return; // no program: the filter draws nothing
 
     program = programFromCache(vertexSource, fragmentSource);
@@ -148,8 +149,9 @@ bool GPUImageFilter::linkProgramIfNeeded()
 // A cached program stays alive in the cache; any other is deleted with the last reference.
 void GPUImageFilter::releaseProgram()
 {
-    if (program != nullptr)
-        GPUImageOpenGLESContext::acquire();
+    if (program == nullptr)
+        return;
+    const ContextHold context;
     program.reset();
 }
 
@@ -202,7 +204,7 @@ void GPUImageFilter::deleteFramebuffer(GLuint& name, bool& complete)
 {
     if (name == 0)
         return;
-    GPUImageOpenGLESContext::acquire();
+    const ContextHold context;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &name);
     name = 0;
@@ -247,7 +249,7 @@ int GPUImageFilter::useExternalOutput(GLuint externalFramebuffer, GLuint externa
     framebuffer = externalFramebuffer;
     outputTexture = externalTexture;
     inputTextureSize = size;
-    GPUImageOpenGLESContext::acquire();
+    const ContextHold context;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     framebufferIsComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     return 0;
@@ -258,7 +260,8 @@ void GPUImageFilter::renderToTexture(const GLfloat* vertices, const GLfloat* tex
     if (preventRendering)
         return;
     outputIsValid = false;
-    if (! GPUImageOpenGLESContext::acquire() || ! hasUsableProgram())
+    const ContextHold context;
+    if (! context || ! hasUsableProgram())
         return;
     bindFilterFramebuffer();
     if (framebuffer == 0 || ! framebufferIsComplete)
@@ -307,7 +310,8 @@ void GPUImageFilter::setFloatVector(juce::Point<float> value, const juce::String
 
 void GPUImageFilter::uploadUniforms()
 {
-    if (! GPUImageOpenGLESContext::acquire() || program == nullptr)
+    const ContextHold context;
+    if (! context || program == nullptr)
         return;
     program->use();
     sendUniforms(*program, integerUniforms, floatUniforms, vectorUniforms);
@@ -342,7 +346,8 @@ void GPUImageFilter::forceProcessingAtSizeRespectingAspect(GPUSize size)
 
 bool GPUImageFilter::readOutputInto(uint8_t* destination, GPUSize expectedSize)
 {
-    if (! GPUImageOpenGLESContext::acquire() || ! outputIsValid)
+    const ContextHold context;
+    if (! context || ! outputIsValid)
         return false;
     bindOutputFramebuffer();
     glReadPixels(0, 0, pixels(expectedSize.width), pixels(expectedSize.height), GL_RGBA, GL_UNSIGNED_BYTE, destination);

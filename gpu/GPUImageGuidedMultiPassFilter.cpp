@@ -5,7 +5,7 @@
 
 BoundImageTexture::BoundImageTexture(int textureUnit, const SxImageRgbaBytes& image) : unit(textureUnit)
 {
-    texture.upload(unit, image.data, image.width, image.height, false);
+    uploaded = texture.upload(unit, image.data, image.width, image.height, false);
 }
 
 BoundImageTexture::~BoundImageTexture() { texture.release(unit); }
@@ -21,7 +21,8 @@ void GPUImageGuidedMultiPassFilter::renderToTexture(const GLfloat* vertices, con
 {
     if (preventRendering)
         return;
-    if (! GPUImageOpenGLESContext::acquire())
+    const ContextHold context;
+    if (! context)
     {
         outputIsValid = false;
         return;
@@ -37,6 +38,11 @@ void GPUImageGuidedMultiPassFilter::renderToTexture(const GLfloat* vertices, con
                 return;
             }
             bound[i] = std::make_unique<BoundImageTexture>(guides[i].unit, *guides[i].image);
+            if (! bound[i]->isUploaded())
+            {
+                outputIsValid = false;
+                return;
+            }
         }
     GPUImageMultiPassTextureSamplingFilter::renderToTexture(vertices, textureCoordinates, sourceTexture);
 }

@@ -14,10 +14,13 @@ public:
     ~BoundImageTexture();
     BoundImageTexture(const BoundImageTexture&) = delete;
     BoundImageTexture& operator=(const BoundImageTexture&) = delete;
+    // Whether GL took the image's bytes.
+    bool isUploaded() const noexcept { return uploaded; }
 
 private:
     int unit;
     GPUUploadedTexture texture;
+    bool uploaded = false;
 };
 
 // A multi-pass filter that reads up to two guide images (a tensor image, an edge map) on

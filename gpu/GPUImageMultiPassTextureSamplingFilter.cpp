@@ -26,7 +26,8 @@ void GPUImageMultiPassTextureSamplingFilter::initWithShaders(const juce::String&
 
 void GPUImageMultiPassTextureSamplingFilter::initializeOutputTexture()
 {
-    if (! GPUImageOpenGLESContext::acquire())
+    const ContextHold context;
+    if (! context)
         return;
     glActiveTexture(GL_TEXTURE1);
     outputTexture = createLinearClampTexture();
@@ -106,7 +107,8 @@ void GPUImageMultiPassTextureSamplingFilter::renderToTexture(const GLfloat* vert
     if (preventRendering)
         return;
     outputIsValid = false;
-    if (! GPUImageOpenGLESContext::acquire() || ! hasUsableProgram())
+    const ContextHold context;
+    if (! context || ! hasUsableProgram())
         return;
     bindFilterFramebuffer();
     if (! framebufferIsComplete || ! secondFramebufferIsComplete)

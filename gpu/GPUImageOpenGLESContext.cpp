@@ -71,14 +71,15 @@ GPUImageOpenGLESContext::~GPUImageOpenGLESContext()
 bool GPUImageOpenGLESContext::acquire()
 {
     auto& context = sharedContext();
-    std::lock_guard<std::mutex> guard(context.lock);
+    std::unique_lock<std::mutex> guard(context.lock);
     if (! context.createEglContext())
         return false;
 
-    if (context.heldByAnotherThread())
+    if (! context.waitForTurn(guard))
     {
         if (! context.refusalLogged)
-            juce::Logger::writeToLog("GPU: the shared GL context is held by another thread; GPU work on this thread is skipped");
+            juce::Logger::writeToLog("GPU: another thread held the shared GL context for longer than "
+                                     + juce::String(context.turnWaitLimit.count()) + " ms; GPU work on this thread failed");
         context.refusalLogged = true;
         return false;
     }
@@ -95,18 +96,47 @@ bool GPUImageOpenGLESContext::acquire()
     return true;
 }
 
+bool GPUImageOpenGLESContext::waitForTurn(std::unique_lock<std::mutex>& guard)
+{
+    return turnEnded.wait_for(guard, turnWaitLimit, [this] { return ! heldByAnotherThread(); });
+}
+
+std::chrono::milliseconds GPUImageOpenGLESContext::getTurnWaitLimit()
+{
+    auto& context = sharedContext();
+    std::lock_guard<std::mutex> guard(context.lock);
+    return context.turnWaitLimit;
+}
+
+ScopedContextTurnWaitLimit::ScopedContextTurnWaitLimit(std::chrono::milliseconds limit)
+{
+    auto& context = GPUImageOpenGLESContext::sharedContext();
+    std::lock_guard<std::mutex> guard(context.lock);
+    previous = context.turnWaitLimit;
+    context.turnWaitLimit = limit;
+}
+
+ScopedContextTurnWaitLimit::~ScopedContextTurnWaitLimit()
+{
+    auto& context = GPUImageOpenGLESContext::sharedContext();
+    std::lock_guard<std::mutex> guard(context.lock);
+    context.turnWaitLimit = previous;
+}
+
 void GPUImageOpenGLESContext::release()
 {
     auto& context = sharedContext();
     std::lock_guard<std::mutex> guard(context.lock);
-    if (! context.createEglContext())
-        return;
-    if (context.heldByAnotherThread())
+    // Only the holder counts down: a stray release elsewhere must not shorten the holder's
+    // turn, nor leave a debt that the next thread's first release would pay off mid-pass.
+    if (! context.createEglContext() || ! context.heldByCallingThread())
         return;
 
-    --context.useCount;
-    if (context.useCount <= 0 && context.heldByCallingThread())
+    if (--context.useCount <= 0)
+    {
+        context.useCount = 0;
         context.dropFromCallingThread();
+    }
 }
 
 void GPUImageOpenGLESContext::detachFromThread()
@@ -252,7 +282,7 @@ bool GPUImageOpenGLESContext::abandonCreation(const char* failedStep)
     creationFailed = true;
     juce::Logger::writeToLog(juce::String("GPU: the shared GL context is unavailable (") + failedStep
                              + ", EGL error 0x" + juce::String::toHexString((int) error)
-                             + "); GPU passes will leave their images unchanged");
+                             + "); GPU passes cannot run");
     return false;
 }
 
@@ -260,6 +290,7 @@ void GPUImageOpenGLESContext::dropFromCallingThread()
 {
     eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     holder = std::thread::id();
+    turnEnded.notify_all();
 }
 
 void GPUImageOpenGLESContext::noteThreadHoldsContext()

@@ -18,12 +18,12 @@ void GPUImageOutput::cleanup()
 // The storage is given later by whoever renders or uploads into the texture.
 void GPUImageOutput::initializeOutputTexture()
 {
-    if (! GPUImageOpenGLESContext::acquire())
+    const ContextHold context;
+    if (! context)
         return;
     glActiveTexture(GL_TEXTURE0);
     outputTexture = createLinearClampTexture();
     glBindTexture(GL_TEXTURE_2D, 0);
-    GPUImageOpenGLESContext::release();
 }
 
 void GPUImageOutput::setInputTextureForTarget(GPUImageInput* target, int textureIndex)
@@ -69,9 +69,12 @@ void GPUImageOutput::removeAllTargets()
 
 void GPUImageOutput::deleteOutputTexture()
 {
-    GPUImageOpenGLESContext::acquire();
     if (outputTexture != 0)
-        glDeleteTextures(1, &outputTexture);
+    {
+        const ContextHold context;
+        if (context)
+            glDeleteTextures(1, &outputTexture);
+    }
     outputTexture = 0;
     outputIsValid = false;
 }

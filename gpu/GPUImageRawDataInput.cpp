@@ -1,4 +1,5 @@
 #include "GPUImageRawDataInput.h"
+#include "GLTexture.h"
 #include "GPUImageOpenGLESContext.h"
 
 void GPUImageRawDataInput::cleanup()
@@ -23,11 +24,12 @@ void GPUImageRawDataInput::upload(const uint8_t* bytes, GPUSize size)
 {
     uploadedSize = size;
     outputIsValid = false;
-    if (outputTexture == 0 || ! GPUImageOpenGLESContext::acquire())
+    const ContextHold context;
+    if (outputTexture == 0 || ! context)
         return;
     glBindTexture(GL_TEXTURE_2D, outputTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, (GLsizei) size.width, (GLsizei) size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
-    outputIsValid = true;
+    // A refused upload leaves the frame unavailable: the chain then draws nothing to read back.
+    outputIsValid = uploadRgbaToBoundTexture(bytes, (int) size.width, (int) size.height);
 }
 
 void GPUImageRawDataInput::processData()

@@ -70,7 +70,10 @@ uint8_t depthByteOf(float depth, float minimum, float range) noexcept
 
 GPUImageShadowFilter::~GPUImageShadowFilter()
 {
-    if (depthTexture.getName() != 0 && GPUImageOpenGLESContext::acquire())
+    if (depthTexture.getName() == 0)
+        return;
+    const ContextHold context;
+    if (context)
         depthTexture.release(depthTextureUnit);
 }
 

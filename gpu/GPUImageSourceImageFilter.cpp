@@ -33,7 +33,11 @@ void GPUImageSourceImageFilter::renderToTexture(const GLfloat* vertices, const G
         outputIsValid = false;
         return;
     }
+    sourceUploaded = false;
     GPUImageFilter::renderToTexture(vertices, textureCoordinates, frameTexture);
+    // Drawn from a second image GL refused, the frame would be the shader's reading of black.
+    if (! sourceUploaded)
+        outputIsValid = false;
     deleteSourceTexture();
 }
 
@@ -46,7 +50,7 @@ void GPUImageSourceImageFilter::bindExtraInputs()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sourceWidth, sourceHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, sourcePixels);
+    sourceUploaded = uploadRgbaToBoundTexture(sourcePixels, sourceWidth, sourceHeight);
 }
 
 void GPUImageSourceImageFilter::deleteOutputTexture()
@@ -57,7 +61,10 @@ void GPUImageSourceImageFilter::deleteOutputTexture()
 
 void GPUImageSourceImageFilter::deleteSourceTexture()
 {
-    if (sourceTexture == 0 || ! GPUImageOpenGLESContext::acquire())
+    if (sourceTexture == 0)
+        return;
+    const ContextHold context;
+    if (! context)
         return;
     glActiveTexture((GLenum) (GL_TEXTURE0 + sourceTextureUnit));
     glBindTexture(GL_TEXTURE_2D, 0);

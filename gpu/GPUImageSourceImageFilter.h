@@ -36,4 +36,5 @@ private:
     juce::Point<float> sourceScale { 1.0f, 1.0f };
     bool nearestSampling = false;
     GLuint sourceTexture = 0;
+    bool sourceUploaded = false;
 };

@@ -54,8 +54,10 @@ bool GPUImageTwoPassFilter::linkSecondProgramIfNeeded()
 
 void GPUImageTwoPassFilter::releaseSecondProgram()
 {
-    if (secondProgram != nullptr)
-        GPUImageOpenGLESContext::acquire();
+    if (secondProgram == nullptr)
+        return;
+    // A program still alive here is deleted with its last reference, which needs the context.
+    const ContextHold context;
     secondProgram.reset();
 }
 
@@ -76,7 +78,8 @@ void GPUImageTwoPassFilter::setSecondFloatVector(juce::Point<float> value, const
 
 void GPUImageTwoPassFilter::uploadSecondUniforms()
 {
-    if (! GPUImageOpenGLESContext::acquire() || secondProgram == nullptr)
+    const ContextHold context;
+    if (! context || secondProgram == nullptr)
         return;
     secondProgram->use();
     sendUniforms(*secondProgram, secondIntegerUniforms, secondFloatUniforms, secondVectorUniforms);
@@ -90,7 +93,8 @@ void GPUImageTwoPassFilter::cleanup()
 
 void GPUImageTwoPassFilter::initializeOutputTexture()
 {
-    if (! GPUImageOpenGLESContext::acquire())
+    const ContextHold context;
+    if (! context)
         return;
     glActiveTexture(GL_TEXTURE0);
     outputTexture = createLinearClampTexture();

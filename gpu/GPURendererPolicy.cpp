@@ -40,6 +40,10 @@ bool preferCpuForPass(GPUPass pass, const juce::String& renderer)
         // (bench/gpu_colour_tone.cpp, 4000 x 3000, 15 cores: 0.27 s against 0.42 s), and keeps
         // the superpixel bins of existing renders as they were.
         case GPUPass::rgbToLab: return true;
+        // The stylized watercolours' dab layer in row bands beats llvmpipe's pass, upload and
+        // read-back included (bench/stylized_watercolour.cpp BM_DabPass, 15 cores, medians of
+        // 5: 1500 x 1000 in 33 ms against 37 ms, 4000 x 3000 in 198 ms against 268 ms).
+        case GPUPass::multiplyDabs: return true;
     }
     return false;
 }

@@ -10,7 +10,8 @@ enum class GPUPass
     gaussianBlur,
     structureTensorField,
     anisotropicSmooth,
-    rgbToLab
+    rgbToLab,
+    multiplyDabs
 };
 
 // Whether the GL_RENDERER string names a software rasteriser (llvmpipe).

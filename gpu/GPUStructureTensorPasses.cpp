@@ -43,7 +43,7 @@ namespace
         filter.useProgramCache = true;
         filter.checkCachedSource = true;
         filter.setTensorImage(*orientationTile, settings.length, settings.scale);
-        filter.setTensorMapping({ under.offsetX, under.offsetY }, { under.scaleX, under.scaleY });
+        filter.setFieldMapping(fieldMappingUnderTile(tile, sizeOf(source), sizeOf(orientation), under));
         filter.setPassCount(settings.iterations);
         return renderGuidedTile(image, source, tile, filter);
     }
@@ -158,8 +158,9 @@ bool gpuAnisotropicSmooth(SxImageRgbaBytes& image, const SxImageRgbaBytes& orien
     if (! context || image.isEmpty() || orientation.isEmpty())
         return false;
     const SmoothingSettings settings { length, scale, std::clamp(iterations, 1, mostSmoothingIterations) };
-    const auto plan = planTiles(sizeOf(image), (float) anisotropicSmoothOverlap(length, scale, settings.iterations),
-                                tileLimit, queryMaxTextureSize());
+    const auto plan = planTilesWithSecondaries(sizeOf(image),
+                                               (float) anisotropicSmoothOverlap(length, scale, settings.iterations),
+                                               tileLimit, queryMaxTextureSize(), { sizeOf(orientation) });
     if (plan.isRefused())
         return false;
     // Every tile reads the unsmoothed copy; a tile that gives nothing puts it all back.

@@ -75,17 +75,10 @@ namespace
     }
 }
 
-ContextHold::ContextHold() : held(GPUImageOpenGLESContext::acquire()) {}
-
-ContextHold::~ContextHold()
-{
-    if (held)
-        GPUImageOpenGLESContext::release();
-}
-
 bool createFramebufferWithTexture(GLuint& framebuffer, GLuint& texture, int width, int height)
 {
-    if (! GPUImageOpenGLESContext::acquire())
+    const ContextHold context;
+    if (! context)
         return false;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -115,12 +108,13 @@ bool fitsInOneTexture(int size)
 }
 
 bool runFilterChainInTiles(SxImageRgbaBytes& image, GPUImageInput& firstFilter, GPUImageOutput& lastFilter,
-                           float overlap, int tileLimit, const GPUTileStart& onTileStart)
+                           float overlap, int tileLimit, const GPUTileStart& onTileStart,
+                           std::initializer_list<GPUSize> secondaries)
 {
     const ContextHold context;
     if (! context || image.isEmpty())
         return false;
-    const auto plan = planTiles(sizeOf(image), overlap, tileLimit, queryMaxTextureSize());
+    const auto plan = planTilesWithSecondaries(sizeOf(image), overlap, tileLimit, queryMaxTextureSize(), secondaries);
     if (plan.isRefused())
         return false;
     if (! plan.isSingleTile())

@@ -1,24 +1,10 @@
 #pragma once
+#include "GPUImageOpenGLESContext.h"
 #include "GPUImageOutput.h"
 #include "GPUTiles.h"
 #include <functional>
 
 class SxImageRgbaBytes;
-
-// Holds the shared context for the scope of a call; false when it could not be taken (none,
-// or another thread holds it).
-class ContextHold
-{
-public:
-    ContextHold();
-    ~ContextHold();
-    ContextHold(const ContextHold&) = delete;
-    ContextHold& operator=(const ContextHold&) = delete;
-    explicit operator bool() const noexcept { return held; }
-
-private:
-    bool held;
-};
 
 // Runs a connected filter chain over an image in tiles. Filters that sample neighbours need
 // an overlap: each tile is widened by it on every side, processed whole, and only its inner
@@ -46,10 +32,13 @@ using GPUTileStart = std::function<void(const GPUTile&)>;
 
 // Feeds the chain from the first filter to the last (built, set up and connected by the caller,
 // who also cleans it up) with the image, tile by tile, and writes the results into the image.
-// Tiles come from planTiles for this GL, overlap and tile limit. False, leaving the image as
-// it was, when the context cannot be had, the plan is refused or a tile's chain gives nothing.
+// Tiles come from planTilesWithSecondaries for this GL, overlap, tile limit and the sizes of
+// the images the chain reads beside the image (cut per tile by onTileStart). False, leaving
+// the image as it was, when the context cannot be had, the plan is refused or a tile's chain
+// gives nothing.
 bool runFilterChainInTiles(SxImageRgbaBytes& image, GPUImageInput& firstFilter, GPUImageOutput& lastFilter,
-                           float overlap, int tileLimit, const GPUTileStart& onTileStart = {});
+                           float overlap, int tileLimit, const GPUTileStart& onTileStart = {},
+                           std::initializer_list<GPUSize> secondaries = {});
 
 // Sends the whole image, untiled, through a pass-through filter and back; false, leaving the
 // image unchanged, when that cannot be done. Needs no lock of the GUI toolkit.

@@ -101,6 +101,64 @@ GPUTilePlan planTiles(GPUSize size, float overlap, int tileLimit, int maxTexture
 
 namespace
 {
+    // secondaryTileFor rounds a part outwards and widens it by a pixel each way: at most this
+    // many pixels beyond the exact extent of the tile on the secondary image.
+    constexpr int secondaryWidening = 3;
+
+    // The most pixels of a secondary axis under one tile of the plan: the tile's outer extent
+    // at the secondary's scale, widened, and never more than the secondary has.
+    int64_t secondaryPartExtent(const GPUTilePlan& plan, float imageExtent, float secondaryExtent) noexcept
+    {
+        const double outer = plan.isSingleTile() ? (double) imageExtent
+                                                 : std::min((double) imageExtent, (double) plan.tileEdge + 2.0 * plan.overlap);
+        const double part = std::ceil(outer * (double) secondaryExtent / (double) imageExtent) + secondaryWidening;
+        return (int64_t) std::min(part, std::ceil((double) secondaryExtent));
+    }
+
+    // The largest tile edge at which a secondary axis's parts fit: the limit less the widening,
+    // at the image's scale, less the overlap on both sides.
+    int64_t largestEdgeForSecondary(float imageExtent, float secondaryExtent, int overlap, int maxTextureSize) noexcept
+    {
+        const double perImagePixel = (double) secondaryExtent / (double) imageExtent;
+        return (int64_t) std::floor((double) (maxTextureSize - secondaryWidening) / perImagePixel) - 2 * (int64_t) overlap;
+    }
+}
+
+bool secondaryPartsFit(const GPUTilePlan& plan, GPUSize secondary, int maxTextureSize) noexcept
+{
+    if (plan.isRefused() || plan.size.width <= 0.0f || plan.size.height <= 0.0f)
+        return false;
+    return secondaryPartExtent(plan, plan.size.width, secondary.width) <= maxTextureSize
+           && secondaryPartExtent(plan, plan.size.height, secondary.height) <= maxTextureSize;
+}
+
+GPUTilePlan planTilesWithSecondaries(GPUSize size, float overlap, int tileLimit, int maxTextureSize,
+                                     std::initializer_list<GPUSize> secondaries, int preferredEdge) noexcept
+{
+    const auto allFit = [&](const GPUTilePlan& plan) {
+        for (const GPUSize& secondary : secondaries)
+            if (! (secondary.width > 0.0f && secondary.height > 0.0f) || ! secondaryPartsFit(plan, secondary, maxTextureSize))
+                return false;
+        return true;
+    };
+    GPUTilePlan plan = planTiles(size, overlap, tileLimit, maxTextureSize, preferredEdge);
+    if (plan.isRefused() || allFit(plan))
+        return plan;
+    // The overlap of a tiled plan, as planTiles rounds it.
+    const int tiledOverlap = overlap > 0.0f ? (int) std::ceil(std::min(overlap, std::max(size.width, size.height))) : 0;
+    int64_t edge = tileLimit;
+    for (const GPUSize& secondary : secondaries)
+        if (secondary.width > 0.0f && secondary.height > 0.0f)
+            edge = std::min({ edge, largestEdgeForSecondary(size.width, secondary.width, tiledOverlap, maxTextureSize),
+                              largestEdgeForSecondary(size.height, secondary.height, tiledOverlap, maxTextureSize) });
+    plan = edge > 0 ? planTiles(size, overlap, (int) edge, maxTextureSize, preferredEdge) : GPUTilePlan {};
+    if (! plan.isRefused() && ! allFit(plan))
+        plan.tileEdge = 0;
+    return plan;
+}
+
+namespace
+{
     // One axis of secondaryTileFor: the first and last secondary pixel, offset and scale.
     struct SecondaryAxis
     {

@@ -3,6 +3,7 @@
 #include "SxImageTypes.h"
 #include "SxSmartPtr.h"
 #include <cstdint>
+#include <initializer_list>
 
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
@@ -73,6 +74,16 @@ struct GPUTilePlan
 // image, or an overlap that is not a number.
 GPUTilePlan planTiles(GPUSize size, float overlap, int tileLimit, int maxTextureSize,
                       int preferredEdge = preferredTileEdge) noexcept;
+
+// The plan of a pass that also reads images covering the whole image at other sizes (a
+// blend's second image, a tensor field), each cut per tile by secondaryTileFor: the tile edge
+// shrinks until every such part fits the texture limit as well. Refused when not even a tile
+// of one pixel (with its overlap) would.
+GPUTilePlan planTilesWithSecondaries(GPUSize size, float overlap, int tileLimit, int maxTextureSize,
+                                     std::initializer_list<GPUSize> secondaries,
+                                     int preferredEdge = preferredTileEdge) noexcept;
+// Whether the part of the secondary image under every tile of the plan fits the limit.
+bool secondaryPartsFit(const GPUTilePlan& plan, GPUSize secondary, int maxTextureSize) noexcept;
 
 // Where a secondary image (a tensor field, noise, a small copy) that covers the whole image at
 // another size lies under a tile: the rectangle onto which the tile's outer rectangle maps at

@@ -79,8 +79,9 @@ namespace
             return false;
         filter.setStrength(strength);
         BlendInputsUnderTile inputs { base, source, filter, mask, {}, {} };
+        // The second image is cut per tile too, so the tiles shrink until its parts fit.
         const bool drawn = runFilterChainInTiles(base, filter, filter, 0.0f, tileLimit,
-                                                 [&inputs](const GPUTile& tile) { inputs(tile); });
+                                                 [&inputs](const GPUTile& tile) { inputs(tile); }, { sizeOf(source) });
         filter.cleanup();
         return drawn;
     }
@@ -184,8 +185,9 @@ bool gpuHandTintComposite(SxImageRgbaBytes& base, const SxImageRgbaBytes& source
 bool gpuApplyLookupTable(SxImageRgbaBytes& image, const SxImageRgbaBytes& lookup, float strength)
 {
     const ContextHold context;
+    // The lookup image goes up whole: a limit below its side refuses the pass.
     if (! context || ! isUsable(image) || lookup.isEmpty() || lookup.width != lookupImageSide
-        || lookup.height != lookupImageSide || ! std::isfinite(strength))
+        || lookup.height != lookupImageSide || ! std::isfinite(strength) || ! fitsInOneTexture(lookupImageSide))
         return false;
     GPUImageLookupTable filter(lookup);
     filter.initializeOutputTextureIfNeeded();

@@ -13,8 +13,8 @@ public:
     GPUUploadedTexture& operator=(const GPUUploadedTexture&) = delete;
 
     // Makes the texture on the unit (left active and bound) and fills it with width × height
-    // RGBA bytes; nearest: NEAREST instead of LINEAR sampling.
-    void upload(int unit, const uint8_t* pixels, int width, int height, bool nearest)
+    // RGBA bytes; nearest: NEAREST instead of LINEAR sampling. False when GL refused the bytes.
+    bool upload(int unit, const uint8_t* pixels, int width, int height, bool nearest)
     {
         glActiveTexture((GLenum) (GL_TEXTURE0 + unit));
         name = createLinearClampTexture();
@@ -23,7 +23,7 @@ public:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        return uploadRgbaToBoundTexture(pixels, width, height);
     }
 
     void release(int unit)

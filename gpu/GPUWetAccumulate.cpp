@@ -195,8 +195,10 @@ bool gpuWetAccumulate(SxImageRgbaBytes& result, const SxImageRgbaBytes& tensor, 
     const float scale = (float) std::max(result.width, result.height) / 1024.0f * scaleMultiplier;
     // A wash weight beyond what the counts were made for would multiply the passes unbounded.
     const float w = std::clamp(passWeight, 0.0f, 2.0f);
-    const GPUTilePlan plan = planTiles(size, (float) wetReach(palette, w, sigmaTerm, boostFlag, scale), tileLimit,
-                                       queryMaxTextureSize(), wetAccumulateTileEdge);
+    const GPUTilePlan plan = planTilesWithSecondaries(size, (float) wetReach(palette, w, sigmaTerm, boostFlag, scale),
+                                                      tileLimit, queryMaxTextureSize(),
+                                                      { { (float) tensor.width, (float) tensor.height } },
+                                                      wetAccumulateTileEdge);
     WetPrograms programs;
     if (plan.isRefused() || ! programs.areLinked())
         return false;

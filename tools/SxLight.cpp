@@ -1,5 +1,6 @@
 #include "SxLight.h"
 #include <cmath>
+#include "SxLightDirection.h"
 #include "SxPropertySet.h"
 
 SxLight::SxLight(float azimuth, float elevation, PackedColor colour) : lightColor(colour)
@@ -11,13 +12,8 @@ SxLight::SxLight(float azimuth, float elevation, PackedColor colour) : lightColo
 
 std::array<float, 3> SxLight::getLightDirection() const noexcept
 {
-    const double lower = lightElevationLowerModifier, upper = lightElevationUpperModifier;
-    const double e = (lower + (upper - lower) * lightDirection.elevation) * M_PI / 2.0;
-    const double a = 2.0 * M_PI * lightDirection.azimuth;
-    const double v[3] = { std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e) };
-    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    const double k = length > 0.0 ? 1.0 / length : 0.0;
-    return { (float) (v[0] * k), (float) (v[1] * k), (float) (v[2] * k) };
+    return lightDirectionVector(lightDirection.azimuth, lightDirection.elevation, lightElevationLowerModifier,
+                                lightElevationUpperModifier);
 }
 
 namespace

@@ -68,7 +68,26 @@ public:
             result->copyPixelsFrom(*renderRequest.input);
             result->mixWithColor(p.colour, p.amount);
         }
+        if (const juce::String reason = getFailure(); reason.isNotEmpty())
+        {
+            // Half drawn, as a style whose GPU pass could not run leaves its result.
+            if (result != nullptr)
+                result->fill(packed::make(255, 0, 0, 0));
+            failRender(reason);
+        }
         renderCount.fetch_add(1);
+    }
+
+    // Every render from now fails with the reason (none: they succeed again).
+    void failRendersWith(const juce::String& reason)
+    {
+        const std::lock_guard<std::mutex> guard(paramLock);
+        failure = reason;
+    }
+    juce::String getFailure() const
+    {
+        const std::lock_guard<std::mutex> guard(paramLock);
+        return failure;
     }
 
     // The expected pixel of this layer over a given input pixel.
@@ -87,6 +106,7 @@ public:
 private:
     mutable std::mutex paramLock;
     Params params;
+    juce::String failure;
 };
 
 // A solid opaque image of the given size.

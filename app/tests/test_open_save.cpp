@@ -443,3 +443,99 @@ TEST_F(MainComponentDocument, OpeningAnotherPhotoWhileAPreviewRendersWaitsForIt)
     ASSERT_TRUE(waitForPreview(*component));
     EXPECT_EQ(component->getDocument()->getWorkingImage()->width, component->workImage->width);
 }
+
+namespace
+{
+    // Keeps what is written to the toolkit's log while it is installed.
+    struct KeptLog : juce::Logger
+    {
+        KeptLog() { juce::Logger::setCurrentLogger(this); }
+        ~KeptLog() override { juce::Logger::setCurrentLogger(nullptr); }
+        void logMessage(const juce::String& message) override { lines.add(message); }
+        int count(const juce::String& start) const
+        {
+            int n = 0;
+            for (const auto& line : lines)
+                n += line.startsWith(start) ? 1 : 0;
+            return n;
+        }
+        juce::StringArray lines;
+    };
+
+    juce::Image shownOnCanvas(GenericAppComponent& component)
+    {
+        auto* canvas = component.getDocument();
+        return canvas->createComponentSnapshot(canvas->getLocalBounds(), true, 1.0f);
+    }
+
+    bool sameImages(const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    return false;
+        return true;
+    }
+}
+
+// A render whose pass cannot run (here a test style that says so, as a refused GPU pass
+// does): the preview keeps the last good picture and logs once for as long as it fails, the
+// save tells why and writes nothing, and a batch run ends with a non-zero code.
+TEST_F(MainComponentDocument, AFailedRenderIsToldAndShowsNoHalfPicture)
+{
+    component->openImage(jpeg("photo.jpg", 64, 48), false);
+    ASSERT_NE(component->effect(), nullptr);
+    ASSERT_TRUE(waitForPreview(*component));
+    const juce::Image good = shownOnCanvas(*component);
+
+    KeptLog log;
+    component->effect()->failRendersWith("the test pass could not run");
+    for (float amount : { 0.9f, 0.7f })
+    {
+        TestTintLayer::Params changed;
+        changed.amount = amount;
+        component->effect()->changeParams(changed);
+        ASSERT_TRUE(waitForPreview(*component));
+        EXPECT_TRUE(sameImages(shownOnCanvas(*component), good)) << "amount " << amount;
+    }
+    EXPECT_EQ(log.count("Render failed: the test pass could not run"), 1) << log.lines.joinIntoString("\n");
+
+    dialogs.saveAnswer = folder.getChildFile("result.png");
+    component->saveImage();
+    EXPECT_TRUE(sameImages(shownOnCanvas(*component), good)) << "after the save";
+    EXPECT_EQ(dialogs.errors,
+              juce::StringArray { "Cannot Save Image: The image could not be rendered: the test pass could not run." });
+    EXPECT_FALSE(folder.getChildFile("result.png").exists());
+    EXPECT_EQ(component->hiResResult, nullptr);
+
+    // Once the pass runs again, so does the preview.
+    component->effect()->failRendersWith({});
+    TestTintLayer::Params again;
+    again.amount = 0.2f;
+    component->effect()->changeParams(again);
+    ASSERT_TRUE(waitForPreview(*component));
+    EXPECT_FALSE(sameImages(shownOnCanvas(*component), good));
+}
+
+TEST_F(MainComponentDocument, ABatchWhoseRenderFailsEndsWithANonZeroCodeAndOneMessage)
+{
+    component.reset(); // one main component at a time
+    DocumentComponent batch;
+    batch.startUp();
+    batch.setFileDialogs(&dialogs);
+    for (Layer* style : batch.getCurrentCategory()->effects)
+        if (auto* tint = dynamic_cast<TestTintLayer*>(style))
+            tint->failRendersWith("the test pass could not run");
+    batch.batchMode = true;
+    batch.batchInputPath = jpeg("in.jpg", 32, 24).getFullPathName();
+    batch.batchOutputPath = folder.getChildFile("out.png").getFullPathName();
+    std::ostringstream told;
+    auto* const errorStream = std::cerr.rdbuf(told.rdbuf());
+    batch.runBatchRender();
+    std::cerr.rdbuf(errorStream);
+    EXPECT_EQ(batch.getPendingExitCode(), 1);
+    EXPECT_EQ(told.str(), "Cannot Save Image: The image could not be rendered: the test pass could not run.\n");
+    EXPECT_FALSE(folder.getChildFile("out.png").exists());
+}

@@ -300,3 +300,26 @@ TEST_F(BrushMaskGeneratorTest, ADabOnASecondThreadWaitsWhileTheSpriteRenderLockI
     EXPECT_TRUE(painted);
     EXPECT_GT(mask->getLinePointer(16)[16], 200);
 }
+
+// Without the context (kept by another thread) the dab cannot be drawn: the mask keeps every
+// byte it had, nothing is reported changed, and the dab stays recorded for the next repaint.
+TEST_F(BrushMaskGeneratorTest, ADabThatCannotBeDrawnLeavesTheMaskAndIsKeptForTheRepaint)
+{
+    Painter painter;
+    auto mask = blankMask(32, 32);
+    std::fill(mask->data, mask->data + 32 * 32, (uint8_t) 90);
+    const auto before = maskBytes(*mask);
+    SxRectF changed;
+    {
+        const ContextHeldByAnotherThread holder;
+        ASSERT_TRUE(holder.isHeld());
+        EXPECT_FALSE(painter.generator.addDab(PathPoint(16, 16), *mask, 20.0f, 1.0f, false, changed));
+    }
+    painter.generator.endStroke();
+    EXPECT_EQ(maskBytes(*mask), before);
+    EXPECT_TRUE(changed.right < changed.left || changed.bottom < changed.top);
+
+    painter.generator.renderAll(*mask, false);
+    EXPECT_GT(mask->getLinePointer(16)[16], 200) << "the kept dab is drawn by the repaint";
+    GPUImageOpenGLESContext::detachFromThread();
+}

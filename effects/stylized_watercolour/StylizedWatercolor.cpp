@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include "brushes/Sprite.h"
+#include "brushes/SpriteDabsOnCpu.h"
 #include "brushes/SpriteRendererMultiplyBrush.h"
 #include "brushes/SpriteSheet.h"
 #include "colour/SxBlendModes.h"
@@ -11,6 +12,7 @@
 #include "effects/EffectPresetBundle.h"
 #include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
+#include "gpu/GPURendererPolicy.h"
 #include "imaging/SxLuminanceTint.h"
 #include "imaging/SxOutlines.h"
 #include "imaging/SxPaperSupport.h"
@@ -169,7 +171,7 @@ std::vector<std::unique_ptr<Sprite>> sumivo::layOutDabs(const SpriteSheet& sheet
     return dabs;
 }
 
-bool sumivo::paintDabs(SxImageRgbaBytes& layer, const StylizedWatercolorSettings& look, float scale)
+bool sumivo::paintDabs(SxImageRgbaBytes& layer, const StylizedWatercolorSettings& look, float scale, DabRoad road)
 {
     layer.fill(packed::make(255, 255, 255, 255));
     SxImageRgbaBytes* atlas = loadResourceImage(atlasPack, "Sumivo_Brush_Atlas");
@@ -190,8 +192,19 @@ bool sumivo::paintDabs(SxImageRgbaBytes& layer, const StylizedWatercolorSettings
     SpriteSheetList sheets;
     sheets.push_back(&sheet);
     sheets.matchSheetSizes();
-    SpriteRendererMultiplyBrush renderer(sheets);
-    return renderer.renderSprites(layer, order, true, &layer, true, true, false);
+
+    const bool tryGpu = road == DabRoad::gpu || (road == DabRoad::faster && ! preferCpuForPass(GPUPass::multiplyDabs));
+    if (tryGpu)
+    {
+        // The layer is its own background: white, so a refused pass leaves it as it was.
+        SpriteRendererMultiplyBrush renderer(sheets);
+        if (renderer.renderSprites(layer, order, true, &layer, true, true, false))
+            return true;
+        if (road == DabRoad::gpu)
+            return false;
+    }
+    paintMultiplyDabsOnCpu(layer, order, sheets);
+    return true;
 }
 
 //==============================================================================
@@ -492,7 +505,9 @@ SxImageRgbaBytes& StylizedWatercolor::paintDabLayer(int width, int height, const
                                                     float scale)
 {
     SxImageRgbaBytes* layer = paintLayer.store(new SxImageRgbaBytes(width, height), {});
-    sumivo::paintDabs(*layer, look, scale);
+    // Without its dabs the picture would be paper and ink alone: the render fails instead.
+    if (! sumivo::paintDabs(*layer, look, scale))
+        failRender("the brush atlas \"" + juce::String(sumivo::atlasPack) + "\" is missing");
     return *layer;
 }
 

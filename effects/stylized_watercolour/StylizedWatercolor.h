@@ -82,9 +82,20 @@ namespace sumivo
     // Dab size f at the render scale.
     float dabSize(float paintSize, float scale) noexcept;
 
-    // The paint layer (opaque white) with the dabs multiplied onto it in one GPU pass. False
-    // when the atlas is missing or the pass could not run (the layer stays white).
-    bool paintDabs(SxImageRgbaBytes& layer, const StylizedWatercolorSettings& look, float scale);
+    // Where the dabs are drawn: the faster road for the renderer at hand (GPURendererPolicy),
+    // the GPU dab pass falling back to the CPU when it cannot run; or one road only.
+    enum class DabRoad
+    {
+        faster,
+        gpu,
+        cpu
+    };
+
+    // The paint layer (opaque white) with the dabs multiplied onto it, the same dab list on
+    // either road. False, the layer white, when the brush atlas is missing, or when the GPU
+    // road alone was asked for and could not run.
+    bool paintDabs(SxImageRgbaBytes& layer, const StylizedWatercolorSettings& look, float scale,
+                   DabRoad road = DabRoad::faster);
 }
 
 // The "Stylized" style: a paper or a colour, brush dabs painted on the GPU inside an area

@@ -1,5 +1,6 @@
 // The style render harness runs where there is no display: it never opens one, so an empty or
-// missing DISPLAY changes nothing.
+// missing DISPLAY changes nothing. Without a GL driver its GPU users either take their CPU road
+// or fail the render with one message.
 #include "OndelleTestSupport.h"
 
 #include "foundation/SxImageFileReader.h"
@@ -17,28 +18,30 @@
 
 namespace
 {
-    // Sets DISPLAY (or unsets it, with no value) for the life of the object.
-    class DisplayVariable
+    // Sets an environment variable (or unsets it, with no value) for the life of the object;
+    // the harness started meanwhile inherits it.
+    class EnvironmentVariable
     {
     public:
-        explicit DisplayVariable(std::optional<const char*> value)
+        EnvironmentVariable(const char* variableName, std::optional<const char*> value) : name(variableName)
         {
-            if (const char* old = std::getenv("DISPLAY"))
+            if (const char* old = std::getenv(name))
                 saved = old;
             if (value.has_value())
-                setenv("DISPLAY", *value, 1);
+                setenv(name, *value, 1);
             else
-                unsetenv("DISPLAY");
+                unsetenv(name);
         }
-        ~DisplayVariable()
+        ~EnvironmentVariable()
         {
             if (saved.has_value())
-                setenv("DISPLAY", saved->c_str(), 1);
+                setenv(name, saved->c_str(), 1);
             else
-                unsetenv("DISPLAY");
+                unsetenv(name);
         }
 
     private:
+        const char* name;
         std::optional<std::string> saved;
     };
 
@@ -82,14 +85,20 @@ namespace
         std::string path;
     };
 
-    int runHarness(const juce::File& in, const juce::File& out, juce::String& errors)
+    int runHarness(const juce::File& in, const juce::File& out, juce::String& errors, const char* style = "Watercolor",
+                   const juce::StringArray& settings = {})
     {
+        juce::StringArray arguments { CORVELLA_RENDER_STYLE_PATH, "--style", style, "--in", in.getFullPathName(),
+                                      "--out", out.getFullPathName() };
+        for (const auto& setting : settings)
+            arguments.addArray({ "--set", setting });
         juce::ChildProcess harness;
-        if (! harness.start(juce::StringArray { CORVELLA_RENDER_STYLE_PATH, "--style", "Watercolor", "--in",
-                                                in.getFullPathName(), "--out", out.getFullPathName() },
-                            juce::ChildProcess::wantStdErr))
+        if (! harness.start(arguments, juce::ChildProcess::wantStdErr))
             return -1;
         errors = harness.readAllProcessOutput();
+        // Its streams close before it has quite ended: its code is known once it has.
+        if (! harness.waitForProcessToFinish(60000))
+            return -1;
         return (int) harness.getExitCode();
     }
 }
@@ -113,7 +122,7 @@ TEST_F(RenderHarness, RendersAndExitsZeroWithTheDisplayEmptyOrUnset)
     for (const auto& c : cases)
     {
         out.deleteFile();
-        const DisplayVariable display(c.display);
+        const EnvironmentVariable display("DISPLAY", c.display);
         juce::String errors;
         EXPECT_EQ(runHarness(in, out, errors), 0) << c.name << ": " << errors;
         const SxOpenedImageFile rendered = openImageFileForDocument(out);
@@ -133,7 +142,7 @@ TEST_F(RenderHarness, NeverConnectsToTheDisplay)
     const juce::File in = folder.getFile().getChildFile("in.png"), out = folder.getFile().getChildFile("out.png");
     ASSERT_TRUE(SxImageWriter::saveImageFile(*makePicture(32, 24), in, {}).ok);
 
-    const DisplayVariable display(fake.name().c_str());
+    const EnvironmentVariable display("DISPLAY", fake.name().c_str());
     juce::String errors;
     // The fake never answers, so a harness that opened the display would hang in its greeting:
     // the render must finish first.
@@ -146,4 +155,61 @@ TEST_F(RenderHarness, NeverConnectsToTheDisplay)
         harness.kill();
     EXPECT_TRUE(finished);
     EXPECT_TRUE(out.existsAsFile());
+}
+
+// No GL driver at all (the EGL vendor file names nothing): the watercolours paint their dabs on
+// the CPU road and give the picture they give with GL; the smooth outline cannot be drawn, so
+// the render fails, writes nothing and says so once.
+TEST_F(RenderHarness, WithoutAGlDriverTheWatercoloursPaintAndTheSmoothOutlineFailsOnce)
+{
+    SxOpenedImageFile photo = openImageFileForDocument(juce::File("/usr/share/backgrounds/mate/nature/LadyBird.jpg"));
+    if (! photo.isOk())
+        GTEST_SKIP() << "no photograph (mate-backgrounds) installed";
+    photo.image->resize(320, 200, ResampleQuality::automatic);
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const juce::File in = folder.getFile().getChildFile("in.png");
+    ASSERT_TRUE(SxImageWriter::saveImageFile(*photo.image, in, {}).ok);
+
+    const struct
+    {
+        const char* style;
+        juce::StringArray settings;
+        bool paints;
+    } cases[] = {
+        { "StylizedWatercolor", { "mInsideColor=3" }, true },
+        { "AbstractWaterColor", { "mInsideColor=3" }, true },
+        { "Vectorize", { "outlineStyle=0" }, false },
+    };
+    for (const auto& c : cases)
+    {
+        const juce::File withGl = folder.getFile().getChildFile(juce::String(c.style) + "-gl.png");
+        const juce::File without = folder.getFile().getChildFile(juce::String(c.style) + "-none.png");
+        juce::String errors;
+        ASSERT_EQ(runHarness(in, withGl, errors, c.style, c.settings), 0) << c.style << ": " << errors;
+        {
+            const EnvironmentVariable noDriver("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/no_vendor.json");
+            const int exitCode = runHarness(in, without, errors, c.style, c.settings);
+            juce::StringArray lines;
+            lines.addLines(errors.trim());
+            lines.removeEmptyStrings();
+            if (c.paints)
+            {
+                EXPECT_EQ(exitCode, 0) << c.style << ": " << errors;
+                const SxOpenedImageFile painted = openImageFileForDocument(without), reference = openImageFileForDocument(withGl);
+                ASSERT_TRUE(painted.isOk() && reference.isOk()) << c.style;
+                ASSERT_EQ(painted.image->getNumBytes(), reference.image->getNumBytes()) << c.style;
+                // The GPU dab road, where GL takes it, and the CPU road differ in a last bit here and there.
+                size_t offByMore = 0;
+                for (size_t i = 0; i < reference.image->getNumBytes(); ++i)
+                    offByMore += std::abs((int) painted.image->data[i] - (int) reference.image->data[i]) > 1 ? 1u : 0u;
+                EXPECT_LE(offByMore, reference.image->getNumBytes() / 10000) << c.style << ": not the picture GL gives";
+                continue;
+            }
+            EXPECT_EQ(exitCode, 1) << c.style;
+            EXPECT_FALSE(without.exists()) << c.style;
+            EXPECT_EQ(lines.size(), 1) << c.style << ": " << errors;
+            EXPECT_TRUE(lines[lines.size() - 1].startsWith("corvella_render_style: the render failed: ")) << errors;
+        }
+    }
 }

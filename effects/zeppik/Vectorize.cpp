@@ -374,8 +374,9 @@ void Vectorize::renderEffect(RenderRequest& renderRequest)
     if (outlineCache.find(result->width, result->height, key) == nullptr)
     {
         SxHeldImage<SxImageAlphaByte> outline = buildOutlineMask(renderRequest, *result, renderLook);
-        if (outline != nullptr)
-            multiplyByInputAlpha(*outline, *input);
+        if (outline == nullptr)
+            return; // the render failed and says why: nothing of it is kept
+        multiplyByInputAlpha(*outline, *input);
         outlineCache.store(outline.release(), key);
     }
     lastOutlineKey = key;
@@ -414,11 +415,18 @@ SxHeldImage<SxImageAlphaByte> Vectorize::buildOutlineMask(const RenderRequest& r
     {
         const float f = fitFactor(width, height, zeppik::smoothOutlineSide);
         const SxImageRgbaBytes* full = layerCallback != nullptr ? layerCallback->getFullSizeImage() : nullptr;
-        mask = greyAt(full != nullptr ? *full : colors, scaledSide(width, f), scaledSide(height, f));
-        // Without the flow-field passes (no GPU context) the traced outline below stands in,
-        // rather than the untouched grey becoming a solid outline.
-        if (! flowLineMask(*mask, 1.0f - look.outlineDetail, look.outlineWidth * 12.5f, 12.5f, false))
-            mask.reset();
+        // Where no flow-field passes are installed at all the traced outline below stands in;
+        // installed passes that cannot run (no GL, the context kept elsewhere) fail the render
+        // rather than give another outline than the one asked for.
+        if (installedFlowFieldPasses() != nullptr)
+        {
+            mask = greyAt(full != nullptr ? *full : colors, scaledSide(width, f), scaledSide(height, f));
+            if (! flowLineMask(*mask, 1.0f - look.outlineDetail, look.outlineWidth * 12.5f, 12.5f, false))
+            {
+                failRender("the smooth outline's flow-line passes could not run on the GPU");
+                return nullptr;
+            }
+        }
     }
     if (mask == nullptr)
     {
@@ -445,7 +453,7 @@ SxImageRgbaBytes* Vectorize::getResult(RenderRequest& renderRequest)
     renderedWhole = false;
     Layer::getResult(renderRequest);
     const SxImageRgbaBytes* input = renderRequest.input;
-    if (result == nullptr || input == nullptr || result->isEmpty())
+    if (result == nullptr || input == nullptr || result->isEmpty() || getRenderFailure().isNotEmpty())
         return result;
     // A dropped outline or colour image (a control, a new picture) is rebuilt before composing.
     if (! renderedWhole

@@ -122,7 +122,8 @@ protected:
     // Every setting of the render's snapshot that recolorHalf reads besides the saturation, as
     // cache-key text: the merged halves are reused while it stays.
     virtual juce::String recolorKey() const { return {}; }
-    // The line mask (255 = full outline) at the result's size.
+    // The line mask (255 = full outline) at the result's size; null, the render failed with
+    // the reason, when the smooth outline's GPU passes could not run.
     virtual SxHeldImage<SxImageAlphaByte> buildOutlineMask(const RenderRequest& renderRequest,
                                                            const SxImageRgbaBytes& colors,
                                                            const VectorizeSettings& look);

@@ -129,6 +129,23 @@ void main()
     }
 }
 
+// Whole-image pixels, and where they lie in the tile's texture and in the field part's
+// (GPUFieldMapping): the bodies that follow a field keep their points in whole-image pixels,
+// so tiled and untiled passes do the same arithmetic. A point is held to the samplers' grid
+// (1/256 of a texel, where they round it anyway) before it becomes a texture coordinate: from
+// a point on that grid every tiling reaches the same texels with the same weights.
+const char* const fieldMappingFunctions = R"glsl(
+uniform vec2 tileOrigin;
+uniform vec2 tileSize;
+uniform vec2 fieldScale;
+uniform vec2 fieldPartOrigin;
+uniform vec2 fieldPartSize;
+vec2 pixelHere() { return gl_FragCoord.xy + tileOrigin; }
+vec2 onSamplerGrid(vec2 p) { return floor(p * 256.0 + 0.5) / 256.0; }
+vec2 tileCoordinate(vec2 p) { return (onSamplerGrid(p) - tileOrigin) / tileSize; }
+vec2 fieldCoordinate(vec2 p) { return (onSamplerGrid(p * fieldScale) - fieldPartOrigin) / fieldPartSize; }
+)glsl";
+
 // Follows the flow from the fragment both ways for strokeSteps steps of docScale pixels,
 // turning each direction to agree with the last (orientations have no sign), and averages the
 // colours met with Gaussian weights that fade to e^-2 at the stroke's end. The texels are
@@ -138,18 +155,14 @@ const char* const anisotropicSmoothShaderBody = R"glsl(
 varying vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D tensorImageTexture;
-uniform vec2 tensorOffset;
-uniform vec2 tensorScale;
-uniform float texelWidth;
-uniform float texelHeight;
 uniform int filterPass;
 const int strokeSteps = HARD_CODED_LENGTH;
 const float docScale = DOC_SCALE;
 const float falloff = 2.0 / float(strokeSteps * strokeSteps);
 vec2 decodeSigned(vec2 e) { return (255.0 * e - 128.0) / 127.0; }
-vec2 flowAt(vec2 c)
+vec2 flowAt(vec2 p)
 {
-    vec2 doubled = decodeSigned(swizzleIn(texture2D(tensorImageTexture, tensorOffset + c * tensorScale)).rg);
+    vec2 doubled = decodeSigned(swizzleIn(texture2D(tensorImageTexture, fieldCoordinate(p))).rg);
     if (dot(doubled, doubled) < 0.0025)
         return vec2(0.0);
     float angle = 0.5 * atan(doubled.y, doubled.x);
@@ -157,8 +170,7 @@ vec2 flowAt(vec2 c)
 }
 void follow(float heading, inout vec4 sum, inout float total)
 {
-    vec2 stepSize = vec2(texelWidth, texelHeight) * docScale;
-    vec2 position = textureCoordinate;
+    vec2 position = pixelHere();
     vec2 previous = heading * flowAt(position);
     for (int i = 1; i <= strokeSteps; ++i)
     {
@@ -167,9 +179,9 @@ void follow(float heading, inout vec4 sum, inout float total)
             direction = -direction;
         if (dot(direction, direction) == 0.0)
             break;
-        position += direction * stepSize;
+        position += direction * docScale;
         float weight = exp(-falloff * float(i * i));
-        sum += texture2D(inputImageTexture, position) * weight;
+        sum += texture2D(inputImageTexture, tileCoordinate(position)) * weight;
         total += weight;
         previous = direction;
     }
@@ -226,6 +238,6 @@ juce::String bakedDocumentScaleText(float scale)
 juce::String anisotropicSmoothFragmentShaderSource(float length, float scale)
 {
     const auto body = juce::String(anisotropicSmoothShaderBody).replace("HARD_CODED_LENGTH", bakedStrokeLengthText(length));
-    return (juce::String(swizzlePrelude) + colourFunctionsShaderSource + body)
+    return (juce::String(swizzlePrelude) + colourFunctionsShaderSource + fieldMappingFunctions + body)
         .replace("DOC_SCALE", bakedDocumentScaleText(scale));
 }

@@ -28,6 +28,10 @@ juce::String getTensorsFragmentShaderSource();
 juce::String blurTensorsFragmentShaderSource();
 juce::String getTensorsAngleFragmentShaderSource();
 
+// The uniforms and functions through which the field-following bodies place their points:
+// pixelHere(), tileCoordinate(p), fieldCoordinate(p) for whole-image pixels p (GPUFieldMapping).
+extern const char* const fieldMappingFunctions;
+
 // The smoothing body as stored, with the placeholder words "HARD_CODED_LENGTH" (the number of
 // steps followed each way along the flow) and "DOC_SCALE" (the step in image pixels).
 extern const char* const anisotropicSmoothShaderBody;

@@ -7,21 +7,17 @@
 
 namespace
 {
-    // The direction images of the diffusion, mapped onto the input by tensorOffset and
-    // tensorScale (the part of a coarser field under a tile).
+    // The direction images of the diffusion, read at whole-image pixels (the part of a field
+    // of any size under a tile): the step there, in pixels.
     const char* const diffusionDirectionFunctions = R"glsl(
 varying vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D tensorImageTexture;
-uniform vec2 tensorOffset;
-uniform vec2 tensorScale;
-uniform float texelWidth;
-uniform float texelHeight;
 uniform float gauss_prec;
 const float loopBound = HARD_CODED_LENGTH;
-vec2 stepAt(vec2 c)
+vec2 stepAt(vec2 p)
 {
-    vec4 t = swizzleIn(texture2D(tensorImageTexture, tensorOffset + c * tensorScale));
+    vec4 t = swizzleIn(texture2D(tensorImageTexture, fieldCoordinate(p)));
     return vec2((t.a - 0.5) * 4.0, (t.r - 0.5) * 4.0);
 }
 )glsl";
@@ -38,19 +34,19 @@ void main()
 {
     vec4 previous = filterPass == 0 ? vec4(0.0) : swizzleIn(texture2D(inputImageTexture, textureCoordinate));
     float mask = swizzleIn(texture2D(srcImageTexture, textureCoordinate)).a;
-    vec2 here = stepAt(textureCoordinate);
+    vec2 position = pixelHere();
+    vec2 here = stepAt(position);
     float streamLength = max(gauss_prec * sqrt(0.000001 + dot(here, here)) * mask, 1.0);
     vec3 sum = vec3(0.0);
     float count = 0.0;
-    vec2 position = textureCoordinate;
     for (float l = 0.0; l < loopBound; l += 1.0)
     {
         if (l >= streamLength)
             break;
         vec2 direction = stepAt(position);
-        sum += swizzleIn(texture2D(srcImageTexture, position)).rgb;
+        sum += swizzleIn(texture2D(srcImageTexture, tileCoordinate(position))).rgb;
         count += 1.0;
-        position += direction * vec2(texelWidth, texelHeight);
+        position += direction;
     }
     gl_FragColor = swizzleOut(min(previous + vec4(sum / count / totalPasses, 1.0), 1.0));
 }
@@ -68,37 +64,41 @@ vec2 turned(vec2 d)
 void main()
 {
     float mask = swizzleIn(texture2D(inputImageTexture, textureCoordinate)).a;
-    vec2 here = turned(stepAt(textureCoordinate));
+    vec2 position = pixelHere();
+    vec2 here = turned(stepAt(position));
     float streamLength = max(gauss_prec * sqrt(0.000001 + dot(here, here)) * mask, 1.0);
     vec3 sum = vec3(0.0);
     float count = 0.0;
-    vec2 position = textureCoordinate;
     for (float l = 0.0; l < loopBound; l += 1.0)
     {
         if (l >= streamLength)
             break;
         vec2 direction = turned(stepAt(position));
-        sum += swizzleIn(texture2D(inputImageTexture, position)).rgb;
+        sum += swizzleIn(texture2D(inputImageTexture, tileCoordinate(position))).rgb;
         count += 1.0;
-        position += direction * vec2(texelWidth, texelHeight);
+        position += direction;
     }
     gl_FragColor = swizzleOut(vec4(sum / count, 1.0));
 }
 )glsl";
 
+    // The tile's top-left pixel in the whole image.
+    const char* const tileOriginUniform = R"glsl(
+uniform vec2 tileOrigin;
+)glsl";
+
     // The flow of an orientation image (doubled angle in R, G around 128) at the centre of
-    // the tensor texel under c, so a coarse field gives one direction per texel instead of a
-    // blend of two across an edge. Flat areas give no direction.
+    // the field texel under the pixel drawn, so a coarse field gives one direction per texel
+    // instead of a blend of two across an edge. The texel is found from the pixel's place in
+    // the whole image, then looked up in the part under the tile: the same arithmetic on the
+    // same numbers in every tiling, so a pixel on a texel border never falls to the other
+    // side in one of them. Flat areas give no direction.
     const char* const orientationFlowFunctions = R"glsl(
 uniform sampler2D tensorImageTexture;
-uniform vec2 tensorOffset;
-uniform vec2 tensorScale;
-uniform float tensorWidth;
-uniform float tensorHeight;
-vec2 flowAt(vec2 c)
+vec2 flowHere()
 {
-    vec2 size = vec2(tensorWidth, tensorHeight);
-    vec2 t = (floor((tensorOffset + c * tensorScale) * size) + 0.5) / size;
+    vec2 wholeTexel = floor(pixelHere() * fieldScale);
+    vec2 t = (wholeTexel - fieldPartOrigin + 0.5) / fieldPartSize;
     vec2 doubled = (255.0 * swizzleIn(texture2D(tensorImageTexture, t)).rg - 128.0) / 127.0;
     if (dot(doubled, doubled) < 0.0025)
         return vec2(0.0);
@@ -111,7 +111,6 @@ vec2 flowAt(vec2 c)
     // top-left pixel there), the seed, the pass and a salt: the same for a pixel whatever the
     // tiling.
     const char* const positionNoiseFunctions = R"glsl(
-uniform vec2 tileOrigin;
 uniform float seed;
 uniform int filterPass;
 float noiseAt(float salt)
@@ -136,8 +135,6 @@ vec2 offsetWithin(float radius, float salt)
 varying vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 uniform sampler2D edgeMap;
-uniform float texelWidth;
-uniform float texelHeight;
 uniform float SIGMA;
 const int strokeSteps = HARD_CODED_LENGTH;
 const float docScale = DOC_SCALE;
@@ -147,12 +144,13 @@ void main()
     float total = 1.0;
     float edgeHere = swizzleIn(texture2D(edgeMap, textureCoordinate)).r * 255.0;
     float spread = 2.0 * max(SIGMA * SIGMA, 0.0001);
-    vec2 stepSize = flowAt(textureCoordinate) * vec2(texelWidth, texelHeight) * docScale;
+    vec2 here = pixelHere();
+    vec2 stepSize = flowHere() * docScale;
     for (int i = 1; i <= strokeSteps; ++i)
     {
         for (int side = 0; side < 2; ++side)
         {
-            vec2 position = textureCoordinate + (side == 0 ? 1.0 : -1.0) * float(i) * stepSize;
+            vec2 position = tileCoordinate(here + (side == 0 ? 1.0 : -1.0) * float(i) * stepSize);
             float difference = swizzleIn(texture2D(edgeMap, position)).r * 255.0 - edgeHere;
             float weight = exp(-difference * difference / spread);
             sum += texture2D(inputImageTexture, position) * weight;
@@ -215,23 +213,21 @@ void main()
     const char* const tensorStrokesBody = R"glsl(
 varying vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
-uniform float texelWidth;
-uniform float texelHeight;
 uniform float SIGMA;
 uniform float Scale;
 const int strokeSteps = HARD_CODED_LENGTH;
 void main()
 {
-    vec2 stepSize = flowAt(textureCoordinate) * vec2(texelWidth, texelHeight) * Scale;
-    vec2 start = textureCoordinate + (noiseAt(0.0) - 0.5) * stepSize;
-    vec4 sum = texture2D(inputImageTexture, start);
+    vec2 stepSize = flowHere() * Scale;
+    vec2 start = pixelHere() + (noiseAt(0.0) - 0.5) * stepSize;
+    vec4 sum = texture2D(inputImageTexture, tileCoordinate(start));
     float total = 1.0;
     float spread = 2.0 * SIGMA * SIGMA;
     for (int i = 1; i <= strokeSteps; ++i)
     {
         float weight = SIGMA > 0.0 ? exp(-float(i * i) / spread) : 1.0;
-        sum += (texture2D(inputImageTexture, start + float(i) * stepSize)
-                + texture2D(inputImageTexture, start - float(i) * stepSize)) * weight;
+        sum += (texture2D(inputImageTexture, tileCoordinate(start + float(i) * stepSize))
+                + texture2D(inputImageTexture, tileCoordinate(start - float(i) * stepSize))) * weight;
         total += 2.0 * weight;
     }
     gl_FragColor = sum / total;
@@ -254,37 +250,39 @@ juce::String diffusionLoopBoundText(float loopBound)
 
 juce::String anisotropicFragmentShaderSource(float loopBound)
 {
-    return (juce::String(swizzlePrelude) + diffusionDirectionFunctions + anisotropicBody)
+    return (juce::String(swizzlePrelude) + fieldMappingFunctions + diffusionDirectionFunctions + anisotropicBody)
         .replace("HARD_CODED_LENGTH", diffusionLoopBoundText(loopBound));
 }
 
 juce::String anisotropicSinglePassFragmentShaderSource(float loopBound)
 {
-    return (juce::String(swizzlePrelude) + diffusionDirectionFunctions + anisotropicSinglePassBody)
+    return (juce::String(swizzlePrelude) + fieldMappingFunctions + diffusionDirectionFunctions
+            + anisotropicSinglePassBody)
         .replace("HARD_CODED_LENGTH", diffusionLoopBoundText(loopBound));
 }
 
 juce::String edgeFlowEdgeAwareFragmentShaderSource(float length, float scale)
 {
     const auto body = juce::String(edgeFlowEdgeAwareBody).replace("HARD_CODED_LENGTH", bakedStrokeLengthText(length));
-    return (juce::String(swizzlePrelude) + colourFunctionsShaderSource + orientationFlowFunctions + body)
+    return (juce::String(swizzlePrelude) + colourFunctionsShaderSource + fieldMappingFunctions + orientationFlowFunctions
+            + body)
         .replace("DOC_SCALE", bakedDocumentScaleText(scale));
 }
 
 juce::String edgeJitterFragmentShaderSource()
 {
-    return juce::String(swizzlePrelude) + positionNoiseFunctions + edgeJitterBody;
+    return juce::String(swizzlePrelude) + tileOriginUniform + positionNoiseFunctions + edgeJitterBody;
 }
 
 juce::String edgeDiffuseFragmentShaderSource()
 {
-    return juce::String(swizzlePrelude) + positionNoiseFunctions + edgeDiffuseBody;
+    return juce::String(swizzlePrelude) + tileOriginUniform + positionNoiseFunctions + edgeDiffuseBody;
 }
 
 juce::String tensorStrokesFragmentShaderSource(float length)
 {
     // The tensor pass names its guide "tensors".
-    return (juce::String(swizzlePrelude) + positionNoiseFunctions + orientationFlowFunctions
+    return (juce::String(swizzlePrelude) + fieldMappingFunctions + positionNoiseFunctions + orientationFlowFunctions
             + juce::String(tensorStrokesBody).replace("HARD_CODED_LENGTH", bakedStrokeLengthText(length)))
         .replace("tensorImageTexture", "tensors");
 }

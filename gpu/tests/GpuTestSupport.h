@@ -66,13 +66,13 @@ protected:
     void TearDown() override { GPUImageOpenGLESContext::detachFromThread(); }
 };
 
-// Takes the shared context on a thread of its own and keeps it until destroyed, so that GPU
-// work on every other thread is refused.
+// Takes the shared context on a thread of its own and keeps it until destroyed; meanwhile an
+// acquire on any other thread waits no time for its turn, so GPU work there is refused.
 class ContextHeldByAnotherThread
 {
 public:
     ContextHeldByAnotherThread()
-        : holder([this] {
+        : quickRefusal(std::chrono::milliseconds(0)), holder([this] {
               std::unique_lock<std::mutex> guard(lock);
               held = GPUImageOpenGLESContext::acquire();
               taken = true;
@@ -96,6 +96,7 @@ public:
     bool isHeld() const { return held; }
 
 private:
+    ScopedContextTurnWaitLimit quickRefusal;
     std::mutex lock;
     std::condition_variable changed;
     bool taken = false, finished = false, held = false;

@@ -1,8 +1,21 @@
 #pragma once
 #include "GPUTiles.h"
 #include "GpuTestSupport.h"
+#include "SxImageFileReader.h"
 #include <functional>
 #include <optional>
+
+// A photograph of the system's backgrounds (mate-backgrounds) scaled to the size, as tiling
+// meets it in use: edges, texture and flat parts at once. Null where the package is missing.
+inline HeldImage photographAt(int width, int height)
+{
+    SxOpenedImageFile opened = openImageFileForDocument(juce::File("/usr/share/backgrounds/mate/nature/LadyBird.jpg"));
+    if (! opened.isOk())
+        return {};
+    HeldImage photo = std::move(opened.image);
+    photo->resize(width, height, ResampleQuality::automatic);
+    return photo;
+}
 
 using ImagePass = std::function<bool(SxImageRgbaBytes&)>;
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -75,15 +77,21 @@ TEST_F(SharedGLContext, NestedAcquiresAreCountedAndTheLastReleaseDropsTheContext
     EXPECT_FALSE(contextIsCurrentHere());
 }
 
-TEST_F(SharedGLContext, ReleaseWithoutAcquireGoesBelowZeroAndTheNextAcquireStillMakesItCurrent)
+// A stray release would otherwise leave a debt that the next holder's first release pays off
+// in the middle of its pass, dropping the context under it.
+TEST_F(SharedGLContext, AReleaseWithoutAnAcquireChangesNothing)
 {
     Context::release();
-    EXPECT_EQ(Context::getUseCount(), -1);
+    EXPECT_EQ(Context::getUseCount(), 0);
     EXPECT_FALSE(contextIsCurrentHere());
 
     ASSERT_TRUE(Context::acquire());
-    EXPECT_EQ(Context::getUseCount(), 0);
+    ASSERT_TRUE(Context::acquire());
+    Context::release();
+    EXPECT_EQ(Context::getUseCount(), 1);
     EXPECT_TRUE(contextIsCurrentHere());
+    Context::release();
+    EXPECT_FALSE(contextIsCurrentHere());
 }
 
 TEST_F(SharedGLContext, DetachDropsTheContextOnlyOnTheThreadThatHoldsIt)
@@ -124,18 +132,48 @@ TEST_F(SharedGLContext, AfterADetachAWorkerThreadTakesTheContextAndReadsBackACle
     EXPECT_EQ(Context::getUseCount(), 0);
 }
 
-TEST_F(SharedGLContext, ASecondThreadCannotTakeTheContextWhileAnotherHoldsIt)
+// The second thread waits while the first holds the context, takes it at the first's last
+// release, and its release does not touch the first's count while it waits.
+TEST_F(SharedGLContext, ASecondThreadWaitsItsTurnAndTakesTheContextWhenTheHolderLetsGo)
+{
+    ASSERT_TRUE(Context::acquire());
+    ASSERT_TRUE(Context::acquire());
+    std::atomic<bool> acquired { false }, currentOnWorker { false };
+    std::thread worker([&] {
+        Context::release(); // not the holder: must not touch the holder's count
+        acquired = Context::acquire();
+        currentOnWorker = contextIsCurrentHere();
+        Context::release();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(acquired.load());
+    EXPECT_EQ(Context::getUseCount(), 2);
+    EXPECT_TRUE(contextIsCurrentHere());
+
+    Context::release();
+    EXPECT_FALSE(acquired.load()) << "handed over before the last release";
+    Context::release();
+    worker.join();
+    EXPECT_TRUE(acquired.load());
+    EXPECT_TRUE(currentOnWorker.load());
+    EXPECT_EQ(Context::getUseCount(), 0);
+    ASSERT_TRUE(Context::acquire());
+    EXPECT_TRUE(contextIsCurrentHere());
+}
+
+// A holder that never lets go makes the others' acquires fail after the wait limit, logged
+// once however often they try; once it lets go they take the context again.
+TEST_F(SharedGLContext, AHolderBeyondTheWaitLimitHasTheOthersRefusedAndLoggedOnce)
 {
     RecordingLogger logger;
+    const ScopedContextTurnWaitLimit shortWait(std::chrono::milliseconds(50));
     ASSERT_TRUE(Context::acquire());
-
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         bool acquired = true, currentOnWorker = true;
         onWorkerThread([&] {
             acquired = Context::acquire();
             currentOnWorker = contextIsCurrentHere();
-            Context::release(); // not the holder: must not touch the holder's count
         });
         EXPECT_FALSE(acquired);
         EXPECT_FALSE(currentOnWorker);
@@ -144,13 +182,13 @@ TEST_F(SharedGLContext, ASecondThreadCannotTakeTheContextWhileAnotherHoldsIt)
     }
     EXPECT_LE(logger.messages().size(), 1);
 
-    Context::detachFromThread();
-    bool acquiredAfterDetach = false;
+    Context::release();
+    bool acquiredAfterRelease = false;
     onWorkerThread([&] {
-        acquiredAfterDetach = Context::acquire();
+        acquiredAfterRelease = Context::acquire();
         Context::release();
     });
-    EXPECT_TRUE(acquiredAfterDetach);
+    EXPECT_TRUE(acquiredAfterRelease);
 }
 
 TEST_F(SharedGLContext, AThreadThatEndsWhileHoldingTheContextGivesItUp)

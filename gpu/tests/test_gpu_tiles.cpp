@@ -113,6 +113,53 @@ TEST(GPUTiles, ASecondaryImageGetsTheRectangleUnderTheTileRoundedOutwards)
     }
 }
 
+// Every part of every secondary image under a tile, as secondaryTileFor cuts it, fits the
+// limit too; a pass whose secondary cannot be cut small enough is refused.
+TEST(GPUTiles, TilesShrinkUntilThePartsOfTheirSecondaryImagesFit)
+{
+    const struct
+    {
+        const char* name;
+        GPUSize image, secondary;
+        float overlap;
+        int tileLimit, maxTexture;
+        bool refused;
+    } cases[] = {
+        { "a 17000 x 4 strip over a small base", sizeOf(120, 90), sizeOf(17000, 4), 0.0f, 2000, 16384, false },
+        { "a larger source under 512", sizeOf(120, 90), sizeOf(2000, 2000), 0.0f, 2000, 512, false },
+        { "the same size under 512", sizeOf(2000, 2000), sizeOf(2000, 2000), 0.0f, 2000, 512, false },
+        { "a finer field with an overlap", sizeOf(900, 562), sizeOf(1000, 624), 40.0f, 300, 300, false },
+        { "a coarser field", sizeOf(4000, 3000), sizeOf(1000, 750), 20.0f, 2000, 2048, false },
+        { "taller than any tile can take", sizeOf(10, 10), sizeOf(4, 100000), 0.0f, 2000, 512, true },
+        { "an overlap the limit cannot hold at that scale", sizeOf(400, 400), sizeOf(4000, 4000), 30.0f, 2000, 512, true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto plan = planTilesWithSecondaries(c.image, c.overlap, c.tileLimit, c.maxTexture, { c.secondary });
+        EXPECT_EQ(plan.isRefused(), c.refused) << c.name;
+        if (plan.isRefused())
+            continue;
+        EXPECT_TRUE(secondaryPartsFit(plan, c.secondary, c.maxTexture)) << c.name;
+        for (int column = 0; column < plan.counts.columns; ++column)
+            for (int row = 0; row < plan.counts.rows; ++row)
+            {
+                const auto tile = plan.tile(column, row);
+                const auto part = secondaryTileFor(tile.outer, c.image, c.secondary).rect;
+                EXPECT_LE(tile.outer.right - tile.outer.left + 1, c.maxTexture) << c.name;
+                EXPECT_LE(part.right - part.left + 1, c.maxTexture) << c.name << " tile " << column << ", " << row;
+                EXPECT_LE(part.bottom - part.top + 1, c.maxTexture) << c.name << " tile " << column << ", " << row;
+            }
+    }
+    // Without secondaries, or with ones that fit anyway, the plan is planTiles'.
+    const auto plain = planTiles(sizeOf(3000, 2000), 12.0f, 2000, 16384);
+    for (const GPUSize secondary : { sizeOf(3000, 2000), sizeOf(600, 400) })
+    {
+        const auto plan = planTilesWithSecondaries(sizeOf(3000, 2000), 12.0f, 2000, 16384, { secondary });
+        EXPECT_EQ(plan.tileEdge, plain.tileEdge);
+        EXPECT_EQ(plan.overlap, plain.overlap);
+    }
+}
+
 TEST(GPUTiles, AStageReachesItsPassesTimesItsFarthestTapPlusOne)
 {
     struct Case

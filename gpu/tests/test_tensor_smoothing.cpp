@@ -1,8 +1,12 @@
 #include "SxCImgSupport.h"
 #include "GPUImageAnisotropic.h"
+#include "GPUStructureTensorPasses.h"
 #include "GPUTensorSmoothingPasses.h"
 #include "GpuTestSupport.h"
+#include "SxCImgBridge.h"
 #include "SxImageAlphaByte.h"
+#include "SxOutlines.h"
+#include "TiledRunSupport.h"
 #include "SxImageRgbaFloat.h"
 #include "shaders/TensorSmoothingShaderSources.h"
 #include <cmath>
@@ -120,7 +124,9 @@ TEST(TensorSmoothingBaking, PassCountsAndLoopBounds)
     {
         float angleStep;
         int passes;
-    } cases[] = { { 360.0f, 1 }, { 90.0f, 4 }, { 7.0f, 51 }, { 0.5f, 360 }, { 0.0f, 0 }, { -5.0f, 0 }, { notANumber, 0 } };
+    } cases[] = { { 360.0f, 1 }, { 90.0f, 4 }, { 7.0f, 51 }, { 0.5f, 360 }, { 1.0e-7f, 360 }, { 1.0e-30f, 360 },
+                  { 400.0f, 1 }, { std::numeric_limits<float>::infinity(), 1 }, { 0.0f, 0 }, { -5.0f, 0 },
+                  { notANumber, 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(anisotropicPassCount(c.angleStep), c.passes) << c.angleStep;
 
@@ -393,4 +399,56 @@ TEST_F(TensorSmoothingGpu, TilePassTouchesOnlyItsTile)
             changedInside = changedInside || ! same;
         }
     EXPECT_TRUE(changedInside);
+}
+
+// The guided passes on a photograph with the orientation field gpuStructureTensorField makes
+// of it (1000 × 624 for 900 × 562: finer than the picture) and an edge map of its own, in
+// tiles of 300 and under a reported texture limit of 512, against one tile. A pixel that sat on a field texel's border in one tiling and
+// read the neighbouring texel in another would show as a whole stroke turned the other way.
+TEST_F(TensorSmoothingGpu, TiledEqualsUntiledOnAPhotographWithItsOwnField)
+{
+    const int w = 900, h = 562;
+    const auto photo = photographAt(w, h);
+    if (photo == nullptr)
+        GTEST_SKIP() << "no photograph (mate-backgrounds) installed";
+    HeldImage field(photo->clone());
+    ASSERT_TRUE(gpuStructureTensorField(*field, 0.0f, 6.0f, false));
+    ASSERT_EQ(field->width, 1000);
+    SxImageAlphaByte grey(w, h), edges(w, h);
+    grey.copyFromRgbaImage(*photo);
+    sobelEdgesAlpha(grey, edges);
+    SxImageAlphaByte halfGrey(grey);
+    halfGrey.resize(w / 2, h / 2, ResampleQuality::bilinear);
+    cimg_library::CImg<float> halfField;
+    ASSERT_TRUE(diffusionTensorsFromAlpha(halfField, halfGrey));
+
+    const struct
+    {
+        const char* name;
+        std::function<bool(SxImageRgbaBytes&, int)> run;
+    } cases[] = {
+        { "tensor strokes", [&](SxImageRgbaBytes& i, int limit) { return gpuTensorStrokes(i, *field, 5.0f, 3.0f, 1.2f, 2.0f, 4, limit); } },
+        { "edge flow", [&](SxImageRgbaBytes& i, int limit) { return gpuEdgeFlow(i, *field, 8.0f, 3, 1.5f, limit); } },
+        { "edge-aware flow",
+          [&](SxImageRgbaBytes& i, int limit) { return gpuEdgeFlowEdgeAware(i, *field, edges, 8.0f, 20.0f, 1.5f, 3, limit); } },
+        { "flow smoothing", [&](SxImageRgbaBytes& i, int limit) { return gpuAnisotropicSmooth(i, *field, 7.5f, 0.9f, 3, limit); } },
+        { "jitter", [&](SxImageRgbaBytes& i, int limit) { return gpuEdgeJitter(i, edges, 6.0f, 40.0f, 2.0f, 4, limit); } },
+        { "diffuse", [&](SxImageRgbaBytes& i, int limit) { return gpuEdgeDiffuse(i, edges, 6.0f, 2.0f, 4, limit); } },
+        { "diffusion", [&](SxImageRgbaBytes& i, int limit) {
+              return gpuAnisotropicDiffusion(i, sketchSigma, sketchStep, sketchAngleStep, testPrecision, &halfField,
+                                             nullptr, limit);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        HeldImage untiled(photo->clone()), tiled(photo->clone()), limited(photo->clone());
+        ASSERT_TRUE(c.run(*untiled, 2000)) << c.name;
+        ASSERT_TRUE(c.run(*tiled, 300)) << c.name;
+        EXPECT_LE(largestDifference(bytesOf(*untiled), bytesOf(*tiled)), 1) << c.name;
+        EXPECT_NE(bytesOf(*untiled), bytesOf(*photo)) << c.name << " changed nothing";
+        // Under a reported limit of 512 the 1000-texel field is cut to the tiles as well.
+        const ScopedReportedTextureLimit lowered(512);
+        ASSERT_TRUE(c.run(*limited, 2000)) << c.name;
+        EXPECT_LE(largestDifference(bytesOf(*untiled), bytesOf(*limited)), 1) << c.name << " under 512";
+    }
 }

@@ -6,9 +6,12 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -59,6 +62,19 @@ namespace
     bool handTint(SxImageRgbaBytes& base, const SxImageRgbaBytes& source, float s)
     {
         return gpuHandTintComposite(base, source, 0, s);
+    }
+
+    // Every blend pass by name, the mask blend through the given mask.
+    std::vector<std::pair<const char*, BlendPass>> everyBlend(const SxImageAlphaByte& mask)
+    {
+        return {
+            { "mask", [&mask](SxImageRgbaBytes& b, const SxImageRgbaBytes& s, float k) { return gpuMaskBlend(b, s, mask, k); } },
+            { "overlay", gpuOverlayBlend },
+            { "overlay-multiply", gpuOverlayMultiplyBlend },
+            { "lighten", gpuLightenBlend },
+            { "vivid light", gpuVividLightBurnBlend },
+            { "hand tint", handTint },
+        };
     }
 }
 
@@ -153,16 +169,54 @@ TEST(TwoImageBlends, TiledEqualsUntiledForEveryPass)
     for (int y = 0; y < mask.height; ++y)
         for (int x = 0; x < mask.width; ++x)
             mask.getLinePointer(y)[x] = (uint8_t) (x * 3 + y);
-    const std::pair<const char*, BlendPass> passes[] = {
-        { "mask", [&](SxImageRgbaBytes& b, const SxImageRgbaBytes& s, float k) { return gpuMaskBlend(b, s, mask, k); } },
-        { "overlay", gpuOverlayBlend },
-        { "overlay-multiply", gpuOverlayMultiplyBlend },
-        { "lighten", gpuLightenBlend },
-        { "vivid light", gpuVividLightBurnBlend },
-        { "hand tint", handTint },
-    };
-    for (const auto& [name, pass] : passes)
+    for (const auto& [name, pass] : everyBlend(mask))
         expectTiledEqualsUntiled(name, *base, [&, &pass = pass](SxImageRgbaBytes& image) { return pass(image, *source, 0.8f); });
+}
+
+// On a photograph, with a second image larger than the lowered texture limit: every tile gets
+// only the part of it under the tile, so tiles of 300, a limit of 512 and one tile agree.
+TEST(TwoImageBlends, OnAPhotographTheSecondImageIsCutToEachTileUnderALoweredLimit)
+{
+    const auto base = photographAt(640, 400), source = photographAt(1500, 940);
+    if (base == nullptr || source == nullptr)
+        GTEST_SKIP() << "no photograph (mate-backgrounds) installed";
+    // Turned round and its bytes reversed: another picture than the base, its alpha varying.
+    std::reverse(source->data, source->data + source->getNumBytes());
+    SxImageAlphaByte mask(640, 400);
+    mask.copyFromRgbaImage(*base);
+    for (const auto& [name, pass] : everyBlend(mask))
+        expectTiledEqualsUntiled(name, *base, [&, &pass = pass](SxImageRgbaBytes& image) { return pass(image, *source, 0.8f); });
+}
+
+// A second image longer than any texture (17000 pixels against the GL's 16384, or 2000 against
+// a lowered 512): cut to the tiles, it blends as a small image of the same colour does; or the
+// pass is refused and the base kept. Never a picture drawn from a texture GL refused.
+TEST(TwoImageBlends, ASecondImageBeyondTheTextureLimitIsCutOrRefused)
+{
+    const struct
+    {
+        const char* name;
+        int sourceWidth, sourceHeight, limit;
+    } cases[] = { { "17000 x 4", 17000, 4, 0 }, { "2000 x 2000 under 512", 2000, 2000, 512 } };
+    const std::pair<const char*, BlendPass> passes[] = {
+        { "mask", maskBlendWith(128) }, { "overlay", gpuOverlayBlend }, { "lighten", gpuLightenBlend },
+        { "vivid light", gpuVividLightBurnBlend }, { "hand tint", handTint },
+    };
+    for (const auto& c : cases)
+        for (const auto& [name, pass] : passes)
+        {
+            const auto base = opaqueGradient(120, 90, false);
+            HeldImage expected(base->clone()), image(base->clone());
+            ASSERT_TRUE(pass(*expected, *filled(8, 8, { 255, 200, 120, 40 }), 0.8f)) << name;
+            std::optional<ScopedReportedTextureLimit> lowered;
+            if (c.limit > 0)
+                lowered.emplace(c.limit);
+            const auto wide = filled(c.sourceWidth, c.sourceHeight, { 255, 200, 120, 40 });
+            if (pass(*image, *wide, 0.8f))
+                EXPECT_LE(largestDifference(bytesOf(*image), bytesOf(*expected)), 1) << c.name << ", " << name;
+            else
+                EXPECT_EQ(bytesOf(*image), bytesOf(*base)) << c.name << ", " << name;
+        }
 }
 
 TEST(TwoImageBlends, RefusedArgumentsLeaveTheBaseAsItWas)
@@ -205,17 +259,20 @@ namespace
 TEST(LookupTable, IdentityLookupReturnsTheImageAndStrengthZeroChangesNothing)
 {
     const auto lookup = identityLookup();
-    const auto picture = makePatternImage(300, 200);
+    const auto picture = makePatternImage(1200, 800);
     HeldImage looked(picture->clone()), untouched(picture->clone());
     ASSERT_TRUE(gpuApplyLookupTable(*looked, *lookup, 1.0f));
     EXPECT_LE(largestDifference(bytesOf(*looked), bytesOf(*picture)), 2);
     ASSERT_TRUE(gpuApplyLookupTable(*untouched, *lookup, 0.0f));
     EXPECT_LE(largestDifference(bytesOf(*untouched), bytesOf(*picture)), 0);
-    // Each tile binds the lookup image again.
-    HeldImage tiled(picture->clone());
+    // Each tile binds the lookup image again; a limit below the lookup image's side refuses.
+    HeldImage tiled(picture->clone()), refused(picture->clone());
     {
-        const ScopedReportedTextureLimit lowered(128);
+        const ScopedReportedTextureLimit lowered(lookupImageSide);
         ASSERT_TRUE(gpuApplyLookupTable(*tiled, *lookup, 1.0f));
     }
     EXPECT_LE(largestDifference(bytesOf(*tiled), bytesOf(*looked)), 1);
+    const ScopedReportedTextureLimit tooLow(lookupImageSide - 1);
+    EXPECT_FALSE(gpuApplyLookupTable(*refused, *lookup, 1.0f));
+    EXPECT_EQ(bytesOf(*refused), bytesOf(*picture));
 }

@@ -10,6 +10,10 @@
 //
 // --time prints the style timing table (StyleTiming.h) of every rendering style, or of the one
 // named, on the photo scaled to each size or on a generated picture.
+//
+// The GPU passes are those the program installs at start-up. A render that fails (a GPU pass
+// that cannot run, a missing resource) writes nothing and exits with 1 and one message, which
+// carries what the toolkit's log said meanwhile.
 #include "EffectClasses.h"
 #include "StyleTiming.h"
 
@@ -22,6 +26,7 @@
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
+#include "gpu/GPUFlowFieldPasses.h"
 #include "resources/EmbeddedResources.h"
 
 #include <cstdio>
@@ -31,6 +36,26 @@
 namespace
 {
     constexpr int previewSide = 1500;
+    constexpr int renderFailedExitCode = 1;
+
+    // Keeps the toolkit's log for the run: a failed render tells it in its one message, and a
+    // good one passes it on to the error stream as the toolkit would.
+    class HeldLog : public juce::Logger
+    {
+    public:
+        HeldLog() { juce::Logger::setCurrentLogger(this); }
+        ~HeldLog() override { juce::Logger::setCurrentLogger(nullptr); }
+        void logMessage(const juce::String& message) override { lines.add(message); }
+        void passOn() const
+        {
+            for (const auto& line : lines)
+                std::fprintf(stderr, "%s\n", line.toRawUTF8());
+        }
+        juce::String asNote() const { return lines.isEmpty() ? juce::String() : " (" + lines.joinIntoString("; ") + ")"; }
+
+    private:
+        juce::StringArray lines;
+    };
 
     struct Options
     {
@@ -142,6 +167,7 @@ namespace
         installEmbeddedResources();
         useResourcePack(options.pack);
         registerEffectClasses();
+        installGpuFlowFieldPasses();
         if (options.timing)
             return printTimingTable(options);
         setSystemRandomSeed(options.seed);
@@ -160,6 +186,7 @@ namespace
         if (! options.fullSize && (input.width > previewSide || input.height > previewSide))
             input.resizeToFit(SxRectF { 0.0f, 0.0f, (float) previewSide - 1.0f, (float) previewSide - 1.0f });
 
+        const HeldLog log;
         RenderRequest request;
         request.input = &input;
         request.base = &input;
@@ -171,6 +198,13 @@ namespace
         const SxImageRgbaBytes* result = style->getResult(request);
         if (options.fullSize)
             style->endFullSizeRender(&input, &input);
+        if (const juce::String failure = style->getRenderFailure(); failure.isNotEmpty())
+        {
+            std::fprintf(stderr, "corvella_render_style: the render failed: %s%s\n", failure.toRawUTF8(),
+                         log.asNote().toRawUTF8());
+            return renderFailedExitCode;
+        }
+        log.passOn();
         if (result == nullptr)
             return usage("the style rendered nothing");
 

@@ -7,6 +7,7 @@
 #include "app/EffectRegistration.h"
 #include "app/Layer.h"
 #include "app/RenderRequest.h"
+#include "effects/stylized_watercolour/StylizedWatercolor.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxSystemRandom.h"
 
@@ -189,6 +190,47 @@ namespace styletiming
         {
             return milliseconds > 0.0 ? (double) image.width * image.height / 1.0e3 / milliseconds : 0.0;
         }
+
+        // The stylized watercolours' dab layer alone, drawn by one road: the median of the
+        // preview runs after a first one, then one full-size run with its peak. Negative when
+        // the road could not draw (the GPU road without GL).
+        double dabLayerMilliseconds(SxImageRgbaBytes& layer, sumivo::DabRoad road, int runs)
+        {
+            const StylizedWatercolorSettings look;
+            const float scale = (float) std::max(layer.width, layer.height) / 1024.0f;
+            std::vector<double> times;
+            for (int i = 0; i < runs; ++i)
+            {
+                bool drawn = false;
+                times.push_back(millisecondsOf([&] { drawn = sumivo::paintDabs(layer, look, scale, road); }));
+                if (! drawn)
+                    return -1.0;
+            }
+            std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+            return times[(size_t) runs / 2];
+        }
+
+        void printDabLayerRow(const char* rowName, sumivo::DabRoad road, const SxImageRgbaBytes& preview,
+                              const SxImageRgbaBytes& full)
+        {
+            SxImageRgbaBytes previewLayer(preview.width, preview.height);
+            const double previewMs = dabLayerMilliseconds(previewLayer, road, warmRenders);
+            resetPeakResident();
+            double fullMs = -1.0;
+            {
+                SxImageRgbaBytes fullLayer(full.width, full.height);
+                fullMs = dabLayerMilliseconds(fullLayer, road, 1);
+            }
+            if (previewMs < 0.0 || fullMs < 0.0)
+            {
+                std::printf("%-28s %12s\n", rowName, "cannot draw");
+                return;
+            }
+            std::printf("%-28s %12.1f %12.1f %12.1f %12.1f %9.0f\n", rowName, previewMs,
+                        megapixelsPerSecond(preview, previewMs), fullMs, megapixelsPerSecond(full, fullMs),
+                        peakResidentMegabytes());
+            std::fflush(stdout);
+        }
     }
 
     juce::StringArray timedStyleNames(const juce::String& onlyStyle)
@@ -224,6 +266,12 @@ namespace styletiming
             for (const auto& row : decoratedRows)
                 if (name == row.className)
                     printRow(row.rowName, name, *preview, *full, seed, row.decoration);
+            // Both stylized watercolours paint the same dab layer: its two roads, once.
+            if (name == "StylizedWatercolor")
+            {
+                printDabLayerRow("Sumivo dab layer, GPU road", sumivo::DabRoad::gpu, *preview, *full);
+                printDabLayerRow("Sumivo dab layer, CPU road", sumivo::DabRoad::cpu, *preview, *full);
+            }
         }
         return 0;
     }
