@@ -62,6 +62,7 @@ namespace launchtest
         launch.arguments = arguments;
         launch.environment.set("HOME", home.getFullPathName());
         launch.environment.set("DISPLAY", displayName);
+        launch.environment.set(servicesHostVariable, CORVELLA_TEST_SERVICES_HOST);
         return launch;
     }
 

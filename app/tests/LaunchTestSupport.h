@@ -38,7 +38,11 @@ namespace launchtest
         juce::File folder;
     };
 
-    // A launch of the program with HOME (and so its settings folder) in `home` and the display set.
+    // The program's online services send to the host this variable names.
+    inline constexpr const char* servicesHostVariable = "CORVELLA_SERVICES_HOST";
+
+    // A launch of the program with HOME (and so its settings folder) in `home` and the display
+    // set; its online services send to a loopback port where nothing listens.
     SxPlatform::ProcessLaunch launchIn(const juce::File& program, const juce::StringArray& arguments,
                                        const juce::File& home, const juce::String& displayName);
 
