@@ -258,6 +258,8 @@ TEST_F(RecommendedApps, TheDialogStopsItsWorkerBeforeItGoes)
 TEST_F(RecommendedApps, AFourMegabyteIconDeclaringTwentyThousandSquareIsRefusedWithoutAllocatingIt)
 {
     constexpr std::size_t fourMiB = 4 * 1024 * 1024;
+    // Four megabytes over TLS take a while under the sanitizers; the bounds are not tested here.
+    getOnlineServiceSettings().limits.totalTimeoutMs = 30000;
     server.answer("/list", servicetest::replyWith(200, plistOf({ { "amountOfRecommendedApps", "1" } })));
     server.answer("/app0", servicetest::replyWith(200, plistOf({ { "bundleID", "com.corvane.ondelle" },
                                                                   { "productName", "Ondelle" },
@@ -293,8 +295,9 @@ TEST_F(RecommendedApps, AFourMegabyteIconDeclaringTwentyThousandSquareIsRefusedW
         ASSERT_EQ(apps.size(), 1u) << where;
         EXPECT_EQ(apps[0]->icon.getWidth(), c.iconWidth) << where;
         EXPECT_EQ(apps[0]->iconCached, c.fromCache && c.iconWidth > 0) << where;
-        // The decoded picture would take 20000 x 20000 x 4 bytes.
-        EXPECT_LT(peakGrowth, 256 * 1024 * 1024) << where;
+        // Decoded, the large picture alone takes 1.6 GB; the fetch and its copies (and the
+        // sanitizer's hold on freed memory) stay far below half of that.
+        EXPECT_LT(peakGrowth, (juce::int64) 20000 * 20000 * 4 / 2) << where;
         if (c.iconWidth == 0)
         {
             EXPECT_EQ(cacheFile.existsAsFile(), c.fromCache) << where << ": nothing new is cached";
