@@ -354,6 +354,8 @@ public:
     void showOriginal(bool show);
     bool isShowingOriginal() const noexcept { return showingOriginal; }
     void resized() override;
+    // The first frame of the shown window lets the feeds start.
+    void paintOverChildren(juce::Graphics& g) override;
     // The effect panel slides in from the right edge and out again; clicks during a slide are
     // ignored. Closed after buildUi; start-up opens it.
     void showEffectPanel();
@@ -374,7 +376,9 @@ public:
     virtual void updateNewsBadge(int show, int count);
     // The news controller and the notification banner come from the installed online services:
     // the first call makes them and starts the news update; checkNotifications shows the next
-    // announcement; the news button's click goes to the news popover.
+    // announcement (a check asked for before they exist waits for them); the news button's
+    // click goes to the news popover. Only a window of its own starts them, after start-up and
+    // once its first frame is on screen: the batch run and a host's hand-over never connect.
     virtual void forwardToNewsController();
     virtual void checkNotifications();
     SxMainComponentFeeds* getFeeds() const noexcept { return feeds.get(); }
@@ -648,6 +652,11 @@ private:
     std::unique_ptr<EaseComponentAnimator> panelAnimator;
     // The news controller and the banner; they go before the children are deleted.
     std::unique_ptr<SxMainComponentFeeds> feeds;
+    // When both hold, the feeds start (once) on the next message.
+    void allowFeeds();
+    void startFeedsWhenReady();
+    bool feedsAllowed = false, firstFrameShown = false, feedsStartPosted = false;
+    bool notificationCheckPending = false;
 
     // Commands and keys helpers.
     void registerStandardEditCommands();

@@ -170,7 +170,6 @@ void GenericAppComponent::buildUi()
         if (auto* shadow = findChildWithID("topBarShadow"))
             shadow->toFront(false);
     }
-    forwardToNewsController();
     buildPanTool();
 
     disableControls();
@@ -491,6 +490,36 @@ void GenericAppComponent::requestQuit()
         application->systemRequestedQuit();
 }
 
+void GenericAppComponent::paintOverChildren(juce::Graphics& g)
+{
+    juce::ImageComponent::paintOverChildren(g);
+    if (firstFrameShown || ! isShowing())
+        return;
+    firstFrameShown = true;
+    startFeedsWhenReady();
+}
+
+void GenericAppComponent::allowFeeds()
+{
+    feedsAllowed = true;
+    startFeedsWhenReady();
+}
+
+void GenericAppComponent::startFeedsWhenReady()
+{
+    if (! feedsAllowed || ! firstFrameShown || feedsStartPosted)
+        return;
+    feedsStartPosted = true;
+    // Posted, so the frame being painted reaches the screen before anything else happens.
+    juce::MessageManager::callAsync([self = juce::Component::SafePointer<GenericAppComponent>(this)] {
+        if (self == nullptr)
+            return;
+        self->forwardToNewsController();
+        if (std::exchange(self->notificationCheckPending, false))
+            self->checkNotifications();
+    });
+}
+
 void GenericAppComponent::forwardToNewsController()
 {
     if (feeds != nullptr)
@@ -503,6 +532,8 @@ void GenericAppComponent::checkNotifications()
 {
     if (feeds != nullptr)
         feeds->showNextNotification();
+    else
+        notificationCheckPending = true;
 }
 
 void GenericAppComponent::updateNewsBadge(int show, int count)

@@ -230,7 +230,10 @@ void GenericAppComponent::afterInitialise()
     revealPanels();
 
     if (! isHost(1))
+    {
+        allowFeeds();
         return;
+    }
 
     // The image file must still be there; the registry then selects the category it names.
     if (HostCode::usesHandOverFiles(hostCode) && ! readHandOverImageHeader())

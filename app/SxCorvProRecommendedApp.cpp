@@ -52,16 +52,16 @@ juce::File SxCorvProRecommendedApp::getIconCacheFile(const juce::File& cacheFold
 }
 
 void SxCorvProRecommendedApp::loadIcon(const juce::String& applicationId, const juce::File& cacheFolder,
-                                       const Fetch& postFetch)
+                                       const IconSources& sources)
 {
     if (isBlacklisted(applicationId))
         return;
-    if (icon.isNull() && IconURL.isNotEmpty())
+    if (icon.isNull() && IconURL.isNotEmpty() && sources.readCached)
     {
         const auto cacheFile = getIconCacheFile(cacheFolder);
-        if (cacheFile != juce::File())
+        if (cacheFile.existsAsFile())
         {
-            const auto cached = juce::ImageFileFormat::loadFrom(cacheFile);
+            const auto cached = sources.readCached(cacheFile);
             if (cached.getWidth() > 0 && cached.getHeight() > 0)
             {
                 icon = cached;
@@ -70,12 +70,8 @@ void SxCorvProRecommendedApp::loadIcon(const juce::String& applicationId, const 
             }
         }
     }
-    if (icon.isNull() && IconURL.isNotEmpty() && postFetch)
-    {
-        const auto body = postFetch(IconURL);
-        if (body.getSize() > 0)
-            icon = juce::ImageFileFormat::loadFrom(body.getData(), body.getSize());
-    }
+    if (icon.isNull() && IconURL.isNotEmpty() && sources.fetch)
+        icon = sources.fetch(IconURL);
 }
 
 bool SxCorvProRecommendedApp::saveIcon(const juce::File& cacheFolder) const

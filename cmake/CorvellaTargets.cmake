@@ -15,6 +15,10 @@ function(corvella_add_library name)
   set_property(GLOBAL APPEND PROPERTY CORVELLA_LIBRARIES ${name})
 endfunction()
 
+# Where the online services of the tests, and of the programs they start, send their requests
+# (the program's CORVELLA_SERVICES_HOST): a loopback port where nothing listens.
+set(CORVELLA_TEST_SERVICES_HOST "https://127.0.0.1:9")
+
 # corvella_add_tests(<name> DEPS <targets...> [GUI] [NO_LEAK_CHECK] [FOLDER <dir>] [TSAN <test files...>]):
 # one GoogleTest binary of every .cpp in the calling folder's tests/ (or FOLDER, so one folder can
 # hold a GUI and a plain binary), registered with CTest and gathered in the target corvella_tests.
@@ -59,11 +63,12 @@ function(corvella_add_tests name)
     # window that another process's test is just destroying.
     set(lock RESOURCE_LOCK x_display)
   endif()
-  set(environment "")
+  # No test reaches a host outside loopback, unless it points the services at its own server.
+  set(environment ENVIRONMENT "CORVELLA_SERVICES_HOST=${CORVELLA_TEST_SERVICES_HOST}")
   if(CORVELLA_SANITIZE AND ARG_NO_LEAK_CHECK)
     # The leak checker's thread scan at exit crashes in processes that made a Mesa GL context
     # (failing tests that passed); those run with the address and undefined-behaviour checks.
-    set(environment ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    list(APPEND environment ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS "${labels}" ${lock} ${environment})

@@ -10,7 +10,7 @@ packages=(
   libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libcurl4-openssl-dev libasound2-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth imagemagick fonts-dejavu-core
+  xvfb xauth imagemagick fonts-dejavu-core strace
   mate-backgrounds
 )
 missing=()

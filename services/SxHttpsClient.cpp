@@ -147,6 +147,10 @@ namespace
             curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) limits.maxResponseBytes);
             // Worker threads: no signals for the resolver's time-out.
             curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+            // A name lookup that gets no answer would otherwise be waited out when the request
+            // ends (the resolver's own 10 s), past the connect bound and past a cancel; the
+            // lookup thread is left to finish on its own instead.
+            curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
             curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
 
             transfer.body = &response.body;

@@ -8,7 +8,8 @@ namespace
     SxOnlineServiceSettings defaultSettings()
     {
         SxOnlineServiceSettings settings;
-        settings.makerHost = makerlinks::webServicesHost;
+        const auto host = juce::SystemStats::getEnvironmentVariable(servicesHostVariable, {}).trim();
+        settings.makerHost = host.isNotEmpty() ? host : makerlinks::webServicesHost;
         return settings;
     }
 }

@@ -5,6 +5,11 @@
 
 #include <functional>
 
+// Set in the environment, its value (scheme, host and port) replaces the maker's host for every
+// request of the process; the tests point it at loopback, so no program they start reaches
+// another host. The client still speaks https only: any other value sends nothing at all.
+inline constexpr const char* servicesHostVariable = "CORVELLA_SERVICES_HOST";
+
 struct SxOnlineServiceSettings
 {
     // Scheme and host (and port) of the maker's web services, without a trailing "/".

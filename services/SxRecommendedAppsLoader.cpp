@@ -1,5 +1,6 @@
 #include "SxRecommendedAppsLoader.h"
 
+#include "SxFeedFiles.h"
 #include "SxOnlineServiceSettings.h"
 
 namespace
@@ -69,11 +70,15 @@ std::vector<std::unique_ptr<SxCorvProRecommendedApp>> SxRecommendedAppsLoader::f
 
     // The count comes from the network: it never runs past the cap.
     const int count = juce::jlimit(0, juce::jmax(0, settings.maxApps), list.getIntValue("amountOfRecommendedApps", 0));
-    const auto postFetch = [&client, this](const juce::String& address) {
+    // The icons come from the network or from files it filled: both through the bounded decoder.
+    SxCorvProRecommendedApp::IconSources icons;
+    icons.readCached = [](const juce::File& file) { return sxfeed::loadImageFile(file); };
+    icons.fetch = [&client, this](const juce::String& address) {
         if (threadShouldExit())
-            return juce::MemoryBlock();
+            return juce::Image();
         const auto response = client.postForm(address, {});
-        return response.isSuccess() ? response.body : juce::MemoryBlock();
+        return response.isSuccess() ? sxfeed::decodeBoundedImage(response.body.getData(), response.body.getSize())
+                                    : juce::Image();
     };
     for (int i = 0; i < count && ! threadShouldExit(); ++i)
     {
@@ -82,7 +87,7 @@ std::vector<std::unique_ptr<SxCorvProRecommendedApp>> SxRecommendedAppsLoader::f
             continue;
         auto app = std::make_unique<SxCorvProRecommendedApp>();
         app->readFromPropertySet(descriptor);
-        app->loadIcon(applicationId, settings.iconCacheFolder, postFetch);
+        app->loadIcon(applicationId, settings.iconCacheFolder, icons);
         if (! app->iconCached)
             app->saveIcon(settings.iconCacheFolder);
         if (app->isBlockedFor(applicationId))

@@ -4,6 +4,7 @@
 #include "GenericAppComponent.h"
 #include "GenericAppDocument.h"
 #include "SxMainLookAndFeel.h"
+#include "SxOnlineServices.h"
 #include "Unihost.h"
 #include "UnihostComponent.h"
 
@@ -71,6 +72,35 @@ namespace
         }
 
         RecordingComponent* recording = nullptr;
+    };
+
+    // Online services that count what the main component asks of them instead of connecting.
+    class CountingServices : public SxOnlineServices
+    {
+    public:
+        CountingServices() { setOnlineServices(this); }
+        ~CountingServices() { setOnlineServices(nullptr); }
+
+        void openEmailSignup(juce::Component&) override {}
+        void offerCrashReport(SxQuestionDialogs&) override {}
+        std::unique_ptr<SxMainComponentFeeds> startFeeds(GenericAppComponent& owner) override
+        {
+            ++feedsStarted;
+            windowShowedFirst = owner.isShowing();
+            return std::make_unique<Feeds>(*this);
+        }
+
+        int feedsStarted = 0, announcementsAsked = 0;
+        bool windowShowedFirst = false;
+
+    private:
+        struct Feeds : SxMainComponentFeeds
+        {
+            explicit Feeds(CountingServices& s) : services(s) {}
+            void newsButtonClicked(juce::Component&) override {}
+            void showNextNotification() override { ++services.announcementsAsked; }
+            CountingServices& services;
+        };
     };
 
     juce::File settingsFile()
@@ -286,4 +316,31 @@ TEST_F(RunningApplication, AnotherInstancesFileOpensAsProjectOrImage)
     EXPECT_EQ(recorded.openedProjects, juce::StringArray { folder.getChildFile("work.qrp").getFullPathName() });
     EXPECT_EQ(recorded.openedImages, juce::StringArray { photo.getFullPathName() });
     folder.deleteRecursively();
+}
+
+TEST_F(RunningApplication, TheFeedsStartOnceStartUpIsOverAndTheWindowHasShownAFrame)
+{
+    CountingServices services;
+    start();
+    EXPECT_EQ(services.feedsStarted, 0) << "building the window starts no feed";
+
+    // Start-up finishes while the window shows nothing; an image prepared meanwhile asks for
+    // the announcement, which waits for the feeds.
+    window().setVisible(false);
+    component().checkNotifications();
+    pumpMessages(600);
+    EXPECT_FALSE(component().isTimerRunning(GenericAppComponentLayers::deferredStartUpTimer));
+    EXPECT_EQ(services.feedsStarted, 0) << "no frame was shown yet";
+
+    window().setVisible(true);
+    for (int i = 0; i < 100 && services.feedsStarted == 0; ++i)
+        pumpMessages(50);
+    EXPECT_EQ(services.feedsStarted, 1);
+    EXPECT_TRUE(services.windowShowedFirst);
+    EXPECT_EQ(services.announcementsAsked, 1) << "the waiting announcement is asked for once";
+
+    component().repaint();
+    pumpMessages(300);
+    EXPECT_EQ(services.feedsStarted, 1) << "later frames start nothing more";
+    stop();
 }

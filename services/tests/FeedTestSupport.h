@@ -56,7 +56,9 @@ namespace feedtest
             OnlineServicesTest::SetUp();
             widgettest::installGalleryPictures();
             folder.createDirectory();
-            main.showOnDesktop(900, 700);
+            // Off the screen: the popover and the banner open inside it, and these tests run
+            // without a display.
+            main.setSize(900, 700);
         }
 
         void TearDown() override

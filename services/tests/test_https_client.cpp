@@ -8,8 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 using servicetest::LoopbackHttpsServer;
 
@@ -217,4 +228,119 @@ TEST_F(HttpsClientTest, AskingTheCallingThreadToExitCancelsTheRequest)
     const auto ms = timed([&] { thread.signalThreadShouldExit(); EXPECT_TRUE(thread.waitForThreadToExit(5000)); });
     EXPECT_LT(ms, 3000);
     EXPECT_EQ(thread.response.error, "cancelled");
+}
+
+namespace
+{
+    // How the child that met the silent name server fared, as its exit code.
+    enum SilentNameServerOutcome
+    {
+        withinTheBounds = 0,
+        requestOutlastedItsBound = 1,
+        cancelWasWaitedOut = 2,
+        noNetworkOfItsOwn = 77,
+    };
+
+    bool writeText(const char* path, const std::string& text)
+    {
+        const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+        const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == (ssize_t) text.size();
+        if (fd >= 0)
+            ::close(fd);
+        return written;
+    }
+
+    // Gives this process a network of its own with only loopback, and a name server on it that
+    // takes every query and never answers: a machine whose network is gone.
+    bool enterNetworkWithSilentNameServer(const juce::File& resolverSettings)
+    {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWNET | CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0)
+            return false;
+        if (uid != 0
+            && ! (writeText("/proc/self/setgroups", "deny") && writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
+                  && writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")))
+            return false;
+        // The name server in the settings file, for this process's view of the files only.
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(resolverSettings.getFullPathName().toRawUTF8(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0)
+            return false;
+
+        const int control = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        ifreq loopback {};
+        std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
+        const bool up = control >= 0 && ::ioctl(control, SIOCGIFFLAGS, &loopback) == 0
+                        && (loopback.ifr_flags |= IFF_UP, ::ioctl(control, SIOCSIFFLAGS, &loopback) == 0);
+        if (control >= 0)
+            ::close(control);
+
+        // Bound and never read: every query waits in its queue.
+        const int silent = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(53);
+        ::inet_pton(AF_INET, "127.0.0.53", &address.sin_addr);
+        return up && silent >= 0 && ::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+
+    juce::int64 millisecondsSince(double start)
+    {
+        return (juce::int64) (juce::Time::getMillisecondCounterHiRes() - start);
+    }
+
+    // The child's side: a request to a name the silent server is asked about ends within its
+    // connect bound, and a request whose thread is asked to stop ends at once.
+    SilentNameServerOutcome requestsAgainstTheSilentNameServer(const juce::File& resolverSettings)
+    {
+        if (! enterNetworkWithSilentNameServer(resolverSettings))
+            return noNetworkOfItsOwn;
+        const juce::String address { "https://services.corvella.test/news_inapp/desktop.newslist" };
+
+        SxHttpLimits limits;
+        limits.connectTimeoutMs = 500;
+        limits.totalTimeoutMs = 1500;
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        if (SxHttpsClient(limits).get(address, {}).isSuccess() || millisecondsSince(start) > limits.connectTimeoutMs + 1000)
+            return requestOutlastedItsBound;
+
+        struct FetchThread : juce::Thread
+        {
+            explicit FetchThread(juce::String a) : juce::Thread("fetch"), address(std::move(a)) {}
+            void run() override
+            {
+                SxHttpLimits patient;
+                patient.connectTimeoutMs = patient.totalTimeoutMs = 60000;
+                SxHttpsClient(patient).get(address, {});
+            }
+            juce::String address;
+        } fetch(address);
+        fetch.startThread();
+        juce::Thread::sleep(300);
+        const auto cancelled = juce::Time::getMillisecondCounterHiRes();
+        fetch.signalThreadShouldExit();
+        const bool ended = fetch.waitForThreadToExit(3000) && millisecondsSince(cancelled) < 1000;
+        return ended ? withinTheBounds : cancelWasWaitedOut;
+    }
+}
+
+// Without a network the name lookup is the step that hangs: the resolver asks, waits 5 s,
+// asks again. Neither a request nor its cancel may wait for it.
+TEST(HttpsClientWithoutNetwork, ANameServerThatNeverAnswersCostsNoMoreThanTheConnectBound)
+{
+    const juce::TemporaryFile resolverSettings("resolv.conf");
+    ASSERT_TRUE(resolverSettings.getFile().replaceWithText("nameserver 127.0.0.53\n", false, false, "\n"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(requestsAgainstTheSilentNameServer(resolverSettings.getFile()));
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended with signal " << WTERMSIG(status);
+    const int outcome = WEXITSTATUS(status);
+    if (outcome == noNetworkOfItsOwn)
+        GTEST_SKIP() << "this user may not make a network namespace";
+    EXPECT_EQ(outcome, withinTheBounds) << (outcome == requestOutlastedItsBound ? "the request waited for the lookup"
+                                            : "the cancelled request waited for the lookup");
 }

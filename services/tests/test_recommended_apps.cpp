@@ -6,6 +6,10 @@
 
 #include "foundation/tests/UniqueTempFolder.h"
 
+#include <zlib.h>
+
+#include <fstream>
+
 namespace
 {
     constexpr const char* appId = "com.corvane.lumistep";
@@ -31,6 +35,75 @@ namespace
         juce::MemoryOutputStream out;
         juce::PNGImageFormat().writeImageToStream(icon, out);
         return std::string(static_cast<const char*>(out.getData()), out.getDataSize());
+    }
+
+    void appendChunk(std::string& png, const char* type, const std::string& data)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back((char) ((data.size() >> shift) & 0xff));
+        const auto start = png.size();
+        png.append(type, 4);
+        png.append(data);
+        const auto crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + start), (uInt) (png.size() - start));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back((char) ((crc >> shift) & 0xff));
+    }
+
+    // A real picture of exactly totalBytes: one-bit grey, all black, which deflate squeezes to a
+    // few kilobytes whatever its size, padded with a private chunk that readers skip. Undecoded
+    // at 20000 x 20000 it costs 50 kB; decoded, 1.6 GB.
+    std::string paddedBlackPng(int width, int height, std::size_t totalBytes)
+    {
+        std::string png("\x89PNG\r\n\x1a\n", 8);
+        std::string header;
+        for (const auto side : { (unsigned) width, (unsigned) height })
+            for (int shift = 24; shift >= 0; shift -= 8)
+                header.push_back((char) ((side >> shift) & 0xff));
+        header.append("\x01\x00\x00\x00\x00", 5);
+        appendChunk(png, "IHDR", header);
+
+        z_stream stream {};
+        deflateInit(&stream, Z_BEST_COMPRESSION);
+        std::vector<Bytef> row((size_t) (width + 7) / 8 + 1, 0), out(1 << 16);
+        std::string compressed;
+        for (int y = 0; y <= height; ++y)
+        {
+            stream.next_in = row.data();
+            stream.avail_in = y < height ? (uInt) row.size() : 0;
+            const int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
+            do
+            {
+                stream.next_out = out.data();
+                stream.avail_out = (uInt) out.size();
+                deflate(&stream, flush);
+                compressed.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+            } while (stream.avail_out == 0);
+        }
+        deflateEnd(&stream);
+        appendChunk(png, "IDAT", compressed);
+
+        const auto padding = totalBytes - png.size() - 2 * 12;
+        appendChunk(png, "coRv", std::string(padding, '\0'));
+        appendChunk(png, "IEND", {});
+        return png;
+    }
+
+    juce::int64 statusBytes(const char* field)
+    {
+        juce::StringArray lines;
+        lines.addLines(juce::File("/proc/self/status").loadFileAsString());
+        for (const auto& line : lines)
+            if (line.startsWith(field))
+                return line.fromFirstOccurrenceOf(":", false, false).trim().getLargeIntValue() * 1024;
+        return -1;
+    }
+
+    // The process's peak resident memory starts again from what it holds now.
+    bool resetPeakMemory()
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+        return clear.good();
     }
 
     struct RecommendedApps : servicetest::OnlineServicesTest
@@ -180,4 +253,54 @@ TEST_F(RecommendedApps, TheDialogStopsItsWorkerBeforeItGoes)
     });
     // Well before the server would answer, and before the client's own time limit.
     EXPECT_LT(taken, servicetest::testTotalTimeoutMs);
+}
+
+TEST_F(RecommendedApps, AFourMegabyteIconDeclaringTwentyThousandSquareIsRefusedWithoutAllocatingIt)
+{
+    constexpr std::size_t fourMiB = 4 * 1024 * 1024;
+    // Four megabytes over TLS take a while under the sanitizers; the bounds are not tested here.
+    getOnlineServiceSettings().limits.totalTimeoutMs = 30000;
+    server.answer("/list", servicetest::replyWith(200, plistOf({ { "amountOfRecommendedApps", "1" } })));
+    server.answer("/app0", servicetest::replyWith(200, plistOf({ { "bundleID", "com.corvane.ondelle" },
+                                                                  { "productName", "Ondelle" },
+                                                                  { "IconURL", server.addressOf("/icon") } })));
+    const auto cacheFile = cache.getChildFile("com.corvane.ondelle.png");
+    ASSERT_TRUE(cache.createDirectory());
+
+    // The same bytes at a sane size come through: what refuses the large one is its pixel count.
+    struct Case
+    {
+        int side;
+        bool fromCache;
+        int iconWidth;
+    };
+    for (const auto& c : { Case { 64, false, 64 }, Case { 20000, false, 0 }, Case { 64, true, 64 }, Case { 20000, true, 0 } })
+    {
+        const auto png = paddedBlackPng(c.side, c.side, fourMiB);
+        ASSERT_EQ(png.size(), fourMiB);
+        const auto where = juce::String(c.side) + (c.fromCache ? " from the cache" : " from the network");
+        cacheFile.deleteFile();
+        if (c.fromCache)
+        {
+            ASSERT_TRUE(cacheFile.replaceWithData(png.data(), png.size()));
+        }
+        server.answer("/icon", c.fromCache ? servicetest::replyWith(404, "none") : servicetest::replyWith(200, png));
+
+        const auto residentBefore = statusBytes("VmRSS:");
+        ASSERT_TRUE(resetPeakMemory());
+        SxRecommendedAppsLoader loader(dialog, appId);
+        const auto apps = loader.fetchApps();
+        const auto peakGrowth = statusBytes("VmHWM:") - residentBefore;
+
+        ASSERT_EQ(apps.size(), 1u) << where;
+        EXPECT_EQ(apps[0]->icon.getWidth(), c.iconWidth) << where;
+        EXPECT_EQ(apps[0]->iconCached, c.fromCache && c.iconWidth > 0) << where;
+        // Decoded, the large picture alone takes 1.6 GB; the fetch and its copies (and the
+        // sanitizer's hold on freed memory) stay far below half of that.
+        EXPECT_LT(peakGrowth, (juce::int64) 20000 * 20000 * 4 / 2) << where;
+        if (c.iconWidth == 0)
+        {
+            EXPECT_EQ(cacheFile.existsAsFile(), c.fromCache) << where << ": nothing new is cached";
+        }
+    }
 }

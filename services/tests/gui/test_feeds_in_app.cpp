@@ -61,6 +61,14 @@ protected:
                                                           { "navigateToURL", "https://example.invalid/autumn" } })));
         server.answer("/notify/autumn.png", servicetest::replyWith(200, pictureBytes(600, 400, juce::Colours::darkorange)));
         HostSuite::SetUp();
+        if (host == nullptr)
+            return;
+        // The feeds start once start-up is over and the window has shown a frame on the screen.
+        EXPECT_EQ(host->getFeeds(), nullptr) << "building the interface starts no feed";
+        host->afterInitialise();
+        window->addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
+        window->setVisible(true);
+        ASSERT_TRUE(waitUntil([&] { return host->getFeeds() != nullptr; })) << "the feeds never started";
     }
 
     void TearDown() override
