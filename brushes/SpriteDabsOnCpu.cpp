@@ -101,8 +101,9 @@ namespace
             edge.c = edge.dcdx * from.x - edge.dcdy * from.y;
             if (edge.dcdx < 0 || (edge.dcdx == 0 && edge.dcdy > 0))
                 ++edge.c;
-            edge.dcdx <<= gridOrder;
-            edge.dcdy <<= gridOrder;
+            // Times, not a shift: the steps are negative on half the edges.
+            edge.dcdx *= int64_t { 1 } << gridOrder;
+            edge.dcdy *= int64_t { 1 } << gridOrder;
         }
     }
 
