@@ -193,6 +193,8 @@ TEST_F(RenderHarness, WithoutAGlDriverTheWatercoloursPaintAndTheSmoothOutlineFai
             juce::StringArray lines;
             lines.addLines(errors.trim());
             lines.removeEmptyStrings();
+            // A debug build of the toolkit names its version first; that is no report of ours.
+            lines.strings.removeIf([](const juce::String& line) { return line.startsWith("JUCE v"); });
             if (c.paints)
             {
                 EXPECT_EQ(exitCode, 0) << c.style << ": " << errors;

@@ -45,10 +45,14 @@ namespace
     Plane overBoxes(const Plane& in, int r, Rule rule)
     {
         Plane out { in.width, in.height, std::vector<float>(in.values.size()) };
+        // One buffer for every box: an allocation per pixel made the test crawl under the
+        // address sanitizer.
+        std::vector<float> box;
+        box.reserve((size_t) (2 * r + 1) * (size_t) (2 * r + 1));
         for (int y = 0; y < in.height; ++y)
             for (int x = 0; x < in.width; ++x)
             {
-                std::vector<float> box;
+                box.clear();
                 for (int dy = -r; dy <= r; ++dy)
                     for (int dx = -r; dx <= r; ++dx)
                         box.push_back(in.at(x + dx, y + dy));
@@ -128,19 +132,13 @@ namespace
         return { colourSum / std::max(photoSum, 1.0), (double) outlined / std::max(count, 1) };
     }
 
-    class ZeppikLook : public OndelleTest
-    {
-    };
-}
-
-TEST_F(ZeppikLook, NewLayersFlattenThePhotographAndOutlineItsMainEdges)
-{
     struct Case
     {
         const char* photograph;
         const char* className;
         int64_t seed;
     };
+
     // Photographs with sharp structure (a bokeh has neither texture to flatten nor edges to
     // line). Seeds in a row draw nearly the same first values, the weakest colour smoothing;
     // the last two draw others.
@@ -149,31 +147,47 @@ TEST_F(ZeppikLook, NewLayersFlattenThePhotographAndOutlineItsMainEdges)
         { "nature/TwoWings.jpg", "Vectorize", 2 },  { "nature/TwoWings.jpg", "Cartoon", 2 },
         { "nature/Dune.jpg", "Vectorize", 777777 }, { "nature/TwoWings.jpg", "Cartoon", 424242 },
     };
-    for (const Case& c : cases)
+
+    class ZeppikLook : public OndelleTest, public ::testing::WithParamInterface<Case>
     {
-        const juce::File file = juce::File("/usr/share/backgrounds/mate").getChildFile(c.photograph);
-        if (! file.existsAsFile())
-            GTEST_SKIP() << "the mate-backgrounds photographs are not installed";
-        SxOpenedImageFile opened = openImageFileForDocument(file);
-        ASSERT_TRUE(opened.isOk()) << c.photograph;
-        SxImageRgbaBytes& photo = *opened.image;
-        photo.resizeToFit(SxRectF { 0.0f, 0.0f, 1023.0f, 1023.0f });
-
-        setSystemRandomSeed(c.seed);
-        std::unique_ptr<Layer> made(EffectRegistration::createLayerOfClass(c.className));
-        auto& style = dynamic_cast<Vectorize&>(*made);
-        style.setSourceImage(&photo, false);
-        RenderRequest request = requestFor(photo);
-        const SxImageRgbaBytes* result = style.getResult(request);
-        ASSERT_NE(result, nullptr);
-        ASSERT_NE(style.getColorImage(), nullptr);
-
-        const Look look = lookOf(photo, *style.getColorImage(), *result);
-        const auto& s = style.settings;
-        const juce::String drawn = juce::String(c.className) + " on " + c.photograph + ", smoothing "
-                                   + juce::String(s.colorSmoothing) + ", outline " + juce::String(s.outlineStrength)
-                                   + " mode " + juce::String(s.outlineMode);
-        EXPECT_LT(look.textureShare, 0.5) << drawn;
-        EXPECT_GT(look.outlinedShare, 0.5) << drawn;
-    }
+    };
 }
+
+TEST_P(ZeppikLook, NewLayersFlattenThePhotographAndOutlineItsMainEdges)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A measure of the look at a full megapixel: the unoptimised checked build takes most of a
+    // minute per case, and the styles' own tests already run these renders under it.
+    GTEST_SKIP() << "a look measure, left to the optimised build";
+#endif
+    const Case& c = GetParam();
+    const juce::File file = juce::File("/usr/share/backgrounds/mate").getChildFile(c.photograph);
+    if (! file.existsAsFile())
+        GTEST_SKIP() << "the mate-backgrounds photographs are not installed";
+    SxOpenedImageFile opened = openImageFileForDocument(file);
+    ASSERT_TRUE(opened.isOk()) << c.photograph;
+    SxImageRgbaBytes& photo = *opened.image;
+    photo.resizeToFit(SxRectF { 0.0f, 0.0f, 1023.0f, 1023.0f });
+
+    setSystemRandomSeed(c.seed);
+    std::unique_ptr<Layer> made(EffectRegistration::createLayerOfClass(c.className));
+    auto& style = dynamic_cast<Vectorize&>(*made);
+    style.setSourceImage(&photo, false);
+    RenderRequest request = requestFor(photo);
+    const SxImageRgbaBytes* result = style.getResult(request);
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(style.getColorImage(), nullptr);
+
+    const Look look = lookOf(photo, *style.getColorImage(), *result);
+    const auto& s = style.settings;
+    const juce::String drawn = juce::String(c.className) + " on " + c.photograph + ", smoothing "
+                               + juce::String(s.colorSmoothing) + ", outline " + juce::String(s.outlineStrength)
+                               + " mode " + juce::String(s.outlineMode);
+    EXPECT_LT(look.textureShare, 0.5) << drawn;
+    EXPECT_GT(look.outlinedShare, 0.5) << drawn;
+}
+
+INSTANTIATE_TEST_SUITE_P(PhotographsAndSeeds, ZeppikLook, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.className) + "Seed" + std::to_string(info.param.seed);
+                         });
