@@ -55,7 +55,8 @@ SxBrushTool* BrushToolStrip::makeTool(const char* name, const juce::String& icon
     auto* tool = new SxBrushTool(name, getUiJuceImage(icon), getUiJuceImage(icon + "-hover"),
                                  getUiJuceImage(icon + "-active"), erase);
     tool->brushCallback = &painter;
-    tool->hideMaskOverlay = ! look.maskOverlay;
+    // No red tint of the mask: the canvas shows the effect itself going and coming back.
+    tool->hideMaskOverlay = true;
     tool->setBrushOpacity(values.brushOpacity);
     tool->setBrushSize(values.brushSize);
     tool->setTooltip(tooltip);
