@@ -4,6 +4,7 @@
 #include "SxTipsPages.h"
 
 #include "app/GenericAppComponent.h"
+#include "app/SxToolStrip.h"
 #include "colour/strokes/SxBrush.h"
 #include "colour/strokes/SxDabPainting.h"
 #include "foundation/SxImageAdapters.h"
@@ -150,10 +151,9 @@ void SelectiveMaskWizard::createBrushTools()
         auto* tool = new SxBrushLineTool(spec.name, picture, picture, getUiJuceImage(spec.selected), spec.erases);
         tool->setBrushSoftness(0.2f);
         tool->setBrushSize(brushSize);
-        setBoundsExpression(*tool, spec.bounds);
         tool->lineCallback = this;
         tool->setTooltip({});
-        panel->getInside()->addAndMakeVisible(tool);
+        placeToolInStrip(*panel->getInside(), *tool, spec.bounds);
         (spec.erases ? brushOffTool : brushOnTool) = tool;
     }
 
