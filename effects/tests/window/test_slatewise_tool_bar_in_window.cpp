@@ -39,8 +39,10 @@ TEST(SlatewiseToolBarInWindow, EachButtonMakesItsToolCurrentAndTheBrushAndEraser
     user.strokeOnPicture({ 0.2f * w, y }, { 0.8f * w, y });
     ASSERT_TRUE(program.waitForRender());
     const SxHeldImage<SxImageRgbaBytes> painted(canvas.getWorkingImage()->clone());
-    EXPECT_GT(picturecheck::changedPixels(*before, *painted, left), left.getWidth()) << "colour along the stroke";
-    EXPECT_GT(picturecheck::changedPixels(*before, *painted, right), right.getWidth());
+    // The colour takes on the chalk lines the brush passes over, which lie thick or thin.
+    const auto alongTheStroke = left.getUnion(right);
+    EXPECT_GT(picturecheck::changedPixels(*before, *painted, alongTheStroke), 2 * alongTheStroke.getWidth())
+        << "colour along the stroke";
     program.keepScreenshot("slatewise", "chalk_painted");
 
     user.click(*eraseButton);
