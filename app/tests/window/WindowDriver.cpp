@@ -9,10 +9,10 @@
 #include "app/RenderThread.h"
 #include "app/Unihost.h"
 #include "app/main/ProgramParts.h"
-#include "widgets/SxActivityContainer.h"
 #include "foundation/SxAppDataFolder.h"
 #include "platform/SxWindowSystem.h"
 #include "services/SxOnlineServiceSettings.h"
+#include "widgets/SxActivityContainer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 //
 // RunningProgram starts the application in the test's process exactly as the program's main()
 // does (the same classes registered, the real CorvMainWindow with its GenericAppComponent), on
-// the test's X display, with an empty home folder of its own. User is the user's hands: mouse
+// the test's X display, as on a first run (the test program's home folder is an empty one of its
+// own, and each program starts without settings). User is the user's hands: mouse
 // and keys go through the window's peer (ComponentPeer::handleMouseEvent with peer coordinates,
 // the peer's key handling), so hit-testing, setInterceptsMouseClicks, keyboard focus and modal
 // panels all apply as they do to the X server's events. Keys arrive as X11 reports them.
@@ -81,7 +82,6 @@ namespace windowtest
         juce::File keepScreenshot(const juce::String& folder, const juce::String& name) const;
 
     private:
-        juce::File home;
         std::unique_ptr<GenericApplication> application;
     };
 
