@@ -17,8 +17,10 @@ juce::Rectangle<int> getMainComponentBounds(int displayWidth)
     return { juce::jlimit(1024, 1920, w), juce::jmax(h, 601) };
 }
 
+// Not on the desktop until it is built: the toolkit would show the bare window (under its
+// class's name, at the resize limits' size) when the native title bar replaces its peer.
 CorvMainWindow::CorvMainWindow()
-    : juce::DocumentWindow("CorvMainWindow", windowBackground, juce::DocumentWindow::allButtons, true)
+    : juce::DocumentWindow("CorvMainWindow", windowBackground, juce::DocumentWindow::allButtons, false)
 {
     setResizable(true, false);
     setResizeLimits(1024, 660, 15000, 15000);
@@ -38,6 +40,8 @@ CorvMainWindow::CorvMainWindow()
     }
 
     buildMainComponent(std::move(component));
+    setName(mainComponent->getAppName());
+    addToDesktop();
     restoreSavedState();
     setVisible(true);
 }

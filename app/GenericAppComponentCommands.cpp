@@ -19,6 +19,8 @@ namespace
         // Loading a photo is refused only while a shown image has its controls switched off.
         getImage,
         pluginInstaller,
+        // Only a product with a new-project operation offers it: elsewhere Ctrl+N does nothing.
+        newProject,
         // A pen gesture needs the controls only once an image is shown.
         penGesture,
     };
@@ -45,7 +47,7 @@ namespace
         { ids::savePreset, "Save Preset", "Saves your current effect into a preset", 'S', ctrl | shift, ActiveRule::controls, false },
         { ids::saveImage, "Save Rozev...", "Saves your current photo", 'S', ctrl, ActiveRule::controls, false },
         { ids::saveProject, "Save Project", "Saves your current effect into a project", 0, 0, ActiveRule::controls, true },
-        { ids::newProject, "New Project", "Start a new workspace", 'N', ctrl, ActiveRule::always, true },
+        { ids::newProject, "New Project", "Start a new workspace", 'N', ctrl, ActiveRule::newProject, true },
         { ids::preferences, "Preferences", "Preferences", 0, 0, ActiveRule::always, false },
         { ids::undo, "Undo", "This will revert your last change", 'Z', ctrl, ActiveRule::controls, false },
         { ids::redo, "Redo", "This will Apply your last change back", 'Z', ctrl | shift, ActiveRule::controls, false },
@@ -84,7 +86,7 @@ namespace
     // What the active rules read of the main component.
     struct CommandState
     {
-        bool controlsEnabled, categoryBrowserOpen, showsImage, offersPluginInstaller;
+        bool controlsEnabled, categoryBrowserOpen, showsImage, offersPluginInstaller, offersNewProject;
     };
 
     bool isActiveByRule(ActiveRule rule, const CommandState& state)
@@ -96,6 +98,7 @@ namespace
             case ActiveRule::controlsOrCategoryBrowser: return state.controlsEnabled || state.categoryBrowserOpen;
             case ActiveRule::getImage: return ! (state.showsImage && ! state.controlsEnabled);
             case ActiveRule::pluginInstaller: return state.offersPluginInstaller;
+            case ActiveRule::newProject: return state.offersNewProject;
             case ActiveRule::penGesture: return ! state.showsImage || state.controlsEnabled;
         }
         return true;
@@ -256,7 +259,8 @@ void GenericAppComponent::getCommandInfo(juce::CommandID commandID, juce::Applic
     if (entry->keyCode != 0)
         info.addDefaultKeypress(entry->keyCode, juce::ModifierKeys(entry->modifiers));
 
-    const CommandState state { controlsEnabled, categoryBrowserOpen, canvasShowsImage(), hasPluginInstaller() };
+    const CommandState state { controlsEnabled, categoryBrowserOpen, canvasShowsImage(), hasPluginInstaller(),
+                               hasNewProjectCommand() };
     // The host rule comes last: whatever the first rule says, a plug-in host forbids it.
     info.setActive(isActiveByRule(entry->rule, state) && ! (entry->neverInPluginHost && isHost(1)));
 }
@@ -302,7 +306,10 @@ bool GenericAppComponent::perform(const InvocationInfo& invocation)
         case ids::resetDefaultSettings: resetDefaultSettings(); break;
         case ids::openProject: chooseProjectFile(); break;
         case ids::saveProject: saveProjectAs(false); break;
-        case ids::newProject: newProject(); break;
+        case ids::newProject:
+            if (hasNewProjectCommand())
+                newProject();
+            break;
         case ids::penGesture:
             if (auto* layer = layerManager != nullptr ? layerManager->getSelectedLayer() : nullptr)
                 layer->penGesture();

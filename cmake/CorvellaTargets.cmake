@@ -19,18 +19,22 @@ endfunction()
 # (the program's CORVELLA_SERVICES_HOST): a loopback port where nothing listens.
 set(CORVELLA_TEST_SERVICES_HOST "https://127.0.0.1:9")
 
-# corvella_add_tests(<name> DEPS <targets...> [GUI] [NO_LEAK_CHECK] [FOLDER <dir>] [TSAN <test files...>]):
+# corvella_add_tests(<name> DEPS <targets...> [GUI] [ASAN] [NO_LEAK_CHECK] [FOLDER <dir>] [TSAN <test files...>]):
 # one GoogleTest binary of every .cpp in the calling folder's tests/ (or FOLDER, so one folder can
 # hold a GUI and a plain binary), registered with CTest and gathered in the target corvella_tests.
-# GUI tests need a display (xvfb-run); a build with CORVELLA_GUI_TESTS off leaves them out. TSAN
+# GUI tests need a display (xvfb-run); a build with CORVELLA_GUI_TESTS off leaves them out, and
+# an AddressSanitizer build (CORVELLA_SANITIZE) makes only the GUI binaries marked ASAN. TSAN
 # names the files of that folder (test_*.cpp) whose tests exercise worker threads: a
 # ThreadSanitizer build (CORVELLA_TSAN) makes only the binaries that name some, each of those
 # files and the folder's support sources alone, labelled "tsan".
 # A folder that wants a label of its own for its tests sets the directory's LABELS property:
 # a second label given through the discovered tests' properties would be read as a property name.
 function(corvella_add_tests name)
-  cmake_parse_arguments(ARG "GUI;NO_LEAK_CHECK" "FOLDER" "DEPS;TSAN" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;ASAN;NO_LEAK_CHECK" "FOLDER" "DEPS;TSAN" ${ARGN})
   if(ARG_GUI AND NOT CORVELLA_GUI_TESTS)
+    return()
+  endif()
+  if(ARG_GUI AND CORVELLA_SANITIZE AND NOT ARG_ASAN)
     return()
   endif()
   if(NOT ARG_FOLDER)

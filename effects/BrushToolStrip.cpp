@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "app/Layer.h"
+#include "app/SxToolStrip.h"
 #include "effects/EffectPageRows.h"
 #include "tools/SxBrushTool.h"
 #include "widgets/SxDisplayComponents.h"
@@ -55,7 +56,8 @@ SxBrushTool* BrushToolStrip::makeTool(const char* name, const juce::String& icon
     auto* tool = new SxBrushTool(name, getUiJuceImage(icon), getUiJuceImage(icon + "-hover"),
                                  getUiJuceImage(icon + "-active"), erase);
     tool->brushCallback = &painter;
-    tool->hideMaskOverlay = ! look.maskOverlay;
+    // No red tint of the mask: the canvas shows the effect itself going and coming back.
+    tool->hideMaskOverlay = true;
     tool->setBrushOpacity(values.brushOpacity);
     tool->setBrushSize(values.brushSize);
     tool->setTooltip(tooltip);
@@ -87,16 +89,10 @@ juce::Component* BrushToolStrip::create()
     restoreButton->setTooltip("Resets the image to before. Removes all brushing.");
     restoreButton->addListener(&owner);
 
-    const std::pair<juce::Component*, const char*> buttons[] = {
-        { brushOnTool, "0, 0, left + 50, top + 27" },
-        { brushOffTool, "48, 0, left + 50, top + 27" },
-        { restoreButton, "96, 0, left + 50, top + 27" },
-    };
-    for (const auto& [button, bounds] : buttons)
-    {
-        strip->addAndMakeVisible(button);
-        juce::RelativeRectangle(bounds).applyToComponent(*button);
-    }
+    placeToolInStrip(*strip, *brushOnTool, "0, 0, left + 50, top + 27");
+    placeToolInStrip(*strip, *brushOffTool, "48, 0, left + 50, top + 27");
+    strip->addAndMakeVisible(restoreButton);
+    juce::RelativeRectangle("96, 0, left + 50, top + 27").applyToComponent(*restoreButton);
 
     addLabel(*strip, "brushSize", "Brush Size:", "154, 3, left + 190, top + 23");
     sizeSlider = makeSlider(look.sizeSliderName, minimumSize, look.largestSize, 1.0, values.brushSize, look.sizeTooltip);

@@ -63,9 +63,6 @@ public:
     {
         const char* sizeSliderName = "testStrengthSlider";
         const char* sizeTooltip = "Changes the diameter of the brush curser.";
-        // The tools' red tint of the mask while painting; off where the canvas shows the
-        // effect itself going.
-        bool maskOverlay = false;
         // "[" and "]" step the size even while no strip exists.
         bool keysWithoutStrip = false;
         // The strip's width, the size slider's top and the sliders' width; the opacity caption

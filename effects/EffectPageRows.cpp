@@ -2,6 +2,7 @@
 
 #include "app/Layer.h"
 #include "app/LayerCallback.h"
+#include "app/SxToolStrip.h"
 #include "tools/SxEllipseTool.h"
 #include "widgets/SxDisplayComponents.h"
 #include "widgets/SxImageButtons.h"
@@ -104,8 +105,7 @@ SxEllipseTool* effectPage::addEllipseTool(juce::Component& bar, const juce::Rect
     auto* tool = new SxEllipseTool("ellipseTool", getUiJuceImage("tool_ellipse"), getUiJuceImage("tool_ellipse_hover"),
                                    getUiJuceImage("tool_ellipse_active"));
     tool->setTooltip(tooltip);
-    tool->setBounds(bounds);
-    bar.addAndMakeVisible(tool);
+    placeToolInStrip(bar, *tool, bounds);
     return tool;
 }
 

@@ -4,6 +4,7 @@
 #include "SxTipsPages.h"
 
 #include "app/GenericAppComponent.h"
+#include "app/SxToolStrip.h"
 #include "colour/strokes/SxBrush.h"
 #include "colour/strokes/SxDabPainting.h"
 #include "foundation/SxImageAdapters.h"
@@ -78,7 +79,11 @@ void SelectiveMaskWizard::openForImage(juce::Component* widthSource, SxImageRgba
     canvasWorkEnded = false;
 
     if (auto* document = canvas())
+    {
         document->paintCallback = this;
+        document->addKeyListener(&escapeFromCanvas);
+        listenedCanvas = document;
+    }
     setBoundsExpression(*this, "0, 0, " + juce::String(widthSource != nullptr ? widthSource->getWidth() : 253)
                                    + ", parent.height");
     buildPanel();
@@ -150,10 +155,9 @@ void SelectiveMaskWizard::createBrushTools()
         auto* tool = new SxBrushLineTool(spec.name, picture, picture, getUiJuceImage(spec.selected), spec.erases);
         tool->setBrushSoftness(0.2f);
         tool->setBrushSize(brushSize);
-        setBoundsExpression(*tool, spec.bounds);
         tool->lineCallback = this;
         tool->setTooltip({});
-        panel->getInside()->addAndMakeVisible(tool);
+        placeToolInStrip(*panel->getInside(), *tool, spec.bounds);
         (spec.erases ? brushOffTool : brushOnTool) = tool;
     }
 
@@ -500,6 +504,9 @@ void SelectiveMaskWizard::showTips(bool force)
 //==============================================================================
 void SelectiveMaskWizard::endCanvasWork()
 {
+    if (auto* listened = listenedCanvas.getComponent())
+        listened->removeKeyListener(&escapeFromCanvas);
+    listenedCanvas = nullptr;
     if (canvasWorkEnded)
         return;
     canvasWorkEnded = true;
@@ -552,6 +559,11 @@ void SelectiveMaskWizard::paintOverlay(GenericAppDocument* document, juce::Graph
         for (auto* tool : { brushOnTool, brushOffTool })
             if (tool->isSelected())
                 tool->paintBrushCursor(g, document->getDisplayedImageRect());
+}
+
+bool SelectiveMaskWizard::EscapeFromCanvas::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    return key.getKeyCode() == juce::KeyPress::escapeKey && wizard.keyPressed(key);
 }
 
 bool SelectiveMaskWizard::keyPressed(const juce::KeyPress& key)

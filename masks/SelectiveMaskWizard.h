@@ -147,6 +147,17 @@ private:
     bool rendering = false, renderRequested = false;
     int renderCount = 0;
     bool canvasWorkEnded = false;
+
+    // A press on the canvas gives it the keyboard focus; Escape then reaches the wizard
+    // through the canvas, which has no use for it.
+    struct EscapeFromCanvas : juce::KeyListener
+    {
+        explicit EscapeFromCanvas(SelectiveMaskWizard& owner) : wizard(owner) {}
+        bool keyPressed(const juce::KeyPress& key, juce::Component*) override;
+        SelectiveMaskWizard& wizard;
+    };
+    EscapeFromCanvas escapeFromCanvas { *this };
+    juce::Component::SafePointer<GenericAppDocument> listenedCanvas;
 };
 
 // The wizard's controls at fixed places in a 253 × 456 side panel.

@@ -141,8 +141,11 @@ void LayerController::showSubLayerEffectList()
         label->setColour(juce::Label::textColourId, itemText);
         label->setJustificationType(juce::Justification::centred);
         label->setInterceptsMouseClicks(false, false);
-        entry->addAndMakeVisible(label);
-        setBoundsExpression(*label, "0, 0, left + parent.width, top + parent.height");
+        // Over its button, in the list that deletes its children (a button deletes none), and
+        // greyed with it.
+        label->setBounds(entry->getBounds());
+        label->setEnabled(entry->isEnabled());
+        content->addAndMakeVisible(label);
 
         auto* bar = new SxImageComponent(juce::String());
         bar->setImage(breaker, juce::RectanglePlacement::stretchToFit);

@@ -720,13 +720,14 @@ void PresetImageList::heartClicked(SxImageButton& heart, int index)
         return;
     const auto name = presetAt(index).getFileNameWithoutExtension();
     const auto found = std::find(favourites.begin(), favourites.end(), name);
-    if (found != favourites.end())
+    // Read before the list changes: erasing or appending invalidates the iterator.
+    const bool favourite = found == favourites.end();
+    if (! favourite)
         favourites.erase(found);
     else if (presetorder::canBeFavourite(name))
         favourites.push_back(name);
     else
         return;
-    const bool favourite = found == favourites.end();
     heart.getProperties().set("favourite", favourite);
     setButtonImage(heart, favourite ? chrome.heartFilled : chrome.heartOutline);
     rebuildPending = true;

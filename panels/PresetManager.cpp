@@ -108,6 +108,11 @@ PresetManager::~PresetManager()
         scrollerParent->removeComponentListener(this);
     if (appScrollerParent != nullptr)
         appScrollerParent->removeComponentListener(this);
+    // The scrollers go with the base's children, after this part of the bar: they must not
+    // report their moving views to it then.
+    for (auto* scroller : { presetScroller, appScroller })
+        if (scroller != nullptr)
+            scroller->callback = nullptr;
     delete expandTab.getComponent();
     delete upArrowButton.getComponent();
     // The app tabs are the scroller's content itself: the scroller would free their container

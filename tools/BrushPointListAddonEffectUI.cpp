@@ -2,6 +2,7 @@
 #include "PointListReplay.h"
 
 #include "app/Layer.h"
+#include "app/SxToolStrip.h"
 #include "foundation/SxPropertySet.h"
 #include "pickers/SxLabelSliderPro.h"
 #include "widgets/SxDisplayComponents.h"
@@ -104,8 +105,8 @@ void BrushPointListAddonEffectUI::addToolStrip(SxLayoutComponent& panel)
     auto* strip = new ToolStrip();
     strip->setImage(getUiJuceImage("tool_divider_3"), juce::RectanglePlacement::stretchToFit);
     juce::RelativeRectangle("-3, 15, left + 251, top + 47").applyToComponent(*strip);
-    place(*strip, *getBrushOnTool(), "62, 3, left + 24, top + 24");
-    place(*strip, *getBrushOffTool(), "114, 3, left + 24, top + 24");
+    placeToolInStrip(*strip, *getBrushOnTool(), "62, 3, left + 24, top + 24");
+    placeToolInStrip(*strip, *getBrushOffTool(), "114, 3, left + 24, top + 24");
     place(*strip, *reset, "167, 3, left + 24, top + 24");
     panel.addControl(strip, true);
     panel.setControlTopOffset(strip, 14);

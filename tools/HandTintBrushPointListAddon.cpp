@@ -3,6 +3,7 @@
 
 #include "app/GenericAppComponent.h"
 #include "app/Layer.h"
+#include "app/SxToolStrip.h"
 #include "colour/strokes/SxBrush.h"
 #include "colour/strokes/SxDabPainting.h"
 #include "foundation/SxGeometry.h"
@@ -421,9 +422,9 @@ void HandTintBrushPointListAddon::addToolStrip(SxLayoutComponent& panel)
     auto* strip = new ToolStrip();
     strip->setImage(ui("tool_divider_2or4"), juce::RectanglePlacement::stretchToFit);
     juce::RelativeRectangle("-3, 15, left + 251, top + 47").applyToComponent(*strip);
-    place(*strip, *getBrushOnTool(), "33, 3, left + 24, top + 24");
-    place(*strip, *getBrushOffTool(), "86, 3, left + 24, top + 24");
-    place(*strip, *getEyeDropperTool(), "140, 3, left + 24, top + 24");
+    placeToolInStrip(*strip, *getBrushOnTool(), "33, 3, left + 24, top + 24");
+    placeToolInStrip(*strip, *getBrushOffTool(), "86, 3, left + 24, top + 24");
+    placeToolInStrip(*strip, *getEyeDropperTool(), "140, 3, left + 24, top + 24");
     strip->resetButton.reset(makeResetButton(&getLayer()));
     place(*strip, *strip->resetButton, "194, 3, left + 24, top + 24");
     panel.addControl(strip, true);

@@ -304,6 +304,9 @@ void SxBrushTool::viewMouseDrag(const juce::MouseEvent& event)
 void SxBrushTool::viewMouseUp(const juce::MouseEvent& event)
 {
     pointerDown = false;
+    // The mask's tint shows only while the pointer is down: what it covered is drawn afresh.
+    if (! hideMaskOverlay)
+        repaintView();
     const size_t remaining = brushdabs::releasePointer(*this, event);
     if (remaining == 0 && ! pinchActive && getView() != nullptr)
     {

@@ -1,11 +1,5 @@
+#include "ProgramParts.h"
 #include "Unihost.h"
-
-#include "effects/EffectClasses.h"
-#include "gpu/GPUFlowFieldPasses.h"
-#include "panels/LayerController.h"
-#include "panels/PresetManager.h"
-#include "panels/PresetManagerCategory.h"
-#include "services/SxServiceRegistration.h"
 
 #include "platform/SxProcesses.h"
 #include "platform/SxWindowSystem.h"
@@ -36,12 +30,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    registerEffectClasses();
-    installGpuFlowFieldPasses();
-    registerOnlineServices();
-    installPresetManager();
-    installPresetManagerCategory();
-    installLayerPanel();
+    installProgramParts();
     juce::JUCEApplicationBase::createInstance = &createUnihost;
     return juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
 }

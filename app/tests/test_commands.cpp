@@ -224,7 +224,8 @@ namespace
         { ids::savePreset, "Save Preset", "Saves your current effect into a preset", { 'S', ctrl | shift, 0 }, "FFTFT", "showSavePresetDialog" },
         { ids::saveImage, "Save Rozev...", "Saves your current photo", { 'S', ctrl, 0 }, "FFTFT", "saveImage" },
         { ids::saveProject, "Save Project", "Saves your current effect into a project", noKey, "FFTFF", "saveProjectAs(false)" },
-        { ids::newProject, "New Project", "Start a new workspace", { 'N', ctrl, 0 }, "TTTTF", "newProject" },
+        // No new-project operation here: Ctrl+N does nothing (EverythingComponent has one).
+        { ids::newProject, "New Project", "Start a new workspace", { 'N', ctrl, 0 }, "FFFFF", "" },
         { ids::preferences, "Preferences", "Preferences", noKey, "TTTTT", "showPreferences" },
         { ids::undo, "Undo", "This will revert your last change", { 'Z', ctrl, 0 }, "FFTFT", "undo" },
         { ids::redo, "Redo", "This will Apply your last change back", { 'Z', ctrl | shift, 0 }, "FFTFT", "redo" },
@@ -376,7 +377,7 @@ TEST_F(Commands, AHostedStartOffersTheApplyCommandWithTheHostsDescription)
     EXPECT_TRUE(describe(component->getMenuForIndex(0, "File")).contains("Apply to Rozev..."));
 }
 
-TEST_F(Commands, InAPluginHostTheGetAndNewProjectKeysDoNothing)
+TEST_F(AllMenuCommands, InAPluginHostTheGetAndNewProjectKeysDoNothing)
 {
     showImage();
     component->controlsEnabled = true;
@@ -391,6 +392,19 @@ TEST_F(Commands, InAPluginHostTheGetAndNewProjectKeysDoNothing)
     component->hostCode = 0;
     EXPECT_TRUE(manager.invokeDirectly(ids::newProject, false));
     EXPECT_EQ(joined(component->calls), "newProject");
+    manager.setFirstCommandTarget(nullptr);
+}
+
+TEST_F(Commands, WithoutANewProjectOperationCtrlNIsOffAndTheMenuLeavesItOut)
+{
+    showImage();
+    component->controlsEnabled = true;
+    auto& manager = component->getCommandManager();
+    manager.setFirstCommandTarget(component.get());
+    // Ctrl+N as X11 types it.
+    EXPECT_FALSE(manager.getKeyMappings()->keyPressed(juce::KeyPress('n', ctrl, 0x0e), component.get()));
+    EXPECT_TRUE(component->calls.isEmpty());
+    EXPECT_FALSE(describe(component->getMenuForIndex(0, "File")).contains("New Project"));
     manager.setFirstCommandTarget(nullptr);
 }
 

@@ -9,6 +9,9 @@
 
 #include <filesystem>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 using namespace launchtest;
 using SxPlatform::ProcessExit;
 
@@ -98,6 +101,90 @@ protected:
         return launchIn(corvellaProgram(), arguments, home.getFolder(), screen.getDisplayName());
     }
 };
+
+namespace
+{
+    // What the X server shows while the program starts: every top-level window mapped on the
+    // screen, with the title and size it had when it appeared.
+    struct MappedWindow
+    {
+        juce::String title;
+        juce::Rectangle<int> bounds;
+    };
+
+    // The window's title as the toolkit sets it (WM_NAME, in UTF-8).
+    juce::String titleOf(Display* display, Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        juce::String title;
+        if (XGetWindowProperty(display, window, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                               &remaining, &data) == Success
+            && data != nullptr && format == 8)
+            title = juce::String::fromUTF8(reinterpret_cast<const char*>(data), (int) count);
+        if (data != nullptr)
+            XFree(data);
+        return title;
+    }
+
+    std::vector<MappedWindow> windowsMappedWhileRunning(SxPlatform::SxChildProcess& program,
+                                                        const SxPlatform::ProcessLaunch& launch,
+                                                        const juce::String& displayName)
+    {
+        std::vector<MappedWindow> mapped;
+        Display* display = XOpenDisplay(displayName.toRawUTF8());
+        if (display == nullptr)
+            return mapped;
+        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+        XSync(display, False);
+        if (! program.start(launch))
+        {
+            XCloseDisplay(display);
+            return mapped;
+        }
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) startTimeoutMs;
+        while (program.isRunning() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            while (XPending(display) > 0)
+            {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type != MapNotify || event.xmap.override_redirect)
+                    continue;
+                MappedWindow window;
+                window.title = titleOf(display, event.xmap.window);
+                XWindowAttributes attributes {};
+                if (XGetWindowAttributes(display, event.xmap.window, &attributes) != 0)
+                    window.bounds = { attributes.x, attributes.y, attributes.width, attributes.height };
+                mapped.push_back(window);
+            }
+            juce::Thread::sleep(5);
+        }
+        if (program.isRunning())
+        {
+            program.kill();
+            program.waitForExit();
+        }
+        XCloseDisplay(display);
+        return mapped;
+    }
+}
+
+TEST_F(Launch, TheOnlyWindowShownAtStartIsTheTitledMainWindow)
+{
+    ASSERT_TRUE(screen.isReady());
+    SxPlatform::SxChildProcess program;
+    const auto shown = windowsMappedWhileRunning(program, launchIn(windowProbeProgram(), {}, home.getFolder(),
+                                                                   screen.getDisplayName()),
+                                                 screen.getDisplayName());
+    ASSERT_FALSE(shown.empty()) << "the main window shows";
+    for (const auto& window : shown)
+        EXPECT_EQ(window.title, "Corvella") << "a window " << window.bounds.toString() << " titled \"" << window.title
+                                            << "\" showed";
+    EXPECT_EQ(shown.size(), 1u) << "one window, shown once";
+}
 
 TEST_F(Launch, TheHostArgumentWithoutHandOverFilesEndsWith174)
 {

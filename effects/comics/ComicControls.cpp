@@ -4,6 +4,7 @@
 
 #include "app/GenericAppComponent.h"
 #include "app/LayerCallback.h"
+#include "app/SxToolStrip.h"
 #include "effects/EffectPageRows.h"
 #include "foundation/SxResourcePack.h"
 #include "pickers/SxImageListSliders.h"
@@ -239,8 +240,7 @@ juce::Component* Comic::createToolPanel()
     tool->outlineAllItems = false;
     tool->setTooltip("Show or hide the transform tool around the Fun Stuff and Chat Bubbles which can be used to "
                      "change the size and rotate.");
-    tool->setBounds(43, 0, 60, 27);
-    strip->addAndMakeVisible(tool);
+    placeToolInStrip(*strip, *tool, juce::Rectangle<int>(43, 0, 60, 27));
     placementTool = tool;
     if (layerCallback != nullptr)
         layerCallback->setActiveTool(tool);

@@ -125,7 +125,9 @@ void OilRealism::drawLook()
 
 void OilRealism::emptyEllipses()
 {
-    getEllipses().edit([](spotlights::SpotlightSet& set) { set.ellipses.clear(); });
+    // Framed in the picture they will be placed on: the tool adds them in its pixels, and a
+    // save stretches them from the frame.
+    spotlights::resetTo(getEllipses(), nullptr, referenceSize());
 }
 
 void OilRealism::resetToDefaults()

@@ -1,6 +1,7 @@
 // The cubist plane's control tab, its "Paper Choices" panel and its tool panel.
 #include "TesserinPlane.h"
 
+#include "app/SxToolStrip.h"
 #include "effects/EffectPageRows.h"
 #include "foundation/SxResourcePack.h"
 #include "pickers/SxGenericSlideLayoutComponent.h"
@@ -74,8 +75,7 @@ namespace
                                              getUiJuceImage(base + "-active"), value);
         tool->pointListCallback = &owner;
         tool->setTooltip(tooltip);
-        setBoundsExpression(*tool, juce::String(x) + ", 0, left + 50, top + 27");
-        panel.addAndMakeVisible(tool);
+        placeToolInStrip(panel, *tool, juce::String(x) + ", 0, left + 50, top + 27");
         return tool;
     }
 }

@@ -138,11 +138,10 @@ int zeppik::bilateralGrid(int width, int height) noexcept
 //==============================================================================
 namespace
 {
-    // The outline brushes show their mask as a tint, and the keys size them without a bar too.
+    // The keys size the outline brushes without a bar too.
     BrushToolStrip::Look vectorBrushLook()
     {
         BrushToolStrip::Look look;
-        look.maskOverlay = true;
         look.keysWithoutStrip = true;
         return look;
     }

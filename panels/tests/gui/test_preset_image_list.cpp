@@ -3,6 +3,7 @@
 
 #include "foundation/SxImageRgbaBytes.h"
 #include "widgets/SxMainComponentServices.h"
+#include "app/tests/window/WindowDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,51 @@ TEST_F(PresetGrid, HeartRefusesANameHoldingTheSeparator)
         g.buttonClicked(heart);
     EXPECT_EQ(g.favourites, std::vector<juce::String> { "Soft" });
 }
+TEST_F(PresetGrid, AHeartClickedForRealShowsTheChoiceAtOnceBothWays)
+{
+    writeText("Soft.pre");
+    writeText("Warm.pre");
+    HoverHost host;
+    host.setSize(1200, 160);
+    auto& g = makeGrid();
+    host.addAndMakeVisible(g);
+    host.addToDesktop(0);
+    host.setVisible(true);
+    windowtest::User user(host);
+
+    const auto heartOf = [&g](const juce::String& fileName) -> SxImageButton* {
+        const auto index = g.buttonFor(fileName)->getName();
+        for (auto* heart : g.heartButtons)
+            if (heart->getName() == index)
+                return heart;
+        return nullptr;
+    };
+    // A long press enters edit mode, where the hearts take clicks.
+    const auto enterEditMode = [&] {
+        user.press(*g.buttonFor("Soft.pre"));
+        windowtest::pump(PresetImageList::longPressMilliseconds + 200);
+        user.release();
+        g.finishFades();
+        return g.isInEditMode();
+    };
+
+    for (const bool favour : { true, false })
+    {
+        SCOPED_TRACE(favour ? "favoured" : "taken back");
+        ASSERT_TRUE(enterEditMode());
+        auto* heart = heartOf("Soft.pre");
+        ASSERT_NE(heart, nullptr);
+        user.click(*heart);
+        EXPECT_EQ(g.favourites.size(), favour ? 1u : 0u);
+        EXPECT_EQ((bool) heart->getProperties()["favourite"], favour) << "the heart shows the choice before any rebuild";
+        // Out of edit mode the grid rebuilds a moment later, favourites first.
+        if (g.isInEditMode())
+            g.toggleEditMode();
+        g.finishFades();
+        EXPECT_TRUE(windowtest::waitUntil([&g] { return ! g.isTimerRunning(PresetImageList::rebuildTimer); }, 2000));
+    }
+}
+
 TEST_F(PresetGrid, RebuildClosesTheHoverPreviewBeforeItsButtonGoes)
 {
     writeText("Soft.pre");

@@ -426,6 +426,8 @@ TEST_F(CategoryBrowserInApp, TheGroupListMarksTheSelectedGroupAndItsRowsShrinkTo
         EXPECT_EQ(other->findColour(juce::Label::textColourId), juce::Colour(250, 250, 250));
         browser.closeGroupList();
         EXPECT_EQ(juce::Component::getCurrentlyModalComponent(), nullptr);
+        // The closed box is deleted by a message of its own.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
         TearDown();
     }
 }

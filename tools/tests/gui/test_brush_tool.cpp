@@ -306,6 +306,52 @@ TEST(BrushTool, WhileTheButtonIsHeldTheMaskShowsRedUnlessHidden)
     EXPECT_EQ(tooltest::paintCanvas(t.canvas).getPixelAt(300, 240), photo) << "gone once released";
 }
 
+TEST(BrushTool, ReleasingRepaintsWhatTheRedOverlayCoveredSoNoneOfItStays)
+{
+    // A canvas on the screen that notes what it repaints.
+    struct PaintNotingCanvas final : tooltest::RecordingCanvas
+    {
+        PaintNotingCanvas() : RecordingCanvas(400, 300, 400, 300) {}
+        void paint(juce::Graphics& g) override
+        {
+            repainted = repainted.getUnion(g.getClipBounds());
+            RecordingCanvas::paint(g);
+        }
+        juce::Rectangle<int> repainted;
+    };
+    tooltest::RegionRecorder main;
+    PaintNotingCanvas canvas;
+    canvas.addToDesktop(0);
+    canvas.setVisible(true);
+    TestLayer layer;
+    SxBrushTool tool("brushOnTool", {}, {}, {}, false);
+    tool.brushCallback = &layer;
+    tooltest::selectOnOneToOneCanvas(tool, canvas);
+    for (int y = 200; y < 260; ++y)
+        std::fill(layer.mask.getLinePointer(y) + 250, layer.mask.getLinePointer(y) + 330, (uint8_t) 255);
+
+    // What the canvas repaints once a stroke's pointer goes up.
+    const auto repaintedOnRelease = [&canvas] {
+        tooltest::Finger mouse(canvas);
+        mouse.down(100.0f, 100.0f);
+        mouse.drag(160.0f, 100.0f);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+        canvas.repainted = {};
+        mouse.up();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+        return canvas.repainted;
+    };
+    const juce::Rectangle<int> masked(250, 200, 80, 60);
+    const auto shown = repaintedOnRelease();
+    EXPECT_TRUE(shown.contains(masked)) << "repainted on release: " << shown.toString();
+
+    // Hidden by its owner, the overlay never showed: the release repaints no more than the ring.
+    tool.hideMaskOverlay = true;
+    const auto hidden = repaintedOnRelease();
+    EXPECT_FALSE(hidden.intersects(masked)) << hidden.toString();
+    tool.setSelected(false);
+}
+
 TEST(BrushTool, TheOwnersSlidersFollowTheSelection)
 {
     BrushOnCanvas t;
