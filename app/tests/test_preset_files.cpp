@@ -109,6 +109,7 @@ TEST_F(PresetTest, EveryFormLoadsIntoTheEffect)
         // A load is refused while the render of the previous one runs.
         component->finishPreviewRender();
         component->effect()->setParams({});
+        component->saveUndoState();   // as the control that changed it does
         component->effect()->setNeedsRender(false);
         const int undoBefore = component->undoStore.getIndex();
 
