@@ -152,6 +152,8 @@ void SelectiveMaskWizard::createBrushTools()
         tool->setBrushSize(brushSize);
         setBoundsExpression(*tool, spec.bounds);
         tool->lineCallback = this;
+        // The marks belong to the wizard until it is applied, which is the undo step.
+        tool->strokesAreUndoSteps = false;
         tool->setTooltip({});
         panel->getInside()->addAndMakeVisible(tool);
         (spec.erases ? brushOffTool : brushOnTool) = tool;

@@ -187,6 +187,7 @@ void SingleHDR::installBuiltInPresets() { installPresetBundle(*this); }
 void SingleHDR::saveProperties(SxPropertySet& set, const SaveOptions* options) const
 {
     Layer::saveProperties(set, options);
+    family().saveForUndo(*this, set);
     const juce::ScopedLock lock(settingsLock);
     HdrSettings::table().save(settings, set);
     saveOwnFields(set);
@@ -202,6 +203,7 @@ void SingleHDR::loadProperties(const SxPropertySet& set, const SaveOptions* opti
         HdrSettings::table().load(settings, set);
         hdr::normaliseLoadedNames(settings);
     }
+    family().loadFromUndo(*this, set);
     updateControls();
     Layer::loadProperties(set, options);
 }
