@@ -157,6 +157,8 @@ void SingleHDR::drawLook(HdrSettings& s)
     s.textureStrength = randomBetween(0.0f, 0.5f);
     s.colorStrength = randomBetween(0.05f, 0.25f);
     s.colorShift = randomBetween(0.0f, 0.25f);
+    // A "none" pick means none, as loading the look gives: a look and its reload render alike.
+    hdr::normaliseLoadedNames(s);
 }
 
 void SingleHDR::resetToDefaults()
