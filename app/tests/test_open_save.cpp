@@ -367,8 +367,8 @@ TEST_F(MainComponentDocument, UndoAndRedoRestoreTheEditedEffectsSettings)
     component->undo();                              // back at the opened image: nothing further
     EXPECT_FLOAT_EQ(amountNow(), opened);
     EXPECT_EQ(component->undoStore.getIndex(), 0);
-    for (int n = 0; n < 4; ++n)
-        component->redo();
+    component->redo();
+    EXPECT_FLOAT_EQ(amountNow(), 0.1f);
 
     component->redo();
     EXPECT_FLOAT_EQ(amountNow(), 0.2f);
