@@ -304,7 +304,7 @@ public:
     // A full-size render runs.
     bool isBusy() override { return fullSizeRenderActive; }
     void randomizeCurrentEffect();
-    int pickRandomEffectIndex();
+    virtual int pickRandomEffectIndex();
     void randomizeEffect() override;
     // Timer presetPreviewTimer: the thumbnails of the presets on the current image.
     void startPresetPreviews();
