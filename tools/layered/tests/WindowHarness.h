@@ -62,6 +62,9 @@ namespace windowtest
             const int count = category != nullptr ? (int) category->effects.size() : 0;
             return count > 0 ? std::min((int) (systemRandomFloat() * (float) count), count - 1) : 0;
         }
+        // The longest side of the work image; a long run of steps may render a smaller one.
+        SxRectF getWorkSize() override { return { 0.0f, 0.0f, workEdge, workEdge }; }
+        float workEdge = 1424.0f;
         const juce::String appName = "CorvellaWindowTest-" + juce::String(juce::Time::currentTimeMillis());
     };
 
@@ -193,6 +196,7 @@ namespace windowtest
         void openWindow(const juce::String& appTitle)
         {
             main = std::make_unique<ProgramWindow>();
+            main->workEdge = workEdge;
             main->startUp();
             main->setFileDialogs(&dialogs);
             main->buildUi();
@@ -325,6 +329,7 @@ namespace windowtest
 
         static inline std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
         QuietDialogs dialogs;
+        float workEdge = 1424.0f;
         std::unique_ptr<ProgramWindow> main;
         std::unique_ptr<PeerInput> input;
 

@@ -2,8 +2,8 @@
 // styles have presets, brushes and brush sliders: random steps (style and preset changes,
 // sliders, brush strokes and sizes, crops, undo and redo, zooms), then the undo button pressed
 // until there is nothing left to undo. That must give back the opened photograph's first render,
-// settings and picture exactly. Five hundred steps in rounds of 50, each on a fresh window, so that
-// a round stays short.
+// settings and picture exactly. Five hundred steps in rounds of 50, each on a fresh window with a
+// small work image, so that a round stays short.
 #include "WindowHarness.h"
 
 #include "TestAutomatedAddon.h"
@@ -19,6 +19,7 @@ namespace
         void SetUp() override
         {
             WindowSuite::SetUp();
+            workEdge = 480.0f;
             if (IsSkipped())
                 return;
             logFile = juce::File::createTempFile("exerciser-undo.log");
