@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GenericAppDocument;
@@ -28,6 +29,7 @@ class RenderPresetImagePreviewsThread;
 class SxActivityContainer;
 class SxImageAlphaByte;
 struct HostImageExchange;
+struct SaveOptions;
 class SxMainLookAndFeel;
 class SxMainTabController;
 class SxCallOutBox;
@@ -232,10 +234,13 @@ public:
     const juce::String& getFullSizeRenderFailure() const noexcept { return fullSizeRenderFailure; }
     virtual bool rendersFullSizeInThread() { return true; }
 
-    // Undo of the edited effect's settings (GenericAppComponentUndo.cpp).
+    // Undo of the document (GenericAppComponentUndo.cpp): each snapshot holds the edited effect's
+    // settings (the whole stack in a multi-layer document), the app and style they belong to and
+    // the part of the photograph a crop kept; undo and redo go back to exactly that.
     void saveUndoState() override;
     virtual void undo();
     virtual void redo();
+    const WorkImageRemap* getWorkImageRemap() const override;
 
     // Where the file questions go; tests put in their own (not owned; null restores the native dialogs).
     void setFileDialogs(SxFileDialogs* dialogs) noexcept { fileDialogs = dialogs; }
@@ -301,7 +306,7 @@ public:
     // A full-size render runs.
     bool isBusy() override { return fullSizeRenderActive; }
     void randomizeCurrentEffect();
-    int pickRandomEffectIndex();
+    virtual int pickRandomEffectIndex();
     void randomizeEffect() override;
     // Timer presetPreviewTimer: the thumbnails of the presets on the current image.
     void startPresetPreviews();
@@ -594,6 +599,18 @@ private:
     void endHandOver(const juce::String& message);
     juce::File chooseSaveTarget();
     void restoreUndoSnapshot(const SxPropertySet& snapshot);
+    // Makes the category current as the preset bar's choice does (the setting, the bar's title and
+    // tabs), without choosing a style; false when it already was.
+    bool switchCategory(int index);
+    // A new document's picture is the whole photograph: kept uncropped for later crops and undo.
+    void rememberUncroppedSource();
+    // Makes that part of the uncropped photograph the document's source and work image, the layers
+    // told how their image points moved; false when it already is, or cannot be.
+    bool showCropArea(const juce::Rectangle<int>& area);
+    // The work image derived from the source image (one reference, the caller's).
+    SxImageRgbaBytes* makeWorkImage();
+    // The work image goes into the stack and every prototype; the previous one is released after.
+    void replaceWorkImage(SxImageRgbaBytes* work, bool keepState);
     void installWorkImage(bool keepState);
     void showOnCanvas(SxImageRgbaBytes* image);
     SxQuestionDialogs* questionDialogs = nullptr;
@@ -601,7 +618,7 @@ private:
     void replaceDocumentLayers();
     void installProjectLayers(const SxPropertySet& stored);
     // The stored layers replace all but the source layer; the selected one's controls show.
-    void rebuildLayersFrom(const SxPropertySet& stored);
+    void rebuildLayersFrom(const SxPropertySet& stored, const SaveOptions* options = nullptr);
     // The start-up default rebuilt into the stack, when offered and stored; false otherwise.
     bool restoreStartupLayerSettings();
     bool applyPresetFile(const juce::File& file);
@@ -644,6 +661,10 @@ private:
     std::unique_ptr<CropController> cropPanel;
     juce::Component::SafePointer<SxCallOutBox> cropCallOut;
     SxHeldImage<SxImageRgbaBytes> imageBeforeCrop;
+    // The photograph as opened (a crop cuts from it) and the part of it the document shows.
+    SxHeldImage<SxImageRgbaBytes> uncroppedSource;
+    juce::Rectangle<int> documentCropArea;
+    std::optional<WorkImageRemap> activeRemap;
     SxGlobalRandomizeHintGlow* randomizeHintGlows[3] = {}; // children, made on first use
 
     // The preferences panel while shown (a child) and the animator that slides it.

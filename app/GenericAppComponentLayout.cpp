@@ -53,11 +53,17 @@ std::unique_ptr<SxImageRgbaBytes> cropImage(const SxImageRgbaBytes* kept, float 
     const auto area = cropArea(x0, y0, x1, y1, kept->width, kept->height);
     if (!area)
         return nullptr;
+    return cropImage(*kept, *area);
+}
 
-    auto cropped = std::make_unique<SxImageRgbaBytes>(area->getWidth(), area->getHeight());
-    cropped->copyRegion(*kept,
-                        { (float) area->getX(), (float) area->getY(), (float) area->getRight() - 1.0f,
-                          (float) area->getBottom() - 1.0f },
+std::unique_ptr<SxImageRgbaBytes> cropImage(const SxImageRgbaBytes& image, const juce::Rectangle<int>& area)
+{
+    if (area.isEmpty() || ! juce::Rectangle<int>(0, 0, image.width, image.height).contains(area))
+        return nullptr;
+    auto cropped = std::make_unique<SxImageRgbaBytes>(area.getWidth(), area.getHeight());
+    cropped->copyRegion(image,
+                        { (float) area.getX(), (float) area.getY(), (float) area.getRight() - 1.0f,
+                          (float) area.getBottom() - 1.0f },
                         PathPoint(0.0f, 0.0f));
     return cropped;
 }
@@ -638,29 +644,31 @@ void GenericAppComponent::startCrop()
 
 void GenericAppComponent::finishCrop()
 {
-    if (cropPanel == nullptr)
+    // The rectangle is a part of the unedited photograph, which the document keeps as opened
+    // (without a document there is nothing to cut).
+    if (cropPanel == nullptr || uncroppedSource == nullptr)
         return;
     SxRectF chosen;
     int mode = 0;
     cropPanel->getCropRect(chosen, mode);
-    auto cropped = cropImage(imageBeforeCrop.get(), chosen.left, chosen.top, chosen.right, chosen.bottom);
-    if (cropped == nullptr)
+    const auto area = cropArea(chosen.left, chosen.top, chosen.right, chosen.bottom, uncroppedSource->width,
+                               uncroppedSource->height);
+    if (! area)
         return;   // an empty rectangle: the panel stays open, the picture as it was
     lastCropRect = chosen;
     cropOptions = mode;
 
-    stopPresetPreviewThread();
-    finishPreviewRender();
-    releaseAndClear(sourceImage);
-    sourceImage = cropped.release();
-    imageBeforeCrop.reset();
     if (auto* box = cropCallOut.getComponent())
     {
         box->closeListener = nullptr;
         box->dismiss();
     }
     discardCrop();
-    prepareWorkImage(true);
+    // The same part again changes nothing: no new picture, no undo step.
+    if (! showCropArea(*area))
+        return;
+    saveUndoState();
+    startRender(true, nullptr);
 }
 
 void GenericAppComponent::discardCrop()

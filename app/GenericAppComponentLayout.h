@@ -18,3 +18,5 @@ std::optional<juce::Rectangle<int>> cropArea(float x0, float y0, float x1, float
 
 // The kept image cut to the crop rectangle, or null (a missing image or an empty area).
 std::unique_ptr<SxImageRgbaBytes> cropImage(const SxImageRgbaBytes* kept, float x0, float y0, float x1, float y1);
+// That pixel area of the image, or null when it is empty or not all inside the image.
+std::unique_ptr<SxImageRgbaBytes> cropImage(const SxImageRgbaBytes& image, const juce::Rectangle<int>& area);

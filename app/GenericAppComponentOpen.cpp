@@ -119,6 +119,25 @@ void GenericAppComponent::prepareWorkImage(bool keepState)
     if (sourceImage == nullptr)
         return;
 
+    if (! keepState)
+        rememberUncroppedSource();
+    replaceWorkImage(makeWorkImage(), keepState);
+
+    // A new document starts its history; a picture changed in place (a crop) is one more step.
+    if (! keepState)
+        undoStore.clear();
+    saveUndoState();
+    startRender(true, nullptr);
+
+    if (! controlsEnabledOnce)
+    {
+        enableAfterLoad();
+        controlsEnabledOnce = true;
+    }
+}
+
+SxImageRgbaBytes* GenericAppComponent::makeWorkImage()
+{
     const auto size = fittedSize(sourceImage->width, sourceImage->height, getWorkSize());
     auto* work = new SxImageRgbaBytes(size.x, size.y);
     work->drawImage(*sourceImage, SxRectF::ofImage(sourceImage->width, sourceImage->height),
@@ -129,22 +148,16 @@ void GenericAppComponent::prepareWorkImage(bool keepState)
         SxHeldImage<SxImageRgbaBytes> unblurred(work->clone());
         gaussianBlurColor(*work, *unblurred, preprocessSigma);
     }
+    return work;
+}
 
+void GenericAppComponent::replaceWorkImage(SxImageRgbaBytes* work, bool keepState)
+{
     // The old work image goes only once no layer points at it any more.
     SxHeldImage<SxImageRgbaBytes> previous(workImage);
     workImage = work;
     installWorkImage(keepState);
     previous.reset();
-
-    undoStore.clear();
-    saveUndoState();
-    startRender(true, nullptr);
-
-    if (! controlsEnabledOnce)
-    {
-        enableAfterLoad();
-        controlsEnabledOnce = true;
-    }
 }
 
 // Layer 0 and every prototype take the work image; with none yet, the first style is chosen.

@@ -212,7 +212,7 @@ void GenericAppComponent::installProjectLayers(const SxPropertySet& stored)
     startRender(true, nullptr);
 }
 
-void GenericAppComponent::rebuildLayersFrom(const SxPropertySet& stored)
+void GenericAppComponent::rebuildLayersFrom(const SxPropertySet& stored, const SaveOptions* options)
 {
     auto& stack = *getLayerManager();
     // Only the source layer stays while the stored stack is rebuilt.
@@ -221,7 +221,7 @@ void GenericAppComponent::rebuildLayersFrom(const SxPropertySet& stored)
             stack.detachLayer(prototype);
     stack.removeLayers(false, true);
 
-    stack.loadDocument(stored, this, nullptr, false);
+    stack.loadDocument(stored, this, options, false);
     for (int i = 1; i < stack.getNumLayers(); ++i)
         stack.getLayer(i)->setSourceImage(workImage, false);
     if (Layer* selected = stack.getSelectedLayer(); selected != nullptr && selected != stack.getLayer(0))

@@ -120,8 +120,17 @@ void GenericAppComponent::releaseEffectPrototypes()
 //==============================================================================
 void GenericAppComponent::categorySelected(int index, int effectIndex, bool renderNow)
 {
-    if (index == currentCategoryIndex || categories.empty())
+    if (! switchCategory(index))
         return;
+    selectEffect(effectIndex, renderNow);
+    // Undo comes back to the app the user left, as it was.
+    saveUndoState();
+}
+
+bool GenericAppComponent::switchCategory(int index)
+{
+    if (index == currentCategoryIndex || categories.empty())
+        return false;
 
     currentCategoryIndex = juce::jlimit(0, (int) categories.size() - 1, index);
     if (auto* store = getSettings())
@@ -131,7 +140,7 @@ void GenericAppComponent::categorySelected(int index, int effectIndex, bool rend
         presetBar->setPanelTitle(getCategoryTitle());
         presetBar->rebuildStyleTabs();
     }
-    selectEffect(effectIndex, renderNow);
+    return true;
 }
 
 void GenericAppComponent::categorySelectedByName(const juce::String& title, int effectIndex, bool renderNow)

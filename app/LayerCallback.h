@@ -5,6 +5,13 @@ class SxImageAlphaByte;
 class SxImageRgbaBytes;
 class SxTool;
 
+// How a point of the previous work image maps onto the new one when the source changes in place
+// (a crop): new = previous × scale + offset, per axis.
+struct WorkImageRemap
+{
+    float scaleX = 1.0f, scaleY = 1.0f, offsetX = 0.0f, offsetY = 0.0f;
+};
+
 // How a layer reaches the main component. Every operation has a harmless default so that
 // off-screen renderers implement only what they need.
 class LayerCallback
@@ -25,6 +32,10 @@ public:
     // Hosted at launch: the host's selection mask at source size (255 where the host's pixels
     // are kept); null otherwise. Set before the first render and not changed afterwards.
     virtual const SxImageAlphaByte* getHostSelectionMask() const { return nullptr; }
+    // While a crop hands the new work image to the layers (setSourceImage with its flag set): how
+    // the previous work image's points map onto it, so that what a layer keeps in image
+    // coordinates can follow. Null at any other time, and when the change is no such mapping.
+    virtual const WorkImageRemap* getWorkImageRemap() const { return nullptr; }
 };
 
 // How the layer stack reaches its owner.

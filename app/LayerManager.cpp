@@ -539,6 +539,29 @@ bool LayerManager::restoreSingleLayer(const SxPropertySet& set, const SaveOption
     return true;
 }
 
+bool LayerManager::reloadLayersInPlace(const SxPropertySet& set, const SaveOptions* options)
+{
+    const int count = set.getIntValue("LayerCount", -1);
+    if (count != (int) layers.size() - 1 || set.getIntValue("SelectedSubLayer", -1) >= 0)
+        return false;
+    for (int n = 1; n <= count; ++n)
+    {
+        const juce::String suffix(n);
+        const Layer& layer = *layers[(size_t) n];
+        if (set.getValue(key("ClassName", suffix), {}) != layer.getClassName() || ! layer.getSubLayers().empty()
+            || set.getIntValue(key("SubLayerCount", suffix), 0) != 0 || set.findChildSet(key("EffectDictionary", suffix)) == nullptr)
+            return false;
+    }
+    for (int n = 1; n <= count; ++n)
+    {
+        layers[(size_t) n]->loadProperties(*set.findChildSet(key("EffectDictionary", juce::String(n))), options);
+        layers[(size_t) n]->setNeedsRender(true);
+    }
+    if (Layer* selected = getLayer(set.getIntValue("SelectedLayer", -1)); selected != nullptr && selected != layers.front())
+        selectLayer(selected, true);
+    return true;
+}
+
 void LayerManager::loadSubLayersOf(const SxPropertySet& set, Layer* layer, const juce::String& n,
                                    const SaveOptions* options)
 {

@@ -60,6 +60,10 @@ public:
 
     void saveDocument(SxPropertySet& set, const SaveOptions* options) const;
     void loadDocument(const SxPropertySet& set, LayerCallback* layerCallback, const SaveOptions* options, bool render);
+    // A snapshot of saveDocument with nested sets loaded into the layers there are, when they are
+    // the stored ones (same count and classes, no sub-layers), and their selection restored; false,
+    // with nothing changed, otherwise.
+    bool reloadLayersInPlace(const SxPropertySet& set, const SaveOptions* options);
     void saveLayerPreset(SxPropertySet& set) const;
     bool appendLayersFromPreset(const SxPropertySet& set, LayerCallback* layerCallback, bool render);
     Layer* loadSubLayer(const SxPropertySet& set, const juce::String& keySuffix, Layer* parent, const SaveOptions* options);

@@ -47,6 +47,30 @@ bool BrushAwayState::handleStripControl(BrushToolStrip& strip, const Layer& laye
     return false;
 }
 
+namespace
+{
+    const juce::String undoMaskName { "brushAwayMask" };
+}
+
+void BrushAwayState::saveForUndo(const Layer& layer, SxPropertySet& set) const
+{
+    if (layer.isPreviewCopy() || ! SxPropertySet::MemorySnapshot::active())
+        return;
+    const std::lock_guard<std::mutex> held(lock);
+    set.addAlphaImage(mask.get(), undoMaskName);
+}
+
+void BrushAwayState::loadFromUndo(const Layer& layer, const SxPropertySet& set)
+{
+    SxImageAlphaByte* kept = set.getAlphaImage(undoMaskName);
+    if (layer.isPreviewCopy() || kept == nullptr)
+        return;
+    kept->retain();
+    SxHeldImage<SxImageAlphaByte> restored(kept);
+    const std::lock_guard<std::mutex> held(lock);
+    mask.swap(restored);
+}
+
 bool BrushAwayState::hasMask(const Layer& reader) const
 {
     if (reader.isPreviewCopy())

@@ -13,6 +13,7 @@
 #include "effects/BrushToolStrip.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxPropertySet.h"
 #include "foundation/SxSmartPtr.h"
 
 // The brush values (size, opacity, the tool chosen last) are the base's, for the family's tool strip.
@@ -41,6 +42,12 @@ public:
     bool handleStripControl(BrushToolStrip& strip, const Layer& layer, juce::Component* control);
     bool hasMask(const Layer& reader) const;
 
+    // Undo: a snapshot written in memory (SxPropertySet::MemorySnapshot) shares the mask as it
+    // is; loading a set that holds one puts it back. Presets and files hold none and leave the
+    // brushing alone. Nothing for a preview copy.
+    void saveForUndo(const Layer& layer, SxPropertySet& set) const;
+    void loadFromUndo(const Layer& layer, const SxPropertySet& set);
+
     // Runs dab(mask) under the lock; false when there is no mask or the writer is a preview copy.
     template <typename Dab>
     bool paint(const Layer& writer, Dab&& dab)
@@ -50,6 +57,9 @@ public:
         const std::lock_guard<std::mutex> held(lock);
         if (mask == nullptr)
             return false;
+        // An undo snapshot keeps the mask it shares: the dab goes onto a copy of its own.
+        if (mask->getReferenceCount() > 1)
+            mask.reset(mask->clone());
         dab(*mask);
         return true;
     }

@@ -60,6 +60,43 @@ namespace spotlights
             properties.setFloatValue("ellipseRadiusYValue" + suffix, e.radii.y);
             properties.setFloatValue("mOrientation" + suffix, (float) e.angle);
         }
+
+        // An undo snapshot (SxPropertySet::MemorySnapshot) keeps the list as it is, in its own
+        // frame and with its angles and hardness whole: stretched to the stored frame and back
+        // it would not give back every digit.
+        const juce::String exactFrameKey { "spotlightFrameExact" };
+        juce::String exactSuffix(size_t index) { return "Exact" + juce::String((int) index); }
+
+        void writeExact(const SpotlightSet& set, SxPropertySet& properties)
+        {
+            properties.setFloatValue(exactFrameKey + "Width", set.frameWidth);
+            properties.setFloatValue(exactFrameKey + "Height", set.frameHeight);
+            for (size_t j = 0; j < set.ellipses.size(); ++j)
+            {
+                const EllipseShape& e = set.ellipses[j];
+                writeEllipse(e, properties, exactSuffix(j));
+                properties.setDoubleValue("mOrientation" + exactSuffix(j), e.angle);
+                properties.setDoubleValue("ellipseHardness" + exactSuffix(j), e.hardness);
+                properties.setBoolValue("ellipseSelected" + exactSuffix(j), e.ellipseSelected);
+            }
+        }
+
+        SpotlightSet readExact(const SxPropertySet& properties, int count)
+        {
+            SpotlightSet set;
+            set.frameWidth = (float) properties.getDoubleValue(exactFrameKey + "Width", savedFrameSide);
+            set.frameHeight = (float) properties.getDoubleValue(exactFrameKey + "Height", savedFrameSide);
+            for (size_t j = 0; j < (size_t) count; ++j)
+            {
+                EllipseShape e = readEllipse(properties, exactSuffix(j));
+                e.angle = properties.getDoubleValue("mOrientation" + exactSuffix(j), 0.0);
+                e.hardness = properties.getDoubleValue("ellipseHardness" + exactSuffix(j), 0.0);
+                e.ellipseSelected = properties.getBoolValue("ellipseSelected" + exactSuffix(j), false);
+                e.update();
+                set.ellipses.push_back(e);
+            }
+            return set;
+        }
     }
 
     std::vector<EllipseShape> scaledTo(const SpotlightSet& set, float width, float height)
@@ -114,10 +151,24 @@ namespace spotlights
         properties.setIntValue("numberEllipses", (int) framed.size());
         for (size_t j = 1; j < framed.size(); ++j)
             writeEllipse(framed[j], properties, juce::String((int) j));
+        if (SxPropertySet::MemorySnapshot::active())
+            writeExact(set, properties);
     }
 
     SpotlightSet load(const SxPropertySet& properties, float width, float height)
     {
+        if (properties.containsKey(exactFrameKey + "Width"))
+        {
+            const double stored = properties.getDoubleValue("numberEllipses", 0.0);
+            SpotlightSet kept = readExact(properties, std::isfinite(stored) ? (int) std::clamp(stored, 1.0, (double) maxEllipses) : 1);
+            if (kept.frameWidth == width && kept.frameHeight == height)
+                return kept;
+            SpotlightSet set;
+            set.frameWidth = width;
+            set.frameHeight = height;
+            set.ellipses = scaledTo(kept, width, height);
+            return set;
+        }
         SpotlightSet framed; // in the stored frame
         EllipseShape first = readEllipse(properties, {});
         setSelected(first, true);

@@ -3,6 +3,8 @@
 #include "SxImageRgbaBytes.h"
 #include "SxNumberText.h"
 
+#include <charconv>
+
 SxPropertySet::SxPropertySet()
     : juce::PropertySet(false)
 {
@@ -59,9 +61,31 @@ void SxPropertySet::setIntValue(const juce::String& key, int value)
     setText(key, juce::String(value));
 }
 
+namespace
+{
+    thread_local int memorySnapshotScopes = 0;
+
+    template <typename Number>
+    juce::String exactNumberText(Number value)
+    {
+        char text[40];
+        const auto result = std::to_chars(text, text + sizeof(text), value);
+        return juce::String(text, (size_t) (result.ptr - text));
+    }
+}
+
+SxPropertySet::MemorySnapshot::MemorySnapshot() noexcept { ++memorySnapshotScopes; }
+SxPropertySet::MemorySnapshot::~MemorySnapshot() { --memorySnapshotScopes; }
+bool SxPropertySet::MemorySnapshot::active() noexcept { return memorySnapshotScopes > 0; }
+
 void SxPropertySet::setFloatValue(const juce::String& key, float value)
 {
-    setText(key, toNumberText((double) value));
+    setText(key, MemorySnapshot::active() ? exactNumberText(value) : toNumberText((double) value));
+}
+
+void SxPropertySet::setDoubleValue(const juce::String& key, double value)
+{
+    setText(key, MemorySnapshot::active() ? exactNumberText(value) : toNumberText(value));
 }
 
 void SxPropertySet::setBoolValue(const juce::String& key, bool value)
@@ -104,6 +128,12 @@ SxPropertySet SxPropertySet::getChildSet(const juce::String& name) const
     if (index < 0)
         return {};
     return *childSets[(size_t) index];
+}
+
+const SxPropertySet* SxPropertySet::findChildSet(const juce::String& name) const
+{
+    const int index = childSetNames.indexOf(name);
+    return index >= 0 ? childSets[(size_t) index].get() : nullptr;
 }
 
 void SxPropertySet::addImage(SxImageRgbaBytes* image, const juce::String& name)

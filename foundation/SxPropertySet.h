@@ -30,8 +30,24 @@ public:
     // Typed setters: the value is stored as text; an empty key is ignored.
     void setStringValue(const juce::String& key, const juce::String& text);
     void setIntValue(const juce::String& key, int value);
-    // Six significant digits, scientific notation for very small or large magnitudes.
+    // Six significant digits, scientific notation for very small or large magnitudes; while a
+    // MemorySnapshot lives, the shortest text that reads back as the same float.
     void setFloatValue(const juce::String& key, float value);
+    // As setFloatValue, for a double.
+    void setDoubleValue(const juce::String& key, double value);
+
+    // While one lives on this thread, the sets written there make an in-memory snapshot that
+    // must give back bit for bit what was saved (undo): numbers keep every digit, and owners may
+    // hold their pictures as attached images (shared, never changed in place afterwards) instead
+    // of encoding them. Files never see it: their six digits stay as they are.
+    class MemorySnapshot
+    {
+    public:
+        MemorySnapshot() noexcept;
+        ~MemorySnapshot();
+        static bool active() noexcept;
+        JUCE_DECLARE_NON_COPYABLE(MemorySnapshot)
+    };
     // "1" or "0".
     void setBoolValue(const juce::String& key, bool value);
 
@@ -50,6 +66,9 @@ public:
     // A copy of the named child, or an empty set.
     SxPropertySet getChildSet(const juce::String& name) const;
     int getNumChildSets() const noexcept { return (int) childSets.size(); }
+    const juce::StringArray& getChildSetNames() const noexcept { return childSetNames; }
+    // The named child itself (no copy), or null.
+    const SxPropertySet* findChildSet(const juce::String& name) const;
 
     // Attached images: the set retains what it attaches and releases what it removes.
     void addImage(SxImageRgbaBytes* image, const juce::String& name);

@@ -35,3 +35,18 @@ struct SxImageReleaser
 
 template <typename ImageType>
 using SxHeldImage = std::unique_ptr<ImageType, SxImageReleaser>;
+
+// An image another holder shares (an undo snapshot, a render) is not changed under it: whoever
+// is about to change it in place takes a copy of its own first. Returns the image to write to
+// (null stays null); the slot holds one reference either way.
+template <typename ImageType>
+ImageType* unsharedForWriting(ImageType*& image)
+{
+    if (image != nullptr && image->getReferenceCount() > 1)
+    {
+        ImageType* copy = image->clone();
+        image->release();
+        image = copy;
+    }
+    return image;
+}

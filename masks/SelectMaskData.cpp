@@ -142,6 +142,26 @@ void SelectMaskData::remapCoordinates(const PathPoint& newSize, const PathPoint&
                 scalePoint(*p, sx, sy);
 }
 
+void SelectMaskData::moveWithPicture(float scaleX, float scaleY, float offsetX, float offsetY)
+{
+    if (! (std::isfinite(scaleX) && std::isfinite(scaleY) && std::isfinite(offsetX) && std::isfinite(offsetY)))
+        return;
+    const auto move = [=](PathPoint& p) {
+        p.x = p.x * scaleX + offsetX;
+        p.y = p.y * scaleY + offsetY;
+    };
+    for (SxStroke& stroke : strokes)
+    {
+        for (PathPoint& p : stroke.points)
+            move(p);
+        stroke.diameter *= scaleX;
+    }
+    for (SxBezierCurve& curve : curves)
+        for (BezierAnchor& a : curve.anchors)
+            for (PathPoint* p : { &a.mAnchor, &a.mHandle1, &a.mHandle2 })
+                move(*p);
+}
+
 void SelectMaskData::saveToPropertySet(SxPropertySet& set, const juce::String& key) const
 {
     SxPropertySet nested;

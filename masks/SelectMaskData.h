@@ -26,6 +26,10 @@ public:
     // Stretches strokes and curves per axis from the old size to the new one (width in x,
     // height in y). An old size with a zero or non-finite side changes nothing.
     virtual void remapCoordinates(const PathPoint& newSize, const PathPoint& oldSize);
+    // Moves strokes and curves with the picture they were drawn on when it is cut or rescaled:
+    // every point p becomes p × scale + offset per axis, a stroke's diameter scales with x.
+    void moveWithPicture(float scaleX, float scaleY, float offsetX, float offsetY);
+    bool isEmpty() const noexcept { return strokes.empty() && curves.empty(); }
     // A nested set under the key: "StrokeCount", "Stroke%d", "CurveCount", "Curve%d".
     virtual void saveToPropertySet(SxPropertySet& set, const juce::String& key) const;
     // Empties both lists, then reads the nested set under the key; a stroke entry that is

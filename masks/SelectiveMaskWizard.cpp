@@ -156,6 +156,8 @@ void SelectiveMaskWizard::createBrushTools()
         tool->setBrushSoftness(0.2f);
         tool->setBrushSize(brushSize);
         tool->lineCallback = this;
+        // The marks belong to the wizard until it is applied, which is the undo step.
+        tool->strokesAreUndoSteps = false;
         tool->setTooltip({});
         placeToolInStrip(*panel->getInside(), *tool, spec.bounds);
         (spec.erases ? brushOffTool : brushOnTool) = tool;

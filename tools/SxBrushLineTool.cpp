@@ -129,6 +129,7 @@ void SxBrushLineTool::finishStroke(const PathPoint& at, bool clickDab)
     lineCallback->strokeFinished(this, strokePoints);
     if (lineCallback->shouldRenderStrokeRegion())
         renderRegion(rect);
+    strokeCommitted();
 }
 
 void SxBrushLineTool::viewMouseDown(const juce::MouseEvent& event)

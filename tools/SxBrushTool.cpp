@@ -229,6 +229,12 @@ void SxBrushTool::renderRegion(const SxRectF& imageRect) const
         mainComponent->renderRegion(imageRect, 0);
 }
 
+void SxBrushTool::strokeCommitted() const
+{
+    if (auto* mainComponent = getGenericAppComponent(); mainComponent != nullptr && strokesAreUndoSteps)
+        mainComponent->saveUndoState();
+}
+
 float SxBrushTool::stampSpacing() const
 {
     const float tipWidth = (float) getTipWidth();
@@ -321,6 +327,7 @@ void SxBrushTool::viewMouseUp(const juce::MouseEvent& event)
         }
         if (brushCallback != nullptr)
             brushCallback->strokeEnded(this);
+        strokeCommitted();
     }
     if (remaining == 0)
         pinchActive = false;

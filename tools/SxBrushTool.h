@@ -153,6 +153,9 @@ public:
     bool outlineCursor = true;
     // Suppresses the red mask overlay while the button is held.
     bool hideMaskOverlay = false;
+    // A finished stroke is a step of the document's undo history. Off for tools that paint
+    // something other than the document (the mask wizard's marks).
+    bool strokesAreUndoSteps = true;
 
 protected:
     // The pointer's image point, mapped by the owner.
@@ -162,6 +165,8 @@ protected:
     // One dab into the owner's mask, painting or erasing.
     void stampDab(const PathPoint& point, float pressure);
     void renderRegion(const SxRectF& imageRect) const;
+    // The stroke is over and its owner told: one undo step for the whole stroke.
+    void strokeCommitted() const;
     // Repaints the old and the new cursor boxes as the pointer moves to a view position.
     void moveCursorTo(juce::Point<float> position);
     // With scaleBrushWithZoom, rebuilds the tip at its on-screen size; true when it did.

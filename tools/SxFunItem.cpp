@@ -130,6 +130,9 @@ void SxFunItem::saveProperties(SxPropertySet& set) const
     set.setFloatValue("centerX", center.x);
     set.setFloatValue("centerY", center.y);
     set.setFloatValue("orientation", (float) orientation);
+    // An undo snapshot gives the angle back exactly; files keep it as a float.
+    if (SxPropertySet::MemorySnapshot::active())
+        set.setDoubleValue("orientationExact", orientation);
     set.setBoolValue("isCurrentlyLocked", isCurrentlyLocked);
     set.setIntValue("isFreeFormAspect", isFreeFormAspect ? 1 : 0);
 }
@@ -146,6 +149,8 @@ void SxFunItem::loadProperties(const SxPropertySet& set, int /*data*/)
     center.x = finiteFloat(readStoredFloat(set, "centerX") * fit.scale + fit.offsetX);
     center.y = finiteFloat(readStoredFloat(set, "centerY") * fit.scale + fit.offsetY);
     orientation = readStoredFloat(set, "orientation");
+    if (const double exact = set.getDoubleValue("orientationExact", orientation); std::isfinite(exact))
+        orientation = exact;
     isCurrentlyLocked = set.getBoolValue("isCurrentlyLocked", false);
     // A set from before the flag was stored holds free-form items, while a new item is not.
     isFreeFormAspect = set.getIntValue("isFreeFormAspect", 1) != 0;
@@ -256,6 +261,7 @@ void SxFunItem::openEditCallOut()
     editCallOut = callOut;
     if (auto* main = getGenericAppComponent())
         main->showModalPanel(callOut, false);
+    editCallOutOpened();
 }
 
 void SxFunItem::controlChanged(juce::Component* control)

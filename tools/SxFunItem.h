@@ -15,6 +15,7 @@
 class GenericAppDocument;
 class SxCallOutBox;
 class SxComponent;
+class SxFunItem;
 class SxImageRgbaBytes;
 class SxPanelComponent;
 class SxPropertySet;
@@ -29,6 +30,8 @@ public:
     virtual SxImageRgbaBytes* getWorkingImage() { return nullptr; }
     // A control of an item's edit panel changed.
     virtual void funItemControlChanged(juce::Component* /*control*/) {}
+    // The item's own edit (its text, font, colours) is done and changed it: one undo step.
+    virtual void funItemEdited(SxFunItem* /*item*/) {}
 };
 
 class SxFunItem : public SxPlacement, public SxControlChangedCallback
@@ -73,6 +76,8 @@ public:
     virtual bool toggleLocked();
     virtual bool hasRoomForEditPanel() const;
     virtual void editCallOutClosed() {}
+    // The edit call-out has just opened.
+    virtual void editCallOutOpened() {}
     // Every edit control re-reads its value; a missing document becomes the main component's.
     virtual void notifyChanged();
 

@@ -359,14 +359,16 @@ TEST_F(MainComponentDocument, UndoAndRedoRestoreTheEditedEffectsSettings)
         component->effect()->setParams({ packed::make(255, 255, 0, 0), n / 10.0f });
         component->saveUndoState();
     }
-    for (float expected : { 0.4f, 0.3f, 0.2f, 0.1f })
+    for (float expected : { 0.4f, 0.3f, 0.2f, 0.1f, opened })
     {
         component->undo();
         EXPECT_FLOAT_EQ(amountNow(), expected);
     }
-    component->undo();                              // s0 was dropped: nothing further back
+    component->undo();                              // back at the opened image: nothing further
+    EXPECT_FLOAT_EQ(amountNow(), opened);
+    EXPECT_EQ(component->undoStore.getIndex(), 0);
+    component->redo();
     EXPECT_FLOAT_EQ(amountNow(), 0.1f);
-    EXPECT_NE(opened, 0.1f);
 
     component->redo();
     EXPECT_FLOAT_EQ(amountNow(), 0.2f);

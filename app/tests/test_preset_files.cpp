@@ -109,15 +109,17 @@ TEST_F(PresetTest, EveryFormLoadsIntoTheEffect)
         // A load is refused while the render of the previous one runs.
         component->finishPreviewRender();
         component->effect()->setParams({});
+        component->saveUndoState();   // as the control that changed it does
         component->effect()->setNeedsRender(false);
         const int undoBefore = component->undoStore.getIndex();
 
         component->presetSelected(c.make());
 
         EXPECT_EQ(component->effect()->getParams().colour, c.changesSettings ? green.colour : TestTintLayer::Params().colour);
-        // Every form that holds something renders the effect again and is one undo step.
+        // Every form that holds something renders the effect again; one that changed the
+        // settings is one undo step (the text form leaves this effect as it was: no step).
         EXPECT_TRUE(component->effect()->needsRender());
-        EXPECT_EQ(component->undoStore.getIndex(), undoBefore + 1);
+        EXPECT_EQ(component->undoStore.getIndex(), undoBefore + (c.changesSettings ? 1 : 0));
     }
 
     // An empty file holds nothing and changes nothing.

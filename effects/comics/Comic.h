@@ -141,7 +141,9 @@ public:
     // The items' owner, for the items and the placement tool.
     SxImageRgbaBytes* getWorkingImage() override { return result; }
     void funItemControlChanged(juce::Component* control) override { controlChanged(control); }
-    void placementChanged(SxFunStuffPlacementTool*, SxFunItem*, SxPlacement, SxRectF*, bool) override {}
+    void funItemEdited(SxFunItem* item) override;
+    // The end of a move, resize or turn (or a new clone) is one undo step; the drag's steps are none.
+    void placementChanged(SxFunStuffPlacementTool*, SxFunItem*, SxPlacement, SxRectF*, bool finished) override;
     std::vector<SxFunItem*>& getPlacedItems(SxFunStuffPlacementTool* tool) override;
     void deleteItem(SxFunItem* item) override;
     void itemSelected(SxFunStuffPlacementTool* tool, SxFunItem* item) override;
@@ -225,6 +227,9 @@ private:
     PathPoint workImageSize() const;
     // Links a new item, appends it, selects it in the tool and renders its box.
     void placeNewItem(SxFunItem* item);
+    // Every finished edit of the items (added, moved, resized, turned, deleted, its text changed)
+    // ends here: one undo step.
+    void itemsEdited();
     void rescaleItems(SxImageRgbaBytes* to, SxImageRgbaBytes* from);
     void saveItems(SxPropertySet& set) const;
     void loadItems(const SxPropertySet& set);

@@ -168,6 +168,26 @@ void Comic::placeNewItem(SxFunItem* item)
         layerCallback->renderRegion(item->getBoundingBox(), 0);
         layerCallback->repaintCanvas();
     }
+    itemsEdited();
+}
+
+void Comic::itemsEdited()
+{
+    if (layerCallback != nullptr && ! isPreviewCopy())
+        layerCallback->saveUndoState();
+}
+
+void Comic::placementChanged(SxFunStuffPlacementTool*, SxFunItem*, SxPlacement, SxRectF*, bool finished)
+{
+    if (finished)
+        itemsEdited();
+}
+
+void Comic::funItemEdited(SxFunItem*)
+{
+    itemsEdited();
+    // The edit drew the item while a preview may have held the canvas: the picture catches up.
+    requestRender(nullptr);
 }
 
 void Comic::addFunItem(int index)
@@ -240,6 +260,7 @@ void Comic::deleteItem(SxFunItem* item)
         layerCallback->renderRegion(box, 0);
         layerCallback->repaintCanvas();
     }
+    itemsEdited();
 }
 
 void Comic::itemSelected(SxFunStuffPlacementTool*, SxFunItem* item)

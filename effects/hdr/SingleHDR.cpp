@@ -157,6 +157,8 @@ void SingleHDR::drawLook(HdrSettings& s)
     s.textureStrength = randomBetween(0.0f, 0.5f);
     s.colorStrength = randomBetween(0.05f, 0.25f);
     s.colorShift = randomBetween(0.0f, 0.25f);
+    // A "none" pick means none, as loading the look gives: a look and its reload render alike.
+    hdr::normaliseLoadedNames(s);
 }
 
 void SingleHDR::resetToDefaults()
@@ -187,6 +189,7 @@ void SingleHDR::installBuiltInPresets() { installPresetBundle(*this); }
 void SingleHDR::saveProperties(SxPropertySet& set, const SaveOptions* options) const
 {
     Layer::saveProperties(set, options);
+    family().saveForUndo(*this, set);
     const juce::ScopedLock lock(settingsLock);
     HdrSettings::table().save(settings, set);
     saveOwnFields(set);
@@ -202,6 +205,7 @@ void SingleHDR::loadProperties(const SxPropertySet& set, const SaveOptions* opti
         HdrSettings::table().load(settings, set);
         hdr::normaliseLoadedNames(settings);
     }
+    family().loadFromUndo(*this, set);
     updateControls();
     Layer::loadProperties(set, options);
 }

@@ -303,6 +303,20 @@ void SxBubbleItem::closeEditor()
         main->removeChildComponent(panel);
 }
 
+void SxBubbleItem::editCallOutOpened()
+{
+    lookWhenOpened = currentLook();
+}
+
+void SxBubbleItem::editCallOutClosed()
+{
+    SxFunItem::editCallOutClosed();
+    const bool changed = lookWhenOpened && ! (*lookWhenOpened == currentLook());
+    lookWhenOpened.reset();
+    if (changed && delegate != nullptr)
+        delegate->funItemEdited(this);
+}
+
 void SxBubbleItem::renderBubbleImage()
 {
     if (image == nullptr || image->width <= 0 || image->height <= 0)

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // A placed speech bubble: the comic effects give it an empty bubble picture (the template) and
 // the area of that picture that takes the text; the bubble draws the user's text into a copy of
 // it. Its editor, shown in a call-out box beside the bubble, holds a text box, a font list, a
@@ -62,6 +63,10 @@ public:
     // without text.
     virtual void renderBubbleImage();
     virtual void closeEditor();
+    // An edit in the call-out is one undo step, told to the delegate when the box closes having
+    // changed the text, font, colour or alignment.
+    void editCallOutOpened() override;
+    void editCallOutClosed() override;
 
     // Shows the model in the controls that exist: colour, font, text (with notification).
     void syncEditorFromModel();
@@ -113,6 +118,20 @@ private:
     void replaceRenderedImage(SxImageRgbaBytes* picture);
     // The font list lives in the panel while it is shown but belongs to the bubble.
     void detachFontList();
+
+    // What the editor may change, as the box opened it.
+    struct EditedLook
+    {
+        juce::String text;
+        int font = 0, alignment = 0;
+        PackedColor colour = 0;
+        bool operator==(const EditedLook& other) const
+        {
+            return text == other.text && font == other.font && alignment == other.alignment && colour == other.colour;
+        }
+    };
+    EditedLook currentLook() const { return { bubbleText, fontIndex, alignmentMode, textColor }; }
+    std::optional<EditedLook> lookWhenOpened;
 
     const juce::Array<juce::Font>& installedFonts;
     juce::CriticalSection ownImageLock; // when the owner gives none

@@ -324,6 +324,7 @@ void RainScreen::installBuiltInPresets() { installPresetBundle(*this); }
 void RainScreen::saveProperties(SxPropertySet& set, const SaveOptions* options) const
 {
     Layer::saveProperties(set, options);
+    family().saveForUndo(*this, set);
     const juce::ScopedLock lock(settingsLock);
     saveOwnFields(set);
     RainSettings::table().save(settings, set);
@@ -341,6 +342,7 @@ void RainScreen::loadProperties(const SxPropertySet& set, const SaveOptions* opt
         // name the pack's first cloud.
         settings.grungeFileName = packEntries::storedEntryName(settings.grungeFileName, rain::cloudPack);
     }
+    family().loadFromUndo(*this, set);
     updateControls();
     Layer::loadProperties(set, options);
 }

@@ -331,6 +331,9 @@ SlatewiseEffect::~SlatewiseEffect()
 {
     deleteChalkTools();
     clearItems();
+    // The list's container deletes its children, but the list is the layer's own.
+    if (funStuffContainer != nullptr)
+        funStuffContainer->removeAllChildren();
 }
 
 SlatewiseSettings SlatewiseEffect::takeSnapshot()
@@ -416,8 +419,15 @@ void SlatewiseEffect::saveProperties(SxPropertySet& set, const SaveOptions* opti
         SxPropertySet itemSet;
         itemSet.setStringValue("className", placedItems[i]->getTypeName());
         placedItems[i]->saveProperties(itemSet);
+        const auto key = juce::String::formatted("FunItemPreset_%d", (int) i);
+        // An undo snapshot keeps each item's set (and the pictures it shares) as it is.
+        if (SxPropertySet::MemorySnapshot::active())
+        {
+            set.addChildSet(itemSet, key);
+            continue;
+        }
         const auto xml = itemSet.createPlistXml();
-        set.setValue(juce::String::formatted("FunItemPreset_%d", (int) i), xml.get());
+        set.setValue(key, xml.get());
     }
 }
 
@@ -453,13 +463,18 @@ void SlatewiseEffect::loadProperties(const SxPropertySet& set, const SaveOptions
     for (int i = 0; i < count; ++i)
     {
         const auto key = juce::String::formatted("FunItemPreset_%d", i);
-        if (! set.containsKey(key))
-            break;
-        const auto xml = set.getXmlValue(key);
-        if (xml == nullptr)
-            continue;
         SxPropertySet itemSet;
-        itemSet.restoreFromPlist(*xml);
+        if (const auto* kept = set.findChildSet(key))
+            itemSet = *kept;
+        else
+        {
+            if (! set.containsKey(key))
+                break;
+            const auto xml = set.getXmlValue(key);
+            if (xml == nullptr)
+                continue;
+            itemSet.restoreFromPlist(*xml);
+        }
         const auto className = itemSet.getValue("className", {});
         std::unique_ptr<SxSlatewiseFunItem> item;
         if (className == "SlatewiseImageItem")
@@ -474,7 +489,8 @@ void SlatewiseEffect::loadProperties(const SxPropertySet& set, const SaveOptions
         linkItem(*item, picture);
         item->loadProperties(itemSet, 0);
         item->isCurrentlyLocked = false;
-        if (picture && ! item->savePlacementImageToPreset && lastSourceImage != nullptr)
+        // The photograph's picture comes from the photograph, unless an undo snapshot shared it.
+        if (picture && ! item->savePlacementImageToPreset && lastSourceImage != nullptr && item->getImage() == nullptr)
             rebuildPhotographItem(*item, *lastSourceImage);
         item->createEditPanel();
         placedItems.push_back(std::move(item));

@@ -304,6 +304,8 @@ void SxSlatewiseBubbleItem::textCommitted(juce::TextEditor& editor)
     }
     renderWithOwnerScale();
     renderBoundingBox();
+    // The committed text is one undo step (a commit that changed nothing is none).
+    saveUndoState();
 }
 
 void SxSlatewiseBubbleItem::fontChanged(juce::ComboBox* box)
@@ -315,6 +317,7 @@ void SxSlatewiseBubbleItem::fontChanged(juce::ComboBox* box)
     applyEditorFont();
     renderWithOwnerScale();
     renderBoundingBox();
+    saveUndoState();
 }
 
 void SxSlatewiseBubbleItem::colorChanged(SxColorPicker*, PackedColor colour)
@@ -344,6 +347,7 @@ void SxSlatewiseBubbleItem::segmentSelected(int index, juce::Component* source)
     }
     renderWithOwnerScale();
     renderRegion(region);
+    saveUndoState();
 }
 
 void SxSlatewiseBubbleItem::editButtonClicked(juce::Button* button)

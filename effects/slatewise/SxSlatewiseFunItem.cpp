@@ -47,6 +47,13 @@ namespace
     }
 
     template <typename Image>
+    Image* retained(Image* image)
+    {
+        image->retain();
+        return image;
+    }
+
+    template <typename Image>
     Image* cloneOrNull(const Image* image)
     {
         return image != nullptr ? image->clone() : nullptr;
@@ -242,7 +249,7 @@ void SxSlatewiseFunItem::renderChalk(const RenderRequest& request)
 //==============================================================================
 void SxSlatewiseFunItem::eraseChalkStroke(const PathPoint& point, SxBrush& brush, int opacity, bool restore)
 {
-    if (chalkEraseImage == nullptr)
+    if (unsharedForWriting(chalkEraseImage) == nullptr)
         return;
     const SxImageAlphaByte& tip = brush.getBrushImage(1.0f, 0.0f);
     const int strength = std::clamp(opacity, 0, 255);
@@ -261,7 +268,7 @@ void SxSlatewiseFunItem::eraseChalkStroke(const PathPoint& point, SxBrush& brush
 
 void SxSlatewiseFunItem::paintColorStroke(const PathPoint& point, SxBrush& brush, PackedColor colour, bool erase)
 {
-    if (colorBrushImage != nullptr)
+    if (unsharedForWriting(colorBrushImage) != nullptr)
         stampIntoImage(*colorBrushImage, point, brush, colour, erase);
 }
 
@@ -296,13 +303,13 @@ void SxSlatewiseFunItem::stampIntoImage(SxImageRgbaBytes& target, const PathPoin
 
 void SxSlatewiseFunItem::clearColorPaint()
 {
-    if (colorBrushImage != nullptr)
+    if (unsharedForWriting(colorBrushImage) != nullptr)
         colorBrushImage->clear();
 }
 
 void SxSlatewiseFunItem::clearChalkErase()
 {
-    if (chalkEraseImage != nullptr)
+    if (unsharedForWriting(chalkEraseImage) != nullptr)
         std::fill_n(chalkEraseImage->data, (size_t) chalkEraseImage->width * (size_t) chalkEraseImage->height, (uint8_t) 0);
 }
 
@@ -439,15 +446,16 @@ void SxSlatewiseFunItem::flip(bool horizontal)
         // The pictures are mirrored in place: not while a render composites them.
         const juce::ScopedLock lock(editLock());
         (horizontal ? flippedH : flippedV) = ! (horizontal ? flippedH : flippedV);
-        // A shared picture belongs to someone else: the item mirrors its own copy.
-        if (image != nullptr && ! ownsImage)
+        // A shared picture belongs to someone else (its owner, an undo snapshot): the item
+        // mirrors its own copy.
+        if (image != nullptr && (! ownsImage || image->getReferenceCount() > 1))
             setImage(image->clone(), true);
         if (image != nullptr)
             image->flip(horizontal);
-        for (auto* mask : { chalkAlpha, outlineImage, chalkEraseImage })
-            if (mask != nullptr)
-                mask->flip(horizontal);
-        if (colorBrushImage != nullptr)
+        for (auto** mask : { &chalkAlpha, &outlineImage, &chalkEraseImage })
+            if (unsharedForWriting(*mask) != nullptr)
+                (*mask)->flip(horizontal);
+        if (unsharedForWriting(colorBrushImage) != nullptr)
             colorBrushImage->flip(horizontal);
     }
     renderBoundingBox();
@@ -567,6 +575,16 @@ void SxSlatewiseFunItem::saveProperties(SxPropertySet& set) const
     set.setBoolValue("flippedV", flippedV);
     if (shadingTextureFileName.isNotEmpty())
         set.setStringValue("shadingTextureFileName", shadingTextureFileName);
+    if (SxPropertySet::MemorySnapshot::active())
+    {
+        // An undo snapshot shares the pictures as they are, the photograph's too; whoever changes
+        // one later paints a copy of its own.
+        if (image != nullptr && ! image->isEmpty())
+            set.addImage(image, "placementImage");
+        set.addImage(colorBrushImage, "colorBrushImage");
+        set.addAlphaImage(chalkEraseImage, "chalkEraseImage");
+        return;
+    }
     if (savePlacementImageToPreset && image != nullptr && ! image->isEmpty())
         set.setStringValue("placementImage", slatewise::pictureAsJpegText(*image, 0.8f));
     if (colorBrushImage != nullptr)
@@ -593,12 +611,19 @@ void SxSlatewiseFunItem::loadProperties(const SxPropertySet& set, int data)
     flippedH = set.getBoolValue("flippedH", false);
     flippedV = set.getBoolValue("flippedV", false);
 
-    // Damaged or oversized pictures leave the item without one; its owner then skips it.
-    if (set.containsKey("placementImage"))
+    // An undo snapshot's pictures are shared as they were; stored ones are decoded. Damaged or
+    // oversized pictures leave the item without one; its owner then skips it.
+    if (auto* shared = set.getImage("placementImage"))
+        setImage(retained(shared), true);
+    else if (set.containsKey("placementImage"))
         setImage(slatewise::pictureFromText(set.getValue("placementImage"), maximumStoredPictureSide), true);
-    if (set.containsKey("colorBrushImage"))
+    if (auto* shared = set.getImage("colorBrushImage"))
+        replaceImage(colorBrushImage, retained(shared));
+    else if (set.containsKey("colorBrushImage"))
         replaceImage(colorBrushImage, slatewise::pictureFromText(set.getValue("colorBrushImage"), maximumStoredPictureSide));
-    if (set.containsKey("chalkEraseImage"))
+    if (auto* shared = set.getAlphaImage("chalkEraseImage"))
+        replaceImage(chalkEraseImage, retained(shared));
+    else if (set.containsKey("chalkEraseImage"))
         replaceImage(chalkEraseImage, slatewise::maskFromText(set.getValue("chalkEraseImage"), maximumStoredPictureSide));
     notifyChanged();
 }

@@ -131,6 +131,7 @@ void Snow::installBuiltInPresets() { installPresetBundle(*this); }
 void Snow::saveProperties(SxPropertySet& set, const SaveOptions* options) const
 {
     Layer::saveProperties(set, options);
+    family().saveForUndo(*this, set);
     const juce::ScopedLock lock(settingsLock);
     SnowSettings::table().save(settings, set);
 }
@@ -144,6 +145,7 @@ void Snow::loadProperties(const SxPropertySet& set, const SaveOptions* options)
         settings.grungeFileName = snow::loadedEntryName(settings.grungeFileName, snow::cloudPack);
         settings.snowFileName = snow::loadedEntryName(settings.snowFileName, snow::snowPack);
     }
+    family().loadFromUndo(*this, set);
     updateControls();
     Layer::loadProperties(set, options);
 }

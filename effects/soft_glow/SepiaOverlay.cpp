@@ -237,6 +237,7 @@ void Sepia_Overlay::saveProperties(SxPropertySet& set, const SaveOptions* option
     }
     // From a snapshot stretched to the frame: a render reading the live list never sees it rescaled.
     spotlights::save(*const_cast<Sepia_Overlay*>(this)->getEllipses().snapshot(), set);
+    family().saveForUndo(*this, set);
 }
 
 void Sepia_Overlay::loadProperties(const SxPropertySet& set, const SaveOptions* options)
@@ -265,6 +266,7 @@ void Sepia_Overlay::loadProperties(const SxPropertySet& set, const SaveOptions* 
     for (auto& s : e)
         spotlights::setSelected(s, true);
     getEllipses().edit([&](spotlights::SpotlightSet& list) { list = loaded; });
+    family().loadFromUndo(*this, set);
     if (! forPreview)
         updateControls();
     Layer::loadProperties(set, options);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include "app/GenericAppComponent.h"
 #include "brushes/Sprite.h"
 #include "brushes/SpriteDabsOnCpu.h"
 #include "brushes/SpriteRendererMultiplyBrush.h"
@@ -378,8 +379,25 @@ void StylizedWatercolor::setSourceImage(SxImageRgbaBytes* image, bool flag)
 {
     Layer::setSourceImage(image, flag);
     releaseImageData();
-    const juce::ScopedLock lock(settingsLock);
-    maskData.clear();
+    // A picture cut in place (a crop) takes the selective mask with it, as it was drawn on the
+    // picture; a new picture, or a change that no mapping describes, leaves no mask.
+    const WorkImageRemap* remap = flag && layerCallback != nullptr ? layerCallback->getWorkImageRemap() : nullptr;
+    bool dropped = false;
+    {
+        const juce::ScopedLock lock(settingsLock);
+        if (remap != nullptr)
+            maskData.moveWithPicture(remap->scaleX, remap->scaleY, remap->offsetX, remap->offsetY);
+        else
+        {
+            dropped = flag && ! maskData.isEmpty();
+            maskData.clear();
+        }
+    }
+    if (dropped && ! isPreviewCopy())
+        if (auto* main = getGenericAppComponent())
+            main->reportFailure("Selective Mask Removed",
+                                "The picture changed in a way the selective mask cannot follow, so the mask was removed. "
+                                "Undo brings the picture and its mask back.");
 }
 
 void StylizedWatercolor::releaseImageData()

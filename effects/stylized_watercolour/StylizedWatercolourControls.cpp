@@ -304,6 +304,8 @@ void StylizedWatercolor::maskApplied(SelectMaskData data)
         maskData.strokes = std::move(data.strokes);
         maskData.curves = std::move(data.curves);
     }
+    // The applied mask is one undo step.
+    saveUndoState();
     requestRender(nullptr);
 }
 

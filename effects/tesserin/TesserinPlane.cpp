@@ -293,6 +293,12 @@ void Tesserin_Plane::saveClicks(SxPropertySet& set) const
         set.setBoolValue(juce::String::formatted("userClickErase%d", (int) i), clicks[i].erase);
         set.setFloatValue(juce::String::formatted("userClickX%d", (int) i), p.x);
         set.setFloatValue(juce::String::formatted("userClickY%d", (int) i), p.y);
+        // An undo snapshot keeps the click where it is: through the frame and back it would move.
+        if (SxPropertySet::MemorySnapshot::active())
+        {
+            set.setFloatValue(juce::String::formatted("userClickExactX%d", (int) i), clicks[i].position.x);
+            set.setFloatValue(juce::String::formatted("userClickExactY%d", (int) i), clicks[i].position.y);
+        }
     }
 }
 
@@ -315,6 +321,9 @@ void Tesserin_Plane::loadClicks(const SxPropertySet& set)
         if (! std::isfinite(p.x) || ! std::isfinite(p.y))
             continue;
         scaleByFitMode(p, image, frame, FitMode::stretch);
+        const juce::String exactX = juce::String::formatted("userClickExactX%d", i), exactY = juce::String::formatted("userClickExactY%d", i);
+        if (set.containsKey(exactX) && set.containsKey(exactY))
+            p = PathPoint((float) set.getDoubleValue(exactX, p.x), (float) set.getDoubleValue(exactY, p.y));
         loaded.push_back({ set.getIntValue(juce::String::formatted("userClickErase%d", i), 0) != 0, p });
     }
     const juce::ScopedLock lock(settingsLock);

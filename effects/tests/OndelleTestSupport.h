@@ -3,6 +3,7 @@
 // tip, the built-in presets), the build's resource pack and the registered effect classes.
 #include "EffectClasses.h"
 
+#include "app/EffectRegistration.h"
 #include "app/RenderRequest.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxResourcePack.h"
@@ -12,6 +13,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 class OndelleTest : public ::testing::Test
 {
@@ -29,6 +31,16 @@ public:
     {
         setResourcePackStreamSource({});
         gui.reset();
+    }
+
+    // The registered style classes, in table order: a rule every style keeps is a table over these.
+    static std::vector<const char*> everyStyleClass()
+    {
+        std::vector<const char*> classes;
+        for (const auto& row : EffectRegistration::getCategoryTable())
+            for (const char* className : row.classNames)
+                classes.push_back(className);
+        return classes;
     }
 
     // The first component of that name in the tree, depth first; none when no component has it.

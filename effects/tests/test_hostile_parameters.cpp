@@ -141,16 +141,6 @@ int hostileValueIndex(const HostileValue& hostile)
     return 0;
 }
 
-// The registered style classes, in table order.
-std::vector<const char*> everyStyleClass()
-{
-    std::vector<const char*> classes;
-    for (const auto& row : EffectRegistration::getCategoryTable())
-        for (const char* className : row.classNames)
-            classes.push_back(className);
-    return classes;
-}
-
 class HostileValueForEveryStyle : public OndelleTest,
                                   public ::testing::WithParamInterface<std::tuple<HostileValue, int>>
 {

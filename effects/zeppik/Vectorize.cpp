@@ -188,9 +188,17 @@ void Vectorize::randomize()
 
 void Vectorize::installBuiltInPresets() { installPresetBundle(*this); }
 
+namespace
+{
+    const juce::String undoMaskName { "zeppikBrushMask" };
+}
+
 void Vectorize::saveProperties(SxPropertySet& set, const SaveOptions* options) const
 {
     Layer::saveProperties(set, options);
+    // An undo snapshot shares the family's brushing as it is; presets and files hold none.
+    if (SxPropertySet::MemorySnapshot::active())
+        set.addAlphaImage(zeppik::brushMaskState().snapshot(*this)->mask.get(), undoMaskName);
     const juce::ScopedLock lock(settingsLock);
     VectorizeSettings::table().save(settings, set);
 }
@@ -202,8 +210,24 @@ void Vectorize::loadProperties(const SxPropertySet& set, const SaveOptions* opti
         const juce::ScopedLock lock(settingsLock);
         VectorizeSettings::table().load(settings, set);
     }
+    if (SxImageAlphaByte* kept = set.getAlphaImage(undoMaskName))
+        zeppik::brushMaskState().edit(*this, [kept](zeppik::BrushMaskState& state) {
+            kept->retain();
+            state.mask.reset(kept, SxImageReleaser());
+        });
     updateControls();
     Layer::loadProperties(set, options);
+}
+
+void Vectorize::stampIntoMask(const std::function<void(SxImageAlphaByte&)>& dab)
+{
+    const SxImageAlphaByte* shared = getBrushMask();
+    if (shared != nullptr && shared->getReferenceCount() > 1)
+        zeppik::brushMaskState().edit(*this, [](zeppik::BrushMaskState& state) {
+            state.mask.reset(state.mask->clone(), SxImageReleaser());
+        });
+    if (SxImageAlphaByte* mask = getBrushMask())
+        dab(*mask);
 }
 
 void Vectorize::setSourceImage(SxImageRgbaBytes* image, bool flag)

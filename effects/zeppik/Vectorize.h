@@ -98,6 +98,8 @@ public:
 
     // The shared mask the tools paint; null for a preview copy or before any source image.
     SxImageAlphaByte* getBrushMask() override;
+    // Dabs go into the family's mask; one an undo snapshot shares is copied first.
+    void stampIntoMask(const std::function<void(SxImageAlphaByte&)>& dab) override;
 
     // The message thread edits these (the controls are bound to them) under the lock.
     VectorizeSettings settings;

@@ -39,7 +39,7 @@ void Vectorize::restoreBrushing()
     SxImageAlphaByte* mask = getBrushMask();
     if (mask == nullptr || mask->isEmpty())
         return;
-    std::memset(mask->data, 0, (size_t) mask->width * (size_t) mask->height);
+    stampIntoMask([](SxImageAlphaByte& m) { std::memset(m.data, 0, (size_t) m.width * (size_t) m.height); });
     if (layerCallback != nullptr)
         layerCallback->renderRegion(SxRectF(0.0f, 0.0f, (float) mask->width, (float) mask->height), 0);
 }

@@ -546,16 +546,23 @@ void TestAutomatedAddon::deselectCurrentTool()
 std::vector<SxSliderBase*> TestAutomatedAddon::collectBrushSliders(Layer& layer)
 {
     std::vector<SxSliderBase*> sliders;
-    const auto collectFrom = [&sliders](juce::Component* root) {
-        if (root == nullptr)
+    std::vector<juce::Component*> searched;
+    const auto collectFrom = [&sliders, &searched](juce::Component* root) {
+        if (root == nullptr || std::find(searched.begin(), searched.end(), root) != searched.end())
             return;
+        searched.push_back(root);
         for (auto* component : breadthFirst(*root))
-            if (auto* s = dynamic_cast<SxSliderBase*>(component); s != nullptr && isBrushSlider(*s))
+            if (auto* s = dynamic_cast<SxSliderBase*>(component); s != nullptr && isBrushSlider(*s)
+                && std::find(sliders.begin(), sliders.end(), s) == sliders.end())
                 sliders.push_back(s);
     };
     for (auto* tool : layer.getTools())
         if (auto* brush = dynamic_cast<SxBrushTool*>(tool))
+        {
             collectFrom(brush->getToolUIComponent());
+            // The program's styles keep their brush sliders in the strip beside the tools.
+            collectFrom(brush->getParentComponent());
+        }
     for (auto* control : layer.getControlComponents())
         collectFrom(control);
     return sliders;

@@ -190,7 +190,7 @@ TEST_F(ComicPages, RandomizeColorsChangesAllSixAndShorterListsDisableThePickersB
     hidePage(style);
 }
 
-TEST_F(ComicPages, FunStuffOpensItsListWithoutAnUndoStepAndAPickAddsTheItemSelected)
+TEST_F(ComicPages, FunStuffOpensItsListWithoutAnUndoStepAndAPickAddsTheItemSelectedAsOneStep)
 {
     Counting<Comic> style;
     style.setLayerCallback(&main);
@@ -226,7 +226,7 @@ TEST_F(ComicPages, FunStuffOpensItsListWithoutAnUndoStepAndAPickAddsTheItemSelec
     EXPECT_TRUE(Comic::placedItems.back()->isSelected);
     EXPECT_EQ(Comic::placedItems.back()->placementImageFileName,
               getResourcePackEntryNames(comic::funStuffThumbnailPack, false)[2]);
-    EXPECT_EQ(main.undoStates, undos);
+    EXPECT_EQ(main.undoStates, undos + 1) << "the new sticker is one undo step";
 
     style.controlChanged(findByName(*strip, "addFunBubbleButton"));
     pump(100);

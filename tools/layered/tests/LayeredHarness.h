@@ -16,6 +16,7 @@
 #include "effects/EffectClasses.h"
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxPropertySet.h"
 #include "panels/LayerController.h"
 #include "tools/SxBrushTool.h"
 
@@ -74,6 +75,32 @@ namespace layeredtest
             PlacedItemsLayer::placementChanged(tool, item, previous, dirty, finished);
         }
         void resetItemPlacement(SxFunItem* item) override { resets.push_back(item); }
+
+        // The items' places are stored with the layer (their pictures stay the layer's own), so
+        // that undo can give them back.
+        void saveProperties(SxPropertySet& set, const SaveOptions* options) const override
+        {
+            PlacedItemsLayer::saveProperties(set, options);
+            set.setIntValue("itemCount", (int) items.size());
+            for (size_t i = 0; i < items.size(); ++i)
+            {
+                SxPropertySet item;
+                items[i]->saveProperties(item);
+                set.setPropertySetValue("item" + juce::String((int) i), item);
+            }
+        }
+        void loadProperties(const SxPropertySet& set, const SaveOptions* options) override
+        {
+            PlacedItemsLayer::loadProperties(set, options);
+            if (set.getIntValue("itemCount", -1) != (int) items.size())
+                return;
+            for (size_t i = 0; i < items.size(); ++i)
+            {
+                items[i]->loadProperties(set.getPropertySetValue("item" + juce::String((int) i)));
+                items[i]->updateCorners();
+            }
+            setNeedsRender(true);
+        }
 
         std::unique_ptr<SxImageAlphaByte> mask;
         int finishedMoves = 0, stepMoves = 0;

@@ -294,3 +294,49 @@ TEST_F(LayerTool, ANudgeEndsASecondAfterTheLastKeyAndSkipsItemsWhoseLayerWent)
         }
     }
 }
+
+TEST_F(LayerTool, AMoveOfALayersItemsIsOneUndoStepAndUndoRedoGiveTheirPlacesBack)
+{
+    const auto placesOf = [](const DecorationLayer& layer) {
+        std::vector<SxTransform> places;
+        for (const auto* item : layer.items)
+            places.emplace_back(item->center, item->orientation, item->scale);
+        return places;
+    };
+    const auto samePlaces = [](const std::vector<SxTransform>& a, const std::vector<SxTransform>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].center.x != b[i].center.x || a[i].center.y != b[i].center.y || a[i].scale.x != b[i].scale.x
+                || a[i].scale.y != b[i].scale.y || a[i].orientation != b[i].orientation)
+                return false;
+        return true;
+    };
+    const auto picture = [this] {
+        waitForPreview();
+        return SxHeldImage<SxImageRgbaBytes>(canvas().getWorkingImage()->clone());
+    };
+
+    clickItem(several->items[1]);
+    waitForPreview();
+    // The fixture placed the items without the history knowing: that is where undo comes back to.
+    host->saveUndoState();
+    const int stepsBefore = host->undoStore.getIndex();
+    const auto before = placesOf(*several);
+    const auto shownBefore = picture();
+
+    // The layer's items carried together in one drag: one step, not one per pointer move.
+    dragBy(several->items[1]->center, 90.0f, 50.0f);
+    pointer->up();
+    const auto moved = placesOf(*several);
+    const auto shownMoved = picture();
+    ASSERT_FALSE(samePlaces(moved, before));
+    EXPECT_EQ(host->undoStore.getIndex(), stepsBefore + 1);
+
+    host->undo();
+    EXPECT_TRUE(samePlaces(placesOf(*several), before));
+    EXPECT_TRUE(picture()->isEqualTo(*shownBefore));
+    host->redo();
+    EXPECT_TRUE(samePlaces(placesOf(*several), moved));
+    EXPECT_TRUE(picture()->isEqualTo(*shownMoved));
+}
