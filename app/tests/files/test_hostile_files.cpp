@@ -145,6 +145,8 @@ TEST(HostileFiles, HandOverRequestsAreCheckedInWidthsThatCannotOverflow)
         { "sound, with a mask", withMask(), true },
         { "an unknown mode reads as a blank picture", with(mode, 7), true },
         { "bottom -2^31", with(bottom, INT_MIN), false },
+        { "top -2^31 over a bottom of 48", changed([](Request& r) { r.info[top] = INT_MIN; r.info[bottom] = 48; }), false },
+        { "bottom -2^31 under a top of 1", changed([](Request& r) { r.info[top] = 1; r.info[bottom] = INT_MIN; }), false },
         { "top 2^31 - 1", with(top, INT_MAX), false },
         { "left -2^31 and right 2^31 - 1", changed([](Request& r) { r.info[left] = INT_MIN; r.info[right] = INT_MAX; }), false },
         { "zero width", with(right, 0), false },
