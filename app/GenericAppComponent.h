@@ -256,7 +256,8 @@ public:
 
     // Projects (GenericAppComponentProject.cpp). A project holds the source image, its
     // resolution, the layer stack, the colour history and a thumbnail of the result.
-    // Writes through a temporary file beside the target; false when anything fails.
+    // Writes through a temporary file beside the target; false when anything fails, the reason
+    // for the user then in projectWriteFailure.
     virtual bool writeProject(const juce::File& target);
     // Replaces the document by the project. A file that cannot be read, is cut short or has no
     // image is reported and leaves the document, its path and its layers as they were.
@@ -622,6 +623,9 @@ private:
     // The start-up default rebuilt into the stack, when offered and stored; false otherwise.
     bool restoreStartupLayerSettings();
     bool applyPresetFile(const juce::File& file);
+    void reportDamagedPreset(const juce::File& file);
+    // Tells the user which stored styles the last load left out, if any; the file named them.
+    void reportUnknownStyles(const juce::File& file);
     SxHeldImage<SxImageRgbaBytes> renderDocumentThumbnail();
     SxFileDialogs* fileDialogs = nullptr;
     std::unique_ptr<SxNativeFileDialogs> nativeFileDialogs;
@@ -666,6 +670,9 @@ private:
     juce::Rectangle<int> documentCropArea;
     std::optional<WorkImageRemap> activeRemap;
     SxGlobalRandomizeHintGlow* randomizeHintGlows[3] = {}; // children, made on first use
+
+    // Why the last writeProject failed (written by the saving job, read once it ended).
+    juce::String projectWriteFailure;
 
     // The preferences panel while shown (a child) and the animator that slides it.
     void finishClosingPreferences();

@@ -79,43 +79,20 @@ bool GenericAppComponent::readHostExchangeFile(const juce::File& path, bool head
         return true;
     }
 
-    auto request = readHostExchangeRequest(path);
-    if (! request)
+    // Everything that can refuse the request is checked before anything changes.
+    auto request = readHostRequest(path, actionDataPath);
+    if (! request.isOk())
     {
         endHandOver(request.error);
         return false;
     }
-    auto exchange = std::make_unique<HostImageExchange>();
-    exchange->imageInfo = request->imageInfo;
-    exchange->iccProfile = request->iccProfile;
-    appKey = request->appKey;
-    actionDataLength = (int) request->actionData.getSize();
-
-    // Everything that can refuse the request is checked before anything changes.
-    if (! exchange->iccProfile.isEmpty() && ! isReadableIccProfile(exchange->iccProfile))
-    {
-        endHandOver("the colour profile of \"" + path.getFileName() + "\" cannot be read");
-        return false;
-    }
-    if (actionDataLength != 0)
-    {
-        juce::String error;
-        exchange->actionSettings = readHostActionSettings(actionDataPath, error);
-        if (exchange->actionSettings == nullptr)
-        {
-            endHandOver(error);
-            return false;
-        }
-    }
-
-    auto decoded = decodeHostImage(request->imageInfo, request->pixelData, request->maskData);
-    request.record.reset();   // the blocks are not needed once decoded
-    exchange->hostSelectionMask = std::move(decoded.hostSelectionMask);
-    hostExchange = std::move(exchange);
+    appKey = request.appKey;
+    actionDataLength = request.actionDataLength;
+    hostExchange = std::move(request.exchange);
 
     finishPreviewRender();
     releaseAndClear(sourceImage);
-    sourceImage = decoded.image.release();
+    sourceImage = request.image.release();
     hostProfileToSrgb(sourceImage);
     openedImageFile = juce::File();
 

@@ -12,6 +12,8 @@
 #include "SavePresetActivityWindow.h"
 
 #include "foundation/SxAppDataFolder.h"
+#include "foundation/SxImageCodec.h"
+#include "foundation/SxReplacingFile.h"
 #include "foundation/SxImageAdapters.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "gpu/GPUImageOpenGLESContext.h"
@@ -51,6 +53,8 @@ juce::Array<juce::File> GenericAppComponent::getPresetFiles()
     const juce::File folder = getPresetFolder();
     if (folder.isDirectory())
         files = folder.findChildFiles(juce::File::findFiles, false, "*.pre;*.prel");
+    // A save in progress, or one a kill interrupted, is no preset.
+    files.removeIf([](const juce::File& file) { return SxReplacingFile::isTemporaryName(file.getFileName()); });
     files.sort();
     return files;
 }
@@ -139,18 +143,20 @@ bool GenericAppComponent::writePreset(const juce::String& name, bool layerPreset
     const juce::File target = presetFile(folder, baseName, layerPreset ? PresetFiles::layerExtension : PresetFiles::effectExtension);
     const auto thumbnail = renderDocumentThumbnail();
     bool written;
+    juce::String failure;
     if (layerPreset && isMultiLayerDocument())
     {
         // Several layers take a while to encode: the busy panel shows while a worker writes.
         SavePresetActivityWindow job(target, stored, compressesPresets(), thumbnail.get(), getDocument());
         job.runThread();
         written = job.wasWritten();
+        failure = job.getFailure();
     }
     else
-        written = ProjectFileLayout::writeFile(target, stored, compressesPresets(), thumbnail.get());
+        written = ProjectFileLayout::writeFile(target, stored, compressesPresets(), thumbnail.get(), &failure);
     if (! written)
     {
-        reportFailure("Cannot Save Preset", "The preset could not be written to " + target.getFullPathName() + ".");
+        reportFailure("Cannot Save Preset", "The preset could not be saved. " + failure);
         return false;
     }
 
@@ -200,13 +206,21 @@ bool GenericAppComponent::loadPendingPreset()
     return loaded;
 }
 
+void GenericAppComponent::reportDamagedPreset(const juce::File& file)
+{
+    reportFailure("Cannot Load Preset", "The preset " + file.getFileName() + " is damaged; nothing was changed.");
+}
+
 bool GenericAppComponent::applyPresetFile(const juce::File& file)
 {
     auto& stack = *getLayerManager();
+    // A picture in the preset refused while it is read or applied (too large, cut short or
+    // damaged) makes the preset damaged: what it changed is taken back.
+    SxImageCodec::RefusalWatch pictures;
     const PresetContent content = PresetFiles::readPresetFile(file);
-    if (content.damaged)
+    if (content.damaged || pictures.sawRefusal())
     {
-        reportFailure("Cannot Load Preset", "The preset " + file.getFileName() + " is damaged; nothing was changed.");
+        reportDamagedPreset(file);
         return false;
     }
 
@@ -214,11 +228,21 @@ bool GenericAppComponent::applyPresetFile(const juce::File& file)
     {
         if (! content.hasSettings())
             return false;
+        const int layersBefore = stack.getNumLayers();
         if (! stack.appendLayersFromPreset(content.settings, this, true))
         {
             getFileDialogs().showError("Too Many Layers", "Cannot add this as it will exceed the maximum number of layers.");
             return false;
         }
+        if (pictures.sawRefusal())
+        {
+            while (stack.getNumLayers() > layersBefore)
+                stack.removeLayer(stack.getLayer(stack.getNumLayers() - 1));
+            refreshLayerPanel(true);
+            reportDamagedPreset(file);
+            return false;
+        }
+        reportUnknownStyles(file);
         saveUndoState();
         refreshLayerPanel(true);
         if (layerPanel != nullptr)
@@ -227,8 +251,18 @@ bool GenericAppComponent::applyPresetFile(const juce::File& file)
     }
 
     Layer* effectLayer = stack.getEffectLayer();
-    if (effectLayer == nullptr || ! PresetFiles::applyToLayer(content, *effectLayer))
+    if (effectLayer == nullptr)
         return false;
+    SxPropertySet before;
+    effectLayer->saveProperties(before, nullptr);
+    if (! PresetFiles::applyToLayer(content, *effectLayer))
+        return false;
+    if (pictures.sawRefusal())
+    {
+        effectLayer->loadProperties(before, nullptr);
+        reportDamagedPreset(file);
+        return false;
+    }
 
     effectLayer->setNeedsRender(true);
     saveUndoState();

@@ -40,6 +40,7 @@ private:
 //==============================================================================
 bool GenericAppComponent::writeProject(const juce::File& target)
 {
+    projectWriteFailure = {};
     if (sourceImage == nullptr || getLayerManager() == nullptr)
         return false;
 
@@ -49,7 +50,7 @@ bool GenericAppComponent::writeProject(const juce::File& target)
     writeDocumentProperties(project);
 
     const auto thumbnail = renderDocumentThumbnail();
-    return ProjectFileLayout::writeFile(target, project, false, thumbnail.get());
+    return ProjectFileLayout::writeFile(target, project, false, thumbnail.get(), &projectWriteFailure);
 }
 
 bool GenericAppComponent::saveProjectTo(const juce::File& target)
@@ -83,7 +84,7 @@ bool GenericAppComponent::saveProjectTo(const juce::File& target)
 
     if (! written)
     {
-        reportFailure("Cannot Save Project", "The project could not be written to " + target.getFullPathName() + ".");
+        reportFailure("Cannot Save Project", "The project could not be saved. " + projectWriteFailure);
         return false;
     }
     if (auto* settingsStore = getSettings())
@@ -136,7 +137,9 @@ bool GenericAppComponent::readProject(const juce::File& file)
     stopPresetPreviewThread();
 
     // Read whole before anything changes: a file that is cut short, not a project or without
-    // its image leaves the document, its path and its layers as they were.
+    // its image leaves the document, its path and its layers as they were. Pictures of its
+    // layers refused on the way (too large, cut short, damaged) are left out and reported.
+    SxImageCodec::RefusalWatch pictures;
     ProjectContent content = ProjectFiles::readProjectFile(file);
     if (! content.isUsable())
     {
@@ -165,7 +168,22 @@ bool GenericAppComponent::readProject(const juce::File& file)
 
     replaceDocumentLayers();
     installProjectLayers(content.settings);
+    if (content.settings.getAllProperties().size() > 0)
+        reportUnknownStyles(file);
+    if (pictures.sawRefusal())
+        reportFailure("Damaged Pictures", "Some pictures in the project " + file.getFileName()
+                                              + " are damaged or too large; they were left out.");
     return true;
+}
+
+void GenericAppComponent::reportUnknownStyles(const juce::File& file)
+{
+    const auto& unknown = getLayerManager()->getUnknownClassNames();
+    if (unknown.isEmpty())
+        return;
+    reportFailure("Unknown Style", file.getFileName() + " uses " + (unknown.size() == 1 ? "a style" : "styles")
+                                       + " this program does not have (" + unknown.joinIntoString(", ") + "); "
+                                       + (unknown.size() == 1 ? "its layer was" : "their layers were") + " left out.");
 }
 
 // The stack is emptied down to a fresh source layer; the prototypes leave it but live on.

@@ -8,6 +8,7 @@
 #include "LayerManager.h"
 
 #include "foundation/SxAppDataFolder.h"
+#include "foundation/SxReplacingFile.h"
 #include "foundation/SxResourcePack.h"
 #include "platform/SxProcesses.h"
 #include "platform/SxUserFolders.h"
@@ -75,6 +76,9 @@ void GenericAppComponent::startUp()
         detectHost();
 
     SxAppDataFolder::setApplicationName(getAppName());
+    // Saves that a kill interrupted leave their temporary files; none of them is in use now
+    // unless another copy of the program is saving (those stay locked).
+    SxReplacingFile::removeStaleTemporariesIn(SxAppDataFolder::getFolder(), true);
     setResourcePackEditionKey(getEditionKey());
     setResourcePackStreamSource(openMainComponentPackStream);
     openSettingsStores();

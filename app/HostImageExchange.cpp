@@ -171,6 +171,43 @@ DecodedHostImage decodeHostImage(const HostExchangeImageInfo& info, const juce::
     return decoded;
 }
 
+HostRequestRead readHostRequest(const juce::File& imageFile, const juce::File& actionDataFile)
+{
+    HostRequestRead read;
+    auto request = readHostExchangeRequest(imageFile);
+    if (! request)
+    {
+        read.error = request.error;
+        return read;
+    }
+    auto exchange = std::make_unique<HostImageExchange>();
+    exchange->imageInfo = request->imageInfo;
+    // Moved, not copied: the toolkit's copy hands memcpy the null data of an empty block.
+    exchange->iccProfile = std::move(request.record->iccProfile);
+
+    // Everything that can refuse the request is checked before anything is decoded.
+    if (! exchange->iccProfile.isEmpty() && ! isReadableIccProfile(exchange->iccProfile))
+    {
+        read.error = "the colour profile of \"" + imageFile.getFileName() + "\" cannot be read";
+        return read;
+    }
+    const int actionDataLength = (int) request->actionData.getSize();
+    if (actionDataLength != 0)
+    {
+        exchange->actionSettings = readHostActionSettings(actionDataFile, read.error);
+        if (exchange->actionSettings == nullptr)
+            return read;
+    }
+
+    auto decoded = decodeHostImage(request->imageInfo, request->pixelData, request->maskData);
+    exchange->hostSelectionMask = std::move(decoded.hostSelectionMask);
+    read.appKey = request->appKey;
+    read.actionDataLength = actionDataLength;
+    read.exchange = std::move(exchange);
+    read.image = std::move(decoded.image);
+    return read;
+}
+
 juce::MemoryBlock encodeHostPixels(const SxImageRgbaBytes& result, const SxImageAlphaByte& hostSelectionMask,
                                    const HostExchangeImageInfo& info)
 {

@@ -33,6 +33,22 @@ struct DecodedHostImage
 DecodedHostImage decodeHostImage(const HostExchangeImageInfo& info, const juce::MemoryBlock& pixelData,
                                  const juce::MemoryBlock& maskData);
 
+// A host's request as the application takes it from ".CorvImg.dat": every length checked, the
+// colour profile (when there is one) and the recorded action (when the request names one, from
+// the action-data file) checked, the pixels decoded. Nothing is kept when any step refuses it;
+// error then says why.
+struct HostRequestRead
+{
+    juce::String appKey;
+    int actionDataLength = 0;
+    std::unique_ptr<HostImageExchange> exchange;
+    SxHeldImage<SxImageRgbaBytes> image;
+    juce::String error;
+
+    bool isOk() const noexcept { return error.isEmpty(); }
+};
+HostRequestRead readHostRequest(const juce::File& imageFile, const juce::File& actionDataFile);
+
 // The result in the request's pixel layout: height × inRowBytes bytes, padding zero. The
 // result and the mask must have the request's size.
 juce::MemoryBlock encodeHostPixels(const SxImageRgbaBytes& result, const SxImageAlphaByte& hostSelectionMask,

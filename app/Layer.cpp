@@ -10,6 +10,7 @@
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxReplacingFile.h"
 #include "foundation/SxUtilities.h"
 #include <algorithm>
 #include <cstring>
@@ -609,10 +610,7 @@ bool Layer::writePresetFile(const juce::String& fileName, const void* data, size
         return false;
 
     // Written beside the target and renamed over it: a failed write keeps the old preset.
-    const juce::TemporaryFile temp(target);
-    if (!temp.getFile().replaceWithData(data, length))
-        return false;
-    return temp.overwriteTargetFileWithTemporary();
+    return SxReplacingFile::write(target, [&](juce::OutputStream& out) { return length == 0 || out.write(data, length); });
 }
 
 //==============================================================================

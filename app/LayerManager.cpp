@@ -574,6 +574,7 @@ void LayerManager::loadSubLayersOf(const SxPropertySet& set, Layer* layer, const
 void LayerManager::loadDocument(const SxPropertySet& set, LayerCallback* layerCallback, const SaveOptions* options,
                                 bool render)
 {
+    unknownClassNames.clear();
     const int selectedIndex = set.getIntValue("SelectedLayer", -1);
     const int count = juce::jlimit(0, storedKeyCount(set), set.getIntValue("LayerCount", 0));
     const int selectedSub = set.getIntValue("SelectedSubLayer", -1);
@@ -660,6 +661,7 @@ void LayerManager::saveLayerPreset(SxPropertySet& set) const
 
 bool LayerManager::appendLayersFromPreset(const SxPropertySet& set, LayerCallback* layerCallback, bool render)
 {
+    unknownClassNames.clear();
     const int count = juce::jlimit(0, storedKeyCount(set), set.getIntValue("LayerCount", 0));
     const int maximum = callback != nullptr ? callback->getMaxLayerCount() : -1;
     if (maximum != -1 && maximum < (int) layers.size() + count - 1)
@@ -690,12 +692,15 @@ bool LayerManager::appendLayersFromPreset(const SxPropertySet& set, LayerCallbac
 
 Layer* LayerManager::createStoredLayer(const SxPropertySet& set, const juce::String& suffix, LayerCallback* layerCallback)
 {
-    Layer* layer = createLayerByClassName(set.getValue(key("ClassName", suffix), {}));
-    if (layer != nullptr)
+    const juce::String className = set.getValue(key("ClassName", suffix), {});
+    Layer* layer = createLayerByClassName(className);
+    if (layer == nullptr)
     {
-        layer->setLayerManager(this);
-        layer->setLayerCallback(layerCallback);
+        unknownClassNames.addIfNotAlreadyThere(className.isEmpty() ? juce::String("(none)") : className);
+        return nullptr;
     }
+    layer->setLayerManager(this);
+    layer->setLayerCallback(layerCallback);
     return layer;
 }
 

@@ -67,6 +67,9 @@ public:
     void saveLayerPreset(SxPropertySet& set) const;
     bool appendLayersFromPreset(const SxPropertySet& set, LayerCallback* layerCallback, bool render);
     Layer* loadSubLayer(const SxPropertySet& set, const juce::String& keySuffix, Layer* parent, const SaveOptions* options);
+    // The stored class names the last loadDocument or appendLayersFromPreset had no style for
+    // (their layers were left out), each once, so that the user can be told.
+    const juce::StringArray& getUnknownClassNames() const noexcept { return unknownClassNames; }
 
     // Prototypes for rebuilding layers from their stored class names (not owned).
     static Layer* createLayerByClassName(const juce::String& name);
@@ -99,6 +102,7 @@ private:
     juce::String renderFailure;
     juce::CriticalSection renderFailureLock;
     std::vector<Layer*> layers;
+    juce::StringArray unknownClassNames;
     LayerManagerCallback* callback = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE(LayerManager)

@@ -2,6 +2,7 @@
 
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxImageWriter.h"
+#include "foundation/SxReplacingFile.h"
 
 namespace ProjectFileLayout
 {
@@ -50,21 +51,18 @@ namespace ProjectFileLayout
     }
 
     bool writeFile(const juce::File& target, const SxPropertySet& settings, bool compress,
-                   const SxImageRgbaBytes* thumbnail)
+                   const SxImageRgbaBytes* thumbnail, juce::String* failure)
     {
         if (target.isDirectory() || ! target.getParentDirectory().createDirectory())
-            return false;
-
-        const juce::TemporaryFile temporary(target);
         {
-            juce::FileOutputStream out(temporary.getFile(), outputBufferSize);
-            if (! out.openedOk() || ! writeContent(out, settings, compress, thumbnail))
-                return false;
-            out.flush();
-            if (out.getStatus().failed())
-                return false;
+            if (failure != nullptr)
+                *failure = target.isDirectory() ? target.getFullPathName() + " is a folder."
+                                                : SxReplacingFile::describeFailure(target, 0);
+            return false;
         }
-        return temporary.overwriteTargetFileWithTemporary();
+        return SxReplacingFile::write(target, [&](juce::OutputStream& out) {
+            return writeContent(out, settings, compress, thumbnail);
+        }, failure, outputBufferSize);
     }
 
     bool Header::thumbnailFits(juce::int64 fileSize) const noexcept

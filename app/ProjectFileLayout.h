@@ -26,9 +26,10 @@ namespace ProjectFileLayout
 
     // Writes the layout into a temporary file beside the target and renames it over the target,
     // so a failed write leaves the old file (and never removes a folder of that name). Without a
-    // thumbnail the file ends after the set (offset and length still patched). False on failure.
+    // thumbnail the file ends after the set (offset and length still patched). False on failure,
+    // with the reason for the user in failure when given (a read-only folder, a full disk).
     bool writeFile(const juce::File& target, const SxPropertySet& settings, bool compress,
-                   const SxImageRgbaBytes* thumbnail);
+                   const SxImageRgbaBytes* thumbnail, juce::String* failure = nullptr);
 
     struct Header
     {

@@ -16,5 +16,5 @@ SavePresetActivityWindow::SavePresetActivityWindow(const juce::File& file, const
 
 void SavePresetActivityWindow::run()
 {
-    written = ProjectFileLayout::writeFile(target, settings, compress, thumbnail);
+    written = ProjectFileLayout::writeFile(target, settings, compress, thumbnail, &failure);
 }

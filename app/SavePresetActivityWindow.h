@@ -16,6 +16,8 @@ public:
     void run() override;
     // Whether the file was written; false too when the job did not end.
     bool wasWritten() const noexcept { return written.load(); }
+    // Why not, for the user; read once the job has ended.
+    const juce::String& getFailure() const noexcept { return failure; }
 
 private:
     const juce::File target;
@@ -23,4 +25,5 @@ private:
     const bool compress;
     const SxImageRgbaBytes* thumbnail;
     std::atomic<bool> written { false };
+    juce::String failure;
 };

@@ -153,25 +153,14 @@ SxImageAlphaByte* SxImageAlphaByte::loadFromPropertySet(const SxPropertySet& set
 {
     const juce::String text = set.getValue(name + "_data", {});
 
-    if (uncompressed)
-    {
-        // Sizes from the set are checked before they size the buffer; bytes the text does not
-        // hold stay zero.
-        const int w = storedSize(set.getDoubleValue(name + "_width", 0.0));
-        const int h = storedSize(set.getDoubleValue(name + "_height", 0.0));
-        if (!SxImageCodec::isValidStoredSize(w, h))
-            return new SxImageAlphaByte();
-
-        auto* image = new SxImageAlphaByte(w, h);
-        juce::MemoryBlock bytes;
-        if (SxImageCodec::fromMemoryBlockText(text, bytes) && bytes.getSize() > 0)
-            std::memcpy(image->data, bytes.getData(), std::min(bytes.getSize(), pixelCount(w, h)));
-        return image;
-    }
-
-    const SxImageCodec::DecodedImage decoded = SxImageCodec::decodeCompressedText(text, 1);
+    // Sizes from the set are checked before they size the buffer, and the text must hold
+    // every pixel.
+    const SxImageCodec::DecodedImage decoded =
+        uncompressed ? SxImageCodec::decodeRawText(text, storedSize(set.getDoubleValue(name + "_width", 0.0)),
+                                                   storedSize(set.getDoubleValue(name + "_height", 0.0)), 1)
+                     : SxImageCodec::decodeCompressedText(text, 1);
     if (decoded.status == SxImageCodec::DecodedImage::Status::noData)
-        return nullptr;
+        return uncompressed ? new SxImageAlphaByte() : nullptr;
     if (!decoded.isOk())
         return new SxImageAlphaByte(); // zero sizes, or data too damaged to use
 

@@ -1,4 +1,6 @@
 #include "SxImageCodec.h"
+#include "SxImageLoaderFormats.h"
+#include "SxReplacingFile.h"
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -130,7 +132,14 @@ namespace
         return (int16_t) (uint16_t) (bytes[0] | (bytes[1] << 8));
     }
 
-    DecodedImage unusable() { return { Status::unusable, 0, 0, 0, {} }; }
+    // Every refusal of a picture that was there is counted for the thread's watches.
+    DecodedImage unusable()
+    {
+        SxImageCodec::RefusalWatch::noteRefusal();
+        return { Status::unusable, 0, 0, 0, {} };
+    }
+
+    thread_local SxImageCodec::RefusalWatch* innermostWatch = nullptr;
 
     // Reads up to `expected` pixel bytes. The block grows with the data that actually arrives,
     // so a size claimed by corrupt data never sizes an allocation by itself.
@@ -177,13 +186,12 @@ namespace
             reader.read(&beyond, 1);
         }
 
-        // A body that ends cleanly but short leaves the missing pixels zero; one that breaks
-        // off or fails its checks is not trusted at all.
-        if (reader.hasFailed())
+        // A body without all its pixels, or one that breaks off or fails its checks, is not
+        // trusted at all: zero-filling what it lacks would let a few bytes claim gigabytes.
+        if (reader.hasFailed() || filled < expected)
             return unusable();
 
-        result.pixels.setSize(filled);
-        result.pixels.setSize(expected, true);
+        result.pixels.setSize(expected);
         result.status = Status::ok;
         return result;
     }
@@ -217,7 +225,25 @@ namespace SxImageCodec
 
     bool isValidStoredSize(int width, int height) noexcept
     {
-        return width >= 1 && height >= 1 && width <= maxStoredSize && height <= maxStoredSize;
+        return width >= 1 && height >= 1 && width <= maxStoredSize && height <= maxStoredSize
+            && (juce::int64) width * height <= maxStoredPixels;
+    }
+
+    RefusalWatch::RefusalWatch() noexcept : outer(innermostWatch)
+    {
+        innermostWatch = this;
+    }
+
+    RefusalWatch::~RefusalWatch()
+    {
+        jassert(innermostWatch == this);
+        innermostWatch = outer;
+    }
+
+    void RefusalWatch::noteRefusal() noexcept
+    {
+        for (auto* watch = innermostWatch; watch != nullptr; watch = watch->outer)
+            ++watch->refusals;
     }
 
     //==============================================================================
@@ -335,6 +361,47 @@ namespace SxImageCodec
         return decodeCompressedBody(body.getData(), body.getSize(), bytesPerPixel);
     }
 
+    DecodedImage decodeRawText(const juce::String& text, int width, int height, int bytesPerPixel)
+    {
+        if (text.isEmpty())
+            return {};
+        if (!isValidStoredSize(width, height))
+            return unusable();
+
+        // The text's count is checked against its characters before anything is allocated.
+        DecodedImage result;
+        const size_t expected = (size_t) width * (size_t) height * (size_t) bytesPerPixel;
+        if (!fromMemoryBlockText(text, result.pixels) || result.pixels.getSize() < expected)
+            return unusable();
+
+        result.pixels.setSize(expected);
+        result.width = width;
+        result.height = height;
+        result.status = Status::ok;
+        return result;
+    }
+
+    juce::Image decodePicture(const void* data, size_t size, juce::int64 maxPixels)
+    {
+        int width = 0, height = 0;
+        if (!readDeclaredPictureSize(data, size, width, height) || !isValidStoredSize(width, height)
+            || (juce::int64) width * height > maxPixels)
+        {
+            RefusalWatch::noteRefusal();
+            return {};
+        }
+
+        auto picture = decodeToolkitImage(data, size);
+        // The decoder reads the size from the data again: a header that says one thing and a
+        // frame another is damage.
+        if (!picture.isValid() || picture.getWidth() != width || picture.getHeight() != height)
+        {
+            RefusalWatch::noteRefusal();
+            return {};
+        }
+        return picture;
+    }
+
     //==============================================================================
     bool writeImageRecord(juce::OutputStream& stream, const uint8_t* pixels, int width, int height)
     {
@@ -381,19 +448,10 @@ namespace SxImageCodec
         if (file == juce::File() || !canStoreSize(width, height) || !file.getParentDirectory().createDirectory())
             return false;
 
-        juce::TemporaryFile temporary(file, juce::TemporaryFile::useHiddenFile);
-        {
-            juce::FileOutputStream out(temporary.getFile(), 16384);
-            if (!out.openedOk())
-                return false;
-
-            const bool written = out.writeShort((short) width) && out.writeShort((short) height)
-                              && writePixels(out, pixels, (size_t) width * (size_t) height * (size_t) bytesPerPixel);
-            out.flush();
-            if (!written || out.getStatus().failed())
-                return false;
-        }
-        return temporary.overwriteTargetFileWithTemporary();
+        return SxReplacingFile::write(file, [&](juce::OutputStream& out) {
+            return out.writeShort((short) width) && out.writeShort((short) height)
+                && writePixels(out, pixels, (size_t) width * (size_t) height * (size_t) bytesPerPixel);
+        });
     }
 
     DecodedImage readRawImageFile(const juce::File& file, int bytesPerPixel)
@@ -409,13 +467,15 @@ namespace SxImageCodec
         result.width = in.readShort();
         result.height = in.readShort();
         const auto available = in.getTotalLength() - in.getPosition();
-        if (!isValidStoredSize(result.width, result.height) || available <= 0)
+        if (!isValidStoredSize(result.width, result.height))
             return unusable();
 
-        // A short file leaves the remaining pixels zero.
+        // The file must hold every pixel before a buffer is sized by what it declares.
         const size_t expected = (size_t) result.width * (size_t) result.height * (size_t) bytesPerPixel;
-        result.pixels.setSize(expected, true);
-        if (readFully(in, static_cast<uint8_t*>(result.pixels.getData()), expected) == 0)
+        if (available < (juce::int64) expected)
+            return unusable();
+        result.pixels.setSize(expected);
+        if (readFully(in, static_cast<uint8_t*>(result.pixels.getData()), expected) != expected)
             return unusable();
 
         result.status = Status::ok;

@@ -20,7 +20,8 @@ namespace
         uint64_t width = 0, height = 0;
         bool tooLargeToStore() const noexcept
         {
-            return width > (uint64_t) SxImageCodec::maxStoredSize || height > (uint64_t) SxImageCodec::maxStoredSize;
+            return width > (uint64_t) SxImageCodec::maxStoredSize || height > (uint64_t) SxImageCodec::maxStoredSize
+                   || width * height > (uint64_t) SxImageCodec::maxStoredPixels;
         }
     };
 
@@ -48,7 +49,8 @@ namespace
     {
         return "\"" + file.getFileName() + "\" is " + juce::String(size.width) + " x " + juce::String(size.height)
                + " pixels. Images can be opened up to " + juce::String(SxImageCodec::maxStoredSize)
-               + " pixels on each side.";
+               + " pixels on each side and " + juce::String(SxImageCodec::maxStoredPixels / 1000000)
+               + " megapixels in all.";
     }
 
     juce::String unreadableMessage(const juce::File& file)

@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 #include <png.h>
+#include "SxImageCodec.h"
 #include "SxImageWriter.h"
 
 // Both codecs report fatal errors by a long jump. Each function below that sets a jump target
@@ -14,7 +15,13 @@
 
 namespace
 {
-    constexpr int maxPictureSize = 32767;
+    constexpr int maxPictureSize = SxImageCodec::maxStoredSize;
+
+    bool fitsPictureLimits(uint64_t width, uint64_t height) noexcept
+    {
+        return width <= (uint64_t) maxPictureSize && height <= (uint64_t) maxPictureSize
+               && width * height <= (uint64_t) SxImageCodec::maxStoredPixels;
+    }
     constexpr double centimetresPerInch = 2.54;
     constexpr double inchesPerMetre = 39.3701;
 
@@ -80,7 +87,7 @@ namespace
         jpeg_mem_src(&jpeg.info, static_cast<const unsigned char*>(data), (unsigned long) size);
         if (jpeg_read_header(&jpeg.info, TRUE) != JPEG_HEADER_OK)
             return false;
-        if (jpeg.info.image_width > (JDIMENSION) maxPictureSize || jpeg.info.image_height > (JDIMENSION) maxPictureSize)
+        if (! fitsPictureLimits(jpeg.info.image_width, jpeg.info.image_height))
             return false;
 
         jpeg.info.out_color_space = JCS_RGB;
@@ -160,6 +167,8 @@ namespace
 
         int bitDepth = 0, colourType = 0;
         png_get_IHDR(png, info, &decoder.width, &decoder.height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
+        if (! fitsPictureLimits(decoder.width, decoder.height))
+            return false;
         const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
         decoder.hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTransparency;
 

@@ -6,7 +6,9 @@
 // on the system libraries, let the codecs carry on after a fatal error (a truncated or damaged
 // file gives uninitialised rows, or crashes); these stop at the first fatal error and give a
 // null image instead, and they refuse pictures larger than 32767 pixels in either direction
-// (the program's stored image sizes are 16-bit).
+// (the program's stored image sizes are 16-bit) or of more pixels than the program stores
+// (SxImageCodec::maxStoredPixels). Pictures from inside files go through
+// SxImageCodec::decodePicture, which also refuses them before decoding from their header.
 //
 // Decoded images carry the properties "originalImageHadAlpha" and, when the file states them,
 // "resX" and "resY" in dots per inch (JPEG: the JFIF density, times 2.54 for centimetre units,

@@ -60,23 +60,13 @@ SxImageRgbaBytes* SxImageRgbaBytes::loadFromPropertySet(const SxPropertySet& set
 {
     const auto text = set.getValue(dataKey(imageName), {});
 
-    if (uncompressed)
-    {
-        auto* image = new SxImageRgbaBytes();
-        const int w = storedSize(set.getDoubleValue(widthKey(imageName), 0.0));
-        const int h = storedSize(set.getDoubleValue(heightKey(imageName), 0.0));
-        if (w == 0 || h == 0)
-            return image;
-
-        // A block shorter than the pixels leaves the rest zero.
-        juce::MemoryBlock block;
-        SxImageCodec::fromMemoryBlockText(text, block);
-        image->allocateZeroed(w, h);
-        std::memcpy(image->data, block.getData(), std::min(block.getSize(), image->getNumBytes()));
-        return image;
-    }
-
-    auto decoded = SxImageCodec::decodeCompressedText(text, pixelBytes);
+    auto decoded = uncompressed
+                       ? SxImageCodec::decodeRawText(text, storedSize(set.getDoubleValue(widthKey(imageName), 0.0)),
+                                                     storedSize(set.getDoubleValue(heightKey(imageName), 0.0)),
+                                                     pixelBytes)
+                       : SxImageCodec::decodeCompressedText(text, pixelBytes);
+    if (uncompressed && decoded.status == DecodedImage::Status::noData)
+        return new SxImageRgbaBytes(); // the uncompressed form always gives an image
     if (decoded.status == DecodedImage::Status::noData)
         return nullptr;
 

@@ -3,6 +3,7 @@
 #include "SxAppDataFolder.h"
 #include "SxImageAdapters.h"
 #include "SxImageAlphaByte.h"
+#include "SxImageCodec.h"
 #include "SxImageLoaderFormats.h"
 #include "SxImageRgbaBytes.h"
 #include "SxStoredBytesMask.h"
@@ -124,7 +125,7 @@ namespace
 
     juce::Image decodeStoredImage(const juce::MemoryBlock& bytes)
     {
-        return bytes.isEmpty() ? juce::Image() : decodeToolkitImage(bytes.getData(), bytes.getSize());
+        return bytes.isEmpty() ? juce::Image() : SxImageCodec::decodePicture(bytes.getData(), bytes.getSize());
     }
 }
 

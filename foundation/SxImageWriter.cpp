@@ -1,4 +1,6 @@
 #include "SxImageWriter.h"
+#include "SxReplacingFile.h"
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdarg>
@@ -240,17 +242,6 @@ namespace SxImageWriter
             output.flush();
             return written && output.getStatus().wasOk();
         }
-
-        juce::String describeFailure(const juce::File& target)
-        {
-            const juce::File folder = target.getParentDirectory();
-            if (! folder.isDirectory())
-                return "The folder " + folder.getFullPathName() + " does not exist.";
-            if (! folder.hasWriteAccess())
-                return "You do not have permission to write into " + folder.getFullPathName() + ".";
-            return "The image could not be written to " + target.getFullPathName()
-                   + ". The disk may be full or the file in use.";
-        }
     }
 
     //==============================================================================
@@ -383,15 +374,19 @@ namespace SxImageWriter
         if (image.isEmpty())
             return { false, "There is no image to save." };
         if (! target.getParentDirectory().isDirectory())
-            return { false, describeFailure(target) };
+            return { false, SxReplacingFile::describeFailure(target, 0) };
 
-        juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
-        if (! writeByType(type, rowsOf(image), temporary.getFile(), resolution))
-            return { false, describeFailure(target) };
-        // One rename replaces the old file in a single step; the toolkit's overwrite deletes it
-        // first, which would lose it if the move then failed.
-        if (std::rename(temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-            return { false, describeFailure(target) };
+        SxReplacingFile replacing(target);
+        if (! replacing.isReady())
+            return { false, replacing.describeFailure() };
+        errno = 0;
+        if (! writeByType(type, rowsOf(image), replacing.getTemporaryFile(), resolution))
+        {
+            replacing.noteWriteError(errno);
+            return { false, replacing.describeFailure() };
+        }
+        if (! replacing.replaceTarget())
+            return { false, replacing.describeFailure() };
         return { true, {} };
     }
 }

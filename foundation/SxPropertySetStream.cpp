@@ -1,4 +1,5 @@
 #include "SxPropertySet.h"
+#include "SxReplacingFile.h"
 #include <zlib.h>
 #include <algorithm>
 #include <cstring>
@@ -330,27 +331,16 @@ juce::MemoryBlock SxPropertySet::writeToMemory() const
 
 bool SxPropertySet::saveToFile(const juce::File& file, bool compress) const
 {
-    juce::TemporaryFile temporary(file);
-    {
-        juce::FileOutputStream out(temporary.getFile());
-        if (out.failedToOpen())
-            return false;
-
+    return SxReplacingFile::write(file, [&](juce::OutputStream& out) {
         if (compress)
-        {
             writeCompressed(out, fileCompressionLevel);
-        }
         else
         {
             out.writeInt(plainFileTag);
             writeBody(out);
         }
-
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+        return true;
+    });
 }
 
 std::unique_ptr<SxPropertySet> SxPropertySet::loadFromFile(const juce::File& file)

@@ -1,4 +1,5 @@
 #include "SxResourceBundle.h"
+#include "SxImageCodec.h"
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -103,11 +104,16 @@ const ResourceBundle* findResourceBundle(const char* bundleName) noexcept
 //==============================================================================
 SxImageRgbaBytes* decodeImage(const void* data, int32_t size, juce::InputStream* stream)
 {
+    // Bundles, packs and pictures stored as text come from files: the bounded decoder.
     juce::Image decoded;
     if (stream != nullptr)
-        decoded = decodeToolkitImage(*stream);
+    {
+        juce::MemoryBlock bytes;
+        stream->readIntoMemoryBlock(bytes);
+        decoded = SxImageCodec::decodePicture(bytes.getData(), bytes.getSize());
+    }
     else if (data != nullptr && size > 4)
-        decoded = decodeToolkitImage(data, (size_t) size);
+        decoded = SxImageCodec::decodePicture(data, (size_t) size);
 
     return decoded.isValid() ? new SxImageRgbaBytes(decoded) : nullptr;
 }

@@ -1,4 +1,5 @@
 #include "SxResourcePack.h"
+#include "SxImageCodec.h"
 #include "SxProgramDataFolder.h"
 #include <mutex>
 #include "SxImageAlphaByte.h"
@@ -315,7 +316,7 @@ juce::Image loadResourceJuceImage(const juce::String& pack, const juce::String& 
     const auto bytes = readEntryBytes(pack, entry, found);
     if (! found || bytes.getSize() == 0)
         return {};
-    return decodeToolkitImage(bytes.getData(), bytes.getSize());
+    return SxImageCodec::decodePicture(bytes.getData(), bytes.getSize());
 }
 
 SxImageRgbaBytes* loadResourceImage(const juce::String& pack, const juce::String& entry)

@@ -7,6 +7,7 @@
 #include "app/PresetFiles.h"
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageAdapters.h"
+#include "foundation/SxReplacingFile.h"
 #include "foundation/SxResourceBundleLookups.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxMainComponentServices.h"
@@ -90,7 +91,10 @@ juce::Array<juce::File> filesIn(const juce::String& folderPath, const juce::Stri
     const juce::File folder(folderPath);
     if (!folder.isDirectory())
         return {};
-    return folder.findChildFiles(juce::File::findFiles, false, pattern);
+    auto files = folder.findChildFiles(juce::File::findFiles, false, pattern);
+    // A save in progress, or one a kill interrupted, is no preset.
+    files.removeIf([](const juce::File& file) { return SxReplacingFile::isTemporaryName(file.getFileName()); });
+    return files;
 }
 
 // The UI bundle's picture of that role, or the drawn stand-in when the bundle lacks it.
@@ -447,7 +451,7 @@ juce::Image PresetImageList::imageForPreset(const juce::File& preset) const
     const auto name = preset.getFileNameWithoutExtension();
     for (const auto& thumbnail : thumbnailFiles)
         if (thumbnail.getFileNameWithoutExtension() == name)
-            if (auto image = juce::ImageFileFormat::loadFrom(thumbnail); image.isValid())
+            if (auto image = presetthumbnails::readThumbnailFile(thumbnail); image.isValid())
                 return image;
     return presetthumbnails::readEmbeddedThumbnail(preset);
 }

@@ -4,6 +4,7 @@
 
 #include "app/GenericAppComponent.h"
 #include "foundation/SxAppDataFolder.h"
+#include "foundation/SxReplacingFile.h"
 
 namespace presetfolders
 {
@@ -49,7 +50,10 @@ juce::Array<juce::File> filesMatching(const juce::File& folder, const juce::Stri
 {
     if (!folder.isDirectory())
         return {};
-    return folder.findChildFiles(juce::File::findFiles, false, pattern);
+    auto files = folder.findChildFiles(juce::File::findFiles, false, pattern);
+    // A save in progress, or one a kill interrupted, is neither preset nor project.
+    files.removeIf([](const juce::File& file) { return SxReplacingFile::isTemporaryName(file.getFileName()); });
+    return files;
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "PresetThumbnails.h"
 
+#include "foundation/SxImageCodec.h"
+
 namespace presetthumbnails
 {
 namespace
@@ -19,6 +21,14 @@ bool looksLikeWholeJpeg(const juce::MemoryBlock& data)
 }
 } // namespace
 
+juce::Image readThumbnailFile(const juce::File& thumbnail)
+{
+    juce::MemoryBlock data;
+    if (thumbnail.getSize() > maxThumbnailBytes || ! thumbnail.loadFileAsData(data))
+        return {};
+    return SxImageCodec::decodePicture(data.getData(), data.getSize());
+}
+
 juce::Image readEmbeddedThumbnail(const juce::File& presetFile)
 {
     juce::FileInputStream in(presetFile);
@@ -33,7 +43,6 @@ juce::Image readEmbeddedThumbnail(const juce::File& presetFile)
     in.readIntoMemoryBlock(data, (juce::pointer_sized_int) juce::jmin(remaining, maxThumbnailBytes));
     if (!looksLikeWholeJpeg(data))
         return {};
-    juce::MemoryInputStream jpegStream(data, false);
-    return juce::JPEGImageFormat().decodeImage(jpegStream);
+    return SxImageCodec::decodePicture(data.getData(), data.getSize());
 }
 } // namespace presetthumbnails

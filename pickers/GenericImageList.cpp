@@ -12,6 +12,7 @@
 #include "SxUiImages.h"
 #include "SxWidgetRoutines.h"
 
+#include "foundation/SxImageCodec.h"
 #include "foundation/SxImageStore.h"
 #include "foundation/SxResourcePack.h"
 
@@ -188,9 +189,18 @@ juce::Image GenericImageList::getDataBlockImage(int index, bool cached) const
         || itemDataSizes[index] <= 0)
         return {};
 
+    // The items come from bundles and packs: the bounded decoder, cached under the data's
+    // address as the toolkit's own memory cache keys it.
     const auto* data = itemData[index];
     const auto size = (size_t) itemDataSizes[index];
-    return cached ? juce::ImageCache::getFromMemory(data, (int) size) : juce::ImageFileFormat::loadFrom(data, size);
+    const auto hash = (juce::int64) (juce::pointer_sized_int) data;
+    if (cached)
+        if (auto image = juce::ImageCache::getFromHashCode(hash); image.isValid())
+            return image;
+    auto image = SxImageCodec::decodePicture(data, size);
+    if (cached && image.isValid())
+        juce::ImageCache::addImageToCache(image, hash);
+    return image;
 }
 
 juce::Image GenericImageList::getSourceImage(int index, const juce::String& cacheKey)

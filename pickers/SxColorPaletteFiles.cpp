@@ -6,6 +6,7 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxImageWriter.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxReplacingFile.h"
 #include "imaging/SxPaletteMapping.h"
 
 namespace
@@ -14,16 +15,7 @@ namespace
     // the earlier file as it was.
     bool replaceFile(const juce::File& target, const std::function<bool(juce::OutputStream&)>& writeBody)
     {
-        juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
-        {
-            juce::FileOutputStream stream(temporary.getFile(), 16 * 1024);
-            if (!stream.openedOk() || !writeBody(stream))
-                return false;
-            stream.flush();
-            if (stream.getStatus().failed())
-                return false;
-        }
-        return temporary.overwriteTargetFileWithTemporary();
+        return SxReplacingFile::write(target, writeBody);
     }
 
     bool writeThumbnail(const juce::File& target, const std::vector<PackedColor>& colours)

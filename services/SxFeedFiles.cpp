@@ -3,77 +3,12 @@
 #include "SxOnlineServiceSettings.h"
 
 #include "foundation/SxAppDataFolder.h"
+#include "foundation/SxImageCodec.h"
 
 namespace sxfeed
 {
     namespace
     {
-        int bigEndian16(const juce::uint8* p) { return (p[0] << 8) | p[1]; }
-
-        bool readPngSize(const juce::uint8* p, std::size_t size, int& width, int& height)
-        {
-            static const juce::uint8 signature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
-            if (size < 24 || std::memcmp(p, signature, sizeof(signature)) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0)
-                return false;
-            const auto w = juce::ByteOrder::bigEndianInt(p + 16);
-            const auto h = juce::ByteOrder::bigEndianInt(p + 20);
-            if (w > 0x7fffffffu || h > 0x7fffffffu)
-                return false;
-            width = (int) w;
-            height = (int) h;
-            return true;
-        }
-
-        bool isJpegFrameMarker(int marker)
-        {
-            return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-        }
-
-        bool readJpegSize(const juce::uint8* p, std::size_t size, int& width, int& height)
-        {
-            if (size < 4 || p[0] != 0xff || p[1] != 0xd8)
-                return false;
-            std::size_t at = 2;
-            while (at + 4 <= size)
-            {
-                if (p[at] != 0xff)
-                    return false;
-                const int marker = p[at + 1];
-                if (marker == 0xff)
-                {
-                    ++at; // fill byte
-                    continue;
-                }
-                if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8))
-                {
-                    at += 2;
-                    continue;
-                }
-                const auto length = (std::size_t) bigEndian16(p + at + 2);
-                if (length < 2)
-                    return false;
-                if (isJpegFrameMarker(marker))
-                {
-                    if (at + 9 > size)
-                        return false;
-                    height = bigEndian16(p + at + 5);
-                    width = bigEndian16(p + at + 7);
-                    return true;
-                }
-                at += 2 + length;
-            }
-            return false;
-        }
-
-        bool readGifSize(const juce::uint8* p, std::size_t size, int& width, int& height)
-        {
-            if (size < 10 || std::memcmp(p, "GIF8", 4) != 0)
-                return false;
-            width = p[6] | (p[7] << 8);
-            height = p[8] | (p[9] << 8);
-            return true;
-        }
-
         SxHttpsClient clientWithCap(std::size_t maxBytes)
         {
             const auto& settings = getOnlineServiceSettings();
@@ -108,19 +43,14 @@ namespace sxfeed
 
     bool readDeclaredImageSize(const void* data, std::size_t size, int& width, int& height)
     {
-        const auto* p = static_cast<const juce::uint8*>(data);
-        return p != nullptr
-               && (readPngSize(p, size, width, height) || readJpegSize(p, size, width, height)
-                   || readGifSize(p, size, width, height));
+        return SxImageCodec::readDeclaredPictureSize(data, size, width, height);
     }
 
     juce::Image decodeBoundedImage(const void* data, std::size_t size)
     {
-        int width = 0, height = 0;
-        if (size > maxImageBytes || !readDeclaredImageSize(data, size, width, height) || width <= 0 || height <= 0
-            || (juce::int64) width * height > maxImagePixels)
+        if (size > maxImageBytes)
             return {};
-        return juce::ImageFileFormat::loadFrom(data, size);
+        return SxImageCodec::decodePicture(data, size, maxImagePixels);
     }
 
     juce::Image fetchImage(const juce::String& url)

@@ -28,7 +28,9 @@ namespace sxfeed
 
     // The pixel size a PNG, JPEG or GIF header declares; false for anything else.
     bool readDeclaredImageSize(const void* data, std::size_t size, int& width, int& height);
-    // Decoded by the toolkit's formats when its declared size is within maxImagePixels.
+    // A PNG or JPEG decoded by the program's one bounded decoder (SxImageCodec::decodePicture)
+    // when its declared size is within maxImagePixels; GIFs, whose toolkit decoder is not safe
+    // on damaged data, are refused.
     juce::Image decodeBoundedImage(const void* data, std::size_t size);
     juce::Image fetchImage(const juce::String& url);
     juce::Image loadImageFile(const juce::File& file);

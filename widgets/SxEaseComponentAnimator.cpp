@@ -202,8 +202,17 @@ EaseComponentAnimatorAnimationTask::EaseComponentAnimatorAnimationTask(juce::Com
 {
 }
 
-// The proxy (declared after the component) goes first, then the weak reference.
-EaseComponentAnimatorAnimationTask::~EaseComponentAnimatorAnimationTask() = default;
+EaseComponentAnimatorAnimationTask::~EaseComponentAnimatorAnimationTask()
+{
+    deleteProxy();
+}
+
+void EaseComponentAnimatorAnimationTask::deleteProxy()
+{
+    // Null when the proxy's parent has deleted it already.
+    delete proxy.getComponent();
+    proxy = nullptr;
+}
 
 void EaseComponentAnimatorAnimationTask::reset(juce::Rectangle<int> finalBounds, float finalAlpha, int milliseconds,
                                                bool useProxy, double /*startSpeed*/, double /*endSpeed*/, int easing)
@@ -224,11 +233,12 @@ void EaseComponentAnimatorAnimationTask::reset(juce::Rectangle<int> finalBounds,
     startAlpha = c->getAlpha();
     easingType = easing;
 
-    proxy.reset();
+    deleteProxy();
+    usesProxy = useProxy;
     if (useProxy)
-        proxy = std::make_unique<ProxyComponent>(*c);
+        proxy = new ProxyComponent(*c);
 
-    c->setVisible(proxy == nullptr);
+    c->setVisible(! useProxy);
 }
 
 float EaseComponentAnimatorAnimationTask::ease(double start, double end) const
@@ -247,7 +257,9 @@ juce::Rectangle<int> EaseComponentAnimatorAnimationTask::steppedBounds() const
 
 bool EaseComponentAnimatorAnimationTask::useTimeslice(int elapsedMilliseconds)
 {
-    juce::Component* target = proxy != nullptr ? proxy.get() : component.get();
+    // What moves: the snapshot, or the component itself. Either may have been deleted since
+    // the last step (the snapshot with its parent's children), and moving it may delete it.
+    juce::Component::SafePointer<juce::Component> target(usesProxy ? proxyComponent() : component.get());
 
     if (target == nullptr)
     {
@@ -277,7 +289,7 @@ bool EaseComponentAnimatorAnimationTask::useTimeslice(int elapsedMilliseconds)
         }
     }
 
-    if (isChangingAlpha)
+    if (isChangingAlpha && target != nullptr)
     {
         target->setAlpha(ease(startAlpha, destAlpha));
         return true;
@@ -291,14 +303,15 @@ bool EaseComponentAnimatorAnimationTask::useTimeslice(int elapsedMilliseconds)
 
 void EaseComponentAnimatorAnimationTask::moveToFinalDestination()
 {
-    auto* c = component.get();
+    juce::Component::SafePointer<juce::Component> c(component.get());
     if (c == nullptr)
         return;
 
     c->setAlpha((float) destAlpha);
-    c->setBounds(finalBounds());
+    if (c != nullptr)
+        c->setBounds(finalBounds());
 
-    if (proxy != nullptr)
+    if (usesProxy && c != nullptr)
         c->setVisible(destAlpha > 0.0);
 }
 
@@ -346,8 +359,24 @@ juce::int64 EaseComponentAnimator::now() const
 
 void EaseComponentAnimator::deleteAllTasks()
 {
-    while (!tasks.empty())
-        tasks.pop_back();
+    // A task deletes its snapshot, whose parent's callbacks then run: the list is emptied
+    // before any task goes, so that what they do never meets it half taken apart.
+    auto ending = std::move(tasks);
+    tasks.clear();
+    while (!ending.empty())
+        ending.pop_back();
+}
+
+void EaseComponentAnimator::removeTask(const EaseComponentAnimatorAnimationTask* task)
+{
+    auto found = std::find_if(tasks.begin(), tasks.end(), [task](const Task& t) { return t.get() == task; });
+    if (found == tasks.end())
+        return;
+
+    // Held until the list no longer names it: its end may run code that looks at the list.
+    const Task ending = *found;
+    tasks.erase(found);
+    sendChangeMessage();
 }
 
 EaseComponentAnimatorAnimationTask* EaseComponentAnimator::findTask(const juce::Component* component) const
@@ -438,11 +467,12 @@ void EaseComponentAnimator::cancelAnimation(juce::Component* component, bool mov
     for (auto it = tasks.rbegin(); it != tasks.rend(); ++it)
         if ((*it)->getComponent() == component)
         {
+            const Task task = *it;
+            const juce::WeakReference<EaseComponentAnimator> self(this);
             if (moveToFinal)
-                (*it)->moveToFinalDestination();
-
-            tasks.erase(std::next(it).base());
-            sendChangeMessage();
+                task->moveToFinalDestination();
+            if (self != nullptr)
+                removeTask(task.get());
             return;
         }
 }
@@ -453,8 +483,16 @@ void EaseComponentAnimator::cancelAllAnimations(bool moveToFinal)
         return;
 
     if (moveToFinal)
-        for (auto it = tasks.rbegin(); it != tasks.rend(); ++it)
+    {
+        // Moving a component may start, cancel or delete: walk a copy, and stop when this
+        // animator went with its owner.
+        const auto running = tasks;
+        const juce::WeakReference<EaseComponentAnimator> self(this);
+        for (auto it = running.rbegin(); it != running.rend() && self != nullptr; ++it)
             (*it)->moveToFinalDestination();
+        if (self == nullptr)
+            return;
+    }
 
     deleteAllTasks();
     sendChangeMessage();
@@ -478,23 +516,25 @@ void EaseComponentAnimator::advance()
     const auto time = now();
     const int elapsed = (lastTime == 0 || lastTime == time) ? 0 : (int) (time - lastTime);
 
-    // Newest first. A moved component's resize may start or cancel animations of this
-    // animator, so a finished task is looked up again before it is removed.
-    for (size_t i = tasks.size(); i-- > 0;)
+    // Newest first, over a copy: a moved component's resize may start or cancel animations of
+    // this animator, or delete the widget that owns it (and so the animator).
+    const auto running = tasks;
+    const juce::WeakReference<EaseComponentAnimator> self(this);
+
+    for (auto it = running.rbegin(); it != running.rend(); ++it)
     {
-        if (i >= tasks.size())
-            continue;
-
-        auto* task = tasks[i].get();
-        if (task->useTimeslice(elapsed))
-            continue;
-
-        auto found = std::find_if(tasks.begin(), tasks.end(), [task](auto& t) { return t.get() == task; });
-        if (found != tasks.end())
+        const auto& task = *it;
+        const bool stillListed = std::find(tasks.begin(), tasks.end(), task) != tasks.end();
+        if (!stillListed || task->useTimeslice(elapsed))
         {
-            tasks.erase(found);
-            sendChangeMessage();
+            if (self == nullptr)
+                return;
+            continue;
         }
+
+        if (self == nullptr)
+            return;
+        removeTask(task.get());
     }
 
     lastTime = time;

@@ -60,7 +60,8 @@ private:
     juce::Image image;
 };
 
-// One animation of one component.
+// One animation of one component. Its snapshot lives among the component's siblings, so the
+// parent may delete it first (deleteAllChildren): the task then only forgets it.
 class EaseComponentAnimatorAnimationTask
 {
 public:
@@ -83,14 +84,17 @@ protected:
     virtual juce::Rectangle<int> steppedBounds() const;
     virtual juce::Rectangle<int> finalBounds() const { return destination; }
 
+    juce::Component* proxyComponent() const noexcept { return proxy.getComponent(); }
+    void deleteProxy();
+
     juce::WeakReference<juce::Component> component;
-    std::unique_ptr<ProxyComponent> proxy;
+    juce::Component::SafePointer<ProxyComponent> proxy;
     juce::Rectangle<int> destination;
     double destAlpha = 1.0;
     int msElapsed = 0, msTotal = 1;
     double startLeft = 0, startTop = 0, startRight = 0, startBottom = 0;
     double startAlpha = 1.0;
-    bool isMoving = false, isChangingAlpha = false;
+    bool isMoving = false, isChangingAlpha = false, usesProxy = false;
     int easingType = sxeasing::sineIn;
 };
 
@@ -152,13 +156,20 @@ protected:
                    int easing);
 
 private:
+    using Task = std::shared_ptr<EaseComponentAnimatorAnimationTask>;
+
     void timerCallback() override;
     juce::int64 now() const;
     void deleteAllTasks();
+    void removeTask(const EaseComponentAnimatorAnimationTask* task);
 
     Clock clock;
-    std::vector<std::unique_ptr<EaseComponentAnimatorAnimationTask>> tasks;
+    // Shared so that a step in progress keeps its task alive when a moved component's
+    // listener cancels it, or deletes the animator's owner.
+    std::vector<Task> tasks;
     juce::int64 lastTime = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(EaseComponentAnimator)
 };
 
 class EaseComponentAnimatorLinkedBottomToTopComponent : public EaseComponentAnimator

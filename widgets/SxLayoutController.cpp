@@ -46,6 +46,10 @@ SxLayoutController::SxLayoutController(int spacingToUse) : spacing(spacingToUse)
 
 SxLayoutController::~SxLayoutController()
 {
+    // The fading rows' snapshots are children here: the animations end before the children
+    // are deleted, so nothing of theirs outlives what they show.
+    animator.cancelAllAnimations(false);
+
     for (auto& entry : settings)
         const_cast<juce::Component*>(entry.first)->removeComponentListener(this);
 

@@ -6,6 +6,7 @@
 #include "RenderPresetImagePreviewsThread.h"
 
 #include "foundation/SxAppDataFolder.h"
+#include "foundation/SxImageCodec.h"
 
 namespace
 {
@@ -204,6 +205,79 @@ TEST_F(PresetTest, ADamagedPresetChangesNothingAndSaysSo)
     component->presetSelected(writeCut("whole.pre", version3.getMemoryBlock(), bodyEnd));
     EXPECT_EQ(component->effect()->getParams().colour, green.colour);
     EXPECT_TRUE(questions.errors.isEmpty());
+}
+
+// A preset of a few hundred bytes whose picture claims 32767 x 32767 pixels (or holds fewer
+// bytes than it claims) is damaged: it is refused with the preset's message before anything is
+// allocated for it, and the effect keeps its settings.
+TEST_F(PresetTest, APresetWhosePictureClaimsMoreThanItHoldsIsDamaged)
+{
+    const auto pictureText = [](int16_t width, int16_t height, size_t pixelBytes) {
+        juce::MemoryBlock body;
+        {
+            juce::MemoryOutputStream memory(body, false);
+            juce::GZIPCompressorOutputStream zipped(memory, 9, 0);
+            zipped.writeByte(0);
+            zipped.writeShort(width);
+            zipped.writeShort(height);
+            for (size_t i = 0; i < pixelBytes; ++i)
+                zipped.writeByte(7);
+        }
+        return SxImageCodec::toMemoryBlockText(body.getData(), body.getSize());
+    };
+    struct Case { const char* what; juce::String picture; bool damaged; };
+    const Case cases[] = {
+        { "32767 x 32767 in a few bytes", pictureText(32767, 32767, 0), true },
+        { "half its pixels", pictureText(64, 64, 64 * 32 * 4), true },
+        { "a whole small picture", pictureText(4, 4, 4 * 4 * 4), false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto stored = tintSettings(green);
+        stored.setIntValue("propertyImageCount", 1);
+        stored.setStringValue("propertyImage0_data", c.picture);
+        const auto file = writeText("picture.pre", stored.createPlistXml()->toString());
+        EXPECT_LT(file.getSize(), 100000);
+        component->finishPreviewRender();
+        const TestTintLayer::Params before { packed::make(255, 1, 2, 3), 0.125f };
+        component->effect()->setParams(before);
+        const int undoBefore = component->undoStore.getIndex();
+        questions.errors.clear();
+
+        component->presetSelected(file);
+
+        EXPECT_EQ(component->effect()->getParams().colour, c.damaged ? before.colour : green.colour);
+        EXPECT_EQ(component->undoStore.getIndex(), undoBefore + (c.damaged ? 0 : 1));
+        if (c.damaged)
+        {
+            ASSERT_EQ(questions.errors.size(), 1);
+            EXPECT_EQ(questions.errors[0], "Cannot Load Preset: The preset picture.pre is damaged; nothing was changed.");
+        }
+        else
+            EXPECT_TRUE(questions.errors.isEmpty());
+    }
+}
+
+// A save that a kill interrupted leaves a hidden temporary file: the preset list never shows
+// it, and the next save of that preset removes it.
+TEST_F(PresetTest, ALeftoverOfAKilledSaveIsNoPresetAndTheNextSaveRemovesIt)
+{
+    const auto leftover = presetFile(".Spring_temp0badf00d.pre");
+    const auto olderLeftover = presetFile("Spring_temp5f3a.pre");
+    ASSERT_TRUE(leftover.replaceWithText("half a preset"));
+    ASSERT_TRUE(olderLeftover.replaceWithText("half a preset"));
+    const auto then = juce::Time::getCurrentTime() - juce::RelativeTime::seconds(30);
+    leftover.setLastModificationTime(then);
+    writeText("Autumn.pre", tintSettings(green).createPlistXml()->toString());
+
+    const auto listed = component->getPresetFiles();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].getFileName(), "Autumn.pre");
+
+    ASSERT_TRUE(component->writePreset("Spring", false));
+    EXPECT_FALSE(leftover.exists());
+    EXPECT_TRUE(presetFile("Spring.pre").existsAsFile());
 }
 
 TEST_F(PresetTest, LargePresetLoadsBehindTheBusyDisplay)

@@ -203,6 +203,40 @@ TEST_F(ProjectDocumentTest, AFileThatIsNotAWholeProjectLeavesTheDocumentAsItWas)
     }
 }
 
+// A project naming a style this program does not have opens with that layer left out, and
+// the user is told which; the layers it knows are restored as usual.
+TEST_F(ProjectDocumentTest, AnUnknownStyleInAProjectIsReported)
+{
+    installSource(64, 48, 72.0);
+    component->effect()->setParams({ packed::make(255, 9, 8, 7), 0.5f });
+    const auto file = folder.getChildFile("unknown.qhp");
+    ASSERT_TRUE(component->writeProject(file));
+
+    ProjectContent content = ProjectFiles::readProjectFile(file);
+    ASSERT_TRUE(content.isUsable());
+    SxPropertySet stored = content.settings;
+    ASSERT_EQ(stored.getIntValue("LayerCount"), 1);
+    // A second layer of a style from elsewhere, stored as the first one is.
+    stored.setIntValue("LayerCount", 2);
+    stored.setStringValue("ClassName2", "VanishedStyle");
+    stored.setStringValue("EffectDictionary2", stored.getValue("EffectDictionary1"));
+    const auto edited = folder.getChildFile("edited.qhp");
+    ASSERT_TRUE(ProjectFileLayout::writeFile(edited, stored, false, nullptr));
+
+    questions.errors.clear();
+    ASSERT_TRUE(component->readProject(edited));
+    EXPECT_EQ(component->getLayerManager()->getNumLayers(), 2) << "the source and the known layer";
+    EXPECT_FLOAT_EQ(component->effect()->getParams().amount, 0.5f);
+    ASSERT_EQ(questions.errors.size(), 1);
+    EXPECT_TRUE(questions.errors[0].startsWith("Unknown Style: ")) << questions.errors[0];
+    EXPECT_TRUE(questions.errors[0].contains("VanishedStyle")) << questions.errors[0];
+
+    // A project of known styles only says nothing.
+    questions.errors.clear();
+    ASSERT_TRUE(component->readProject(file));
+    EXPECT_TRUE(questions.errors.isEmpty());
+}
+
 TEST_F(ProjectDocumentTest, WritingReplacesAFileButNeverAFolder)
 {
     installSource(32, 32, 72.0);

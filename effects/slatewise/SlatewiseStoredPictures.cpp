@@ -1,6 +1,7 @@
 #include "SlatewiseStoredPictures.h"
 
 #include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxImageCodec.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxStoredBlockText.h"
 #include "foundation/SxResourceBundle.h"
@@ -41,68 +42,18 @@ namespace slatewise
             return bytes.getMemoryBlock().toBase64Encoding();
         }
 
-        uint32_t bigEndian16(const uint8_t* p) { return ((uint32_t) p[0] << 8) | p[1]; }
-        uint32_t bigEndian32(const uint8_t* p) { return (bigEndian16(p) << 16) | bigEndian16(p + 2); }
-
-        bool pngSize(const uint8_t* p, size_t size, int& width, int& height)
-        {
-            static const uint8_t signature[8] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
-            // The signature, then the IHDR chunk: length, type, width, height.
-            if (size < 24 || std::memcmp(p, signature, 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0)
-                return false;
-            const uint32_t w = bigEndian32(p + 16), h = bigEndian32(p + 20);
-            if (w > 0x7fffffffu || h > 0x7fffffffu)
-                return false;
-            width = (int) w;
-            height = (int) h;
-            return true;
-        }
-
-        bool isStartOfFrame(uint8_t marker)
-        {
-            // SOF0 … SOF15 except DHT (C4), JPG (C8) and DAC (CC).
-            return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-        }
-
-        bool jpegSize(const uint8_t* p, size_t size, int& width, int& height)
-        {
-            if (size < 4 || p[0] != 0xff || p[1] != 0xd8)
-                return false;
-            size_t at = 2;
-            // Marker segments up to the frame header, which holds the size.
-            while (at + 4 <= size)
-            {
-                if (p[at] != 0xff)
-                    return false;
-                const uint8_t marker = p[at + 1];
-                if (marker == 0xff) // fill byte
-                {
-                    ++at;
-                    continue;
-                }
-                const size_t length = bigEndian16(p + at + 2);
-                if (isStartOfFrame(marker))
-                {
-                    if (at + 9 > size || length < 7)
-                        return false;
-                    height = (int) bigEndian16(p + at + 5);
-                    width = (int) bigEndian16(p + at + 7);
-                    return true;
-                }
-                if (marker == 0xd9 || marker == 0xda || length < 2)
-                    return false; // image data or end before any frame header
-                at += 2 + length;
-            }
-            return false;
-        }
-
         bool decodableBlock(const juce::String& text, int maximumSide, juce::MemoryBlock& block)
         {
-            if (text.isEmpty() || ! decodeBlockText(text, block, std::numeric_limits<size_t>::max()) || block.getSize() <= 4)
+            if (text.isEmpty())
                 return false;
             int width = 0, height = 0;
-            return readDeclaredImageSize(block.getData(), block.getSize(), width, height) && width > 0 && height > 0
-                   && width <= maximumSide && height <= maximumSide;
+            const bool fits = decodeBlockText(text, block, std::numeric_limits<size_t>::max()) && block.getSize() > 4
+                              && readDeclaredImageSize(block.getData(), block.getSize(), width, height) && width > 0
+                              && height > 0 && width <= maximumSide && height <= maximumSide;
+            // A picture that is there but not taken is damage the reader of the preset reports.
+            if (! fits)
+                SxImageCodec::RefusalWatch::noteRefusal();
+            return fits;
         }
     }
 
@@ -129,8 +80,7 @@ namespace slatewise
 
     bool readDeclaredImageSize(const void* data, size_t size, int& width, int& height)
     {
-        const auto* p = static_cast<const uint8_t*>(data);
-        return p != nullptr && (pngSize(p, size, width, height) || jpegSize(p, size, width, height));
+        return SxImageCodec::readDeclaredPictureSize(data, size, width, height);
     }
 
     SxImageRgbaBytes* pictureFromText(const juce::String& text, int maximumSide)

@@ -100,22 +100,24 @@ TEST(AlphaImagePersistence, MissingEmptyAndShortData)
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isEmpty());
 
-    // A body that ends before all pixels leaves the rest zero.
+    // A body that ends before all pixels is refused, never zero-filled.
     AlphaPtr shortBody = loadCompressed(compressedText({ 0, 3, 0, 1, 0, 9 }));
     ASSERT_NE(shortBody, nullptr);
-    ASSERT_EQ(shortBody->width, 3);
-    EXPECT_EQ(shortBody->data[0], 9);
-    EXPECT_EQ(shortBody->data[2], 0);
+    EXPECT_TRUE(shortBody->isEmpty());
 
-    // The raw form: a block shorter than the sizes leaves the rest zero.
+    // The raw form likewise: the block must hold every pixel.
     SxPropertySet raw;
     raw.setFloatValue("r_width", 4.0f);
     raw.setFloatValue("r_height", 1.0f);
-    const uint8_t two[] = { 5, 6 };
-    raw.setStringValue("r_data", SxImageCodec::toMemoryBlockText(two, 2));
+    const uint8_t four[] = { 5, 6, 7, 8 };
+    raw.setStringValue("r_data", SxImageCodec::toMemoryBlockText(four, 2));
     AlphaPtr partial(SxImageAlphaByte::loadFromPropertySet(raw, "r", true));
     ASSERT_NE(partial, nullptr);
-    EXPECT_EQ(std::vector<int>(partial->data, partial->data + 4), (std::vector<int> { 5, 6, 0, 0 }));
+    EXPECT_TRUE(partial->isEmpty());
+    raw.setStringValue("r_data", SxImageCodec::toMemoryBlockText(four, 4));
+    AlphaPtr whole(SxImageAlphaByte::loadFromPropertySet(raw, "r", true));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(std::vector<int>(whole->data, whole->data + 4), (std::vector<int> { 5, 6, 7, 8 }));
 }
 
 TEST(AlphaImagePersistence, StoredSizesOutsideSixteenBitsAreRefused)

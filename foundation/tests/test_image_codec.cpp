@@ -153,13 +153,12 @@ TEST(ImageCodec, CompressedEdgeCases)
     ASSERT_NE(reversed, nullptr);
     EXPECT_EQ(reversed->getPixel(0, 0), argb(40, 30, 20, 10));
 
-    // A clean body shorter than its pixels leaves the rest zero.
+    // A clean body shorter than its pixels is refused: zero-filling what it lacks would let a
+    // few bytes claim any size.
     ImagePtr shortBody = loadCompressed(textOf(zlibOf(body(0, 2, 2, { 1, 2, 3, 4, 5 }))));
     ASSERT_NE(shortBody, nullptr);
-    ASSERT_EQ(shortBody->width, 2);
-    EXPECT_EQ(shortBody->getPixel(0, 0), argb(1, 2, 3, 4));
-    EXPECT_EQ(shortBody->getPixel(1, 0), argb(5, 0, 0, 0));
-    EXPECT_EQ(shortBody->getPixel(1, 1), 0u);
+    EXPECT_EQ(shortBody->data, nullptr);
+    EXPECT_EQ(shortBody->width, 0);
 }
 
 TEST(ImageCodec, UnusableCompressedDataGivesAnEmptyImage)
@@ -194,10 +193,14 @@ TEST(ImageCodec, UncompressedFormChecksItsSizes)
     SxPropertySet set;
     set.setFloatValue("a_width", 2);
     set.setFloatValue("a_height", 1);
-    const uint8_t bytes[] = { 1, 2, 3, 4, 5 }; // shorter than 8
+    const uint8_t bytes[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9 }; // one more than 8
     set.setStringValue("a_data", SxImageCodec::toMemoryBlockText(bytes, sizeof(bytes)));
-    ImagePtr partial(SxImageRgbaBytes::loadFromPropertySet(set, "a", true));
-    EXPECT_EQ(partial->getPixel(1, 0), argb(5, 0, 0, 0));
+    ImagePtr whole(SxImageRgbaBytes::loadFromPropertySet(set, "a", true));
+    EXPECT_EQ(whole->getPixel(1, 0), argb(5, 6, 7, 8));
+    // Shorter than the pixels: refused, never zero-filled.
+    set.setStringValue("a_data", SxImageCodec::toMemoryBlockText(bytes, 5));
+    EXPECT_EQ(ImagePtr(SxImageRgbaBytes::loadFromPropertySet(set, "a", true))->data, nullptr);
+    set.setStringValue("a_data", SxImageCodec::toMemoryBlockText(bytes, sizeof(bytes)));
 
     for (double bad : { 0.0, -3.0, 40000.0, 1.0e300, std::nan("") })
     {
@@ -365,18 +368,20 @@ TEST_F(AppDataFolderTest, StoredSizesAreChecked)
     writeRaw("noPixels.tmp", { 1, 0, 1, 0 });
     writeRaw("short.tmp", { 2, 0, 1, 0, 9, 8, 7, 6, 5 });
 
-    for (const char* name : { "zero.tmp", "negative.tmp", "noPixels.tmp", "missing.tmp" })
+    for (const char* name : { "zero.tmp", "negative.tmp", "noPixels.tmp", "short.tmp", "missing.tmp" })
     {
         SxImageRgbaBytes image(2, 2);
         EXPECT_FALSE(image.loadFromAppDataFile(name, true)) << name;
         EXPECT_EQ(image.data, nullptr) << name;
     }
     EXPECT_TRUE(file("zero.tmp").exists()); // a failed read deletes nothing
+    EXPECT_TRUE(file("short.tmp").exists());
 
+    writeRaw("whole.tmp", { 2, 0, 1, 0, 9, 8, 7, 6, 5, 4, 3, 2 });
     SxImageRgbaBytes image;
-    ASSERT_TRUE(image.loadFromAppDataFile("short.tmp", false));
+    ASSERT_TRUE(image.loadFromAppDataFile("whole.tmp", false));
     EXPECT_EQ(image.getPixel(0, 0), argb(9, 8, 7, 6));
-    EXPECT_EQ(image.getPixel(1, 0), argb(5, 0, 0, 0));
+    EXPECT_EQ(image.getPixel(1, 0), argb(5, 4, 3, 2));
 }
 
 TEST_F(AppDataFolderTest, SwapFiles)

@@ -1,6 +1,8 @@
 #include "FilterPlugin.h"
 #include "VisibleWaitWindow.h"
 
+#include "foundation/SxImageCodec.h"
+
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -182,6 +184,10 @@ void FilterPlugin::handleFilterStart()
         return failWithMessage("This image is " + juce::String(size.h) + " x " + juce::String(size.v)
                                + " pixels; Corvella takes images of 1 to " + juce::String(maxImageSide)
                                + " pixels on each side.");
+    if ((int64_t) size.h * size.v > SxImageCodec::maxStoredPixels)
+        return failWithMessage("This image is " + juce::String(size.h) + " x " + juce::String(size.v)
+                               + " pixels; Corvella takes images of at most "
+                               + juce::String(SxImageCodec::maxStoredPixels / 1000000) + " megapixels.");
 
     const Rect whole { 0, 0, (int16_t) size.v, (int16_t) size.h };
     record->inRect = record->outRect = whole;
@@ -276,7 +282,10 @@ HostExchangeRequest FilterPlugin::makeRequest(bool replayed) const
 
     if (record->iCCprofileSize > 0 && record->iCCprofileData != nullptr)
         request.iccProfile.append(record->iCCprofileData, (size_t) record->iCCprofileSize);
-    // A geometry the host got wrong sends no bytes; the application refuses such a request.
+    // A geometry the host got wrong sends no bytes (its lengths would read past the host's
+    // buffers); the application refuses such a request with the reason.
+    if (info.checkGeometry().isNotEmpty())
+        return request;
     if (record->inData != nullptr && info.pixelDataLength() > 0)
         request.pixelData.append(record->inData, (size_t) info.pixelDataLength());
     if (record->haveMask && record->maskData != nullptr && info.maskDataLength() > 0)

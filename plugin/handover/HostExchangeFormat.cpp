@@ -1,5 +1,7 @@
 #include "HostExchangeFormat.h"
 
+#include "foundation/SxImageCodec.h"
+
 #include <cstring>
 #include <limits>
 
@@ -85,11 +87,15 @@ int HostExchangeImageInfo::bytesPerSample() const noexcept
 
 juce::String HostExchangeImageInfo::checkGeometry() const
 {
-    if (inLoPlane < 0 || inHiPlane < inLoPlane || (int64_t) inHiPlane - inLoPlane + 1 > maxPlanes)
+    if (inLoPlane < 0 || inHiPlane < inLoPlane || span(inLoPlane, inHiPlane) + 1 > maxPlanes)
         return "the plane range " + juce::String(inLoPlane) + " to " + juce::String(inHiPlane) + " is not 1 to 5 planes";
     if (auto problem = checkRectangle("the image rectangle", inRectLeft, inRectTop, inRectRight, inRectBottom);
         problem.isNotEmpty())
         return problem;
+    // The program works on images of at most this many pixels; a larger one cannot be opened.
+    if ((int64_t) width() * height() > SxImageCodec::maxStoredPixels)
+        return "the image rectangle holds more pixels than the program can work on";
+    // Both factors are bounded by now: 32767 · 5 · 2.
     if (inRowBytes < (int64_t) width() * bytesPerPixel())
         return "the row stride " + juce::String(inRowBytes) + " is smaller than a row of the image";
     if (! fitsBlock(pixelDataLength()))
@@ -142,6 +148,9 @@ HostExchangeRead<HostExchangeRequest> readHostExchangeRequest(const juce::File& 
         if (const auto problem = request.imageInfo.checkGeometry(); problem.isNotEmpty())
             file.fail("describes no usable image: " + problem);
     request.iccProfile = file.readBlock("colour profile", HostExchangeLimits::maxIccProfileBytes);
+    // The geometry sizes the blocks only once it has been found sound.
+    if (! file.ok())
+        return finish(file, std::move(request));
     request.pixelData = readSizedBlock(file, "pixel block", request.imageInfo.pixelDataLength());
     // Without a mask the plug-in sends an empty block; anything else there is not used.
     if (request.imageInfo.hasMask())

@@ -4,6 +4,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 // The four files through which a host's plug-in and the application exchange one image. They
@@ -52,17 +53,25 @@ struct HostExchangeImageInfo
     int32_t maskRectLeft = 0, maskRectTop = 0, maskRectRight = 0, maskRectBottom = 0;
     int32_t maskRowBytes = 0;
 
-    int width() const noexcept { return inRectRight - inRectLeft; }
-    int height() const noexcept { return inRectBottom - inRectTop; }
-    int planes() const noexcept { return inHiPlane - inLoPlane + 1; }
+    // The fields come from a file: every difference is taken in 64 bits, and one that an int
+    // cannot hold reads as 0, which no check passes. Meaningful once checkGeometry passed.
+    int width() const noexcept { return narrowed(span(inRectLeft, inRectRight)); }
+    int height() const noexcept { return narrowed(span(inRectTop, inRectBottom)); }
+    int planes() const noexcept { return narrowed(span(inLoPlane, inHiPlane) + 1); }
     int bytesPerSample() const noexcept;
-    int bytesPerPixel() const noexcept { return planes() * bytesPerSample(); }
-    int maskWidth() const noexcept { return maskRectRight - maskRectLeft; }
-    int maskHeight() const noexcept { return maskRectBottom - maskRectTop; }
+    int bytesPerPixel() const noexcept { return narrowed((int64_t) planes() * bytesPerSample()); }
+    int maskWidth() const noexcept { return narrowed(span(maskRectLeft, maskRectRight)); }
+    int maskHeight() const noexcept { return narrowed(span(maskRectTop, maskRectBottom)); }
     bool hasMask() const noexcept { return haveMask != 0; }
-    // What the pixel and mask blocks must hold.
+    // What the pixel and mask blocks must hold; at most 2^31 · 2^31, so never beyond 64 bits.
     int64_t pixelDataLength() const noexcept { return (int64_t) inRowBytes * height(); }
     int64_t maskDataLength() const noexcept { return hasMask() ? (int64_t) maskRowBytes * maskHeight() : 0; }
+
+    static int64_t span(int32_t low, int32_t high) noexcept { return (int64_t) high - (int64_t) low; }
+    static int narrowed(int64_t value) noexcept
+    {
+        return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() ? (int) value : 0;
+    }
 
     // Empty when the values describe an image the blocks can carry; otherwise why not.
     juce::String checkGeometry() const;

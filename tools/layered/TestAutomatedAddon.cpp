@@ -113,7 +113,7 @@ bool AutoTestLog::append(const juce::String& text)
 //==============================================================================
 GenericAppComponent* TestAutomatedAddon::mainComponent() const { return getGenericAppComponent(); }
 
-float TestAutomatedAddon::random() { return systemRandomFloat(); }
+float TestAutomatedAddon::random() { return generator != nullptr ? generator->nextFloat() : systemRandomFloat(); }
 
 int TestAutomatedAddon::randomIndex(int n)
 {

@@ -96,6 +96,10 @@ public:
     juce::Label* actionLabel = nullptr;
     // Not owned; the process's log unless a caller gives another.
     AutoTestLog* log = &AutoTestLog::processLog();
+    // Not owned; the choices come from the process's shared generator unless a caller gives a
+    // generator of its own, whose seed then replays the same choices (renders draw from the
+    // shared one on other threads).
+    juce::Random* generator = nullptr;
 
 private:
     void setActionLabel(const juce::String& text);

@@ -1,5 +1,5 @@
 // The exerciser's steps on the program's main component: what it queues and runs, its re-entry
-// guard, the crop that applies a tick later, its weighted pick and its log file.
+// guard, the crop that applies a tick later, its weighted pick, its seeded choices and its log file.
 #include "LayeredHarness.h"
 
 #include "app/CropController.h"
@@ -93,6 +93,25 @@ TEST(ExerciserLists, ThePickMapsEveryValueToItsWeightedKind)
         EXPECT_EQ(addon.randomIndex(n), 0) << n;
     for (int i = 0; i < 200; ++i)
         EXPECT_TRUE(juce::isPositiveAndBelow(addon.randomIndex(7), 7));
+}
+
+// A run stopped by a fault is replayed from its seed: a generator of the caller's makes every
+// choice, and the same seed makes the same ones.
+TEST(ExerciserLists, ACallersGeneratorMakesEveryChoiceAndItsSeedReplaysThem)
+{
+    const auto choices = [](juce::int64 seed) {
+        juce::Random generator(seed);
+        TestAutomatedAddon addon;
+        addon.generator = &generator;
+        std::vector<int> picks;
+        for (int i = 0; i < 64; ++i)
+            picks.push_back(addon.randomIndex(1000));
+        return picks;
+    };
+    EXPECT_EQ(choices(7), choices(7));
+    EXPECT_NE(choices(7), choices(8));
+    for (const int pick : choices(7))
+        EXPECT_TRUE(juce::isPositiveAndBelow(pick, 1000));
 }
 
 TEST(ExerciserLog, ALogOverFourMegabytesIsReplacedASmallerOneGrowsALinkIsRefused)
