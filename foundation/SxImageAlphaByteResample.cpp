@@ -11,6 +11,7 @@
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxJuce.h"
+#include "SxReliefTextureDensity.h"
 #include "SxRowBands.h"
 
 namespace
@@ -414,5 +415,29 @@ void tileTextureIntoAlphaImage(SxImageAlphaByte& dst, const SxImageAlphaByte& te
     fillSpan(dst, whole, [&](int i, int j) {
         return texture.getInterpolatedPixel(columns[(size_t) i], wrapPosition(((float) j + offset.top) / scale, texture.height),
                                             ResampleQuality::bilinear);
+    });
+}
+
+void tileReliefTextureIntoAlphaImage(SxImageAlphaByte& dst, const SxImageAlphaByte& texture, float scale)
+{
+    if (! (scale > 0.0f) || texture.isEmpty() || dst.isEmpty())
+        return;
+    const float drawn = std::min(scale / reliefTextureDensity, 1.0f);
+    // A whole number of texels a tile, so the repeat stays seamless.
+    const int width = std::max(1, (int) std::lround((float) texture.width * drawn));
+    const int height = std::max(1, (int) std::lround((float) texture.height * drawn));
+    SxHeldImage<SxImageAlphaByte> reduced;
+    const SxImageAlphaByte* tile = &texture;
+    if (width != texture.width || height != texture.height)
+    {
+        reduced.reset(texture.clone());
+        reduced->resize(width, height, ResampleQuality::areaAverage);
+        tile = reduced.get();
+    }
+    forEachSpanRow({ 0, 0, dst.width - 1, dst.height - 1 }, [&](int j) {
+        const uint8_t* source = tile->getLinePointer(j % tile->height);
+        uint8_t* row = dst.getLinePointer(j);
+        for (int i = 0, x = 0; i < dst.width; ++i, x = x + 1 == tile->width ? 0 : x + 1)
+            row[i] = source[x];
     });
 }

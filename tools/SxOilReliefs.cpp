@@ -63,15 +63,16 @@ Mask stretchedTexture(const juce::String& pack, const juce::String& entry, const
     return mask;
 }
 
-// The texture resized to width × height, inverted.
-Mask resizedTexture(const juce::String& pack, const juce::String& entry, int width, int height)
+// The scale of a picture of that size: its longer side / 1024.
+float pictureScale(int width, int height) noexcept { return (float) std::max(width, height) / 1024.0f; }
+
+// The mixed relief texture tiled over width × height at the scale, inverted.
+Mask tiledHeightMap(const SxImageAlphaByte& texture, int width, int height, float scale)
 {
-    Mask texture = loadTexture(pack, entry);
-    if (texture == nullptr)
-        return nullptr;
-    texture->resize(width, height, ResampleQuality::bilinear);
-    texture->invert(nullptr);
-    return texture;
+    Mask map(new SxImageAlphaByte(width, height));
+    tileReliefTextureIntoAlphaImage(*map, texture, scale);
+    map->invert(nullptr);
+    return map;
 }
 
 // The first texture moved towards the second by the pick's mix; null when either is missing.
@@ -87,17 +88,31 @@ Mask mixedTextures(const TexturePick& pick, const juce::String& family, Loader l
 }
 } // namespace
 
+SxImageAlphaByte* makeBristleHeightMap(int32_t seed, int width, int height, const juce::String& pack,
+                                       const juce::String& family, float texScale)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    const Mask mixed = mixedTextures(pickTextures(seed), family,
+                                     [&](const juce::String& entry) { return loadTexture(pack, entry); });
+    if (mixed == nullptr)
+        return nullptr;
+    return tiledHeightMap(*mixed, width, height, pictureScale(width, height) / std::min(1.0f, texScale)).release();
+}
+
+void lightBristleRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, float amount)
+{
+    applyReliefLighting(image, heightMap, nullptr, 1.0f, lightAzimuth, lightElevation, amount * 45.0f + 10.0f, 0.0f,
+                        0.0f, nullptr);
+}
+
 void embossCanvasTexture(SxImageRgbaBytes& image, int32_t seed, float amount, const juce::String& pack,
                          const juce::String& family, float texScale)
 {
     if (image.isEmpty())
         return;
-    const Mask height = mixedTextures(pickTextures(seed), family, [&](const juce::String& entry) {
-        return stretchedTexture(pack, entry, image, texScale);
-    });
-    if (height != nullptr)
-        applyReliefLighting(image, *height, nullptr, 1.0f, lightAzimuth, lightElevation, amount * 45.0f + 10.0f, 0.0f,
-                            0.0f, nullptr);
+    if (const Mask height { makeBristleHeightMap(seed, image.width, image.height, pack, family, texScale) })
+        lightBristleRelief(image, *height, amount);
 }
 
 void embossGouacheTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack,
@@ -124,9 +139,11 @@ SxImageAlphaByte* makeRealismHeightMap(int32_t seed, int width, int height, cons
 {
     if (width <= 0 || height <= 0)
         return nullptr;
-    return mixedTextures(pickTextures(seed), "Realism-", [&](const juce::String& entry) {
-        return resizedTexture(pack, entry, width, height);
-    }).release();
+    const Mask mixed = mixedTextures(pickTextures(seed), "Realism-",
+                                     [&](const juce::String& entry) { return loadTexture(pack, entry); });
+    if (mixed == nullptr)
+        return nullptr;
+    return tiledHeightMap(*mixed, width, height, pictureScale(width, height)).release();
 }
 
 SxReliefFacing* makeRealismFacing(const SxImageAlphaByte& heightMap, float amount, float scale)

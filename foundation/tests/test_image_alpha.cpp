@@ -507,6 +507,41 @@ TEST(AlphaImageTile, SmallScalesReduceTheTextureFirst)
     EXPECT_EQ(bytesOf(kept), std::vector<int>(4, 5));
 }
 
+// A relief texture is drawn reliefTextureDensity times smaller than its scale: its fine
+// stripes average out instead of aliasing into stripes of their own, it repeats every whole
+// number of texels, and it is never enlarged.
+TEST(AlphaImageTile, ReliefTexturesAverageRepeatAndNeverGrow)
+{
+    // Stripes of one texel, 0 and 200: any reduction of them is their mean, 100.
+    SxImageAlphaByte stripes(16, 16);
+    for (int x = 0; x < 16; ++x)
+        stripes.fillRect({ (float) x, 0, (float) x, 15 }, (uint8_t) (x % 2 == 0 ? 0 : 200));
+    SxImageAlphaByte reduced(9, 3);
+    tileReliefTextureIntoAlphaImage(reduced, stripes, 1.0f);
+    EXPECT_EQ(bytesOf(reduced), std::vector<int>(27, 100)) << "scale 1 draws a quarter, averaged";
+
+    // Scale 2 halves a 4-texel ramp into 2 texels, repeated.
+    SxImageAlphaByte ramp(4, 1);
+    for (int x = 0; x < 4; ++x)
+        ramp.fillRect({ (float) x, 0, (float) x, 0 }, (uint8_t) (x * 40));
+    SxImageAlphaByte halved(5, 1);
+    tileReliefTextureIntoAlphaImage(halved, ramp, 2.0f);
+    EXPECT_EQ(bytesOf(halved), (std::vector<int> { 20, 100, 20, 100, 20 }));
+
+    // At the density's scale and beyond, the texels are copied one to one.
+    for (float scale : { 4.0f, 9.0f })
+    {
+        SxImageAlphaByte copied(6, 2);
+        tileReliefTextureIntoAlphaImage(copied, ramp, scale);
+        EXPECT_EQ(bytesOf(copied), (std::vector<int> { 0, 40, 80, 120, 0, 40, 0, 40, 80, 120, 0, 40 })) << scale;
+    }
+
+    SxImageAlphaByte kept(2, 2);
+    kept.fillRect(SxRectF::ofImage(2, 2), 5);
+    tileReliefTextureIntoAlphaImage(kept, ramp, 0.0f);
+    EXPECT_EQ(bytesOf(kept), std::vector<int>(4, 5)) << "no scale, nothing drawn";
+}
+
 //==============================================================================
 TEST(AlphaImageLines, OnePixelLineClipped)
 {
