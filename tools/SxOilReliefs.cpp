@@ -35,15 +35,19 @@ TexturePick pickTextures(int32_t seed)
     return pick;
 }
 
+bool isMissing(const SxImageAlphaByte* texture, const juce::String& pack, const juce::String& entry)
+{
+    if (texture != nullptr && ! texture->isEmpty())
+        return false;
+    juce::Logger::writeToLog("Relief skipped: the texture \"" + entry + "\" is missing from the pack \"" + pack + "\"");
+    return true;
+}
+
 Mask loadTexture(const juce::String& pack, const juce::String& entry)
 {
     Mask texture(loadResourceAlphaImage(pack, entry));
-    if (texture == nullptr || texture->isEmpty())
-    {
-        juce::Logger::writeToLog("Relief skipped: the texture \"" + entry + "\" is missing from the pack \"" + pack
-                                 + "\"");
+    if (isMissing(texture.get(), pack, entry))
         return nullptr;
-    }
     return texture;
 }
 
@@ -65,6 +69,28 @@ Mask stretchedTexture(const juce::String& pack, const juce::String& entry, const
 
 // The scale of a picture of that size: its longer side / 1024.
 float pictureScale(int width, int height) noexcept { return (float) std::max(width, height) / 1024.0f; }
+
+// A relief texture as the pack holds it, decoded once for the process and shared (never changed
+// here): its large tiles would otherwise be decoded again at every render; null and logged when
+// the pack lacks it.
+const SxImageAlphaByte* sharedTexture(const juce::String& pack, const juce::String& entry)
+{
+    const SxImageAlphaByte* texture = getCachedResourceAlphaImage(pack, entry);
+    return isMissing(texture, pack, entry) ? nullptr : texture;
+}
+
+// The pick's first relief texture of the family moved towards its second by the mix, in a
+// picture of its own; null when either is missing.
+Mask mixedReliefTextures(const TexturePick& pick, const juce::String& pack, const juce::String& family)
+{
+    const SxImageAlphaByte* first = sharedTexture(pack, family + juce::String(pick.first));
+    const SxImageAlphaByte* second = first != nullptr ? sharedTexture(pack, family + juce::String(pick.second)) : nullptr;
+    if (second == nullptr)
+        return nullptr;
+    Mask mixed(first->clone());
+    mixed->mixWith(*second, pick.mix);
+    return mixed;
+}
 
 // The mixed relief texture tiled over width × height at the scale, inverted.
 Mask tiledHeightMap(const SxImageAlphaByte& texture, int width, int height, float scale)
@@ -93,8 +119,7 @@ SxImageAlphaByte* makeBristleHeightMap(int32_t seed, int width, int height, cons
 {
     if (width <= 0 || height <= 0)
         return nullptr;
-    const Mask mixed = mixedTextures(pickTextures(seed), family,
-                                     [&](const juce::String& entry) { return loadTexture(pack, entry); });
+    const Mask mixed = mixedReliefTextures(pickTextures(seed), pack, family);
     if (mixed == nullptr)
         return nullptr;
     return tiledHeightMap(*mixed, width, height, pictureScale(width, height) / std::min(1.0f, texScale)).release();
@@ -139,8 +164,7 @@ SxImageAlphaByte* makeRealismHeightMap(int32_t seed, int width, int height, cons
 {
     if (width <= 0 || height <= 0)
         return nullptr;
-    const Mask mixed = mixedTextures(pickTextures(seed), "Realism-",
-                                     [&](const juce::String& entry) { return loadTexture(pack, entry); });
+    const Mask mixed = mixedReliefTextures(pickTextures(seed), pack, "Realism-");
     if (mixed == nullptr)
         return nullptr;
     return tiledHeightMap(*mixed, width, height, pictureScale(width, height)).release();

@@ -362,10 +362,12 @@ namespace
 SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale)
 {
     const float l = canvasLightness(look);
-    const SxHeldImage<SxImageAlphaByte> texture(
-        loadResourceAlphaImage(generalPack, look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2"));
-    if (texture == nullptr || width <= 0 || height <= 0)
+    // Decoded once for the process; lightened in a copy of its own.
+    const SxImageAlphaByte* shared =
+        getCachedResourceAlphaImage(generalPack, look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2");
+    if (shared == nullptr || width <= 0 || height <= 0)
         return nullptr;
+    const SxHeldImage<SxImageAlphaByte> texture(shared->clone());
     // Lightened towards white: a weaker canvas shows shallower threads.
     for (int y = 0; y < texture->height; ++y)
     {
