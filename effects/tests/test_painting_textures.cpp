@@ -21,6 +21,14 @@ namespace
 {
     const char* const paintingStyles[] = { "RozevPintoraOil", "OilRealism", "ColorfulPortrait" };
 
+    // Under the sanitizers, which look for memory faults rather than looks, one look and a
+    // smaller full size keep each test within its time.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr bool underSanitizer = true;
+#else
+    constexpr bool underSanitizer = false;
+#endif
+
     // A painted wall: a warm off-white, lit a little unevenly, with a camera's faint noise.
     SxHeldImage<SxImageRgbaBytes> flatWall(int width, int height)
     {
@@ -140,6 +148,8 @@ TEST_P(PaintingTextures, AFlatWallShowsNoGridOrRepeatAtFullSize)
     const Repeat plain = strongestRepeat(*full);
     for (int64_t seed : { 1, 2, 3 })
     {
+        if (underSanitizer && seed > 1)
+            break;
         const auto painted = render(GetParam(), seed, *work, full.get());
         ASSERT_NE(painted, nullptr);
         const Repeat repeat = strongestRepeat(*painted);
@@ -160,7 +170,7 @@ TEST_P(PaintingTextures, AFaceKeepsItsEyesAtPreviewAndFullSize)
         const char* name;
         int side;
     };
-    for (const Size& size : { Size { "preview", 768 }, Size { "full size", 3072 } })
+    for (const Size& size : { Size { "preview", 768 }, Size { "full size", underSanitizer ? 1536 : 3072 } })
     {
         const SxHeldImage<SxImageRgbaBytes> full(size.side == work->width ? nullptr
                                                                           : paintedFace::draw(size.side, size.side));
