@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -138,26 +140,30 @@ namespace
     class PaintingTextures : public OndelleTest, public ::testing::WithParamInterface<const char*>
     {
     };
+
+    class PaintingWalls : public OndelleTest, public ::testing::WithParamInterface<std::tuple<std::string, int>>
+    {
+    };
 }
 
 // A stretched height map shows its texels as a grid of facets, a tiled one its seam at each
-// repeat: both stand out in the autocorrelation. The wall is painted at full size, as saved.
-TEST_P(PaintingTextures, AFlatWallShowsNoGridOrRepeatAtFullSize)
+// repeat: both stand out in the autocorrelation. The wall is painted at full size, as saved,
+// in each of three looks (a test each, so that each stays well within its time).
+TEST_P(PaintingWalls, AFlatWallShowsNoGridOrRepeatAtFullSize)
 {
+    const char* style = std::get<0>(GetParam()).c_str();
+    const int seed = std::get<1>(GetParam());
+    if (underSanitizer && seed > 1)
+        GTEST_SKIP() << "one look under the sanitizers";
     const auto work = flatWall(1024, 768), full = flatWall(2048, 1536);
     const Repeat plain = strongestRepeat(*full);
-    for (int64_t seed : { 1, 2, 3 })
-    {
-        if (underSanitizer && seed > 1)
-            break;
-        const auto painted = render(GetParam(), seed, *work, full.get());
-        ASSERT_NE(painted, nullptr);
-        const Repeat repeat = strongestRepeat(*painted);
-        keepArtefact(*painted, juce::String(GetParam()) + "-wall-" + juce::String(seed));
-        EXPECT_LT(repeat.prominence, 0.15) << GetParam() << ", look " << seed << ": a repeat at (" << repeat.dx
-                                           << ", " << repeat.dy << ") stands " << repeat.prominence
-                                           << " above its surroundings (the wall itself: " << plain.prominence << ")";
-    }
+    const auto painted = render(style, seed, *work, full.get());
+    ASSERT_NE(painted, nullptr);
+    const Repeat repeat = strongestRepeat(*painted);
+    keepArtefact(*painted, juce::String(style) + "-wall-" + juce::String(seed));
+    EXPECT_LT(repeat.prominence, 0.15) << style << ", look " << seed << ": a repeat at (" << repeat.dx << ", "
+                                       << repeat.dy << ") stands " << repeat.prominence
+                                       << " above its surroundings (the wall itself: " << plain.prominence << ")";
 }
 
 // The eyes stay darker than the skin round them and two apart, as much as in the photograph
@@ -193,3 +199,9 @@ TEST_P(PaintingTextures, AFaceKeepsItsEyesAtPreviewAndFullSize)
 
 INSTANTIATE_TEST_SUITE_P(OilAndPortrait, PaintingTextures, ::testing::ValuesIn(paintingStyles),
                          [](const auto& param) { return std::string(param.param); });
+INSTANTIATE_TEST_SUITE_P(OilAndPortrait, PaintingWalls,
+                         ::testing::Combine(::testing::ValuesIn(std::vector<std::string>(std::begin(paintingStyles), std::end(paintingStyles))),
+                                            ::testing::Values(1, 2, 3)),
+                         [](const auto& param) {
+                             return std::get<0>(param.param) + "Look" + std::to_string(std::get<1>(param.param));
+                         });
