@@ -108,3 +108,7 @@ void drawImageAsAlpha(SxImageAlphaByte& dst, const SxImageRgbaBytes& src, const 
 // Fills the whole destination with the texture repeated at the scale, shifted by the
 // offset's left and top.
 void tileTextureIntoAlphaImage(SxImageAlphaByte& dst, const SxImageAlphaByte& texture, float scale, const SxRectF& offset);
+// Fills the whole destination with a relief texture (SxReliefTextureDensity.h) repeated at the
+// size a texture of the usual density would have at that scale: reduced by area averaging, so
+// its fine threads and ridges average instead of aliasing, and never enlarged.
+void tileReliefTextureIntoAlphaImage(SxImageAlphaByte& dst, const SxImageAlphaByte& texture, float scale);

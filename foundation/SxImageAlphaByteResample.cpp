@@ -11,6 +11,7 @@
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxJuce.h"
+#include "SxReliefTextureDensity.h"
 #include "SxRowBands.h"
 
 namespace
@@ -414,5 +415,99 @@ void tileTextureIntoAlphaImage(SxImageAlphaByte& dst, const SxImageAlphaByte& te
     fillSpan(dst, whole, [&](int i, int j) {
         return texture.getInterpolatedPixel(columns[(size_t) i], wrapPosition(((float) j + offset.top) / scale, texture.height),
                                             ResampleQuality::bilinear);
+    });
+}
+
+namespace
+{
+    // The texels one pixel of a reduced axis covers, each weighted by how much of it lies under
+    // the pixel: pixel i covers [i · r, (i + 1) · r) of the texels, r = source / reduced.
+    struct Coverage
+    {
+        std::vector<int> first;     // per pixel, its first texel
+        std::vector<int> offsets;   // per pixel, where its weights start (one more at the end)
+        std::vector<float> weights; // sum to 1 for every pixel
+    };
+
+    Coverage coverageOf(int source, int reduced)
+    {
+        Coverage c;
+        const double ratio = (double) source / reduced;
+        c.offsets.push_back(0);
+        for (int i = 0; i < reduced; ++i)
+        {
+            const double low = i * ratio, high = std::min((i + 1) * ratio, (double) source);
+            const int first = (int) std::floor(low);
+            c.first.push_back(first);
+            for (int k = first; k < source && (double) k < high; ++k)
+                c.weights.push_back((float) ((std::min(high, k + 1.0) - std::max(low, (double) k)) / ratio));
+            c.offsets.push_back((int) c.weights.size());
+        }
+        return c;
+    }
+
+    // The texture reduced to width × height, each pixel the mean of the texels under it by how
+    // much of each it covers. The toolkit's area average counts a partly covered texel whole,
+    // so at a ratio between whole numbers its pixels alternately share a texel with their
+    // neighbour and do not: a relief lit from the side shows that as lines at a fixed period.
+    void reduceByCoverage(const SxImageAlphaByte& texture, SxImageAlphaByte& reduced)
+    {
+        const Coverage across = coverageOf(texture.width, reduced.width), down = coverageOf(texture.height, reduced.height);
+        std::vector<float> rows((size_t) texture.height * (size_t) reduced.width);
+        sx::forEachRowBandOf(texture.height, texture.width, [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y)
+            {
+                const uint8_t* in = texture.getLinePointer(y);
+                float* out = rows.data() + (size_t) y * (size_t) reduced.width;
+                for (int i = 0; i < reduced.width; ++i)
+                {
+                    float sum = 0.0f;
+                    for (int w = across.offsets[(size_t) i], k = across.first[(size_t) i]; w < across.offsets[(size_t) i + 1]; ++w, ++k)
+                        sum += across.weights[(size_t) w] * (float) in[k];
+                    out[i] = sum;
+                }
+            }
+        });
+        sx::forEachRowBandOf(reduced.height, reduced.width, [&](int firstRow, int endRow) {
+            std::vector<float> sum((size_t) reduced.width);
+            for (int j = firstRow; j < endRow; ++j)
+            {
+                std::fill(sum.begin(), sum.end(), 0.0f);
+                for (int w = down.offsets[(size_t) j], k = down.first[(size_t) j]; w < down.offsets[(size_t) j + 1]; ++w, ++k)
+                {
+                    const float weight = down.weights[(size_t) w];
+                    const float* in = rows.data() + (size_t) k * (size_t) reduced.width;
+                    for (int i = 0; i < reduced.width; ++i)
+                        sum[(size_t) i] += weight * in[i];
+                }
+                uint8_t* out = reduced.getLinePointer(j);
+                for (int i = 0; i < reduced.width; ++i)
+                    out[i] = (uint8_t) std::clamp((int) (sum[(size_t) i] + 0.5f), 0, 255);
+            }
+        });
+    }
+}
+
+void tileReliefTextureIntoAlphaImage(SxImageAlphaByte& dst, const SxImageAlphaByte& texture, float scale)
+{
+    if (! (scale > 0.0f) || texture.isEmpty() || dst.isEmpty())
+        return;
+    const float drawn = std::min(scale / reliefTextureDensity, 1.0f);
+    // A whole number of texels a tile, so the repeat stays seamless.
+    const int width = std::max(1, (int) std::lround((float) texture.width * drawn));
+    const int height = std::max(1, (int) std::lround((float) texture.height * drawn));
+    SxHeldImage<SxImageAlphaByte> reduced;
+    const SxImageAlphaByte* tile = &texture;
+    if (width != texture.width || height != texture.height)
+    {
+        reduced.reset(new SxImageAlphaByte(width, height));
+        reduceByCoverage(texture, *reduced);
+        tile = reduced.get();
+    }
+    forEachSpanRow({ 0, 0, dst.width - 1, dst.height - 1 }, [&](int j) {
+        const uint8_t* source = tile->getLinePointer(j % tile->height);
+        uint8_t* row = dst.getLinePointer(j);
+        for (int i = 0, x = 0; i < dst.width; ++i, x = x + 1 == tile->width ? 0 : x + 1)
+            row[i] = source[x];
     });
 }

@@ -20,6 +20,8 @@ namespace
         int version = 0;
         juce::String editionKey = ResourcePackFormat::defaultEditionKey;
         ResourcePackStreamSource source;
+        // Counts the changes of pack; the decoded-image caches key their entries by it.
+        uint64_t generation = 0;
     };
 
     PackRegistry& registry()
@@ -184,6 +186,20 @@ namespace
         return cache;
     }
 
+    // A cached picture is the one of the pack in use: after a change of pack the same name
+    // is decoded again under a key of its own. The earlier pack's pictures stay until exit, so
+    // a pointer handed out before the change never dangles (packs change at start-up and
+    // between tests, not while pictures are in use).
+    juce::String cacheKey(const juce::String& pack, const juce::String& entry)
+    {
+        uint64_t generation = 0;
+        {
+            const std::lock_guard<std::mutex> held(registry().lock);
+            generation = registry().generation;
+        }
+        return juce::String((juce::int64) generation) + "|" + pack + "|" + entry;
+    }
+
     template <typename Cache, typename Loader>
     auto* getCached(Cache& cache, const juce::String& key, Loader&& load)
     {
@@ -208,6 +224,7 @@ void setResourcePackEditionKey(const juce::String& editionKey)
     registry().editionKey = editionKey;
     registry().packs.clear();
     registry().version = 0;
+    ++registry().generation;
 }
 
 void setResourcePackStreamSource(ResourcePackStreamSource source)
@@ -216,6 +233,7 @@ void setResourcePackStreamSource(ResourcePackStreamSource source)
     registry().source = std::move(source);
     registry().packs.clear();
     registry().version = 0;
+    ++registry().generation;
 }
 
 juce::File getResourcePackFile()
@@ -341,12 +359,12 @@ void loadResourceData(const juce::String& pack, const juce::String& entry, juce:
 
 SxImageRgbaBytes* getCachedResourceImage(const juce::String& pack, const juce::String& entry)
 {
-    return getCached(packColourCache(), pack + entry, [&] { return loadResourceImage(pack, entry); });
+    return getCached(packColourCache(), cacheKey(pack, entry), [&] { return loadResourceImage(pack, entry); });
 }
 
 SxImageAlphaByte* getCachedResourceAlphaImage(const juce::String& pack, const juce::String& entry)
 {
-    return getCached(packGreyCache(), pack + entry, [&] { return loadResourceAlphaImage(pack, entry); });
+    return getCached(packGreyCache(), cacheKey(pack, entry), [&] { return loadResourceAlphaImage(pack, entry); });
 }
 
 juce::String getResourcePackOption(const juce::String& name, const juce::String& key)

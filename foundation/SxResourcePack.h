@@ -67,7 +67,8 @@ SxImageRgbaBytes* loadResourceImage(const juce::String& pack, const juce::String
 SxImageAlphaByte* loadResourceAlphaImage(const juce::String& pack, const juce::String& entry);
 // Replaces the block's content with the entry's bytes; unchanged when the entry is missing.
 void loadResourceData(const juce::String& pack, const juce::String& entry, juce::MemoryBlock& block);
-// Kept in caches of their own under pack + entry; the caller must not free them.
+// Kept in caches of their own under pack + entry, decoded again after a change of pack; the
+// caller must not free them.
 SxImageRgbaBytes* getCachedResourceImage(const juce::String& pack, const juce::String& entry);
 SxImageAlphaByte* getCachedResourceAlphaImage(const juce::String& pack, const juce::String& entry);
 // The token after the first token equal to key in the alias of the pack name + "_optionData".

@@ -1,4 +1,5 @@
 #include "SxPaperSupport.h"
+#include "SxReliefTextureDensity.h"
 #include "SxRowBands.h"
 #include <algorithm>
 #include <array>
@@ -140,9 +141,13 @@ void displaceByTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destina
 
 void displaceByCanvasTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float strength)
 {
-    SxHeldImage<SxImageAlphaByte> canvas(loadResourceAlphaImage("Oil_Effect_General", "Canvas"));
+    // Decoded once for the process (the displacement copies what it scales).
+    const SxImageAlphaByte* canvas = getCachedResourceAlphaImage("Oil_Effect_General", "Canvas");
+    // The canvas is a relief texture, finer than the scale it is drawn at: reduced to it, never
+    // enlarged (an enlarged weave moves pixels in blocks, a grid of squares).
+    const float textureScale = std::min((strength * 0.15f + 2.0f) / reliefTextureDensity, 1.0f);
     if (canvas != nullptr)
-        displaceByTexture(source, destination, *canvas, strength * 0.15f + 2.0f, strength * 0.75f);
+        displaceByTexture(source, destination, *canvas, textureScale, strength * 0.75f);
     else if (&source != &destination)
         destination.copyPixelsFrom(source);
     medianFilterColor(destination, destination, (int) (strength * 0.5f + 1.0f));

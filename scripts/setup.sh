@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core strace
   mate-backgrounds
+  # The reference sheets' peers and their photograph of a person (effects/tests/tools).
+  gmic gegl python3-skimage
 )
 missing=()
 for p in "${packages[@]}"; do

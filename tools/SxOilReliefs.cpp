@@ -35,15 +35,19 @@ TexturePick pickTextures(int32_t seed)
     return pick;
 }
 
+bool isMissing(const SxImageAlphaByte* texture, const juce::String& pack, const juce::String& entry)
+{
+    if (texture != nullptr && ! texture->isEmpty())
+        return false;
+    juce::Logger::writeToLog("Relief skipped: the texture \"" + entry + "\" is missing from the pack \"" + pack + "\"");
+    return true;
+}
+
 Mask loadTexture(const juce::String& pack, const juce::String& entry)
 {
     Mask texture(loadResourceAlphaImage(pack, entry));
-    if (texture == nullptr || texture->isEmpty())
-    {
-        juce::Logger::writeToLog("Relief skipped: the texture \"" + entry + "\" is missing from the pack \"" + pack
-                                 + "\"");
+    if (isMissing(texture.get(), pack, entry))
         return nullptr;
-    }
     return texture;
 }
 
@@ -63,15 +67,38 @@ Mask stretchedTexture(const juce::String& pack, const juce::String& entry, const
     return mask;
 }
 
-// The texture resized to width × height, inverted.
-Mask resizedTexture(const juce::String& pack, const juce::String& entry, int width, int height)
+// The scale of a picture of that size: its longer side / 1024.
+float pictureScale(int width, int height) noexcept { return (float) std::max(width, height) / 1024.0f; }
+
+// A relief texture as the pack holds it, decoded once for the process and shared (never changed
+// here): its large tiles would otherwise be decoded again at every render; null and logged when
+// the pack lacks it.
+const SxImageAlphaByte* sharedTexture(const juce::String& pack, const juce::String& entry)
 {
-    Mask texture = loadTexture(pack, entry);
-    if (texture == nullptr)
+    const SxImageAlphaByte* texture = getCachedResourceAlphaImage(pack, entry);
+    return isMissing(texture, pack, entry) ? nullptr : texture;
+}
+
+// The pick's first relief texture of the family moved towards its second by the mix, in a
+// picture of its own; null when either is missing.
+Mask mixedReliefTextures(const TexturePick& pick, const juce::String& pack, const juce::String& family)
+{
+    const SxImageAlphaByte* first = sharedTexture(pack, family + juce::String(pick.first));
+    const SxImageAlphaByte* second = first != nullptr ? sharedTexture(pack, family + juce::String(pick.second)) : nullptr;
+    if (second == nullptr)
         return nullptr;
-    texture->resize(width, height, ResampleQuality::bilinear);
-    texture->invert(nullptr);
-    return texture;
+    Mask mixed(first->clone());
+    mixed->mixWith(*second, pick.mix);
+    return mixed;
+}
+
+// The mixed relief texture tiled over width × height at the scale, inverted.
+Mask tiledHeightMap(const SxImageAlphaByte& texture, int width, int height, float scale)
+{
+    Mask map(new SxImageAlphaByte(width, height));
+    tileReliefTextureIntoAlphaImage(*map, texture, scale);
+    map->invert(nullptr);
+    return map;
 }
 
 // The first texture moved towards the second by the pick's mix; null when either is missing.
@@ -87,17 +114,30 @@ Mask mixedTextures(const TexturePick& pick, const juce::String& family, Loader l
 }
 } // namespace
 
+SxImageAlphaByte* makeBristleHeightMap(int32_t seed, int width, int height, const juce::String& pack,
+                                       const juce::String& family, float texScale)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    const Mask mixed = mixedReliefTextures(pickTextures(seed), pack, family);
+    if (mixed == nullptr)
+        return nullptr;
+    return tiledHeightMap(*mixed, width, height, pictureScale(width, height) / std::min(1.0f, texScale)).release();
+}
+
+void lightBristleRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, float amount)
+{
+    applyReliefLighting(image, heightMap, nullptr, 1.0f, lightAzimuth, lightElevation, amount * 45.0f + 10.0f, 0.0f,
+                        0.0f, nullptr);
+}
+
 void embossCanvasTexture(SxImageRgbaBytes& image, int32_t seed, float amount, const juce::String& pack,
                          const juce::String& family, float texScale)
 {
     if (image.isEmpty())
         return;
-    const Mask height = mixedTextures(pickTextures(seed), family, [&](const juce::String& entry) {
-        return stretchedTexture(pack, entry, image, texScale);
-    });
-    if (height != nullptr)
-        applyReliefLighting(image, *height, nullptr, 1.0f, lightAzimuth, lightElevation, amount * 45.0f + 10.0f, 0.0f,
-                            0.0f, nullptr);
+    if (const Mask height { makeBristleHeightMap(seed, image.width, image.height, pack, family, texScale) })
+        lightBristleRelief(image, *height, amount);
 }
 
 void embossGouacheTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack,
@@ -124,9 +164,10 @@ SxImageAlphaByte* makeRealismHeightMap(int32_t seed, int width, int height, cons
 {
     if (width <= 0 || height <= 0)
         return nullptr;
-    return mixedTextures(pickTextures(seed), "Realism-", [&](const juce::String& entry) {
-        return resizedTexture(pack, entry, width, height);
-    }).release();
+    const Mask mixed = mixedReliefTextures(pickTextures(seed), pack, "Realism-");
+    if (mixed == nullptr)
+        return nullptr;
+    return tiledHeightMap(*mixed, width, height, pictureScale(width, height)).release();
 }
 
 SxReliefFacing* makeRealismFacing(const SxImageAlphaByte& heightMap, float amount, float scale)

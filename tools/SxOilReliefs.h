@@ -14,21 +14,31 @@ class SxReliefFacing;
 // the same relief however other threads use the shared generator. A texture missing from the
 // pack skips the relief (the painting stays as it is) and is logged.
 
-// Canvas relief: the family's textures (for example "Black_Straight"), their top-left part of
-// texScale (at most 1) stretched over the image, inverted, mixed.
+// Bristle relief: the family's textures (for example "Black_Straight") mixed and tiled over the
+// image, inverted. They are relief textures (SxReliefTextureDensity.h): tiled at the scale at
+// which their top-left part of texScale (at most 1) would cover a 1024-pixel picture, so the
+// bristles grow with the picture and with the brush (a smaller texScale) like the strokes they
+// lie on, yet are never stretched into facets.
 void embossCanvasTexture(SxImageRgbaBytes& image, int32_t seed, float amount, const juce::String& pack,
                          const juce::String& family, float texScale);
+// Its halves, so a caller can keep the height map between renders: the map of width × height
+// (null when a texture is missing or the size is empty), and the lighting of an image of the
+// map's size over it.
+SxImageAlphaByte* makeBristleHeightMap(int32_t seed, int width, int height, const juce::String& pack,
+                                       const juce::String& family, float texScale);
+void lightBristleRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, float amount);
 
 // Paint relief: the painting's own inverted, sharpened grey mixed with two "Gouche" textures
 // (less of them when lighter).
 void embossGouacheTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack,
                           bool lighter, float texScale);
 
-// Paint relief from two "Realism-" textures resized to the image.
+// Paint relief from two "Realism-" textures tiled over the image at its scale (relief textures,
+// as the bristles'), so a stroke keeps its size on the picture, whatever the picture's shape.
 void embossRealismTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack);
 
 // The halves of embossRealismTexture, so a caller can keep what a change leaves: the two
-// textures resized and mixed (null when either is missing or the size is empty), the facing of
+// textures tiled and mixed (null when either is missing or the size is empty), the facing of
 // that map for the amount and scale, and the lighting of an image of the map's size from it.
 SxImageAlphaByte* makeRealismHeightMap(int32_t seed, int width, int height, const juce::String& pack);
 SxReliefFacing* makeRealismFacing(const SxImageAlphaByte& heightMap, float amount, float scale);

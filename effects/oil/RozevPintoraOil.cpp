@@ -342,10 +342,22 @@ void RozevPintoraOil::applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAl
                             nullptr);
 }
 
-void RozevPintoraOil::applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed, const RenderRequest&)
+void RozevPintoraOil::applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
+                                       const RenderRequest& renderRequest)
 {
-    embossCanvasTexture(image, seed, look.mDepth, oil::generalPack, oil::bristleTextureName(look.brushStyle),
-                        1.0f - look.mBrushSize * 0.35f);
+    if (const auto map = bristleMapFor(image.width, image.height, look, seed, renderRequest.fullSize == 0))
+        lightBristleRelief(image, *map, look.mDepth);
+}
+
+SxHeldImage<SxImageAlphaByte> RozevPintoraOil::bristleMapFor(int width, int height, const OilSettings& look, int seed,
+                                                             bool keep)
+{
+    const juce::String family = oil::bristleTextureName(look.brushStyle);
+    const float texScale = 1.0f - look.mBrushSize * 0.35f;
+    const juce::String key = family + "|" + juce::String(seed) + "|" + exactCacheKey(texScale);
+    return keptOrMade(bristleMapCache, width, height, key, keep, [&] {
+        return SxHeldImage<SxImageAlphaByte>(makeBristleHeightMap(seed, width, height, oil::generalPack, family, texScale));
+    });
 }
 
 void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
@@ -399,7 +411,7 @@ SxHeldImage<SxImageAlphaByte> RozevPintoraOil::canvasMapFor(int width, int heigh
         if (const SxHeldImage<SxImageAlphaByte> texture = SharedOilStrokes::instance().canvasTexture())
         {
             map.reset(new SxImageAlphaByte(width, height));
-            tileTextureIntoAlphaImage(*map, *texture, scale, SxRectF(0.0f, 0.0f, 0.0f, 0.0f));
+            tileReliefTextureIntoAlphaImage(*map, *texture, scale);
         }
         return map;
     });

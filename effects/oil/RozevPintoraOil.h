@@ -139,9 +139,12 @@ private:
     // The canvas texture tiled over the image at the render scale, for both reliefs (cached for
     // previews); null without the texture.
     SxHeldImage<SxImageAlphaByte> canvasMapFor(int width, int height, float scale, bool keep);
+    // The bristle height map of the brush style, seed and size (cached for previews: a depth or
+    // tone change relights the same bristles); null without its textures.
+    SxHeldImage<SxImageAlphaByte> bristleMapFor(int width, int height, const OilSettings& look, int seed, bool keep);
 
     EffectImageCache<SxImageRgbaBytes> displacedCache, strokesCache;
-    EffectImageCache<SxImageAlphaByte> edgeMaskCache, canvasMapCache;
+    EffectImageCache<SxImageAlphaByte> edgeMaskCache, canvasMapCache, bristleMapCache;
 
     // The size of the work image while a full-size render runs (strokes are traced at it when
     // no preview traced them first); 0 otherwise.

@@ -81,13 +81,16 @@ namespace
         band.mixWith(*kept, smoothedMix(job.look));
     }
 
-    // Step 6: the blur the tiles are cut from; the brush size does not reach it.
-    void blurForTiles(SxImageRgbaBytes& band, const portrait::PaintJob& job)
+    // Step 6: the picture the tiles are cut from, its detail of about 5 s pushed out by half
+    // (the brush size does not reach it). The painting's "Gaussian blur" is the toolkit's
+    // operation of that name, its Gaussian unsharp mask at the lowest amount the effects give
+    // it: a plain blur this wide left a face without its eyes, in the detail ellipses too.
+    void sharpenForTiles(SxImageRgbaBytes& band, const portrait::PaintJob& job)
     {
-        gaussianBlurColor(band, band, 5.0 * job.scale);
+        gaussianUnsharpMaskColor(band, band, 5.0 * job.scale, 0.5);
     }
 
-    // Steps 7 – 8: the blurred picture cut into square tiles (edgeMaps made from it), the
+    // Steps 7 – 8: the sharpened picture cut into square tiles (edgeMaps made from it), the
     // untiled one kept inside the detail areas.
     void paintBrushTiles(SxImageRgbaBytes& band, const SxImageAlphaByte& mask, const mosaic::Gradients& edgeMaps,
                          const portrait::PaintJob& job)
@@ -141,7 +144,7 @@ namespace
         if (job.steps == nullptr)
         {
             smoothAndContrast(band, source, job);
-            blurForTiles(band, job);
+            sharpenForTiles(band, job);
             brushAndSharpen(band, mask, mosaic::Gradients(band), job);
             return;
         }
@@ -151,7 +154,7 @@ namespace
             keptOrMade(steps.smoothed[slot], band.width, band.height, smoothKey, true, [&] {
                 SxHeldImage<SxImageRgbaBytes> made(band.clone());
                 smoothAndContrast(*made, source, job);
-                blurForTiles(*made, job);
+                sharpenForTiles(*made, job);
                 steps.edgeMaps[slot].reset();
                 return made;
             });
@@ -359,10 +362,12 @@ namespace
 SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale)
 {
     const float l = canvasLightness(look);
-    const SxHeldImage<SxImageAlphaByte> texture(
-        loadResourceAlphaImage(generalPack, look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2"));
-    if (texture == nullptr || width <= 0 || height <= 0)
+    // Decoded once for the process; lightened in a copy of its own.
+    const SxImageAlphaByte* shared =
+        getCachedResourceAlphaImage(generalPack, look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2");
+    if (shared == nullptr || width <= 0 || height <= 0)
         return nullptr;
+    const SxHeldImage<SxImageAlphaByte> texture(shared->clone());
     // Lightened towards white: a weaker canvas shows shallower threads.
     for (int y = 0; y < texture->height; ++y)
     {
@@ -371,7 +376,7 @@ SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const Por
             row[x] = (uint8_t) std::clamp((int) (l * (float) row[x] + (1.0f - l) * 255.0f), 0, 255);
     }
     auto* heightMap = new SxImageAlphaByte(width, height);
-    tileTextureIntoAlphaImage(*heightMap, *texture, 0.75f * scale, SxRectF(0.0f, 0.0f, 0.0f, 0.0f));
+    tileReliefTextureIntoAlphaImage(*heightMap, *texture, 0.75f * scale);
     return heightMap;
 }
 

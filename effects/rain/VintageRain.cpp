@@ -14,6 +14,14 @@
 namespace
 {
     constexpr const char* lookKey = "vintagePreset";
+
+    // The tone is a tint: its alpha means nothing to the user. The vintage chain fills its
+    // paper with the age colour it becomes, so a see-through tone (a look read from no lines
+    // zeroes it) would make the whole picture see-through.
+    PackedColor opaqueTone(PackedColor tone) noexcept
+    {
+        return packed::make(255, packed::red(tone), packed::green(tone), packed::blue(tone));
+    }
 }
 
 VintageRain::VintageRain() : innerVintageLayer(std::make_unique<Vintage>())
@@ -73,7 +81,7 @@ void VintageRain::randomize()
         const juce::ScopedLock lock(inner.settingsLock);
         inner.settings.strength = inner.settings.imageFadeOut = inner.settings.imageFade = 1.0f;
         inner.settings.textureStrength = 1.0f;
-        inner.settings.ageColor = tone;
+        inner.settings.ageColor = opaqueTone(tone);
     }
     updateControls();
 }
@@ -82,21 +90,8 @@ void VintageRain::presetImageChosen(juce::File preset)
 {
     // A missing file or an XML preset gives no lines.
     const juce::StringArray lines = preset.existsAsFile() ? PresetFiles::readPresetLines(preset) : juce::StringArray();
-    auto& inner = *innerVintageLayer;
-    inner.invalidate(lines);
-    PackedColor age;
-    float strength;
-    {
-        const juce::ScopedLock lock(inner.settingsLock);
-        inner.settings.imageFadeOut = inner.settings.imageFade = inner.settings.textureStrength = 1.0f;
-        age = inner.settings.ageColor;
-        strength = inner.settings.strength;
-    }
-    {
-        const juce::ScopedLock lock(settingsLock);
-        settings.toneColor = age;
-        settings.toneColorStrength = strength;
-    }
+    innerVintageLayer->invalidate(lines);
+    adoptInnerLook();
     setNeedsRender(true);
     if (controlComponents.empty())
         return;
@@ -105,19 +100,35 @@ void VintageRain::presetImageChosen(juce::File preset)
     requestRender(nullptr);
 }
 
+void VintageRain::adoptInnerLook()
+{
+    auto& inner = *innerVintageLayer;
+    PackedColor age;
+    float strength;
+    {
+        const juce::ScopedLock lock(inner.settingsLock);
+        inner.settings.imageFadeOut = inner.settings.imageFade = inner.settings.textureStrength = 1.0f;
+        age = opaqueTone(inner.settings.ageColor);
+        strength = inner.settings.strength;
+    }
+    const juce::ScopedLock lock(settingsLock);
+    settings.toneColor = age;
+    settings.toneColorStrength = strength;
+}
+
 void VintageRain::applyVintageLayer(SxImageRgbaBytes& picture, const RenderRequest& renderRequest)
 {
     const SxHeldImage<SxImageRgbaBytes> clone(picture.clone());
-    RenderRequest request = renderRequest;
-    request.input = clone.get();
+    RenderRequest innerRequest = renderRequest;
+    innerRequest.input = clone.get();
     auto& inner = *innerVintageLayer;
     inner.setNeedsRender(true);
     {
         const juce::ScopedLock lock(inner.settingsLock);
-        inner.settings.ageColor = renderLook.toneColor;
+        inner.settings.ageColor = opaqueTone(renderLook.toneColor);
         inner.settings.strength = renderLook.toneColorStrength;
     }
-    const SxImageRgbaBytes* aged = inner.getResult(request);
+    const SxImageRgbaBytes* aged = inner.getResult(innerRequest);
     if (aged != nullptr && aged->width == picture.width && aged->height == picture.height)
         picture.copyPixelsFrom(*aged);
 }

@@ -43,6 +43,8 @@ public:
     PresetImageList* getPresetGrid() const noexcept { return presetGrid; }
 
 protected:
+    // The inner layer's fades and texture go full; the tone row takes its age colour and strength.
+    void adoptInnerLook();
     void addAdjustRows(SxMainTabComponent& tab) override;
     // The tone colour drives the vintage look instead of a tint.
     bool tintsPicture() const override { return false; }

@@ -146,7 +146,8 @@ bool FlatCubistStyle::beginFlatRender(RenderRequest& renderRequest, FlatFrame& f
             scaleByFitMode(click.position, PathPoint((float) frame.width, (float) frame.height), work, FitMode::stretch);
     }
     frame.clicks = tesserin::flatClicks(onResult);
-    frame.image->copyPixelsFrom(*paperFor(frame.snapshot, frame.width, frame.height, frame.fullSize));
+    // A paper with see-through parts ("0_None") shows the photograph there, not a hole.
+    compositeImageOver(*frame.image, *paperFor(frame.snapshot, frame.width, frame.height, frame.fullSize));
     return true;
 }
 

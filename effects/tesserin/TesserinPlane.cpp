@@ -557,8 +557,8 @@ void Tesserin_Plane::renderEffect(RenderRequest& renderRequest)
     const auto tileList = makeTiles(W, H, look);
     keepTiles(tileList);
 
-    const auto drawnPaper = paperFor(snapshot, W, H, fullSize);
-    image.copyPixelsFrom(*drawnPaper);
+    // The paper lies on the photograph: where it is see-through ("0_None") the photograph shows.
+    compositeImageOver(image, *paperFor(snapshot, W, H, fullSize));
     drawTileField(image, input, tileList, snapshot, s, fullSize);
 }
 

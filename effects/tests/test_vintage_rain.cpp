@@ -155,9 +155,13 @@ TEST_F(VintageRainTest, AnEmptyFolderGivesTheInnerLayerNoLines)
     const VintageSettings before = innerLook(layer);
     layer.presetImageChosen(juce::File());
     const VintageSettings after = innerLook(layer);
+    // The tone is the look's colour made opaque, and the look takes it back at each render.
+    const auto opaque = [](PackedColor c) {
+        return packed::make(255, packed::red(c), packed::green(c), packed::blue(c));
+    };
     EXPECT_EQ(after.backGroundFileName, before.backGroundFileName);
-    EXPECT_EQ(after.ageColor, before.ageColor);
-    EXPECT_EQ(layer.settings.toneColor, after.ageColor) << "the tone still follows the look";
+    EXPECT_EQ(opaque(after.ageColor), opaque(before.ageColor));
+    EXPECT_EQ(layer.settings.toneColor, opaque(after.ageColor)) << "the tone follows the look";
 
     // An XML preset is no list of lines either.
     const juce::File xml = lookFolder().getChildFile("xml.pre");

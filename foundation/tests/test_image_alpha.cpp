@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 #include <vector>
 #include "SxImageAlphaByte.h"
@@ -505,6 +506,74 @@ TEST(AlphaImageTile, SmallScalesReduceTheTextureFirst)
     kept.fillRect(SxRectF::ofImage(2, 2), 5);
     tileTextureIntoAlphaImage(kept, texture, 0.0f, { 0, 0, 0, 0 });
     EXPECT_EQ(bytesOf(kept), std::vector<int>(4, 5));
+}
+
+// A relief texture is drawn reliefTextureDensity times smaller than its scale: its fine
+// stripes average out instead of aliasing into stripes of their own, it repeats every whole
+// number of texels, and it is never enlarged.
+TEST(AlphaImageTile, ReliefTexturesAverageRepeatAndNeverGrow)
+{
+    // Stripes of one texel, 0 and 200: any reduction of them is their mean, 100.
+    SxImageAlphaByte stripes(16, 16);
+    for (int x = 0; x < 16; ++x)
+        stripes.fillRect({ (float) x, 0, (float) x, 15 }, (uint8_t) (x % 2 == 0 ? 0 : 200));
+    SxImageAlphaByte reduced(9, 3);
+    tileReliefTextureIntoAlphaImage(reduced, stripes, 1.0f);
+    EXPECT_EQ(bytesOf(reduced), std::vector<int>(27, 100)) << "scale 1 draws a quarter, averaged";
+
+    // Scale 2 halves a 4-texel ramp into 2 texels, repeated.
+    SxImageAlphaByte ramp(4, 1);
+    for (int x = 0; x < 4; ++x)
+        ramp.fillRect({ (float) x, 0, (float) x, 0 }, (uint8_t) (x * 40));
+    SxImageAlphaByte halved(5, 1);
+    tileReliefTextureIntoAlphaImage(halved, ramp, 2.0f);
+    EXPECT_EQ(bytesOf(halved), (std::vector<int> { 20, 100, 20, 100, 20 }));
+
+    // At the density's scale and beyond, the texels are copied one to one.
+    for (float scale : { 4.0f, 9.0f })
+    {
+        SxImageAlphaByte copied(6, 2);
+        tileReliefTextureIntoAlphaImage(copied, ramp, scale);
+        EXPECT_EQ(bytesOf(copied), (std::vector<int> { 0, 40, 80, 120, 0, 40, 0, 40, 80, 120, 0, 40 })) << scale;
+    }
+
+    SxImageAlphaByte kept(2, 2);
+    kept.fillRect(SxRectF::ofImage(2, 2), 5);
+    tileReliefTextureIntoAlphaImage(kept, ramp, 0.0f);
+    EXPECT_EQ(bytesOf(kept), std::vector<int>(4, 5)) << "no scale, nothing drawn";
+}
+
+// At a reduction between whole numbers each pixel is the mean of the texture under it, partly
+// covered texels counting by how much of them it covers: counted whole, neighbouring pixels
+// alternately share a texel and do not, and a lit relief shows lines at a fixed period. Each
+// pixel against the mean of 64 points spread evenly across it, at the reductions full-size
+// pictures of 4000, 3000 and 1800 pixels give.
+TEST(AlphaImageTile, ReliefTexturesReduceByTheShareOfEachTexelCovered)
+{
+    // Waves 16 texels long across a tile of 2048 (so it wraps), alike on every row.
+    SxImageAlphaByte texture(2048, 4);
+    for (int y = 0; y < texture.height; ++y)
+        for (int x = 0; x < texture.width; ++x)
+            texture.getLinePointer(y)[x] = (uint8_t) std::lround(128.0 + 100.0 * std::sin(6.283185307179586 * x / 16.0));
+
+    for (float scale : { 4000.0f / 1024.0f, 3000.0f / 1024.0f, 1800.0f / 1024.0f })
+    {
+        const int width = (int) std::lround(2048.0f * scale / 4.0f);
+        SxImageAlphaByte tiled(width, 1);
+        tileReliefTextureIntoAlphaImage(tiled, texture, scale);
+        const double ratio = 2048.0 / width;
+        int worst = 0, at = -1;
+        for (int i = 0; i < width; ++i)
+        {
+            double sum = 0.0;
+            for (int s = 0; s < 64; ++s)
+                sum += texture.getLinePointer(0)[(int) ((i + (s + 0.5) / 64.0) * ratio)];
+            const int off = std::abs((int) tiled.getLinePointer(0)[i] - (int) std::lround(sum / 64.0));
+            if (off > worst)
+                worst = off, at = i;
+        }
+        EXPECT_LE(worst, 2) << "scale " << scale << ": pixel " << at << " is " << worst << " levels from the texture under it";
+    }
 }
 
 //==============================================================================

@@ -205,6 +205,32 @@ TEST_F(ResourcePackTest, ImagesDecodeToColourAndGrey)
     EXPECT_EQ(getCachedResourceImage("Textures", "dot"), cached);
 }
 
+// Renders keep textures from the caches; a pack put in place later (another edition, another
+// test) must give its own pictures, or none, never the earlier pack's.
+TEST_F(ResourcePackTest, CachedPicturesFollowAChangeOfPack)
+{
+    usePack(makePackFile({ { "Textures", { { "dot.png", pngBytes(smallPng()) } } } }, 1));
+    const SxImageRgbaBytes* firstColour = getCachedResourceImage("Textures", "dot");
+    const SxImageAlphaByte* firstGrey = getCachedResourceAlphaImage("Textures", "dot");
+    ASSERT_NE(firstColour, nullptr);
+    ASSERT_NE(firstGrey, nullptr);
+
+    usePack(makePackFile({ { "Textures", {} } }, 1));
+    EXPECT_EQ(getCachedResourceImage("Textures", "dot"), nullptr);
+    EXPECT_EQ(getCachedResourceAlphaImage("Textures", "dot"), nullptr);
+
+    juce::Image wider(juce::Image::ARGB, 5, 2, true);
+    usePack(makePackFile({ { "Textures", { { "dot.png", pngBytes(wider) } } } }, 1));
+    const SxImageAlphaByte* grey = getCachedResourceAlphaImage("Textures", "dot");
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->width, 5);
+    EXPECT_EQ(getCachedResourceImage("Textures", "dot")->width, 5);
+
+    // A picture handed out before the change is still whole.
+    EXPECT_EQ(firstGrey->width, 3);
+    EXPECT_EQ(firstColour->height, 2);
+}
+
 TEST_F(ResourcePackTest, MissingPackFileFindsNothingAndIsLookedForAgain)
 {
     const auto missing = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("no-such-pack.bin");

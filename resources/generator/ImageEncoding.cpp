@@ -44,6 +44,56 @@ Bytes encodeJpeg(const juce::Image& image, float quality)
     return toBytes(out);
 }
 
+namespace
+{
+    void appendChunk(Bytes& png, const char (&type)[5], const Bytes& data)
+    {
+        append32(png, (uint32_t) data.size());
+        const size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        append32(png, (uint32_t) crc32(0, png.data() + start, (uInt) (png.size() - start)));
+    }
+
+    // Each row behind the "up" filter (its difference from the row above): the height maps
+    // change slowly down a column, so the differences compress well.
+    Bytes filteredRows(int width, int height, const std::vector<uint8_t>& grey)
+    {
+        Bytes rows;
+        rows.reserve((size_t) height * ((size_t) width + 1));
+        for (int y = 0; y < height; ++y)
+        {
+            rows.push_back(2);
+            const uint8_t* row = grey.data() + (size_t) y * (size_t) width;
+            for (int x = 0; x < width; ++x)
+                rows.push_back((uint8_t) (row[x] - (y > 0 ? row[x - width] : 0)));
+        }
+        return rows;
+    }
+}
+
+Bytes encodeGreyPng(int width, int height, const std::vector<uint8_t>& grey)
+{
+    if (width <= 0 || height <= 0 || grey.size() != (size_t) width * (size_t) height)
+        throw std::invalid_argument("grey PNG of the wrong size");
+    const Bytes rows = filteredRows(width, height, grey);
+    uLongf packedSize = compressBound((uLong) rows.size());
+    Bytes packed(packedSize);
+    if (compress2(packed.data(), &packedSize, rows.data(), (uLong) rows.size(), 6) != Z_OK)
+        throw std::runtime_error("grey PNG compression failed");
+    packed.resize(packedSize);
+
+    Bytes png { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    Bytes header;
+    append32(header, (uint32_t) width);
+    append32(header, (uint32_t) height);
+    header.insert(header.end(), { 8, 0, 0, 0, 0 }); // 8 bits, grey, deflate, adaptive filters, not interlaced
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
 void padPngToSize(Bytes& png, size_t size)
 {
     // Length, type, data, CRC: 12 bytes besides the data; the chunk goes before IEND (the last 12).

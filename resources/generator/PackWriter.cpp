@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <juce_core/juce_core.h>
 #include <stdexcept>
+#include "ParallelMake.h"
 #include "SxStoredBytesMask.h"
 
 namespace
@@ -43,6 +44,13 @@ void PackWriter::add(const std::string& pack, const std::string& entry, Bytes co
         if (existing.name == entry)
             throw std::invalid_argument("pack entry '" + pack + "/" + entry + "' added twice");
     found->entries.push_back({ entry, std::move(content) });
+}
+
+void PackWriter::append(const PackWriter& other)
+{
+    for (const Pack& pack : other.packs)
+        for (const Entry& entry : pack.entries)
+            add(pack.name, entry.name, entry.content);
 }
 
 void PackWriter::addPreset(const std::string& pack, const std::string& name, Bytes presetFile)
@@ -116,6 +124,14 @@ PackProducer::PackProducer(Function produceEntries)
 
 void PackProducer::produceAll(PackWriter& out)
 {
-    for (Function function : packProducers())
-        function(out);
+    // Each producer fills a writer of its own, side by side; the writers join in registration
+    // order, so the pack holds exactly what the producers one after another would have added.
+    const std::vector<Function>& producers = packProducers();
+    const std::vector<PackWriter> parts = makeSideBySide<PackWriter>((int) producers.size(), [&](int i) {
+        PackWriter part;
+        producers[(size_t) i](part);
+        return part;
+    });
+    for (const PackWriter& part : parts)
+        out.append(part);
 }

@@ -18,6 +18,8 @@ public:
     void add(const std::string& pack, const std::string& entry, Bytes content);
     // A shared preset: name + ".pre".
     void addPreset(const std::string& pack, const std::string& name, Bytes presetFile);
+    // Every entry of the other writer, as if added here in its order.
+    void append(const PackWriter& other);
 
     Bytes serialize(int version = scrambledVersion) const;
     void writeTo(const std::string& file, int version = scrambledVersion) const;
@@ -48,6 +50,7 @@ public:
 
     explicit PackProducer(Function produceEntries);
 
-    // Every producer in registration order (link order, fixed for a given build).
+    // Every producer in registration order (link order, fixed for a given build); they run side
+    // by side, each into a writer of its own, so a producer must share nothing it changes.
     static void produceAll(PackWriter& out);
 };

@@ -1,6 +1,7 @@
 // corvella_resgen BUNDLE FOLDER: writes the entries of one resource bundle into FOLDER (see
 // BundleWriter). corvella_resgen --pack FILE: writes the resource pack file (see PackWriter).
 // Deterministic: the same sources give the same bytes on every run.
+#include <malloc.h>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -9,6 +10,11 @@
 
 int main(int argc, char** argv)
 {
+    // The toolkit's rescale of an opaque image (the thumbnails) blends its edge pixels with the
+    // new image's unset bytes, which would hold whatever earlier pictures left there: every
+    // allocation starts at zero (glibc sets it to the complement of this value), so each run
+    // writes the same bytes.
+    mallopt(M_PERTURB, 0xff);
     if (argc != 3)
     {
         std::fprintf(stderr, "usage: %s BUNDLE FOLDER | --pack FILE\n", argv[0]);

@@ -15,6 +15,18 @@ namespace generatedNoise
         return v;
     }
 
+    // The lattice's values (lattice(i, j) at whole i, j) smoothly interpolated at (x, y).
+    template <typename Lattice>
+    double smoothLattice(double x, double y, Lattice lattice) noexcept
+    {
+        const int x0 = (int) std::floor(x), y0 = (int) std::floor(y);
+        const double fx = x - x0, fy = y - y0;
+        const double sx = fx * fx * (3.0 - 2.0 * fx), sy = fy * fy * (3.0 - 2.0 * fy);
+        const double top = lattice(x0, y0) + (lattice(x0 + 1, y0) - lattice(x0, y0)) * sx;
+        const double bottom = lattice(x0, y0 + 1) + (lattice(x0 + 1, y0 + 1) - lattice(x0, y0 + 1)) * sx;
+        return top + (bottom - top) * sy;
+    }
+
     // Value noise on an integer lattice of the seed, smoothly interpolated, in 0 … 1.
     struct ValueNoise
     {
@@ -28,12 +40,7 @@ namespace generatedNoise
 
         double at(double x, double y) const noexcept
         {
-            const int x0 = (int) std::floor(x), y0 = (int) std::floor(y);
-            const double fx = x - x0, fy = y - y0;
-            const double sx = fx * fx * (3.0 - 2.0 * fx), sy = fy * fy * (3.0 - 2.0 * fy);
-            const double top = lattice(x0, y0) + (lattice(x0 + 1, y0) - lattice(x0, y0)) * sx;
-            const double bottom = lattice(x0, y0 + 1) + (lattice(x0 + 1, y0 + 1) - lattice(x0, y0 + 1)) * sx;
-            return top + (bottom - top) * sy;
+            return smoothLattice(x, y, [this](int i, int j) { return lattice(i, j); });
         }
 
         // Octaves halving in size and weight from a cell of `cell` pixels.

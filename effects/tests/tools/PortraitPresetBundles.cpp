@@ -5,9 +5,9 @@
 //
 // gives OUTPUT_FOLDER/OilRealism (14 presets) and OUTPUT_FOLDER/ColorfulPortrait (14). Each
 // preset is the style's randomize from a fixed seed as an XML plist of the look's keys and the
-// colour list (six colours drawn here for the bright style, none for the other), without the
-// detail strength or any ellipse; its thumbnail is the style rendering a generated portrait
-// with it. Same bytes on every run.
+// colour list (a portrait's six colours drawn here for the bright style, none for the other),
+// without the detail strength or any ellipse; its thumbnail is the style rendering a generated
+// portrait with it. Same bytes on every run.
 #include "effects/portrait/PortraitStyles.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxColorConversionsInt.h"
@@ -55,14 +55,27 @@ namespace
         return presetThumbnails::grainedThumbnailPicture(image, 0x56697330u, 5);
     }
 
-    // A bright colour of any hue.
-    PackedColor drawnColour()
+    // A colour of hue (degrees), saturation and value each drawn from its range.
+    PackedColor drawnColour(float hue, float hueSpan, int saturation, int saturationSpan, int value, int valueSpan)
     {
-        int h = (int) (255.0f * systemRandomFloat()), s = 150 + (int) (105.0f * systemRandomFloat());
-        int v = 150 + (int) (105.0f * systemRandomFloat());
+        int h = ((int) (hue + hueSpan * systemRandomFloat()) % 360 + 360) % 360;
+        int s = saturation + (int) ((float) saturationSpan * systemRandomFloat());
+        int v = value + (int) ((float) valueSpan * systemRandomFloat());
         hsvToRgbInt(h, s, v);
         return packed::make(255, (uint8_t) std::clamp(h, 0, 255), (uint8_t) std::clamp(s, 0, 255),
                             (uint8_t) std::clamp(v, 0, 255));
+    }
+
+    // A portrait's palette, as the style would take one from a portrait: a lit and a shaded skin,
+    // a warm dark for hair and shadows, and three bright colours of other hues. Every pixel takes
+    // the hue of its nearest colour, so the face keeps a skin's hue and the rest turns bright.
+    std::vector<PackedColor> portraitPalette()
+    {
+        std::vector<PackedColor> colours { drawnColour(16, 16, 100, 60, 215, 35), drawnColour(10, 16, 130, 60, 150, 40),
+                                           drawnColour(14, 18, 120, 80, 60, 45) };
+        while ((int) colours.size() < portrait::pickerCount)
+            colours.push_back(drawnColour(50, 280, 150, 105, 160, 95));
+        return colours;
     }
 
     // The look's keys as saved, then the colour list; no detail strength, no ellipse.
@@ -71,11 +84,7 @@ namespace
         SxPropertySet preset;
         for (const auto& entry : PortraitSettings::lookTable().getEntries())
             preset.setStringValue(entry.key, saved.getValue(entry.key, {}));
-        std::vector<PackedColor> colours;
-        if (withColours)
-            for (int i = 0; i < portrait::pickerCount; ++i)
-                colours.push_back(drawnColour());
-        portrait::saveColours(colours, preset);
+        portrait::saveColours(withColours ? portraitPalette() : std::vector<PackedColor>(), preset);
         return preset;
     }
 }

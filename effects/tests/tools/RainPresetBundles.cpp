@@ -55,7 +55,7 @@ namespace
         SeededVintageRain()
         {
             getInnerVintageLayer().resetToDefaults(); // ends random
-            presetImageChosen(juce::File());           // no lines: the fades, and the tone from the look
+            adoptInnerLook(); // the fades, and the tone from the look
         }
     };
 

@@ -3,10 +3,16 @@
 //   corvella_render_style --style Watercolor [--preset file.pre] [--set key=value ...]
 //                         --in in.jpg --out out.png [--full] [--seed N] [--pack Fullkit.bin]
 //   corvella_render_style --time [--style CLASS] [--in photo.jpg] [--seed N] [--pack Fullkit.bin]
+//   corvella_render_style --style Watercolor --list-presets
+//   corvella_render_style --list-styles
 //
 // The style is made with the process's random generator seeded (default 1), so a run repeats
 // exactly; a preset, then each --set, is loaded over that look. Without --full the picture is
 // first fitted into the preview size, as the program's canvas shows it.
+//
+// --list-presets installs the style's built-in presets where the window keeps them (under $HOME)
+// and prints their files, sorted, one a line, for --preset. --list-styles prints each effect
+// app's key and its styles' class names, an app a line, in the window's order.
 //
 // --time prints the style timing table (StyleTiming.h) of every rendering style, or of the one
 // named, on the photo scaled to each size or on a generated picture.
@@ -61,7 +67,7 @@ namespace
     {
         juce::String style, preset, in, out, pack;
         juce::StringPairArray settings;
-        bool fullSize = false, timing = false;
+        bool fullSize = false, timing = false, listPresets = false, listStyles = false;
         int64_t seed = 1;
     };
 
@@ -70,7 +76,8 @@ namespace
         std::fprintf(stderr, "corvella_render_style: %s\n"
                              "usage: corvella_render_style --style CLASS [--preset FILE] [--set KEY=VALUE ...]\n"
                              "       --in IMAGE --out IMAGE [--full] [--seed N] [--pack FILE]\n"
-                             "       corvella_render_style --time [--style CLASS] [--in PHOTO] [--seed N] [--pack FILE]\n",
+                             "       corvella_render_style --time [--style CLASS] [--in PHOTO] [--seed N] [--pack FILE]\n"
+                             "       corvella_render_style --style CLASS --list-presets | --list-styles\n",
                      message);
         return 2;
     }
@@ -81,9 +88,13 @@ namespace
         for (int i = 1; i < argc; ++i)
         {
             const juce::String arg(argv[i]);
-            if (arg == "--full" || arg == "--time")
+            if (bool* flag = arg == "--full"           ? &options.fullSize
+                             : arg == "--time"         ? &options.timing
+                             : arg == "--list-presets" ? &options.listPresets
+                             : arg == "--list-styles"  ? &options.listStyles
+                                                       : nullptr)
             {
-                (arg == "--full" ? options.fullSize : options.timing) = true;
+                *flag = true;
                 continue;
             }
             if (i + 1 >= argc)
@@ -107,7 +118,10 @@ namespace
                 return false;
             }
         }
-        if (! options.timing && (options.style.isEmpty() || options.in.isEmpty() || options.out.isEmpty()))
+        if (options.listPresets && options.style.isEmpty())
+            error = "--list-presets needs --style";
+        else if (! options.timing && ! options.listPresets && ! options.listStyles
+                 && (options.style.isEmpty() || options.in.isEmpty() || options.out.isEmpty()))
             error = "--style, --in and --out are required";
         return error.isEmpty();
     }
@@ -149,6 +163,29 @@ namespace
         return true;
     }
 
+    int printStyleTable()
+    {
+        for (const auto& category : EffectRegistration::getCategoryTable())
+        {
+            std::printf("%s", category.key);
+            for (const char* name : category.classNames)
+                std::printf(" %s", name);
+            std::printf("\n");
+        }
+        return 0;
+    }
+
+    int printBuiltInPresets(Layer& style)
+    {
+        style.installBuiltInPresets();
+        juce::Array<juce::File> files = style.getPresetFolder({}).findChildFiles(
+            juce::File::findFiles, true, juce::String("*") + PresetFiles::effectExtension);
+        files.sort();
+        for (const juce::File& file : files)
+            std::printf("%s\n", file.getFullPathName().toRawUTF8());
+        return 0;
+    }
+
     int printTimingTable(const Options& options)
     {
         SxOpenedImageFile opened;
@@ -170,11 +207,15 @@ namespace
         installGpuFlowFieldPasses();
         if (options.timing)
             return printTimingTable(options);
+        if (options.listStyles)
+            return printStyleTable();
         setSystemRandomSeed(options.seed);
 
         std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(options.style.toRawUTF8()));
         if (style == nullptr)
             return usage(("no style named " + options.style).toRawUTF8());
+        if (options.listPresets)
+            return printBuiltInPresets(*style);
         juce::String error;
         if (! applySettings(*style, options, error))
             return usage(error.toRawUTF8());

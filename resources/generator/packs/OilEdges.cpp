@@ -1,6 +1,8 @@
 // The oil styles' painted edges and their brush tip. An edge is a grey mask, light where the
-// painting shows and dark where the canvas does, with a ragged, brushed border; each edge also
-// comes as a 50 × 50 thumbnail in the same order. The tip is a grey bristle pattern, wider
+// painting shows and dark where the canvas does, with a ragged, brushed border; the styles
+// stretch it over the whole picture, so it is drawn three times finer than its border is laid
+// out, with finer bristle marks among the broad ones. Each edge also comes as a 50 × 50
+// thumbnail in the same order. The tip is a grey bristle pattern, wider
 // than high, light where the bristles carry paint. Fixed seeds make every build write the same
 // bytes.
 #include <algorithm>
@@ -14,7 +16,8 @@
 
 namespace
 {
-    constexpr int edgeWidth = 640, edgeHeight = 480;
+    constexpr int edgeWidth = 640, edgeHeight = 480; // the layout of the border
+    constexpr int edgeDetail = 3;                    // an edge's pixels to a layout pixel
     constexpr int thumbnailSide = 50;
     constexpr double twoPi = 6.283185307179586;
 
@@ -64,31 +67,49 @@ namespace
         }
     };
 
+    // A value per layout row or column, read between them.
+    double between(const std::vector<double>& values, double at) noexcept
+    {
+        const auto last = (double) values.size() - 1.0;
+        const double t = std::clamp(at, 0.0, last);
+        const auto i = std::min((size_t) t, values.size() - 2);
+        return values[i] + (values[i + 1] - values[i]) * (t - (double) i);
+    }
+
     juce::Image edgeMask(const EdgeLook& look, uint32_t seed)
     {
         std::mt19937 random(seed);
         const Wobble sides[] = { Wobble(random, 6), Wobble(random, 6), Wobble(random, 6), Wobble(random, 6) };
         const double margin = look.margin * edgeHeight, ragged = look.raggedness * margin;
-        std::vector<double> streak((size_t) edgeWidth + edgeHeight);
-        for (auto& s : streak)
+        // Broad brush marks a layout pixel apart, and the bristles' fine ones a pixel apart.
+        std::vector<double> rowStreak((size_t) edgeHeight), columnStreak((size_t) edgeWidth);
+        for (auto& s : rowStreak)
+            s = unitDraw(random);
+        for (auto& s : columnStreak)
+            s = unitDraw(random);
+        std::vector<double> fine((size_t) (edgeWidth + edgeHeight) * edgeDetail);
+        for (auto& s : fine)
             s = unitDraw(random);
 
-        juce::Image image(juce::Image::RGB, edgeWidth, edgeHeight, false);
-        for (int y = 0; y < edgeHeight; ++y)
-            for (int x = 0; x < edgeWidth; ++x)
+        const int width = edgeWidth * edgeDetail, height = edgeHeight * edgeDetail;
+        juce::Image image(juce::Image::RGB, width, height, false);
+        juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
+        for (int py = 0; py < height; ++py)
+            for (int px = 0; px < width; ++px)
             {
-                const double tx = (double) x / edgeWidth, ty = (double) y / edgeHeight;
+                const double x = (px + 0.5) / edgeDetail - 0.5, y = (py + 0.5) / edgeDetail - 0.5;
+                const double tx = x / edgeWidth, ty = y / edgeHeight;
                 // Distance inside each side's wandering border; the nearest side decides.
                 const double d = std::min({ x - margin - ragged * sides[0].at(ty), edgeWidth - 1 - x - margin - ragged * sides[1].at(ty),
                                             y - margin - ragged * sides[2].at(tx), edgeHeight - 1 - y - margin - ragged * sides[3].at(tx) });
-                // Brush marks run along the border: a streak per row near the left and right
-                // sides, per column near the top and bottom.
+                // Brush marks run along the border: along the rows near the left and right
+                // sides, along the columns near the top and bottom.
                 const bool nearSide = std::min(x, edgeWidth - 1 - x) < std::min(y, edgeHeight - 1 - y);
-                const double mark = streak[nearSide ? (size_t) y : (size_t) edgeHeight + (size_t) x];
-                const double shift = (mark - 0.5) * look.markLength * 0.5;
-                const double v = (d + shift) / (margin * 0.35) * 255.0 + 128.0;
-                const auto g = toByte(v);
-                image.setPixelAt(x, y, juce::Colour(g, g, g));
+                const double mark = nearSide ? between(rowStreak, y) : between(columnStreak, x);
+                const double bristle = fine[nearSide ? (size_t) py : (size_t) height + (size_t) px];
+                const double shift = (mark - 0.5) * look.markLength * 0.5 + (bristle - 0.5) * look.markLength * 0.15;
+                const auto g = toByte((d + shift) / (margin * 0.35) * 255.0 + 128.0);
+                pixels.setPixelColour(px, py, juce::Colour(g, g, g));
             }
         return image;
     }

@@ -1,13 +1,16 @@
 // Grey support textures the kernels tile under a picture: the woven canvas of the oil styles, the
-// canvas and linen of the portrait styles, the paper fibres of the watercolour washes and the
-// newsprint whose fine relief the lit paper frames take. All wrap at their edges so tiles join
-// without a seam, and all come from fixed seeds so every build writes the same bytes.
+// canvas and linen of the portrait styles (relief textures, fine enough for a full-size picture),
+// the paper fibres of the watercolour washes and the newsprint whose fine relief the lit paper
+// frames take. All wrap at their edges so tiles join without a seam, and all come from fixed
+// seeds so every build writes the same bytes.
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <random>
 #include <vector>
 #include "ImageEncoding.h"
 #include "PackWriter.h"
+#include "ReliefTextures.h"
 
 namespace
 {
@@ -50,31 +53,6 @@ namespace
     // Raw engine output only: the standard distributions differ between libraries.
     double unitDraw(std::mt19937& random) { return (double) random() / 4294967296.0; }
 
-    // Over and under threads: each cell of the weave bulges along its own thread direction.
-    // Linen is the same weave in finer, more uneven threads.
-    juce::Image wovenCanvas(int threadWidth = 8, uint32_t seed = 0x43616e76u, double roughness = 0.15)
-    {
-        constexpr int size = 256;
-        GreyTile tile(size);
-        std::mt19937 random(seed);
-        std::vector<double> thickness((size_t) (size / threadWidth * 2));
-        for (double& t : thickness)
-            t = 0.75 + 0.25 * unitDraw(random);
-
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-            {
-                const int column = x / threadWidth, row = y / threadWidth;
-                const bool warpOnTop = ((column + row) & 1) == 0;
-                const double along = (warpOnTop ? y % threadWidth : x % threadWidth) + 0.5;
-                const double across = (warpOnTop ? x % threadWidth : y % threadWidth) + 0.5;
-                const double t = thickness[(size_t) (warpOnTop ? column : size / threadWidth + row)];
-                const double bulge = std::sin(across / threadWidth * twoPi * 0.5) * (0.6 + 0.4 * std::sin(along / threadWidth * twoPi * 0.5));
-                tile.at(x, y) = bulge * t + roughness * unitDraw(random);
-            }
-        return tile.toImage();
-    }
-
     // Long, faint strands on an even ground, laid at random angles and wrapped at the edges.
     // Newsprint is the same pulp ground in many more, shorter fibres.
     juce::Image paperFibres(int strands = 1400, int shortest = 20, int lengthRange = 60, uint32_t seed = 0x46696272u)
@@ -101,10 +79,21 @@ namespace
         return tile.toImage();
     }
 
+    // Relief textures (ReliefTextures.h), made side by side: the oil painting's canvas, the
+    // portrait's canvas and its finer, more uneven linen.
+    std::future<Bytes> weave(int threadSpacing, double unevenness, uint32_t seed)
+    {
+        return std::async(std::launch::async, [=] {
+            // Threads about half as deep as the full range: canvas under paint, not a grid.
+            return reliefTextures::wovenCanvas({ 2048, (double) threadSpacing, unevenness, seed }).toPng(64, 192);
+        });
+    }
+
     const PackProducer supportTextures([](PackWriter& out) {
-        out.add("Oil_Effect_General", "Canvas.png", encodePng(wovenCanvas()));
-        out.add("Visagio_Effect_General", "Canvas_2.png", encodePng(wovenCanvas(8, 0x43616e32u)));
-        out.add("Visagio_Effect_General", "Canvas_3.png", encodePng(wovenCanvas(4, 0x4c696e33u, 0.35)));
+        auto oilCanvas = weave(12, 1.0, 0x43616e76u), canvas = weave(12, 0.6, 0x43616e32u), linen = weave(9, 1.0, 0x4c696e33u);
+        out.add("Oil_Effect_General", "Canvas.png", oilCanvas.get());
+        out.add("Visagio_Effect_General", "Canvas_2.png", canvas.get());
+        out.add("Visagio_Effect_General", "Canvas_3.png", linen.get());
         out.add("RozevPintora_Sumivo_General", "Fibers.png", encodePng(paperFibres()));
         out.add("Generic_Shared_Content", "Newsprint_t.png", encodePng(paperFibres(6000, 4, 12, 0x4e657773u)));
     });
