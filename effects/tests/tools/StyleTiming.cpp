@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <malloc.h>
@@ -90,22 +91,22 @@ namespace styletiming
             return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         }
 
-        // Peak resident memory since the last reset. Freed blocks that the allocator keeps count
-        // as resident, so they are handed back first; the kernel then resets the high-water mark
-        // to what is resident now when "5" is written to clear_refs, so each full-size render
-        // reports its own peak (the two pictures the table holds included).
+        // Freed blocks the allocator keeps count as resident: they are handed back first. Then
+        // the kernel resets the high-water mark to what is resident now when "5" is written to
+        // clear_refs, so what a render adds to it is that render's own.
         void resetPeakResident()
         {
             malloc_trim(0);
             std::ofstream("/proc/self/clear_refs") << "5";
         }
 
-        double peakResidentMegabytes()
+        // A "Vm…:" line of the process's status in megabytes.
+        double statusMegabytes(const char* field)
         {
             std::ifstream status("/proc/self/status");
             for (std::string line; std::getline(status, line);)
-                if (line.rfind("VmHWM:", 0) == 0)
-                    return std::stod(line.substr(6)) / 1024.0; // kilobytes
+                if (line.rfind(field, 0) == 0)
+                    return std::stod(line.substr(std::strlen(field))) / 1024.0; // kilobytes
             return 0.0;
         }
 
@@ -243,12 +244,15 @@ namespace styletiming
             double milliseconds = 0.0, peakMegabytes = 0.0;
         };
 
-        // A save renders once on a fresh copy of the style: nothing is cached at that size.
+        // A save renders once on a fresh copy of the style: nothing is cached at that size. Its
+        // peak is what it added to the memory resident before it (what earlier styles keep in
+        // the process's caches is not its own).
         FullSizeRun fullSizeRun(const juce::String& name, SxImageRgbaBytes& input, int64_t seed,
                                 const Decoration& decoration)
         {
             resetPeakResident();
             FullSizeRun run;
+            const double residentBefore = statusMegabytes("VmRSS:");
             {
                 const std::unique_ptr<Layer> style = makeDecoratedStyle(name, seed, input, decoration);
                 RenderRequest request = requestFor(input, true);
@@ -258,7 +262,7 @@ namespace styletiming
                     style->endFullSizeRender(&input, &input);
                 });
             }
-            run.peakMegabytes = peakResidentMegabytes();
+            run.peakMegabytes = std::max(0.0, statusMegabytes("VmHWM:") - residentBefore);
             return run;
         }
 
@@ -383,7 +387,7 @@ namespace styletiming
         }
 
         std::printf("%-28s %10s %10s %8s %10s %9s %9s %10s %9s\n", "style", "change ms", "worst ms", "controls",
-                    "full ms", "full MP/s", "peak MB", "whole ms", "whole MB");
+                    "full ms", "full MP/s", "render MB", "whole ms", "whole MB");
         for (const juce::String& name : names)
         {
             printRow(name.toRawUTF8(), name, *preview, *full, seed, {}, &whole);
