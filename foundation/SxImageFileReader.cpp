@@ -123,27 +123,37 @@ namespace
         }
     }
 
+    // A JPEG decodes straight into the document's pixels; a PNG through a toolkit image.
+    bool decodeIntoDocument(const juce::MemoryBlock& bytes, SxOpenedImageFile& result)
+    {
+        if (SxJpegImageFormat::hasSignature(bytes.getData(), bytes.getSize()))
+        {
+            result.image.reset(SxJpegImageFormat::decodeToImage(bytes.getData(), bytes.getSize(), result.metadata));
+            return result.image != nullptr;
+        }
+        const juce::Image decoded = decodeToolkitImage(bytes.getData(), bytes.getSize());
+        if (! decoded.isValid())
+            return false;
+        result.image.reset(new SxImageRgbaBytes(decoded));
+        if (const juce::NamedValueSet* properties = decoded.getProperties())
+            result.metadata = *properties;
+        return true;
+    }
+
     SxOpenedImageFile openByContent(const juce::File& file)
     {
         juce::MemoryBlock bytes;
         if (! file.loadFileAsData(bytes))
             return refused("\"" + file.getFileName() + "\" cannot be read.");
 
-        const juce::Image decoded = decodeToolkitImage(bytes.getData(), bytes.getSize());
-        if (! decoded.isValid())
+        SxOpenedImageFile result;
+        if (! decodeIntoDocument(bytes, result))
         {
             const PictureSize size = probeSize(bytes);
             return refused(size.tooLargeToStore() ? tooLargeMessage(file, size) : unreadableMessage(file));
         }
-
-        SxOpenedImageFile result;
-        result.image.reset(new SxImageRgbaBytes(decoded));
-        if (const juce::NamedValueSet* properties = decoded.getProperties())
-        {
-            result.metadata = *properties;
-            result.resolutionX = (double) properties->getWithDefault("resX", SxOpenedImageFile::defaultDotsPerInch);
-            result.resolutionY = (double) properties->getWithDefault("resY", SxOpenedImageFile::defaultDotsPerInch);
-        }
+        result.resolutionX = (double) result.metadata.getWithDefault("resX", SxOpenedImageFile::defaultDotsPerInch);
+        result.resolutionY = (double) result.metadata.getWithDefault("resY", SxOpenedImageFile::defaultDotsPerInch);
         if (isJpegName(file))
             applyExif(result, bytes, file);
         return result;

@@ -1,5 +1,7 @@
 #include "SxImageLoaderFormats.h"
+#include <algorithm>
 #include <csetjmp>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -7,6 +9,7 @@
 #include <jerror.h>
 #include <png.h>
 #include "SxImageCodec.h"
+#include "SxImageRgbaBytes.h"
 #include "SxImageWriter.h"
 
 // Both codecs report fatal errors by a long jump. Each function below that sets a jump target
@@ -77,7 +80,7 @@ namespace
         JpegErrorState errors {};
     };
 
-    bool readJpegHeader(JpegDecompressor& jpeg, const void* data, size_t size)
+    bool readJpegHeader(JpegDecompressor& jpeg, const void* data, size_t size, J_COLOR_SPACE outputSpace)
     {
         if (setjmp(jpeg.errors.jump) != 0)
             return false;
@@ -90,8 +93,40 @@ namespace
         if (! fitsPictureLimits(jpeg.info.image_width, jpeg.info.image_height))
             return false;
 
-        jpeg.info.out_color_space = JCS_RGB;
+        jpeg.info.out_color_space = outputSpace;
         return jpeg_start_decompress(&jpeg.info) != 0;
+    }
+
+    // Straight into the program's rows: libjpeg-turbo writes alpha 255, red, green, blue itself,
+    // several rows a call, so nothing is converted or copied afterwards.
+    bool readJpegRowsInto(JpegDecompressor& jpeg, SxImageRgbaBytes& image)
+    {
+        if (setjmp(jpeg.errors.jump) != 0)
+            return false;
+
+        JSAMPROW rows[16];
+        while (jpeg.info.output_scanline < jpeg.info.output_height)
+        {
+            const int first = (int) jpeg.info.output_scanline;
+            const int count = std::min<int>(16, image.height - first);
+            for (int i = 0; i < count; ++i)
+                rows[i] = image.getLinePointer(first + i);
+            if (jpeg_read_scanlines(&jpeg.info, rows, (JDIMENSION) count) == 0 || jpeg.errors.truncated)
+                return false;
+        }
+        jpeg_finish_decompress(&jpeg.info);
+        return ! jpeg.errors.truncated;
+    }
+
+    void setJpegProperties(const jpeg_decompress_struct& info, juce::NamedValueSet& properties)
+    {
+        properties.set("originalImageHadAlpha", false);
+        if (info.X_density > 1 && info.Y_density > 1)
+        {
+            const double scale = info.density_unit == 2 ? centimetresPerInch : 1.0;
+            properties.set("resX", info.X_density * scale);
+            properties.set("resY", info.Y_density * scale);
+        }
     }
 
     bool readJpegScanlines(JpegDecompressor& jpeg, const juce::Image::BitmapData& pixels)
@@ -249,7 +284,7 @@ juce::Image SxJpegImageFormat::decode(const void* data, size_t size)
     try
     {
         JpegDecompressor jpeg;
-        if (! readJpegHeader(jpeg, data, size))
+        if (! readJpegHeader(jpeg, data, size, JCS_RGB))
             return {};
 
         juce::Image image(juce::Image::RGB, (int) jpeg.info.output_width, (int) jpeg.info.output_height, false);
@@ -258,18 +293,36 @@ juce::Image SxJpegImageFormat::decode(const void* data, size_t size)
             if (! readJpegScanlines(jpeg, pixels))
                 return {};
         }
-
-        image.getProperties()->set("originalImageHadAlpha", false);
-        if (jpeg.info.X_density > 1 && jpeg.info.Y_density > 1)
-        {
-            const double scale = jpeg.info.density_unit == 2 ? centimetresPerInch : 1.0;
-            setResolution(image, jpeg.info.X_density * scale, jpeg.info.Y_density * scale);
-        }
+        setJpegProperties(jpeg.info, *image.getProperties());
         return image;
     }
     catch (const std::bad_alloc&)
     {
         return {};
+    }
+}
+
+SxImageRgbaBytes* SxJpegImageFormat::decodeToImage(const void* data, size_t size, juce::NamedValueSet& properties)
+{
+    if (! hasSignature(data, size))
+        return nullptr;
+
+    try
+    {
+        JpegDecompressor jpeg;
+        if (! readJpegHeader(jpeg, data, size, JCS_EXT_ARGB))
+            return nullptr;
+
+        SxHeldImage<SxImageRgbaBytes> image(
+            new SxImageRgbaBytes((int) jpeg.info.output_width, (int) jpeg.info.output_height));
+        if (! readJpegRowsInto(jpeg, *image))
+            return nullptr;
+        setJpegProperties(jpeg.info, properties);
+        return image.release();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
     }
 }
 

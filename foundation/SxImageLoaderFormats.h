@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <juce_graphics/juce_graphics.h>
 
+class SxImageRgbaBytes;
+
 // The JPEG and PNG decoders the program reads images with. The toolkit's own decoders, built
 // on the system libraries, let the codecs carry on after a fatal error (a truncated or damaged
 // file gives uninitialised rows, or crashes); these stop at the first fatal error and give a
@@ -25,6 +27,9 @@ public:
 
     static bool hasSignature(const void* data, size_t size) noexcept;
     static juce::Image decode(const void* data, size_t size);
+    // The same pixels straight into the program's image (alpha 255), without a toolkit image
+    // between; the properties a decoded image would carry go into properties. Null on failure.
+    static SxImageRgbaBytes* decodeToImage(const void* data, size_t size, juce::NamedValueSet& properties);
 };
 
 class SxPngImageFormat : public juce::ImageFileFormat

@@ -1,6 +1,8 @@
 #include "SxImageWriter.h"
 #include "SxReplacingFile.h"
 #include <cerrno>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csetjmp>
 #include <cstdarg>
@@ -13,6 +15,7 @@
 #include <png.h>
 #include <tiffio.h>
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 #include "SxImageTypes.h"
 #include "SxTiffFile.h"
 
@@ -130,6 +133,20 @@ namespace SxImageWriter
 
         uint16_t jfifDensity(double dotsPerInch) { return (uint16_t) juce::roundToInt(dotsPerInch); }
 
+        // After the input's size and colour space are set: quality and the JFIF density.
+        void setJpegParameters(jpeg_compress_struct& info, Resolution resolution, int quality)
+        {
+            jpeg_set_defaults(&info);
+            jpeg_set_quality(&info, juce::jlimit(1, 100, quality), TRUE);
+
+            const bool densityFits = resolution.x >= 1.0 && resolution.x <= 65535.0
+                                     && resolution.y >= 1.0 && resolution.y <= 65535.0;
+            info.write_JFIF_header = TRUE;
+            info.density_unit = 1; // dots per inch
+            info.X_density = densityFits ? jfifDensity(resolution.x) : (uint16_t) defaultDotsPerInch;
+            info.Y_density = densityFits ? jfifDensity(resolution.y) : (uint16_t) defaultDotsPerInch;
+        }
+
         bool compressJpeg(JpegCompressor& jpeg, const RowSource& rows, Resolution resolution, int quality)
         {
             if (setjmp(jpeg.errors.jump) != 0)
@@ -141,15 +158,7 @@ namespace SxImageWriter
             jpeg.info.image_height = (JDIMENSION) rows.height;
             jpeg.info.input_components = 3;
             jpeg.info.in_color_space = JCS_RGB;
-            jpeg_set_defaults(&jpeg.info);
-            jpeg_set_quality(&jpeg.info, juce::jlimit(1, 100, quality), TRUE);
-
-            const bool densityFits = resolution.x >= 1.0 && resolution.x <= 65535.0
-                                     && resolution.y >= 1.0 && resolution.y <= 65535.0;
-            jpeg.info.write_JFIF_header = TRUE;
-            jpeg.info.density_unit = 1; // dots per inch
-            jpeg.info.X_density = densityFits ? jfifDensity(resolution.x) : (uint16_t) defaultDotsPerInch;
-            jpeg.info.Y_density = densityFits ? jfifDensity(resolution.y) : (uint16_t) defaultDotsPerInch;
+            setJpegParameters(jpeg.info, resolution, quality);
             jpeg_start_compress(&jpeg.info, TRUE);
 
             for (int y = 0; y < rows.height; ++y)
@@ -161,6 +170,50 @@ namespace SxImageWriter
             }
             jpeg_finish_compress(&jpeg.info);
             return ! jpeg.destination.failed;
+        }
+
+        // An opaque picture over white is itself: libjpeg-turbo reads the program's alpha, red,
+        // green, blue rows as they are, many a call, and converts them to YCbCr with the same
+        // arithmetic as from RGB, so the file is the same bytes without a copy of each row.
+        bool compressOpaqueJpeg(JpegCompressor& jpeg, const SxImageRgbaBytes& image, Resolution resolution, int quality)
+        {
+            if (setjmp(jpeg.errors.jump) != 0)
+                return false;
+
+            jpeg_create_compress(&jpeg.info);
+            jpeg.info.dest = &jpeg.destination.manager;
+            jpeg.info.image_width = (JDIMENSION) image.width;
+            jpeg.info.image_height = (JDIMENSION) image.height;
+            jpeg.info.input_components = 4;
+            jpeg.info.in_color_space = JCS_EXT_ARGB;
+            setJpegParameters(jpeg.info, resolution, quality);
+            jpeg_start_compress(&jpeg.info, TRUE);
+
+            constexpr int rowsPerCall = 16;
+            JSAMPROW batch[rowsPerCall];
+            while (jpeg.info.next_scanline < jpeg.info.image_height)
+            {
+                const int first = (int) jpeg.info.next_scanline;
+                const int count = std::min(rowsPerCall, image.height - first);
+                for (int i = 0; i < count; ++i)
+                    batch[i] = image.getLinePointer(first + i);
+                jpeg_write_scanlines(&jpeg.info, batch, (JDIMENSION) count);
+            }
+            jpeg_finish_compress(&jpeg.info);
+            return ! jpeg.destination.failed;
+        }
+
+        bool isOpaque(const SxImageRgbaBytes& image)
+        {
+            std::atomic<bool> opaque { true };
+            sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+                const uint8_t* pixel = image.getLinePointer(firstRow);
+                const uint8_t* end = pixel + (size_t) (endRow - firstRow) * (size_t) image.width * pixelBytes;
+                for (; pixel < end && opaque.load(std::memory_order_relaxed); pixel += pixelBytes)
+                    if (pixel[0] != 255)
+                        opaque = false;
+            });
+            return opaque;
         }
 
         //==============================================================================
@@ -229,16 +282,16 @@ namespace SxImageWriter
             return rows.width > 0 && rows.height > 0 && rows.readRow != nullptr;
         }
 
-        bool writeByType(FileType type, const RowSource& rows, const juce::File& file, Resolution resolution)
+        bool writeByType(FileType type, const SxImageRgbaBytes& image, const juce::File& file, Resolution resolution)
         {
             if (type == FileType::tiff)
-                return writeTiffFile(rows, file, resolution);
+                return writeTiffFile(rowsOf(image), file, resolution);
 
             juce::FileOutputStream output(file, 16384);
             if (! output.openedOk())
                 return false;
-            const bool written = type == FileType::png ? writePng(rows, output, resolution)
-                                                       : writeJpeg(rows, output, resolution);
+            const bool written = type == FileType::png ? writePng(rowsOf(image), output, resolution)
+                                                       : writeJpeg(image, output, resolution);
             output.flush();
             return written && output.getStatus().wasOk();
         }
@@ -302,6 +355,21 @@ namespace SxImageWriter
             jpeg.argb.resize((size_t) rows.width * pixelBytes);
             jpeg.rgb.resize((size_t) rows.width * 3);
             return compressJpeg(jpeg, rows, resolution, quality);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+    }
+
+    bool writeJpeg(const SxImageRgbaBytes& image, juce::OutputStream& output, Resolution resolution, int quality)
+    {
+        if (image.isEmpty() || ! isOpaque(image))
+            return writeJpeg(rowsOf(image), output, resolution, quality);
+        try
+        {
+            JpegCompressor jpeg(output);
+            return compressOpaqueJpeg(jpeg, image, resolution, quality);
         }
         catch (const std::bad_alloc&)
         {
@@ -380,7 +448,7 @@ namespace SxImageWriter
         if (! replacing.isReady())
             return { false, replacing.describeFailure() };
         errno = 0;
-        if (! writeByType(type, rowsOf(image), replacing.getTemporaryFile(), resolution))
+        if (! writeByType(type, image, replacing.getTemporaryFile(), resolution))
         {
             replacing.noteWriteError(errno);
             return { false, replacing.describeFailure() };

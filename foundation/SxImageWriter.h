@@ -44,6 +44,9 @@ namespace SxImageWriter
     // rounded, 72 × 72 when either is below 1 or above 65535. Quality 1 … 100.
     bool writeJpeg(const RowSource& rows, juce::OutputStream& output, Resolution resolution,
                    int quality = defaultJpegQuality);
+    // The same file from the program's image; an opaque one is encoded from its rows directly.
+    bool writeJpeg(const SxImageRgbaBytes& image, juce::OutputStream& output, Resolution resolution,
+                   int quality = defaultJpegQuality);
     // 8-bit RGBA; pHYs = round(dpi × 39.3701) per metre, 72 dpi where a value is not positive.
     bool writePng(const RowSource& rows, juce::OutputStream& output, Resolution resolution);
     // 8-bit RGBA with the fourth sample marked as unassociated alpha, uncompressed, one scan line

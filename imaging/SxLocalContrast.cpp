@@ -1,6 +1,7 @@
 #include "SxLocalContrast.h"
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 #include "SxImageRgbaBytes.h"
 #include "SxLocalContrastSeries.h"
@@ -29,18 +30,35 @@ namespace
         }
     };
 
+    // The output columns [left, right] of a block and the columns their windows read.
+    struct ColumnBlock
+    {
+        int left, right;       // output columns
+        int firstRead, endRead; // [firstRead, endRead) summed
+    };
+
+    ColumnBlock columnBlock(int left, int right, int width, int halfWidth) noexcept
+    {
+        const int lastCentre = width - 1 - halfWidth;
+        return { left, right, std::clamp(left, halfWidth, lastCentre) - halfWidth,
+                 std::clamp(right, halfWidth, lastCentre) + halfWidth + 1 };
+    }
+
     // Window sums of two fields whose windows near the border are the nearest full window
-    // inside the image. Column sums follow the vertical window from row to row; a running
-    // sum of them gives each row's horizontal windows.
+    // inside the image, for the output columns of one block. Column sums follow the vertical
+    // window from row to row; a running sum of them gives each row's horizontal windows. A
+    // column sum is at most the window's height times 2^20: in 32 bits while the window is
+    // under 2048 rows, else in 64.
+    template <typename ColumnSum>
     class WindowSums
     {
     public:
         // Starts at the vertical window of output row `firstRow`.
-        WindowSums(const std::vector<uint8_t>& luma, int width, int height, LocalContrastWindow window, const PhaseTables& t,
-                   int firstRow)
-            : y(luma), w(width), h(height), hw(window.halfWidth), hh(window.halfHeight), tables(t),
-              columnCos((size_t) width, 0), columnSin((size_t) width, 0),
-              current(std::clamp(firstRow, hh, h - 1 - hh))
+        WindowSums(const uint8_t* luma, int width, int height, LocalContrastWindow window, const PhaseTables& t,
+                   ColumnBlock columns, int firstRow)
+            : y(luma), w(width), h(height), hw(window.halfWidth), hh(window.halfHeight), tables(t), block(columns),
+              columnCos((size_t) (columns.endRead - columns.firstRead), 0),
+              columnSin((size_t) (columns.endRead - columns.firstRead), 0), current(std::clamp(firstRow, hh, h - 1 - hh))
         {
             for (int row = current - hh; row <= current + hh; ++row)
                 addRow(row, 1);
@@ -58,48 +76,70 @@ namespace
             }
         }
 
-        // The window averages of the cosine and sine fields along the current row.
-        void rowAverages(std::vector<double>& cosAverage, std::vector<double>& sinAverage) const
+        // The window sums of the cosine and sine fields along the current row, for the block's
+        // output columns (index 0 is its left column).
+        void rowSums(std::vector<int64_t>& sumsCos, std::vector<int64_t>& sumsSin) const
         {
-            const double area = (double) (2 * hw + 1) * (double) (2 * hh + 1) * fieldUnit;
+            const auto column = [this](int x) { return (size_t) (x - block.firstRead); };
+            int centre = std::clamp(block.left, hw, w - 1 - hw);
             int64_t sumCos = 0, sumSin = 0;
-            for (int x = 0; x <= 2 * hw; ++x)
+            for (int x = centre - hw; x <= centre + hw; ++x)
             {
-                sumCos += columnCos[(size_t) x];
-                sumSin += columnSin[(size_t) x];
+                sumCos += columnCos[column(x)];
+                sumSin += columnSin[column(x)];
             }
-            int centre = hw;
-            for (int x = 0; x < w; ++x)
+            for (int x = block.left; x <= block.right; ++x)
             {
                 const int wanted = std::clamp(x, hw, w - 1 - hw);
                 if (wanted > centre)
                 {
-                    sumCos += columnCos[(size_t) (centre + hw + 1)] - columnCos[(size_t) (centre - hw)];
-                    sumSin += columnSin[(size_t) (centre + hw + 1)] - columnSin[(size_t) (centre - hw)];
+                    // In 64 bits: two 32-bit column sums of opposite sign differ by up to 2^32.
+                    sumCos += (int64_t) columnCos[column(centre + hw + 1)] - columnCos[column(centre - hw)];
+                    sumSin += (int64_t) columnSin[column(centre + hw + 1)] - columnSin[column(centre - hw)];
                     centre = wanted;
                 }
-                cosAverage[(size_t) x] = (double) sumCos / area;
-                sinAverage[(size_t) x] = (double) sumSin / area;
+                sumsCos[(size_t) (x - block.left)] = sumCos;
+                sumsSin[(size_t) (x - block.left)] = sumSin;
             }
         }
 
     private:
+        // Adding and taking away are separate loops over plain arrays, so each is a vector loop.
         void addRow(int row, int sign)
         {
-            const uint8_t* levels = y.data() + (size_t) row * (size_t) w;
-            for (int x = 0; x < w; ++x)
-            {
-                columnCos[(size_t) x] += sign * tables.cosine[levels[x]];
-                columnSin[(size_t) x] += sign * tables.sine[levels[x]];
-            }
+            const uint8_t* levels = y + (size_t) row * (size_t) w + block.firstRead;
+            ColumnSum* cosines = columnCos.data();
+            ColumnSum* sines = columnSin.data();
+            const int count = block.endRead - block.firstRead;
+            if (sign > 0)
+                for (int x = 0; x < count; ++x)
+                {
+                    cosines[x] += (ColumnSum) tables.cosine[levels[x]];
+                    sines[x] += (ColumnSum) tables.sine[levels[x]];
+                }
+            else
+                for (int x = 0; x < count; ++x)
+                {
+                    cosines[x] -= (ColumnSum) tables.cosine[levels[x]];
+                    sines[x] -= (ColumnSum) tables.sine[levels[x]];
+                }
         }
 
-        const std::vector<uint8_t>& y;
+        const uint8_t* y;
         const int w, h, hw, hh;
         const PhaseTables& tables;
-        std::vector<int64_t> columnCos, columnSin;
+        const ColumnBlock block;
+        std::vector<ColumnSum> columnCos, columnSin;
         int current;
     };
+
+    // floor(v) for |v| below 2^31, without the library call: truncation, one down for negatives
+    // that were not whole.
+    inline int32_t floorToInt(double v) noexcept
+    {
+        const auto t = (int32_t) v;
+        return (double) t > v ? t - 1 : t;
+    }
 
     // Calls body(first, end) for the pixel indices of bands of whole rows, in parallel.
     template <typename Body>
@@ -110,9 +150,10 @@ namespace
         });
     }
 
-    std::vector<uint8_t> lumaPlane(const SxImageRgbaBytes& image)
+    // Left uninitialised: every byte is written by the bands, each on the core that uses it first.
+    std::unique_ptr<uint8_t[]> lumaPlane(const SxImageRgbaBytes& image)
     {
-        std::vector<uint8_t> luma((size_t) image.width * (size_t) image.height);
+        std::unique_ptr<uint8_t[]> luma(new uint8_t[(size_t) image.width * (size_t) image.height]);
         forEachPixelBand(image.width, image.height, [&](size_t first, size_t end) {
             const uint8_t* p = image.getLinePointer(0) + first * 4;
             for (size_t i = first; i < end; ++i, p += 4)
@@ -124,25 +165,37 @@ namespace
     // acc += 16320 · a_k · (sin θ(Y) · C − cos θ(Y) · S): the window average of sin(ω (Y_p − Y_q)),
     // for the output rows [firstRow, endRow). The window sums are exact integers, so a band
     // that starts its own sums gives the same values as one pass from the top.
-    void accumulateTerm(const std::vector<uint8_t>& luma, int width, int height, LocalContrastWindow window,
-                        const PhaseTables& tables, double coefficient, std::vector<int32_t>& acc, int firstRow,
-                        int endRow)
+    template <typename ColumnSum>
+    void accumulateTerm(const uint8_t* luma, int width, int height, LocalContrastWindow window, const PhaseTables& tables,
+                        double coefficient, int32_t* acc, ColumnBlock columns, int firstRow, int endRow)
     {
-        WindowSums sums(luma, width, height, window, tables, firstRow);
-        std::vector<double> cosAverage((size_t) width), sinAverage((size_t) width);
+        WindowSums<ColumnSum> sums(luma, width, height, window, tables, columns, firstRow);
+        const int count = columns.right - columns.left + 1;
+        std::vector<int64_t> sumsCos((size_t) count), sumsSin((size_t) count);
+        const double area = (double) (2 * window.halfWidth + 1) * (double) (2 * window.halfHeight + 1) * fieldUnit;
         const double gain = accumulatorOffset * coefficient / fieldUnit;
         for (int row = firstRow; row < endRow; ++row)
         {
             sums.moveTo(row);
-            sums.rowAverages(cosAverage, sinAverage);
-            const size_t first = (size_t) row * (size_t) width;
-            for (int x = 0; x < width; ++x)
+            sums.rowSums(sumsCos, sumsSin);
+            const size_t first = (size_t) row * (size_t) width + (size_t) columns.left;
+            const uint8_t* levels = luma + first;
+            int32_t* out = acc + first;
+            for (int x = 0; x < count; ++x)
             {
-                const uint8_t level = luma[first + (size_t) x];
-                const double product = tables.sine[level] * cosAverage[(size_t) x] - tables.cosine[level] * sinAverage[(size_t) x];
-                acc[first + (size_t) x] += (int32_t) std::floor(gain * product + 0.5);
+                const double cosAverage = (double) sumsCos[(size_t) x] / area;
+                const double sinAverage = (double) sumsSin[(size_t) x] / area;
+                const uint8_t level = levels[x];
+                const double product = tables.sine[level] * cosAverage - tables.cosine[level] * sinAverage;
+                out[x] += floorToInt(gain * product + 0.5);
             }
         }
+    }
+
+    // 32-bit column sums while a window's column of 2^20 units fits them.
+    bool columnSumsFit32(LocalContrastWindow window) noexcept
+    {
+        return (int64_t) (2 * window.halfHeight + 1) * (int64_t) fieldUnit < ((int64_t) 1 << 31);
     }
 }
 
@@ -169,8 +222,8 @@ void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sam
     const int terms = termScale > 0.0f ? (int) std::min(termScale * 15.0f, 1.0e4f) : 0;
     const std::vector<double> a = localcontrast::seriesCoefficients(terms, alpha, passFactor, (double) smootherScale * 100.0);
 
-    const std::vector<uint8_t> luma = lumaPlane(image);
-    std::vector<int32_t> acc(luma.size());
+    const std::unique_ptr<uint8_t[]> luma = lumaPlane(image);
+    const std::unique_ptr<int32_t[]> acc(new int32_t[(size_t) width * (size_t) height]);
     const int offset = (int) (accumulatorOffset * passFactor);
     forEachPixelBand(width, height, [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i)
@@ -181,11 +234,25 @@ void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sam
     for (size_t k = 1; k <= a.size(); ++k)
         tables.emplace_back((int) k);
     // Each band starts the window sums of its first row, which costs a window's height of rows:
-    // bands are at least that high, so the start costs at most as much as the band itself.
+    // bands are at least that high, so the start costs at most as much as the band itself. So
+    // few bands leave cores idle: the columns are cut into blocks too, each at least four
+    // half-windows wide so the columns its windows read beyond its own stay a small share.
     const int bandRows = sx::rowBandHeight(width, 2 * window.halfHeight + 1);
-    sx::forEachRowBand(height, bandRows, [&](int firstRow, int endRow) {
+    const int bands = (height + bandRows - 1) / bandRows;
+    const int blocks = std::clamp(width / std::max(4 * window.halfWidth, 1), 1, std::max(1, 64 / bands));
+    const bool narrowSums = columnSumsFit32(window);
+    sx::forEachIndex(bands * blocks, [&](int index) {
+        const int band = index / blocks, block = index % blocks;
+        const int firstRow = band * bandRows, endRow = std::min(firstRow + bandRows, height);
+        const ColumnBlock columns = columnBlock((int) ((int64_t) width * block / blocks),
+                                                (int) ((int64_t) width * (block + 1) / blocks) - 1, width, window.halfWidth);
         for (size_t k = 0; k < a.size(); ++k)
-            accumulateTerm(luma, width, height, window, tables[k], a[k], acc, firstRow, endRow);
+            if (narrowSums)
+                accumulateTerm<int32_t>(luma.get(), width, height, window, tables[k], a[k], acc.get(), columns, firstRow,
+                                        endRow);
+            else
+                accumulateTerm<int64_t>(luma.get(), width, height, window, tables[k], a[k], acc.get(), columns, firstRow,
+                                        endRow);
     });
 
     forEachPixelBand(width, height, [&](size_t first, size_t end) {

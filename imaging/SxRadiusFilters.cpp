@@ -43,6 +43,53 @@ namespace
         return q;
     }
 
+#if defined(__SSE2__)
+    // A window's sum of one channel in a signed 32-bit lane: true while the largest window
+    // (clipped to the image) times 255 stays below 2^31.
+    inline bool fourChannelSumsFit(int w, int h, int r) noexcept
+    {
+        const int64_t across = std::min<int64_t>(2 * (int64_t) r + 1, w), down = std::min<int64_t>(2 * (int64_t) r + 1, h);
+        return across * down * 255 < ((int64_t) 1 << 31);
+    }
+
+    // One output row of the four-channel blur from the column sums: the four channels' window
+    // sums side by side in one register, each average the quotient of a double division,
+    // truncated. Sums and counts are below 2^31, so the division's rounding can never carry a
+    // quotient across a whole number: the truncation is the exact integer quotient.
+    void averageRowOfFour(const uint32_t* columnSums, int firstColumn, int w, int r, int rowsInside, int left, int right,
+                          uint8_t* target)
+    {
+        const auto column = [&](int x) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(columnSums + (size_t) (x - firstColumn) * 4));
+        };
+        __m128i sums = _mm_setzero_si128();
+        for (int x = std::max(left - r, 0); x <= std::min(left + r - 1, w - 1); ++x)
+            sums = _mm_add_epi32(sums, column(x));
+
+        int lastCount = 0;
+        __m128d count = _mm_set1_pd(1.0);
+        for (int x = left; x <= right; ++x, target += 4)
+        {
+            if (x + r < w)
+                sums = _mm_add_epi32(sums, column(x + r));
+            if (x > left && x - r - 1 >= 0)
+                sums = _mm_sub_epi32(sums, column(x - r - 1));
+            const int pixels = rowsInside * countInside(x, r, w);
+            if (pixels != lastCount)
+            {
+                lastCount = pixels;
+                count = _mm_set1_pd((double) pixels);
+            }
+            const __m128d low = _mm_div_pd(_mm_cvtepi32_pd(sums), count);
+            const __m128d high = _mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(sums, 0xEE)), count);
+            const __m128i quotients = _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(quotients, quotients), quotients);
+            const int packedBytes = _mm_cvtsi128_si32(bytes);
+            std::memcpy(target, &packedBytes, 4);
+        }
+    }
+#endif
+
     // Moving-average blur over the square window of half-size r, clipped to the w × h
     // extent, written only for the pixels of `out`. Column sums follow the vertical window
     // from row to row; a running sum of them follows the horizontal window along a row. The
@@ -54,10 +101,17 @@ namespace
         const int lastColumn = std::min(out.right + r, w - 1);
         std::vector<uint32_t> columnSums((size_t) (lastColumn - firstColumn + 1) * Channels, 0);
 
+        // Two loops rather than one choice per byte: each is a plain vector loop.
         const auto accumulateRow = [&](int y, bool add) {
             const uint8_t* pixel = source.row(y) + (size_t) firstColumn * Channels;
-            for (uint32_t& sum : columnSums)
-                sum = add ? sum + *pixel++ : sum - *pixel++;
+            uint32_t* sum = columnSums.data();
+            const size_t count = columnSums.size();
+            if (add)
+                for (size_t i = 0; i < count; ++i)
+                    sum[i] += pixel[i];
+            else
+                for (size_t i = 0; i < count; ++i)
+                    sum[i] -= pixel[i];
         };
 
         for (int y = std::max(out.top - r, 0); y <= std::min(out.top + r - 1, h - 1); ++y)
@@ -71,6 +125,15 @@ namespace
                 accumulateRow(y - r - 1, false);
 
             const int rowsInside = countInside(y, r, h);
+#if defined(__SSE2__)
+            if constexpr (Channels == 4)
+                if (fourChannelSumsFit(w, h, r))
+                {
+                    averageRowOfFour(columnSums.data(), firstColumn, w, r, rowsInside, out.left, out.right,
+                                     destination.row(y) + (size_t) out.left * 4);
+                    continue;
+                }
+#endif
             // Integer sums: adding and taking away a column is exact and cheaper than in doubles.
             std::array<int64_t, (size_t) Channels> sums {};
             const auto addColumn = [&](int x) {

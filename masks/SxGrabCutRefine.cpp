@@ -1,4 +1,5 @@
 #include "SxGrabCutRefine.h"
+#include <algorithm>
 #include <opencv2/imgproc.hpp>
 #include "SelectMaskData.h"
 #include "SelectMaskParams.h"
@@ -15,6 +16,21 @@ namespace
     // GrabCut's rectangle keeps one pixel clear on each side, and its colour models need a
     // few pixels to cluster: below this half size there is nothing to refine.
     constexpr int smallestHalfSide = 4;
+    // GrabCut's colour models and graph cut cost more than their pixels' worth: it runs at half
+    // size, but never on a longer side than this, so a stroke on a 13-megapixel photo costs what
+    // one on a screen-sized picture does. The mask is scaled back to the result's size.
+    constexpr int largestWorkingSide = 512;
+
+    struct WorkingSize
+    {
+        int width, height;
+    };
+
+    WorkingSize workingSize(int width, int height)
+    {
+        const double scale = std::min(0.5, (double) largestWorkingSide / (double) std::max(width, height));
+        return { (int) (scale * width), (int) (scale * height) };
+    }
 
     void prepareState(GrabCutState& state, int width, int height)
     {
@@ -52,7 +68,7 @@ namespace
 bool grabCutRefine(GrabCutState& state, const SxImageRgbaBytes& source, const SxImageAlphaByte& marks,
                    std::vector<SxBezierCurve>& curves, SxImageAlphaByte& result)
 {
-    const int halfWidth = (int) (0.5 * source.width), halfHeight = (int) (0.5 * source.height);
+    const auto [halfWidth, halfHeight] = workingSize(source.width, source.height);
     if (halfWidth < smallestHalfSide || halfHeight < smallestHalfSide || result.isEmpty() || marks.isEmpty())
         return false;
 

@@ -7,7 +7,7 @@ class SxImageRgbaBytes;
 class SxImageAlphaByte;
 struct SelectMaskParams;
 
-// What GrabCut keeps between the wizard's renders: the half-size image and labels and the
+// What GrabCut keeps between the wizard's renders: the working-size image and labels and the
 // two colour models, so a new mark refines the last result instead of starting over.
 struct GrabCutState
 {
@@ -20,7 +20,8 @@ struct GrabCutState
 
 // Turns the marks (255 sure foreground, 128 sure background) and the current outlines
 // (probable foreground inside them) into a mask with three GrabCut iterations at half size,
-// writes it into the result at the result's size and traces it into the curves.
+// or on a longer side of 512 for a larger photo, writes it into the result at the result's
+// size and traces it into the curves.
 // Returns false when OpenCV failed (the message goes to the standard output and the result
 // is built from the labels as they stand, so marks without any "on" mark give an empty mask)
 // or when the source is too small or the result empty; those two change nothing.

@@ -1,9 +1,11 @@
 // Opening a photograph as a document: the picture, its resolution and the refusals.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <tiffio.h>
 #include "ImageFileFixtures.h"
 #include "UniqueTempFolder.h"
 #include "SxImageFileReader.h"
+#include "SxImageLoaderFormats.h"
 #include "SxImageRgbaBytes.h"
 #include "SxImageWriter.h"
 
@@ -149,6 +151,26 @@ TEST_F(OpeningForDocument, DecoderPropertiesBecomeTheMetadata)
     ASSERT_TRUE(opened.isOk());
     EXPECT_TRUE(opened.metadata.contains("originalImageHadAlpha"));
     EXPECT_TRUE(opened.metadata.contains("resX"));
+}
+
+// A JPEG is decoded straight into the document's pixels: the same bytes as through the
+// toolkit image, on a size that is no whole number of blocks and with colour in every block.
+TEST_F(OpeningForDocument, AJpegOpensToTheSamePixelsAsThroughAToolkitImage)
+{
+    const juce::File file = folder.getChildFile("noisy.jpg");
+    ASSERT_TRUE(writeJpeg(file.getFullPathName().toStdString(), 37, 29, [](int x, int y) {
+        const uint32_t h = ((uint32_t) x * 73856093u) ^ ((uint32_t) y * 19349663u);
+        return Rgb { (uint8_t) (h >> 3), (uint8_t) (x * 7), (uint8_t) (y * 9 + (h >> 11)) };
+    }));
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(file.loadFileAsData(bytes));
+    const SxImageRgbaBytes throughToolkit(decodeToolkitImage(bytes.getData(), bytes.getSize()));
+
+    const auto opened = openImageFileForDocument(file);
+    ASSERT_TRUE(opened.isOk());
+    ASSERT_EQ(opened.image->width, 37);
+    ASSERT_EQ(opened.image->height, 29);
+    EXPECT_EQ(std::memcmp(opened.image->data, throughToolkit.data, throughToolkit.getNumBytes()), 0);
 }
 
 TEST_F(OpeningForDocument, FilesThatAreNoUsablePictureGiveAMessage)

@@ -197,6 +197,34 @@ TEST(ImageWriter, JpegFlattensTransparencyOntoWhite)
     EXPECT_NEAR(pink.getBlue(), 127, 6);
 }
 
+// An opaque picture is encoded from its own rows; one with any other alpha goes over white row
+// by row. Either way the file holds the bytes the row-by-row encoder writes.
+TEST(ImageWriter, APictureEncodesToTheBytesOfTheRowByRowEncoder)
+{
+    struct Case
+    {
+        const char* what;
+        int alphaAtOnePixel;
+    };
+    const Case cases[] = { { "opaque", 255 }, { "one pixel not opaque", 254 }, { "one pixel clear", 0 } };
+    for (const auto& c : cases)
+    {
+        rgbatest::ImagePtr image(new SxImageRgbaBytes(37, 29));
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x)
+            {
+                const uint32_t h = ((uint32_t) x * 73856093u) ^ ((uint32_t) y * 19349663u);
+                image->setPixel(argb(255, (int) (h >> 3) & 255, x * 7, (y * 9 + (int) (h >> 11)) & 255), x, y);
+            }
+        image->setPixel(argb(c.alphaAtOnePixel, 10, 200, 30), 30, 20);
+
+        juce::MemoryOutputStream direct;
+        ASSERT_TRUE(SxImageWriter::writeJpeg(*image, direct, { 300, 300 })) << c.what;
+        const juce::MemoryBlock rowByRow = encode(writeJpegDefault, *image, { 300, 300 });
+        EXPECT_TRUE(direct.getMemoryBlock() == rowByRow) << c.what;
+    }
+}
+
 TEST(ImageWriter, TheFormatClassesWriteTheImagePropertiesResolution)
 {
     juce::Image picture(juce::Image::ARGB, 4, 4, true);

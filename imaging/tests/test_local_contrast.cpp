@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include "ImagingTestImages.h"
 #include "SxLocalContrast.h"
 #include "foundation/SxRowBands.h"
@@ -108,4 +109,57 @@ TEST(LocalContrast, BandsOnManyThreadsGiveTheOnePassResult)
     sx::runWithThreadLimit(1, [&] { equalizeLocalHistogram(one, one, 0.4375f, 0.6f, 1.0f, 0.15f, 0.0f); });
     equalizeLocalHistogram(image, image, 0.4375f, 0.6f, 1.0f, 0.15f, 0.0f);
     EXPECT_TRUE(samePixels(image, one));
+}
+
+TEST(LocalContrast, BandsAndColumnBlocksJoinWithoutSeams)
+{
+    // Wide enough to be cut into column blocks as well as row bands, at places that are not
+    // symmetric about the centre; the windows clamp alike at every border, so the result of
+    // the picture turned half round is the result turned half round, pixel for pixel.
+    const int w = 1200, h = 240;
+    SxImageRgbaBytes image(w, h), turned(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            uint8_t* p = image.getLinePointer(y) + x * 4;
+            p[0] = 255;
+            p[1] = (uint8_t) ((x * 13 + y * 7) % 256);
+            p[2] = (uint8_t) ((x * y) % 251);
+            p[3] = (uint8_t) ((y * 255) / h);
+            std::memcpy(turned.getLinePointer(h - 1 - y) + (w - 1 - x) * 4, p, 4);
+        }
+    equalizeLocalHistogram(image, image, 0.4375f, 0.6f, 1.0f, 0.15f, 0.0f);
+    equalizeLocalHistogram(turned, turned, 0.4375f, 0.6f, 1.0f, 0.15f, 0.0f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(std::memcmp(image.getLinePointer(y) + x * 4, turned.getLinePointer(h - 1 - y) + (w - 1 - x) * 4, 4), 0)
+                << x << ", " << y;
+}
+
+TEST(LocalContrast, WindowsOfOverAThousandRowsRankAsSmallerOnesDo)
+{
+    // Windows of 1085 rows on a large photograph: a column's sum of a term reaches 2^30, and
+    // two columns of opposite sign (levels 43 and 212, where the second term's sine is near −1
+    // and +1) differ by more than 2^31 as the window moves from one to the other. Every window
+    // holds about as much of either half, so the dark half ranks low and the bright half high.
+    const int side = 1100;
+    SxImageRgbaBytes image(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            uint8_t* p = image.getLinePointer(y) + x * 4;
+            p[0] = 255;
+            p[1] = p[2] = p[3] = x < side / 2 ? 43 : 212;
+        }
+    ASSERT_GE(localContrastWindow(side, side, 10.0f).halfHeight, 512);
+    equalizeLocalHistogram(image, image, 10.0f, 1.0f, 1.0f, 0.0f, 1.0f);
+    for (int y : { 0, side / 2, side - 1 })
+        for (int x = 0; x < side; ++x)
+        {
+            const int level = image.getLinePointer(y)[x * 4 + 1];
+            if (x < side / 2)
+                ASSERT_LT(level, 100) << x << ", " << y;
+            else
+                ASSERT_GT(level, 155) << x << ", " << y;
+        }
 }

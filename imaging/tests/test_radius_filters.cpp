@@ -136,4 +136,21 @@ TEST(BoxBlur, ALargeRadiusCutIntoColumnBlocksStillAveragesTheWindow)
     for (int y : { 0, 1, 119, 120, 130, 259 })
         for (int x : { 0, 239, 240, 241, 466, 467, 699, 700, 933, 934, 1160, 1399 })
             ASSERT_EQ(out.data[y * out.width + x], windowMean(mask, x, y, 120)) << x << ", " << y;
+
+    // Colour at the same radius: each channel the mean of its own window.
+    SxImageRgbaBytes image(1400, 260), colourOut(1400, 260), colourOneThread(1400, 260);
+    fillRandom(image, 4);
+    boxBlurColor(image, colourOut, 120.0f);
+    sx::runWithThreadLimit(1, [&] { boxBlurColor(image, colourOneThread, 120.0f); });
+    EXPECT_TRUE(samePixels(colourOut, colourOneThread));
+    for (int c = 0; c < 4; ++c)
+    {
+        SxImageAlphaByte channel(1400, 260);
+        for (int i = 0; i < 1400 * 260; ++i)
+            channel.data[i] = image.getLinePointer(0)[i * 4 + c];
+        for (int y : { 0, 120, 259 })
+            for (int x : { 0, 240, 241, 699, 934, 1399 })
+                ASSERT_EQ(colourOut.getLinePointer(y)[x * 4 + c], windowMean(channel, x, y, 120))
+                    << "channel " << c << " at " << x << ", " << y;
+    }
 }

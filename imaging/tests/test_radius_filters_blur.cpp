@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <limits>
 #include "ImagingTestImages.h"
 #include "SxImageLoader.h"
@@ -152,6 +154,80 @@ TEST(GaussianMaskBlur, KeepsFlatMasksAndSpreadsAnEdgeSymmetrically)
     EXPECT_LT(block.data[20 * 41 + 10], 255);
     EXPECT_EQ(block.data[20 * 41 + 10], block.data[20 * 41 + 30]);
     EXPECT_EQ(block.data[10 * 41 + 20], block.data[20 * 41 + 10]);
+}
+
+namespace
+{
+    // The mask blur by definition: the integer kernel of the radius (at most the mask's larger
+    // side) over each line, the end bytes repeated beyond the ends, the weighted sum divided by
+    // the total weight, rows after columns.
+    SxImageAlphaByte bruteForceGaussian(const SxImageAlphaByte& mask, float radius)
+    {
+        radius = std::min(radius, (float) std::max(mask.width, mask.height));
+        const double rho = std::abs((double) radius * (double) 1.35f) + 1.0;
+        const double logFloor = std::log(1.0 / 255.0);
+        const double sigma = std::sqrt(-rho * rho / (2.0 * logFloor));
+        const double s2 = 2.0 * sigma * sigma;
+        int n = (int) (2.0 * std::ceil(std::sqrt(-s2 * logFloor)));
+        n += n % 2 == 0;
+        const int half = n / 2;
+        std::vector<int64_t> weights;
+        int64_t total = 0;
+        for (int t = -half; t <= half; ++t)
+            total += weights.emplace_back(t == 0 ? 255 : (int64_t) (std::exp(-(double) t * t / s2) * 255.0));
+
+        const auto line = [&](auto read, auto write, int count) {
+            std::vector<uint8_t> out((size_t) count);
+            for (int i = 0; i < count; ++i)
+            {
+                int64_t sum = 0;
+                for (int t = -half; t <= half; ++t)
+                    sum += weights[(size_t) (t + half)] * read(std::clamp(i + t, 0, count - 1));
+                out[(size_t) i] = (uint8_t) (sum / total);
+            }
+            for (int i = 0; i < count; ++i)
+                write(i, out[(size_t) i]);
+        };
+        SxImageAlphaByte out(mask.width, mask.height);
+        std::copy_n(mask.data, (size_t) mask.width * mask.height, out.data);
+        for (int x = 0; x < out.width; ++x)
+            line([&](int y) { return out.data[y * out.width + x]; }, [&](int y, uint8_t v) { out.data[y * out.width + x] = v; },
+                 out.height);
+        for (int y = 0; y < out.height; ++y)
+            line([&](int i) { return out.data[y * out.width + i]; }, [&](int i, uint8_t v) { out.data[y * out.width + i] = v; },
+                 out.width);
+        return out;
+    }
+}
+
+// Noisy lines take the direct sum, flat ones the runs, a line of a few pixels the runs too:
+// every road gives the definition's bytes, at radii from below one to wider than the mask.
+TEST(GaussianMaskBlur, EveryPixelIsTheKernelsWeightedSumOfItsLine)
+{
+    struct Case
+    {
+        const char* what;
+        int width, height;
+        float radius;
+        bool noisy;
+    };
+    const Case cases[] = {
+        { "noise, radius 0.5", 61, 47, 0.5f, true },   { "noise, radius 3", 61, 47, 3.0f, true },
+        { "noise, radius 14", 130, 90, 14.0f, true },  { "noise wider than the mask", 37, 29, 60.0f, true },
+        { "blocks and noise", 90, 70, 6.0f, false },   { "five pixels wide", 5, 40, 4.0f, true },
+    };
+    for (const auto& c : cases)
+    {
+        SxImageAlphaByte mask(c.width, c.height);
+        fillRandom(mask, 11);
+        if (! c.noisy)
+            for (int y = 0; y < c.height; ++y)
+                if (y % 3 != 0) // two rows in three flat: their rows take the runs, columns the sum
+                    std::fill_n(mask.getLinePointer(y), c.width, (uint8_t) (y * 5));
+        const SxImageAlphaByte expected = bruteForceGaussian(mask, c.radius);
+        gaussianBlurAlphaInPlace(mask, c.radius);
+        EXPECT_TRUE(samePixels(mask, expected)) << c.what;
+    }
 }
 
 TEST(MaskGrowth, OnePixelGrowsACone)

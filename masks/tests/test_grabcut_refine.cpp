@@ -119,6 +119,43 @@ TEST(GrabCutRefine, MarksOnAPhotographSelectTheSubject)
     EXPECT_EQ(state.labels.cols, 100);
 }
 
+// A photo larger than a screen refines on a working picture of bounded size, not at half its
+// own: the labels are no longer than 512 on a side, and the mask, scaled back to the photo's
+// size, still selects the subject.
+TEST(GrabCutRefine, ALargePhotographRefinesOnABoundedWorkingPicture)
+{
+    const float s = 6.0f; // 1440 × 1080
+    const int w = (int) (width * s), h = (int) (height * s);
+    const auto photo = subjectPicture(w, h, cx * s, cy * s, rx * s, ry * s);
+    SxImageAlphaByte marks(w, h);
+    HardBrush brush(9 * s);
+    for (int i = 0; i < 48; ++i)
+    {
+        const double a = i * 2.0 * M_PI / 48.0;
+        for (const double ring : { 0.3, 0.6, 0.85 })
+            stampBrushValue(marks, PathPoint(cx * s + (float) (ring * s * rx * std::cos(a)), cy * s + (float) (ring * s * ry * std::sin(a))),
+                            255, brush);
+        stampBrushValue(marks, PathPoint(cx * s + (float) (1.3 * s * rx * std::cos(a)), cy * s + (float) (1.3 * s * ry * std::sin(a))),
+                        128, brush);
+    }
+
+    GrabCutState state;
+    std::vector<SxBezierCurve> curves;
+    SxImageAlphaByte result(w, h);
+    ASSERT_TRUE(grabCutRefine(state, *photo, marks, curves, result));
+    EXPECT_EQ(state.labels.cols, 512);
+    EXPECT_EQ(state.labels.rows, 384);
+
+    SxImageAlphaByte truth(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            truth.getLinePointer(y)[x] = insideSubject((int) ((float) x / s), (int) ((float) y / s)) ? 255 : 0;
+    // The outline is about 340 × 6 pixels long; a working pixel is almost three of the photo's.
+    const int outline = 340 * 6;
+    EXPECT_LT(differingPixels(result, truth), 6 * outline);
+    EXPECT_GT(countValue(result, 255), countValue(truth, 255) * 9 / 10);
+}
+
 TEST(GrabCutRefine, HalvingKeepsOnlyRealMarkValues)
 {
     // The rims of "on" marks would average to the "off" value; an odd size puts the half-size

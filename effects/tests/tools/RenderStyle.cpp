@@ -195,7 +195,12 @@ namespace
             if (! opened.isOk())
                 return usage(("cannot open " + options.in + ": " + opened.message).toRawUTF8());
         }
-        return styletiming::printStyleTimingTable(std::move(opened.image), options.style, options.seed);
+        const styletiming::WholeProcessInput whole {
+            juce::File::getSpecialLocation(juce::File::currentExecutableFile).getFullPathName(),
+            options.in.isNotEmpty() ? absolute(options.in).getFullPathName() : juce::String(),
+            options.pack.isNotEmpty() ? absolute(options.pack).getFullPathName() : juce::String()
+        };
+        return styletiming::printStyleTimingTable(std::move(opened.image), options.style, options.seed, whole);
     }
 
     int run(const Options& options)

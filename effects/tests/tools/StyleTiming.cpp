@@ -11,20 +11,31 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxSystemRandom.h"
 
+#include "foundation/SxImageWriter.h"
+#include "foundation/SxPropertySet.h"
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace styletiming
 {
     namespace
     {
-        constexpr int warmRenders = 5; // timed preview renders after the first; the median is shown
-
         // Gradients, a dark disc and position-hashed noise: edges and texture for the paint
         // filters to work on, the same at every run.
         SxHeldImage<SxImageRgbaBytes> makePhotoLike(int width, int height)
@@ -81,19 +92,22 @@ namespace styletiming
             return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         }
 
-        // Peak resident memory since the last reset; the kernel resets it when "5" is written
-        // to clear_refs, so each full-size render reports its own peak.
+        // Freed blocks the allocator keeps count as resident: they are handed back first. Then
+        // the kernel resets the high-water mark to what is resident now when "5" is written to
+        // clear_refs, so what a render adds to it is that render's own.
         void resetPeakResident()
         {
+            malloc_trim(0);
             std::ofstream("/proc/self/clear_refs") << "5";
         }
 
-        double peakResidentMegabytes()
+        // A "Vm…:" line of the process's status in megabytes.
+        double statusMegabytes(const char* field)
         {
             std::ifstream status("/proc/self/status");
             for (std::string line; std::getline(status, line);)
-                if (line.rfind("VmHWM:", 0) == 0)
-                    return std::stod(line.substr(6)) / 1024.0; // kilobytes
+                if (line.rfind(field, 0) == 0)
+                    return std::stod(line.substr(std::strlen(field))) / 1024.0; // kilobytes
             return 0.0;
         }
 
@@ -129,20 +143,101 @@ namespace styletiming
             return style;
         }
 
-        double warmPreviewMilliseconds(const juce::String& name, SxImageRgbaBytes& input, int64_t seed,
-                                       const Decoration& decoration)
+        // A stored number a control moves: its key and the text it holds before the move.
+        struct MovableKey
+        {
+            juce::String key;
+            juce::String value;
+        };
+
+        bool isNumber(const juce::String& text)
+        {
+            return text.isNotEmpty() && text.containsOnly("0123456789.-+eE");
+        }
+
+        std::vector<MovableKey> storedNumbers(const Layer& style)
+        {
+            SxPropertySet set;
+            style.saveProperties(set, nullptr);
+            std::vector<MovableKey> keys;
+            const auto& pairs = set.getAllProperties();
+            for (int i = 0; i < pairs.size(); ++i)
+                if (isNumber(pairs.getAllValues()[i]))
+                    keys.push_back({ pairs.getAllKeys()[i], pairs.getAllValues()[i] });
+            return keys;
+        }
+
+        void loadStoredNumber(Layer& style, const juce::String& key, const juce::String& value)
+        {
+            SxPropertySet set;
+            style.saveProperties(set, nullptr);
+            set.setStringValue(key, value);
+            style.loadProperties(set, nullptr);
+        }
+
+        // Moves one stored number as its control would: a tenth of its value up, else down, else
+        // by one (whole numbers and flags), keeping the first move that the style's load keeps
+        // inside its range. False when no move holds (a number no control changes).
+        bool moveStoredNumber(Layer& style, const MovableKey& moved)
+        {
+            const double value = moved.value.getDoubleValue();
+            const double tenth = std::abs(value) * 0.1;
+            for (const double candidate : { value + tenth, value - tenth, value + 1.0, value - 1.0 })
+            {
+                if (candidate == value)
+                    continue;
+                loadStoredNumber(style, moved.key, juce::String(candidate));
+                SxPropertySet after;
+                style.saveProperties(after, nullptr);
+                if (after.getValue(moved.key, {}) != moved.value)
+                    return true;
+            }
+            return false;
+        }
+
+        struct ChangeTimes
+        {
+            double median = 0.0, worst = 0.0;
+            int controls = 0;
+        };
+
+        double medianOf(std::vector<double> times)
+        {
+            std::nth_element(times.begin(), times.begin() + (long) (times.size() / 2), times.end());
+            return times[times.size() / 2];
+        }
+
+        // The preview render after a control moves, caches warm: each stored number of the style
+        // moved once (then put back and rendered again before the next), the render after each
+        // move timed. What a move does not invalidate stays cached, as between a user's slider
+        // moves. A style with no number that moves is timed on a plain re-render.
+        ChangeTimes changePreviewMilliseconds(const juce::String& name, SxImageRgbaBytes& input, int64_t seed,
+                                              const Decoration& decoration)
         {
             const std::unique_ptr<Layer> style = makeDecoratedStyle(name, seed, input, decoration);
             RenderRequest request = requestFor(input, false);
             style->getResult(request);
             std::vector<double> times;
-            for (int i = 0; i < warmRenders; ++i)
+            for (const MovableKey& key : storedNumbers(*style))
+            {
+                if (! moveStoredNumber(*style, key))
+                    continue;
+                style->setNeedsRender(true);
+                times.push_back(millisecondsOf([&] { style->getResult(request); }));
+                loadStoredNumber(*style, key.key, key.value);
+                style->setNeedsRender(true);
+                style->getResult(request);
+            }
+            ChangeTimes result;
+            result.controls = (int) times.size();
+            if (times.empty())
             {
                 style->setNeedsRender(true);
                 times.push_back(millisecondsOf([&] { style->getResult(request); }));
             }
-            std::nth_element(times.begin(), times.begin() + warmRenders / 2, times.end());
-            return times[warmRenders / 2];
+            result.worst = *std::max_element(times.begin(), times.end());
+            result.median = medianOf(times);
+            return result;
         }
 
         struct FullSizeRun
@@ -150,12 +245,15 @@ namespace styletiming
             double milliseconds = 0.0, peakMegabytes = 0.0;
         };
 
-        // A save renders once on a fresh copy of the style: nothing is cached at that size.
+        // A save renders once on a fresh copy of the style: nothing is cached at that size. Its
+        // peak is what it added to the memory resident before it (what earlier styles keep in
+        // the process's caches is not its own).
         FullSizeRun fullSizeRun(const juce::String& name, SxImageRgbaBytes& input, int64_t seed,
                                 const Decoration& decoration)
         {
             resetPeakResident();
             FullSizeRun run;
+            const double residentBefore = statusMegabytes("VmRSS:");
             {
                 const std::unique_ptr<Layer> style = makeDecoratedStyle(name, seed, input, decoration);
                 RenderRequest request = requestFor(input, true);
@@ -165,25 +263,64 @@ namespace styletiming
                     style->endFullSizeRender(&input, &input);
                 });
             }
-            run.peakMegabytes = peakResidentMegabytes();
+            run.peakMegabytes = std::max(0.0, statusMegabytes("VmHWM:") - residentBefore);
             return run;
         }
 
-        double megapixelsPerSecond(const SxImageRgbaBytes& image, double milliseconds);
-
-        void printRow(const char* rowName, const juce::String& name, SxImageRgbaBytes& preview, SxImageRgbaBytes& full,
-                      int64_t seed, const Decoration& decoration)
+        struct WholeProcessRun
         {
-            const double previewMs = warmPreviewMilliseconds(name, preview, seed, decoration);
-            if (decoration.clear != nullptr)
-                decoration.clear();
-            const FullSizeRun fullRun = fullSizeRun(name, full, seed, decoration);
-            if (decoration.clear != nullptr)
-                decoration.clear();
-            std::printf("%-28s %12.1f %12.1f %12.1f %12.1f %9.0f\n", rowName, previewMs,
-                        megapixelsPerSecond(preview, previewMs), fullRun.milliseconds,
-                        megapixelsPerSecond(full, fullRun.milliseconds), fullRun.peakMegabytes);
-            std::fflush(stdout);
+            double milliseconds = 0.0, peakMegabytes = 0.0;
+            bool ok = false;
+        };
+
+        std::vector<std::string> wholeProcessArguments(const WholeProcessInput& whole, const juce::String& name,
+                                                       int64_t seed, const juce::File& out)
+        {
+            std::vector<std::string> args { whole.executable.toStdString(), "--style", name.toStdString(), "--full",
+                                            "--in", whole.photo.toStdString(), "--out",
+                                            out.getFullPathName().toStdString(), "--seed", std::to_string(seed) };
+            if (whole.pack.isNotEmpty())
+                args.insert(args.end(), { "--pack", whole.pack.toStdString() });
+            return args;
+        }
+
+        // What a user's save from the command line costs: a process of its own (the harness as
+        // `--style S --full`) that decodes the JPEG, renders at full size and encodes a JPEG,
+        // timed from its start to its end, with the whole process's peak as the kernel counts it.
+        // A process started by exec inherits the high-water mark of the one that started it, so
+        // this process's mark is brought down to what it holds now first: far less than the
+        // child holds at its peak (the same code, a decoded photo and a rendered one).
+        WholeProcessRun wholeProcessRun(const WholeProcessInput& whole, const juce::String& name, int64_t seed)
+        {
+            WholeProcessRun run;
+            if (whole.photo.isEmpty() || whole.executable.isEmpty())
+                return run;
+            const juce::TemporaryFile out(".jpg");
+            std::vector<std::string> args = wholeProcessArguments(whole, name, seed, out.getFile());
+            std::vector<char*> argv;
+            for (auto& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            pid_t child = 0;
+            resetPeakResident();
+            const auto start = std::chrono::steady_clock::now();
+            const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (spawned != 0)
+                return run;
+            int status = 0;
+            rusage usage {};
+            if (wait4(child, &status, 0, &usage) != child)
+                return run;
+            run.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            run.peakMegabytes = (double) usage.ru_maxrss / 1024.0; // kilobytes
+            run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return run;
         }
 
         double megapixelsPerSecond(const SxImageRgbaBytes& image, double milliseconds)
@@ -216,19 +353,42 @@ namespace styletiming
             SxImageRgbaBytes previewLayer(preview.width, preview.height);
             const double previewMs = dabLayerMilliseconds(previewLayer, road, warmRenders);
             resetPeakResident();
+            const double residentBefore = statusMegabytes("VmRSS:");
             double fullMs = -1.0;
             {
                 SxImageRgbaBytes fullLayer(full.width, full.height);
                 fullMs = dabLayerMilliseconds(fullLayer, road, 1);
             }
+            const double renderMegabytes = std::max(0.0, statusMegabytes("VmHWM:") - residentBefore);
             if (previewMs < 0.0 || fullMs < 0.0)
             {
-                std::printf("%-28s %12s\n", rowName, "cannot draw");
+                std::printf("%-28s %10s\n", rowName, "cannot draw");
                 return;
             }
-            std::printf("%-28s %12.1f %12.1f %12.1f %12.1f %9.0f\n", rowName, previewMs,
-                        megapixelsPerSecond(preview, previewMs), fullMs, megapixelsPerSecond(full, fullMs),
-                        peakResidentMegabytes());
+            // The preview figure stands under "change ms": the layer has no controls of its own.
+            std::printf("%-28s %10.1f %10s %8s %10.1f %9.1f %9.0f %10s %9s\n", rowName, previewMs, "-", "-", fullMs,
+                        megapixelsPerSecond(full, fullMs), renderMegabytes, "-", "-");
+            std::fflush(stdout);
+        }
+
+        // A decorated row has no whole-process figures: the harness's own run places nothing.
+        void printRow(const char* rowName, const juce::String& name, SxImageRgbaBytes& preview, SxImageRgbaBytes& full,
+                      int64_t seed, const Decoration& decoration, const WholeProcessInput* whole)
+        {
+            const ChangeTimes change = changePreviewMilliseconds(name, preview, seed, decoration);
+            if (decoration.clear != nullptr)
+                decoration.clear();
+            const FullSizeRun fullRun = fullSizeRun(name, full, seed, decoration);
+            if (decoration.clear != nullptr)
+                decoration.clear();
+            const WholeProcessRun wholeRun = whole != nullptr ? wholeProcessRun(*whole, name, seed) : WholeProcessRun {};
+            std::printf("%-28s %10.1f %10.1f %8d %10.1f %9.1f %9.0f", rowName, change.median, change.worst,
+                        change.controls, fullRun.milliseconds, megapixelsPerSecond(full, fullRun.milliseconds),
+                        fullRun.peakMegabytes);
+            if (wholeRun.ok)
+                std::printf(" %10.1f %9.0f\n", wholeRun.milliseconds, wholeRun.peakMegabytes);
+            else
+                std::printf(" %10s %9s\n", "-", "-");
             std::fflush(stdout);
         }
     }
@@ -246,7 +406,8 @@ namespace styletiming
         return names;
     }
 
-    int printStyleTimingTable(SxHeldImage<SxImageRgbaBytes> photo, const juce::String& onlyStyle, int64_t seed)
+    int printStyleTimingTable(SxHeldImage<SxImageRgbaBytes> photo, const juce::String& onlyStyle, int64_t seed,
+                              WholeProcessInput whole)
     {
         const juce::StringArray names = timedStyleNames(onlyStyle);
         if (names.isEmpty())
@@ -256,16 +417,27 @@ namespace styletiming
         }
         const SxHeldImage<SxImageRgbaBytes> preview = pictureOfSize(photo.get(), previewWidth, previewHeight);
         const SxHeldImage<SxImageRgbaBytes> full = pictureOfSize(photo.get(), fullWidth, fullHeight);
+        const bool photoIsFullSize = photo != nullptr && photo->width == fullWidth && photo->height == fullHeight;
         photo.reset();
 
-        std::printf("%-28s %12s %12s %12s %12s %9s\n", "style", "preview ms", "preview MP/s", "full ms", "full MP/s",
-                    "peak MB");
+        // The whole process reads a JPEG of the full size: the photo itself when it has that
+        // size, else the full-size picture saved once for the table.
+        std::unique_ptr<juce::TemporaryFile> savedFull;
+        if (! photoIsFullSize || whole.photo.isEmpty())
+        {
+            savedFull = std::make_unique<juce::TemporaryFile>(".jpg");
+            const bool saved = SxImageWriter::saveImageFile(*full, savedFull->getFile(), {}).ok;
+            whole.photo = saved ? savedFull->getFile().getFullPathName() : juce::String();
+        }
+
+        std::printf("%-28s %10s %10s %8s %10s %9s %9s %10s %9s\n", "style", "change ms", "worst ms", "controls",
+                    "full ms", "full MP/s", "render MB", "whole ms", "whole MB");
         for (const juce::String& name : names)
         {
-            printRow(name.toRawUTF8(), name, *preview, *full, seed, {});
+            printRow(name.toRawUTF8(), name, *preview, *full, seed, {}, &whole);
             for (const auto& row : decoratedRows)
                 if (name == row.className)
-                    printRow(row.rowName, name, *preview, *full, seed, row.decoration);
+                    printRow(row.rowName, name, *preview, *full, seed, row.decoration, nullptr);
             // Both stylized watercolours paint the same dab layer: its two roads, once.
             if (name == "StylizedWatercolor")
             {
