@@ -331,6 +331,8 @@ namespace styletiming
         // The stylized watercolours' dab layer alone, drawn by one road: the median of the
         // preview runs after a first one, then one full-size run with its peak. Negative when
         // the road could not draw (the GPU road without GL).
+        constexpr int dabLayerPreviewRuns = 5;
+
         double dabLayerMilliseconds(SxImageRgbaBytes& layer, sumivo::DabRoad road, int runs)
         {
             const StylizedWatercolorSettings look;
@@ -351,7 +353,7 @@ namespace styletiming
                               const SxImageRgbaBytes& full)
         {
             SxImageRgbaBytes previewLayer(preview.width, preview.height);
-            const double previewMs = dabLayerMilliseconds(previewLayer, road, warmRenders);
+            const double previewMs = dabLayerMilliseconds(previewLayer, road, dabLayerPreviewRuns);
             resetPeakResident();
             const double residentBefore = statusMegabytes("VmRSS:");
             double fullMs = -1.0;
