@@ -61,7 +61,7 @@ void SxPropertySet::setIntValue(const juce::String& key, int value)
 
 void SxPropertySet::setFloatValue(const juce::String& key, float value)
 {
-    setText(key, toNumberText((double) value));
+    setText(key, toFloatText(value));
 }
 
 void SxPropertySet::setBoolValue(const juce::String& key, bool value)

@@ -30,7 +30,8 @@ public:
     // Typed setters: the value is stored as text; an empty key is ignored.
     void setStringValue(const juce::String& key, const juce::String& text);
     void setIntValue(const juce::String& key, int value);
-    // Six significant digits, scientific notation for very small or large magnitudes.
+    // Six significant digits, scientific notation for very small or large magnitudes; more
+    // where six would not read back as the same float (toFloatText).
     void setFloatValue(const juce::String& key, float value);
     // "1" or "0".
     void setBoolValue(const juce::String& key, bool value);

@@ -2,6 +2,7 @@
 // numbers at the extremes a file can hold and still renders, within the memory of a normal
 // render.
 #include "OndelleTestSupport.h"
+#include "EveryStyleClass.h"
 
 #include "app/EffectRegistration.h"
 #include "effects/ondelle/Watercolor.h"
@@ -141,15 +142,6 @@ int hostileValueIndex(const HostileValue& hostile)
     return 0;
 }
 
-// The registered style classes, in table order.
-std::vector<const char*> everyStyleClass()
-{
-    std::vector<const char*> classes;
-    for (const auto& row : EffectRegistration::getCategoryTable())
-        for (const char* className : row.classNames)
-            classes.push_back(className);
-    return classes;
-}
 
 class HostileValueForEveryStyle : public OndelleTest,
                                   public ::testing::WithParamInterface<std::tuple<HostileValue, int>>
