@@ -8,6 +8,7 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSystemRandom.h"
+#include "foundation/SxStoredNumber.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxComboBox.h"
 #include "widgets/SxDisplayComponents.h"
@@ -375,8 +376,8 @@ void SxBubbleItem::saveProperties(SxPropertySet& set) const
 void SxBubbleItem::loadProperties(const SxPropertySet& set, int data)
 {
     SxFunItem::loadProperties(set, data);
-    fontIndex = set.getIntValue("currentSelectedFont", 0);
-    alignmentMode = set.getIntValue("alignmentMode", 0);
+    fontIndex = readStoredInt(set, "currentSelectedFont", -1, 1 << 16, 0); // an unknown font draws the default
+    alignmentMode = readStoredInt(set, "alignmentMode", 0, 2, 0);          // left, centre, right
     bubbleText = set.getValue("text", bubbleText);
     textColor = packed::make(storedChannel(set, "textColorAlpha"), storedChannel(set, "textColorRed"),
                              storedChannel(set, "textColorGreen"), storedChannel(set, "textColorBlue"));
