@@ -5,8 +5,10 @@
 //   corvella_render_style --time [--style CLASS] [--in photo.jpg] [--seed N] [--pack Fullkit.bin]
 //
 // The style is made with the process's random generator seeded (default 1), so a run repeats
-// exactly; a preset, then each --set, is loaded over that look. Without --full the picture is
-// first fitted into the preview size, as the program's canvas shows it.
+// exactly. As in the program's window, the style is given the picture first and then a preset,
+// then each --set, is loaded over that look, so the spotlights, clicks and placed items a preset
+// holds are the ones rendered. Without --full the picture is first fitted into the preview size,
+// as the program's canvas shows it.
 //
 // --time prints the style timing table (StyleTiming.h) of every rendering style, or of the one
 // named, on the photo scaled to each size or on a generated picture.
@@ -15,6 +17,7 @@
 
 #include "app/EffectRegistration.h"
 #include "app/Layer.h"
+#include "app/LayerCallback.h"
 #include "app/PresetFiles.h"
 #include "foundation/SxImageFileReader.h"
 #include "foundation/SxImageRgbaBytes.h"
@@ -146,12 +149,12 @@ namespace
             return printTimingTable(options);
         setSystemRandomSeed(options.seed);
 
+        // The picture stands in for the window's work image: the styles place what a preset
+        // stores (spotlights, clicks, items) on it. It outlives the style.
+        std::unique_ptr<PresetRenderingLayerCallback> window;
         std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(options.style.toRawUTF8()));
         if (style == nullptr)
             return usage(("no style named " + options.style).toRawUTF8());
-        juce::String error;
-        if (! applySettings(*style, options, error))
-            return usage(error.toRawUTF8());
 
         SxOpenedImageFile opened = openImageFileForDocument(absolute(options.in));
         if (! opened.isOk())
@@ -165,7 +168,12 @@ namespace
         request.base = &input;
         request.fullSize = options.fullSize ? 1 : 0;
         request.scale = (float) juce::jmax(input.width, input.height) / 1024.0f;
+        window = std::make_unique<PresetRenderingLayerCallback>(&input, request.scale);
+        style->setLayerCallback(window.get());
         style->setSourceImage(&input, false);
+        juce::String error;
+        if (! applySettings(*style, options, error))
+            return usage(error.toRawUTF8());
         if (options.fullSize)
             style->beginFullSizeRender(&input, &input);
         const SxImageRgbaBytes* result = style->getResult(request);
