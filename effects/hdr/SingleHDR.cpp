@@ -157,6 +157,8 @@ void SingleHDR::drawLook(HdrSettings& s)
     s.textureStrength = randomBetween(0.0f, 0.5f);
     s.colorStrength = randomBetween(0.05f, 0.25f);
     s.colorShift = randomBetween(0.0f, 0.25f);
+    // A drawn "none" entry holds no strength, as it loads: what is saved comes back.
+    hdr::normaliseLoadedNames(s);
 }
 
 void SingleHDR::resetToDefaults()
