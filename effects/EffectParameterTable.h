@@ -128,7 +128,10 @@ private:
     // The entry's value read back: the stored number less the offset, inside the range; a
     // missing key gives the load default less the offset, a stored number that is not finite
     // the fallback when there is one.
-    static double readValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, const double* fallback)
+    // A float entry's text is the shortest that gives its stored float back: that float, not
+    // the decimal, has the offset taken off, or a value would move by an ulp on each load.
+    static double readValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, const double* fallback,
+                            bool storedAsFloat = false)
     {
         double stored = set.getDoubleValue(entry.key, entry.missingValue);
         if (! std::isfinite(stored))
@@ -137,6 +140,8 @@ private:
                 return *fallback;
             stored = entry.missingValue;
         }
+        if (storedAsFloat && std::abs(stored) <= (double) std::numeric_limits<float>::max())
+            stored = (double) (float) stored;
         const double value = stored - entry.storedOffset;
         if (entry.range.outsideIsUnknown && ! (value >= entry.range.minimum && value <= entry.range.maximum))
             return entry.missingValue - entry.storedOffset;
@@ -174,7 +179,7 @@ private:
     {
         constexpr double largest = std::numeric_limits<float>::max();
         const double fallback = resetValue != nullptr ? (double) *resetValue : 0.0;
-        value = (float) std::clamp(readValue(set, entry, resetValue != nullptr ? &fallback : nullptr), -largest, largest);
+        value = (float) std::clamp(readValue(set, entry, resetValue != nullptr ? &fallback : nullptr, true), -largest, largest);
     }
     static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, int& value,
                           const int* resetValue)

@@ -384,7 +384,9 @@ void SxSlatewiseBubbleItem::loadProperties(const SxPropertySet& set, int data)
     alignmentMode = readStoredInt(set, "alignmentMode", 0, 2, 0); // left, centre, right
     editorStyle = set.getIntValue("currentSelectedEditorStyle", 0) == singleLine ? singleLine : multiLine;
     const juce::String fontName = set.getValue("currentFontName", {});
-    fontNumber = 1;
+    // The toolkit's default font (a new item may draw it) is stored by its own name, and
+    // comes back as itself rather than as the first installed font.
+    fontNumber = fontName.isNotEmpty() && fontName == juce::Font(editorFontHeight).getTypefaceName() ? 0 : 1;
     for (int i = 0; i < installedFonts.size(); ++i)
         if (installedFonts.getReference(i).getTypefaceName() == fontName)
         {

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <iterator>
 #include <tuple>
 #include <vector>
 
@@ -213,14 +214,34 @@ protected:
     std::unique_ptr<userstate::Window> window;
 };
 
-// A style's controls are tried in parts (every part-th control), each part a test of its own,
-// so that a style whose loads rebuild large pictures (the chalk photograph) stays quick.
-constexpr int controlParts = 4;
+// A style's controls are tried in slices (every n-th control), each slice a test of its own,
+// so that no test runs long: the styles whose renders or loads rebuild large pictures (the chalk
+// photograph, the watercolours' washes) take more slices.
+struct StyleSlice
+{
+    const char* className;
+    int slice, slices;
+};
 
-class RoundTrip : public StyleInWindow, public ::testing::WithParamInterface<std::tuple<const char*, int>>
+std::vector<StyleSlice> everyStyleSlice()
+{
+    static const char* const slowStyles[] = { "SlatewiseEffect", "AbstractWaterColor", "StylizedWatercolor" };
+    std::vector<StyleSlice> slices;
+    for (const char* className : everyStyleClass())
+    {
+        const bool slow = std::any_of(std::begin(slowStyles), std::end(slowStyles),
+                                      [className](const char* name) { return juce::String(name) == className; });
+        const int count = slow ? 16 : 4;
+        for (int i = 0; i < count; ++i)
+            slices.push_back({ className, i, count });
+    }
+    return slices;
+}
+
+class RoundTrip : public StyleInWindow, public ::testing::WithParamInterface<StyleSlice>
 {
 protected:
-    const char* className() const { return std::get<0>(GetParam()); }
+    const char* className() const { return GetParam().className; }
 
     static void expectSame(const SxPropertySet& expected, const SxPropertySet& actual, const char* road)
     {
@@ -258,10 +279,10 @@ TEST_P(RoundTrip, EveryControlsLowestHighestAndMiddleChoiceSurvivesReopenUndoAnd
     const std::vector<Control> all = controlsOf(*style);
     ASSERT_FALSE(all.empty()) << className() << " has no controls the test can set";
     std::vector<const Control*> controls;
-    for (size_t i = (size_t) std::get<1>(GetParam()); i < all.size(); i += controlParts)
+    for (size_t i = (size_t) GetParam().slice; i < all.size(); i += (size_t) GetParam().slices)
         controls.push_back(&all[i]);
     if (controls.empty())
-        GTEST_SKIP() << className() << " has fewer controls than parts";
+        GTEST_SKIP() << className() << " has fewer controls than slices";
 
     // Saves follow renders, as in the window: a style may keep what its render worked out.
     SxHeldImage<SxImageRgbaBytes> pictureBefore = renderIfCompared(*style);
@@ -408,15 +429,14 @@ namespace
 
     std::string styleTestName(const ::testing::TestParamInfo<const char*>& param) { return lettersAndDigits(param.param); }
 
-    std::string partTestName(const ::testing::TestParamInfo<std::tuple<const char*, int>>& param)
+    std::string sliceTestName(const ::testing::TestParamInfo<StyleSlice>& param)
     {
-        return lettersAndDigits(std::get<0>(param.param)) + "Slice" + std::to_string(std::get<1>(param.param));
+        return lettersAndDigits(param.param.className) + "Slice" + std::to_string(param.param.slice);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStyle, RoundTrip,
-                         ::testing::Combine(::testing::ValuesIn(everyStyleClass()), ::testing::Range(0, controlParts)),
-                         partTestName);
+                         ::testing::ValuesIn(everyStyleSlice()), sliceTestName);
 INSTANTIATE_TEST_SUITE_P(EveryStyle, LoadRange, ::testing::ValuesIn(everyStyleClass()), styleTestName);
 
 // Stored choices that no control offers but the styles give a meaning: they load as the choice
