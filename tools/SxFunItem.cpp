@@ -68,11 +68,14 @@ namespace
     }
 
     // Places and sizes are pixels of the frame; far beyond any picture they only overflow the
-    // owners' pixel boxes. Huge stored numbers times the factor also leave this range.
+    // owners' pixel boxes. A number that the factor takes past the float range reads 0, as a
+    // stored one there does.
     constexpr double largestPlacement = 1.0e6;
     float placementValue(double value)
     {
-        return std::isfinite(value) ? (float) std::clamp(value, -largestPlacement, largestPlacement) : 0.0f;
+        if (! std::isfinite(value) || std::abs(value) > (double) FLT_MAX)
+            return 0.0f;
+        return (float) std::clamp(value, -largestPlacement, largestPlacement);
     }
 }
 

@@ -119,10 +119,14 @@ void SxStroke::loadFromPropertySet(const SxPropertySet& set, const juce::String&
     loadPointList(points, nested, "mLine");
     colour = packed::make((uint8_t) storedColourComponent(nested, "mColor.alpha"), (uint8_t) storedColourComponent(nested, "mColor.red"),
                           (uint8_t) storedColourComponent(nested, "mColor.green"), (uint8_t) storedColourComponent(nested, "mColor.blue"));
-    opacity = (float) readStoredNumber(nested, "mOpacity", 0.0, 1.0, 1.0);
-    // A stroke stored without a diameter was drawn with the wizard's default brush.
-    diameter = (float) readStoredNumber(nested, "mDiameter", smallestDiameter, largestDiameter, 50.0);
-    softness = (float) readStoredNumber(nested, "mSoftness", 0.0, 1.0, 1.0);
+    // A stroke stored without a diameter was drawn with the wizard's default brush; a stored
+    // number that is not one reads 0, as every stored float does.
+    const auto stored = [&nested](const char* key, float low, float high, float missing) {
+        return nested.containsKey(key) ? std::clamp(readStoredFloat(nested, key), low, high) : missing;
+    };
+    opacity = stored("mOpacity", 0.0f, 1.0f, 1.0f);
+    diameter = stored("mDiameter", smallestDiameter, largestDiameter, 50.0f);
+    softness = stored("mSoftness", 0.0f, 1.0f, 1.0f);
     // The owners give the style its meaning (the hand tint colours with 6); any int is theirs.
     style = readStoredInt(nested, "strokeStyle", INT32_MIN, INT32_MAX, paint);
 }

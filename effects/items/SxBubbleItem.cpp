@@ -17,6 +17,7 @@
 #include "widgets/SxUiImages.h"
 
 #include <algorithm>
+#include <cstdint>
 
 const char* const SxBubbleItem::defaultTexts[SxBubbleItem::defaultTextCount] = {
     "Aha!", "Yes!", "Huh?", "Hey", "Hi", "Whats Up?", "Cool Beans", "Sup?",
@@ -376,8 +377,9 @@ void SxBubbleItem::saveProperties(SxPropertySet& set) const
 void SxBubbleItem::loadProperties(const SxPropertySet& set, int data)
 {
     SxFunItem::loadProperties(set, data);
-    fontIndex = readStoredInt(set, "currentSelectedFont", -1, 1 << 16, 0); // an unknown font draws the default
-    alignmentMode = readStoredInt(set, "alignmentMode", 0, 2, 0);          // left, centre, right
+    // Any whole number: an unknown font draws the default one, an unknown alignment centres.
+    fontIndex = readStoredInt(set, "currentSelectedFont", INT32_MIN, INT32_MAX, 0);
+    alignmentMode = readStoredInt(set, "alignmentMode", INT32_MIN, INT32_MAX, 0);
     bubbleText = set.getValue("text", bubbleText);
     textColor = packed::make(storedChannel(set, "textColorAlpha"), storedChannel(set, "textColorRed"),
                              storedChannel(set, "textColorGreen"), storedChannel(set, "textColorBlue"));
