@@ -175,6 +175,9 @@ class StyleInWindow : public OndelleTest
 protected:
     void SetUp() override
     {
+        // A new style and its items draw their first look at random: every run starts from the
+        // same draws, so that a look which does not come back fails every time.
+        setSystemRandomSeed(1);
         picture = makePicture(56, 40);
         window = std::make_unique<userstate::Window>(*picture);
     }
