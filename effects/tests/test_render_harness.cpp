@@ -167,7 +167,9 @@ TEST_F(RenderHarness, APresetsSpotlightsAreTheOnesRendered)
     for (int i = 0; i < bundle->count; ++i)
     {
         if (juce::String(bundle->names[i]) == "B W 18.pre")
+        {
             ASSERT_TRUE(preset.replaceWithData(bundle->data[i], (size_t) bundle->sizes[i]));
+        }
     }
     ASSERT_TRUE(preset.existsAsFile());
     const juce::File in = folder.getFile().getChildFile("in.png"), out = folder.getFile().getChildFile("out.png");

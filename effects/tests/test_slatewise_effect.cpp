@@ -359,7 +359,9 @@ TEST_F(SlatewiseEffectTest, ChalkPresetsPlaceThePhotographCentredAndFittedOnAnyS
     for (int i = 0; i < bundle->count; ++i)
     {
         if (juce::String(bundle->names[i]) == "Chalk 01.pre")
+        {
             ASSERT_TRUE(preset.getFile().replaceWithData(bundle->data[i], (size_t) bundle->sizes[i]));
+        }
     }
     ASSERT_TRUE(preset.getFile().existsAsFile());
 
