@@ -184,6 +184,8 @@ TEST_P(HostileUserState, LoadsInsideWhatTheRenderTakesAndRenders)
             EXPECT_NE(renderThumbnail(*loaded, *picture), nullptr);
         loaded->setLayerCallback(nullptr);
     }
+    // The comics keep their items in one list for the process: a load without items empties it.
+    style->loadProperties(plain, nullptr);
     style->setLayerCallback(nullptr);
 }
 

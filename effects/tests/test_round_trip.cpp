@@ -278,6 +278,7 @@ TEST_P(RoundTrip, EveryControlsLowestHighestAndMiddleChoiceSurvivesReopenUndoAnd
 {
     std::unique_ptr<Layer> style = makeStyle(className());
     ASSERT_NE(style, nullptr) << className();
+    const SxPropertySet plain = saved(*style, false);
     userstate::addTo(*style, *picture);
     const std::vector<Control> all = controlsOf(*style);
     ASSERT_FALSE(all.empty()) << className() << " has no controls the test can set";
@@ -334,6 +335,8 @@ TEST_P(RoundTrip, EveryControlsLowestHighestAndMiddleChoiceSurvivesReopenUndoAnd
             if (HasFatalFailure())
                 return;
         }
+    // The comics keep their items in one list for the process: a load without items empties it.
+    style->loadProperties(plain, nullptr);
     style->deactivate();
 }
 
