@@ -2,21 +2,25 @@
 #include "LayerManager.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxRowBands.h"
+#include "foundation/SxWorkerFailures.h"
 #include <functional>
 #include <memory>
 
 namespace
 {
     // One half on its own thread; joined without a time limit by the thread that started it,
-    // because the halves write into images that are freed right after.
+    // because the halves write into images that are freed right after. What the half throws
+    // is thrown again by the joining thread, where the render started.
     class HalfThread : public juce::Thread
     {
     public:
         HalfThread(const juce::String& name, std::function<void()> job) : juce::Thread(name), work(std::move(job)) {}
-        void run() override { work(); }
+        void run() override { carrier.runKeeping(work); }
+        void rethrowIfFailed() const { carrier.rethrowIfFailed(); }
 
     private:
         std::function<void()> work;
+        workerFailures::Carrier carrier;
     };
 
     void copyRows(SxImageRgbaBytes& dst, int dstRow, const SxImageRgbaBytes& src, int srcRow, int rows)
@@ -99,6 +103,8 @@ void LayerManager::renderInTwoHalves(DualCoreEffect& layer, RenderRequest& rende
         bottomThread.startThread();
         topThread.waitForThreadToExit(-1);
         bottomThread.waitForThreadToExit(-1);
+        topThread.rethrowIfFailed();
+        bottomThread.rethrowIfFailed();
     }
 
     // The bottom half wins in the overlap.

@@ -10,6 +10,7 @@
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxReplacingFile.h"
 #include "foundation/SxResourcePack.h"
+#include "foundation/SxWorkerFailures.h"
 #include "platform/SxProcesses.h"
 #include "platform/SxUserFolders.h"
 #include "pickers/SxImageListSettings.h"
@@ -61,6 +62,18 @@ namespace
         return std::make_unique<juce::FileInputStream>(getResourcePackFile());
     }
 
+    // A render that fails on a worker thread is told on the message thread, as any failure.
+    void reportWorkerFailuresTo(GenericAppComponent& mainComponent)
+    {
+        juce::Component::SafePointer<GenericAppComponent> main(&mainComponent);
+        workerFailures::setReporter([main](const juce::String& message) {
+            juce::MessageManager::callAsync([main, message] {
+                if (auto* shown = main.getComponent())
+                    shown->reportFailure("Rendering Failed", message);
+            });
+        });
+    }
+
     void reportHandOverFailure(const juce::File& file, const juce::String& reason = {})
     {
         std::cerr << "Host hand-over file missing or unreadable: " << file.getFullPathName();
@@ -81,6 +94,7 @@ void GenericAppComponent::startUp()
     SxReplacingFile::removeStaleTemporariesIn(SxAppDataFolder::getFolder(), true);
     setResourcePackEditionKey(getEditionKey());
     setResourcePackStreamSource(openMainComponentPackStream);
+    reportWorkerFailuresTo(*this);
     openSettingsStores();
     createLayerStack();
     registerEffects(layerManager.get());

@@ -11,6 +11,7 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxReplacingFile.h"
+#include "foundation/SxStoredNumber.h"
 #include "foundation/SxUtilities.h"
 #include <algorithm>
 #include <cstring>
@@ -265,9 +266,12 @@ void Layer::loadProperties(const SxPropertySet& set, const SaveOptions* options)
         addon->loadProperties(set, options);
     layerName = set.getValue("layerName", {});
     subLayersShown = set.getBoolValue("subLayersShown", true);
-    opacity = (float) set.getDoubleValue("layerOpacity", 1.0);
-    setVisible(set.getIntValue("visible", 1) != 0);
-    compositeMode = set.getIntValue("compositeMode", 0);
+    // The opacity slider's 0 … 1; a blend mode that names none of the twelve is Normal.
+    opacity = (float) readStoredNumber(set, "layerOpacity", 0.0, 1.0, 1.0);
+    setVisible(readStoredNumber(set, "visible", -1.0, 1.0, 1.0) != 0.0);
+    compositeMode = readStoredInt(set, "compositeMode", -1, compositeModeCount, 0);
+    if (compositeMode < 0 || compositeMode >= compositeModeCount)
+        compositeMode = 0;
     setNeedsRender(true);
 }
 

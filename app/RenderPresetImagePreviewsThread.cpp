@@ -7,6 +7,7 @@
 #include "PresetFiles.h"
 
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxWorkerFailures.h"
 
 RenderPresetImagePreviewsThread::RenderPresetImagePreviewsThread(GenericAppComponent& mainComponent,
                                                                  const SxImageRgbaBytes& workImage,
@@ -39,7 +40,9 @@ void RenderPresetImagePreviewsThread::run()
         if (! needsPreview(file))
             continue;
 
-        auto preview = renderPreset(file);
+        // A preset whose render fails gets no thumbnail; the others still do.
+        SxHeldImage<SxImageRgbaBytes> preview;
+        workerFailures::run("Rendering a preset's thumbnail", [&] { preview = renderPreset(file); });
         if (preview == nullptr)
             continue;
         {

@@ -2,6 +2,7 @@
 #include "LayerManager.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxUtilities.h"
+#include "foundation/SxWorkerFailures.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 
 RenderThread::RenderThread(PreviewRenderer& renderer, LayerManager& layerManager, const SxRectF& renderRegion,
@@ -17,7 +18,9 @@ RenderThread::~RenderThread()
 
 void RenderThread::run()
 {
-    manager.render(&region, 0, false);
+    // A failed render still ends with its message: the canvas shows what the layers hold, and
+    // the next change renders again.
+    workerFailures::run("The preview render", [this] { manager.render(&region, 0, false); });
     // Posted, never delivered by locking the message manager: the GUI thread may be waiting
     // for this thread, and a lock here would deadlock it.
     (new RenderPreviewCompleteMessage(owner.get(), serial))->post();
@@ -103,7 +106,10 @@ bool PreviewRenderer::renderComplete()
 {
     manager.fullSize = false;
     // Layers rendered on the thread answer from their caches; one changed meanwhile renders now.
-    compositeResult = manager.render(nullptr, 0, false);
+    // A render that threw has been reported; the canvas keeps the last picture, as for a failure.
+    compositeResult = nullptr;
+    if (! workerFailures::run("The preview render", [this] { compositeResult = manager.render(nullptr, 0, false); }))
+        return false;
     if (! tookRenderResult())
         return false;
     if (compositeResult != nullptr)

@@ -2,6 +2,7 @@
 #include "Layer.h"
 #include "LayerManager.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxWorkerFailures.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "widgets/ActivityIndicator.h"
 #include "widgets/SxMainComponentServices.h"
@@ -191,8 +192,13 @@ RenderHiResActivityThread::~RenderHiResActivityThread()
 
 void RenderHiResActivityThread::run()
 {
-    hiResResult = manager.render(nullptr, 0, true);
-    hiResFailure = manager.getRenderFailure();
+    // A render that fails gives no result and says why; the layers still go back to the
+    // preview's size.
+    hiResResult = nullptr;
+    if (workerFailures::run("Rendering the full-size picture", [this] { hiResResult = manager.render(nullptr, 0, true); }))
+        hiResFailure = manager.getRenderFailure();
+    else
+        hiResFailure = "the render stopped on an error";
     auto* source = dynamic_cast<StaticImageLayer*>(manager.getLayer(0));
     manager.endFullSizeRender(workImage, source != nullptr ? source->image : nullptr);
 
@@ -201,7 +207,7 @@ void RenderHiResActivityThread::run()
     manager.fullSize = false;
     if (source != nullptr)
         source->image = workImage;
-    compositeResult = manager.render(nullptr, 0, false);
+    workerFailures::run("The preview render", [this] { compositeResult = manager.render(nullptr, 0, false); });
 }
 
 SxImageRgbaBytes* RenderHiResActivityThread::takeHiResResult() noexcept

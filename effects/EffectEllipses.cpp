@@ -8,6 +8,7 @@
 #include <cmath>
 #include "foundation/SxEllipseMask.h"
 #include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxNumberText.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxRowBands.h"
 
@@ -39,25 +40,43 @@ namespace spotlights
 
         PathPoint sizeOf(float width, float height) noexcept { return { width, height }; }
 
-        float finiteOrZero(double value) noexcept { return std::isfinite(value) ? (float) value : 0.0f; }
+        // Stored places and radii are in the 1000 × 1000 frame; a spotlight a thousand pictures
+        // away lights nothing, and larger numbers only overflow the mask's pixel arithmetic.
+        constexpr double largestFramed = 1.0e6;
+
+        float framedOrZero(double value) noexcept
+        {
+            return std::isfinite(value) ? (float) std::clamp(value, -largestFramed, largestFramed) : 0.0f;
+        }
+
+        // Radians; a turn is kept as it was stored, within what a double resolves.
+        float angleOrZero(double value) noexcept { return std::isfinite(value) ? (float) std::clamp(value, -1.0e6, 1.0e6) : 0.0f; }
 
         EllipseShape readEllipse(const SxPropertySet& properties, const juce::String& suffix)
         {
             const auto number = [&](const char* key) { return properties.getDoubleValue(key + suffix, 0.0); };
             EllipseShape e;
-            e.centre = { finiteOrZero(number("ellipseXValue")), finiteOrZero(number("ellipseYValue")) };
-            e.radii = { finiteOrZero(number("ellipseRadiusXValue")), finiteOrZero(number("ellipseRadiusYValue")) };
-            e.angle = finiteOrZero(number("mOrientation"));
+            e.centre = { framedOrZero(number("ellipseXValue")), framedOrZero(number("ellipseYValue")) };
+            e.radii = { framedOrZero(number("ellipseRadiusXValue")), framedOrZero(number("ellipseRadiusYValue")) };
+            e.angle = angleOrZero(number("mOrientation"));
             e.hardness = 0.0;
             return e;
         }
 
+        // Places in the stored frame keep six significant digits (a thousandth of a pixel of
+        // it): stretching to the picture and back moves a float by an ulp, which the full
+        // digits of a setting would carry into every later save.
+        void writeFramed(SxPropertySet& properties, const juce::String& key, float value)
+        {
+            properties.setStringValue(key, toNumberText((double) value));
+        }
+
         void writeEllipse(const EllipseShape& e, SxPropertySet& properties, const juce::String& suffix)
         {
-            properties.setFloatValue("ellipseXValue" + suffix, e.centre.x);
-            properties.setFloatValue("ellipseYValue" + suffix, e.centre.y);
-            properties.setFloatValue("ellipseRadiusXValue" + suffix, e.radii.x);
-            properties.setFloatValue("ellipseRadiusYValue" + suffix, e.radii.y);
+            writeFramed(properties, "ellipseXValue" + suffix, e.centre.x);
+            writeFramed(properties, "ellipseYValue" + suffix, e.centre.y);
+            writeFramed(properties, "ellipseRadiusXValue" + suffix, e.radii.x);
+            writeFramed(properties, "ellipseRadiusYValue" + suffix, e.radii.y);
             properties.setFloatValue("mOrientation" + suffix, (float) e.angle);
         }
 

@@ -18,10 +18,13 @@
 #include "foundation/SxPropertySet.h"
 
 // The closed range of a stored number: what the style's control offers, or what its use allows.
+// A number is clamped into it, except for a choice among named options: there a value outside
+// names no option, and it loads as the entry's load default (what the render makes of it).
 struct EffectParameterRange
 {
     double minimum = -std::numeric_limits<double>::max();
     double maximum = std::numeric_limits<double>::max();
+    bool outsideIsUnknown = false;
 };
 
 namespace effectRanges
@@ -29,6 +32,8 @@ namespace effectRanges
     constexpr EffectParameterRange unit { 0.0, 1.0 };
     constexpr EffectParameterRange flag { 0.0, 1.0 };
     constexpr EffectParameterRange channel { 0.0, 255.0 };
+    // The options first … last of a segment row or a list.
+    constexpr EffectParameterRange choices(int first, int last) { return { (double) first, (double) last, true }; }
 }
 
 // How a colour's four channel keys are spelled after its key: "color1.red" … "color1.alpha",
@@ -123,7 +128,10 @@ private:
     // The entry's value read back: the stored number less the offset, inside the range; a
     // missing key gives the load default less the offset, a stored number that is not finite
     // the fallback when there is one.
-    static double readValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, const double* fallback)
+    // A float entry's text is the shortest that gives its stored float back: that float, not
+    // the decimal, has the offset taken off, or a value would move by an ulp on each load.
+    static double readValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, const double* fallback,
+                            bool storedAsFloat = false)
     {
         double stored = set.getDoubleValue(entry.key, entry.missingValue);
         if (! std::isfinite(stored))
@@ -132,7 +140,12 @@ private:
                 return *fallback;
             stored = entry.missingValue;
         }
-        return std::clamp(stored - entry.storedOffset, entry.range.minimum, entry.range.maximum);
+        if (storedAsFloat && std::abs(stored) <= (double) std::numeric_limits<float>::max())
+            stored = (double) (float) stored;
+        const double value = stored - entry.storedOffset;
+        if (entry.range.outsideIsUnknown && ! (value >= entry.range.minimum && value <= entry.range.maximum))
+            return entry.missingValue - entry.storedOffset;
+        return std::clamp(value, entry.range.minimum, entry.range.maximum);
     }
 
     static void saveValue(SxPropertySet& set, const EffectParameter<Settings>& entry, float value)
@@ -166,7 +179,7 @@ private:
     {
         constexpr double largest = std::numeric_limits<float>::max();
         const double fallback = resetValue != nullptr ? (double) *resetValue : 0.0;
-        value = (float) std::clamp(readValue(set, entry, resetValue != nullptr ? &fallback : nullptr), -largest, largest);
+        value = (float) std::clamp(readValue(set, entry, resetValue != nullptr ? &fallback : nullptr, true), -largest, largest);
     }
     static void loadValue(const SxPropertySet& set, const EffectParameter<Settings>& entry, int& value,
                           const int* resetValue)

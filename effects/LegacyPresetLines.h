@@ -23,12 +23,14 @@ struct LegacyPresetLine
 
 namespace legacyPresetLines
 {
-    // The line's number, finite and inside the range; a missing or unreadable line reads 0
-    // (clamped into the range).
+    // The line's number, finite and inside the range; a missing or unreadable line, or a
+    // choice that names no option, reads 0 (clamped into the range).
     inline double number(const juce::StringArray& lines, int index, const EffectParameterRange& range)
     {
-        const double value = lines[index].trim().getDoubleValue();
-        return std::clamp(std::isfinite(value) ? value : 0.0, range.minimum, range.maximum);
+        double value = lines[index].trim().getDoubleValue();
+        if (! std::isfinite(value) || (range.outsideIsUnknown && ! (value >= range.minimum && value <= range.maximum)))
+            value = 0.0;
+        return std::clamp(value, range.minimum, range.maximum);
     }
 
     inline void read(const juce::StringArray& lines, float& value, int index, const EffectParameterRange& range)

@@ -80,7 +80,7 @@ bool SxPropertySet::MemorySnapshot::active() noexcept { return memorySnapshotSco
 
 void SxPropertySet::setFloatValue(const juce::String& key, float value)
 {
-    setText(key, MemorySnapshot::active() ? exactNumberText(value) : toNumberText((double) value));
+    setText(key, MemorySnapshot::active() ? exactNumberText(value) : toFloatText(value));
 }
 
 void SxPropertySet::setDoubleValue(const juce::String& key, double value)

@@ -30,8 +30,9 @@ public:
     // Typed setters: the value is stored as text; an empty key is ignored.
     void setStringValue(const juce::String& key, const juce::String& text);
     void setIntValue(const juce::String& key, int value);
-    // Six significant digits, scientific notation for very small or large magnitudes; while a
-    // MemorySnapshot lives, the shortest text that reads back as the same float.
+    // Six significant digits, scientific notation for very small or large magnitudes; more
+    // where six would not read back as the same float (toFloatText). While a MemorySnapshot
+    // lives, the shortest text that reads back as the same float.
     void setFloatValue(const juce::String& key, float value);
     // As setFloatValue, for a double.
     void setDoubleValue(const juce::String& key, double value);

@@ -7,12 +7,15 @@
 #include "SxPropertySet.h"
 #include "SxRowBands.h"
 #include "SxStoredBlock.h"
+#include "SxStoredNumber.h"
 
 namespace
 {
     // Far beyond what a user paints or a tracer returns; only a forged count comes near it.
     constexpr int maxStoredEntries = 1 << 20;
     constexpr float fillStepsPerPiece = 100.0f;
+    // The points one filled curve may be sampled into: 24 MB of polygon.
+    constexpr int maxFillPoints = 1 << 20;
 
     // A stored count limited to the keys the set holds (each entry needs at least one, and a
     // missing one only stands for a default entry) and to the cap.
@@ -20,7 +23,7 @@ namespace
     {
         // The toolkit offers the pairs through a non-const accessor only; this only reads them.
         const int keys = const_cast<SxPropertySet&>(set).getAllProperties().size();
-        return std::clamp(set.getIntValue(key, 0), 0, std::min(keys, maxStoredEntries));
+        return readStoredInt(set, key, 0, std::min(keys, maxStoredEntries), 0);
     }
 
     // The stored text of entries prefix + i, i in [0, count), found in one pass over the set:
@@ -205,8 +208,12 @@ void fillCurvesIntoMask(const std::vector<SxBezierCurve>& curves, SxImageAlphaBy
 {
     for (const SxBezierCurve& curve : curves)
     {
+        // A curve of very many anchors (only a stored one has them) is sampled more coarsely,
+        // so its polygon stays within the budget; any traced outline keeps every step.
+        const float pieces = (float) std::max<size_t>(curve.anchors.size(), 1);
+        const float steps = std::clamp(std::floor((float) maxFillPoints / pieces), 1.0f, fillStepsPerPiece);
         Path polygon;
-        curve.samplePoints(polygon, fillStepsPerPiece);
+        curve.samplePoints(polygon, steps);
         fillPathIntoMask(polygon, mask, curve.positivePath ? 255 : 0);
     }
 }

@@ -10,6 +10,7 @@
 #include "foundation/SxImageAdapters.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxWorkerFailures.h"
 #include "pickers/SxWizardPanelLayout.h"
 #include "widgets/SxBrushSizeSliders.h"
 #include "widgets/SxCallOutBox.h"
@@ -17,6 +18,7 @@
 #include "widgets/SxImageButtons.h"
 #include "widgets/SxUiImages.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -221,7 +223,7 @@ void SelectiveMaskWizard::rebuildMarks()
             grabCutActive = true;
             continue;
         }
-        bringBrushesTo(stroke.diameter);
+        bringBrushesTo(std::clamp(stroke.diameter, 1.0f, largestBrushSize));
         const bool erases = stroke.style != SxStroke::paint;
         for (const auto& point : stroke.points)
             stampMark(point, erases);
@@ -603,7 +605,7 @@ SelectiveMaskWizardUI::SelectiveMaskWizardUI()
     }
 
     auto* size = new SxBrushSizeLabelSlider("brushSizeSlider", nullptr, "Brush Size", false);
-    size->getSlider().setRange(10.0, 200.0, 0.01);
+    size->getSlider().setRange(SelectiveMaskWizard::smallestBrushSize, SelectiveMaskWizard::largestBrushSize, 0.01);
     size->addSliderListener(this);
     inside->addAndMakeVisible(size);
     setBoundsExpression(*size, "14, 110, left + 222, top + 46");
@@ -674,7 +676,8 @@ SelectiveMaskRenderThread::SelectiveMaskRenderThread(SelectiveMaskWizard* owner)
 
 void SelectiveMaskRenderThread::run()
 {
-    wizard->renderMask();
+    // A failed render leaves the shown pictures; the wizard renders again on the next change.
+    workerFailures::run("The selective mask render", [this] { wizard->renderMask(); });
     (new RepaintMaskCallback(wizardForRepaint))->post();
 }
 

@@ -45,6 +45,9 @@ public:
         tipsTimer = 2000
     };
     static constexpr float defaultBrushSize = 30.0f;
+    // The brush size slider's range. A stored stroke paints at most the largest: a mark that
+    // cannot come from the slider would only cost time and memory.
+    static constexpr float smallestBrushSize = 10.0f, largestBrushSize = 200.0f;
     static constexpr float softBrushSoftness = 0.65f, hardBrushSoftness = 0.05f;
     static constexpr uint8_t paintMark = 255, eraseMark = 128;
 

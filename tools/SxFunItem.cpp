@@ -11,6 +11,7 @@
 #include "widgets/SxPanelComponent.h"
 #include "widgets/SxWidgetRoutines.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -33,8 +34,16 @@ namespace
         juce::WeakReference<SxFunItem> item;
     };
 
-    PathPoint currentWorkImageSize()
+    // The frame the items are laid out on: the owner's, else the main component's work image.
+    // A tool that builds presets has no main component; its owner still knows the frame.
+    PathPoint itemFrame(FunStuffDelegate* owner)
     {
+        if (owner != nullptr)
+        {
+            const PathPoint frame = owner->getItemFrame();
+            if (frame.x > 0.0f && frame.y > 0.0f)
+                return frame;
+        }
         auto* main = getGenericAppComponent();
         const SxImageRgbaBytes* work = main != nullptr ? main->getWorkImage() : nullptr;
         return work != nullptr ? PathPoint((float) work->width, (float) work->height) : PathPoint(0.0f, 0.0f);
@@ -58,8 +67,16 @@ namespace
         return { k, (w - a * k) / 2.0, (h - b * k) / 2.0 };
     }
 
-    // Huge stored numbers times the factor can leave the float range.
-    float finiteFloat(double value) { return std::isfinite(value) && std::abs(value) <= (double) FLT_MAX ? (float) value : 0.0f; }
+    // Places and sizes are pixels of the frame; far beyond any picture they only overflow the
+    // owners' pixel boxes. A number that the factor takes past the float range reads 0, as a
+    // stored one there does.
+    constexpr double largestPlacement = 1.0e6;
+    float placementValue(double value)
+    {
+        if (! std::isfinite(value) || std::abs(value) > (double) FLT_MAX)
+            return 0.0f;
+        return (float) std::clamp(value, -largestPlacement, largestPlacement);
+    }
 }
 
 //==============================================================================
@@ -122,7 +139,7 @@ void SxFunItem::saveProperties(SxPropertySet& set) const
 {
     if (placementImageFileName.isNotEmpty())
         set.setStringValue("placementImageFileName", placementImageFileName);
-    const PathPoint work = currentWorkImageSize();
+    const PathPoint work = itemFrame(delegate);
     set.setFloatValue("imageSize.x", work.x);
     set.setFloatValue("imageSize.y", work.y);
     set.setFloatValue("scaleX", scale.x);
@@ -141,13 +158,13 @@ void SxFunItem::loadProperties(const SxPropertySet& set, int /*data*/)
 {
     placementImageFileName = set.getValue("placementImageFileName", {});
 
-    const PathPoint work = currentWorkImageSize();
+    const PathPoint work = itemFrame(delegate);
     const StoredFit fit = fitStoredImage(readStoredFloat(set, "imageSize.x"), readStoredFloat(set, "imageSize.y"),
                                          work.x, work.y);
-    scale.x = finiteFloat(readStoredFloat(set, "scaleX") * fit.scale);
-    scale.y = finiteFloat(readStoredFloat(set, "scaleY") * fit.scale);
-    center.x = finiteFloat(readStoredFloat(set, "centerX") * fit.scale + fit.offsetX);
-    center.y = finiteFloat(readStoredFloat(set, "centerY") * fit.scale + fit.offsetY);
+    scale.x = placementValue(readStoredFloat(set, "scaleX") * fit.scale);
+    scale.y = placementValue(readStoredFloat(set, "scaleY") * fit.scale);
+    center.x = placementValue(readStoredFloat(set, "centerX") * fit.scale + fit.offsetX);
+    center.y = placementValue(readStoredFloat(set, "centerY") * fit.scale + fit.offsetY);
     orientation = readStoredFloat(set, "orientation");
     if (const double exact = set.getDoubleValue("orientationExact", orientation); std::isfinite(exact))
         orientation = exact;

@@ -28,6 +28,10 @@ public:
     virtual ~FunStuffDelegate() = default;
     // The image the items are drawn for.
     virtual SxImageRgbaBytes* getWorkingImage() { return nullptr; }
+    // The size of the picture the items are laid out on, stored with each item so that a
+    // preset or project fits another picture; 0 × 0 when the owner has none (the main
+    // component's work image is taken then).
+    virtual PathPoint getItemFrame() { return { 0.0f, 0.0f, 1.0f }; }
     // A control of an item's edit panel changed.
     virtual void funItemControlChanged(juce::Component* /*control*/) {}
     // The item's own edit (its text, font, colours) is done and changed it: one undo step.
@@ -51,9 +55,10 @@ public:
     virtual SxFunItem* createInstance() const;
 
     void loadProperties(const SxPropertySet& set) { loadProperties(set, 0); }
-    // The stored picture fitted into the current working image and centred. A set whose stored
-    // image size is missing, not positive or not finite loads its geometry unscaled. The
-    // corners are not updated: owners call updateCorners before they use the item.
+    // The stored picture fitted into the owner's frame (else the current working image) and
+    // centred. A set whose stored image size is missing, not positive or not finite loads its
+    // geometry unscaled. The corners are not updated: owners call updateCorners before they use
+    // the item.
     virtual void loadProperties(const SxPropertySet& set, int data);
     virtual void saveProperties(SxPropertySet& set) const;
 

@@ -1,6 +1,7 @@
 #include "TestTintLayer.h"
 #include "RenderThread.h"
 #include "ThreadedActivityWindow.h"
+#include "foundation/SxWorkerFailures.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include <gtest/gtest.h>
 #include <condition_variable>
@@ -121,6 +122,34 @@ TEST(RenderRoad, BlockedRenderLeavesTheLayerDirty)
     main.waitForRender();
     EXPECT_EQ(main.threadsStarted, 1);
     EXPECT_FALSE(main.tint->needsRender());
+}
+
+// A render that runs out of memory on the render thread ends like any other: the failure is
+// told once however often it repeats, and once the cause is gone the next change renders.
+TEST(RenderRoad, ARenderThatThrowsIsToldOnceAndTheNextOneRenders)
+{
+    workerFailures::forgetReported();
+    juce::StringArray told;
+    workerFailures::setReporter([&told](const juce::String& message) { told.add(message); });
+    FakeMainComponent main;
+    main.tint->beforeRender = [] { throw std::bad_alloc(); };
+    for (int change = 0; change < 2; ++change)
+    {
+        main.tint->changeParams({ packed::make(255, 0, 0, 255), 0.2f + 0.1f * (float) change });
+        main.waitForRender();
+        EXPECT_FALSE(main.renderer.isRendering()) << change;
+        EXPECT_FALSE(main.renderer.hasRenderThread()) << change;
+    }
+    EXPECT_EQ(main.finished, 2);
+    EXPECT_EQ(told.size(), 1);
+
+    main.tint->beforeRender = nullptr;
+    main.tint->changeParams({ packed::make(255, 0, 255, 0), 0.8f });
+    main.waitForRender();
+    EXPECT_EQ(main.finished, 3);
+    EXPECT_EQ(main.shownPixel(), TestTintLayer::tinted(grey, { packed::make(255, 0, 255, 0), 0.8f }));
+    workerFailures::setReporter(nullptr);
+    workerFailures::forgetReported();
 }
 
 TEST(RenderRoad, RegionRenderIsRefusedWhilePreviewRuns)

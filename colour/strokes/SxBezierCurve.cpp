@@ -4,6 +4,7 @@
 #include "SxGeometry.h"
 #include "SxPropertySet.h"
 #include "SxStoredBlock.h"
+#include "SxStoredNumber.h"
 
 namespace
 {
@@ -30,8 +31,9 @@ namespace
 
     constexpr size_t bytesPerStoredAnchor = 6 * 4;
     constexpr int keysPerStoredAnchor = 6;
-    // Far beyond any traced outline; only a forged count comes near it.
-    constexpr int maxStoredAnchors = 1 << 22;
+    // Far beyond any traced outline; only a forged count comes near it. Filling samples each
+    // anchor many times over, so the cap also bounds what one stored curve can cost.
+    constexpr int maxStoredAnchors = 1 << 16;
 
     // Only x and y are stored; the rest of each point takes its defaults.
     BezierAnchor anchorFromStored(const float (&v)[6]) noexcept
@@ -54,7 +56,10 @@ namespace
         reader.readInt(); // the marker: older writers stored other values here
         curve.closed = reader.readInt() != 0;
         curve.positivePath = reader.readInt() != 0;
-        const int count = std::min(sxblock::boundedCount(reader.readInt(), reader.remaining(), bytesPerStoredAnchor), maxStoredAnchors);
+        // The count first: what remains is measured after it, whatever order a call's
+        // arguments are evaluated in.
+        const int32_t stored = reader.readInt();
+        const int count = std::min(sxblock::boundedCount(stored, reader.remaining(), bytesPerStoredAnchor), maxStoredAnchors);
         curve.anchors.reserve((size_t) count);
         for (int i = 0; i < count; ++i)
         {
@@ -72,7 +77,7 @@ namespace
         curve.positivePath = nested.getIntValue("PositivePath", 0) != 0;
         // Every anchor takes six keys, so the set's size bounds a forged count.
         const int keys = nested.getAllProperties().size();
-        const int count = std::clamp(nested.getIntValue("PointCount", 0), 0, std::min(keys / keysPerStoredAnchor, maxStoredAnchors));
+        const int count = readStoredInt(nested, "PointCount", 0, std::min(keys / keysPerStoredAnchor, maxStoredAnchors), 0);
         curve.anchors.reserve((size_t) count);
         for (int i = 0; i < count; ++i)
         {

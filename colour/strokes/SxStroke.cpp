@@ -1,5 +1,7 @@
 #include "SxStroke.h"
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include "SxPropertySet.h"
 #include "SxStoredBlock.h"
 #include "SxStoredNumber.h"
@@ -7,6 +9,29 @@
 namespace
 {
     constexpr size_t floatsPerPoint = 6;
+    // Points are image pixels; the users cast them to ints. Far beyond any picture's side.
+    constexpr float largestCoordinate = 16777216.0f;
+    // Brush diameters in pixels, and the automatic-selection marks at −2 … −5 (the renderers
+    // take a diameter below 1 as none).
+    constexpr float smallestDiameter = -5.0f, largestDiameter = 65535.0f;
+
+    // A coordinate that is not a number reads as 0; every other one is held to the pictures'
+    // range.
+    float storedCoordinate(float v) noexcept
+    {
+        return std::isfinite(v) ? std::clamp(v, -largestCoordinate, largestCoordinate) : 0.0f;
+    }
+
+    PathPoint storedPoint(PathPoint p) noexcept
+    {
+        p.x = storedCoordinate(p.x);
+        p.y = storedCoordinate(p.y);
+        p.z = std::isfinite(p.z) ? p.z : 1.0f;
+        for (float* extra : { &p.extra0, &p.extra1, &p.extra2 })
+            if (!std::isfinite(*extra))
+                *extra = 0.0f;
+        return p;
+    }
 
     void readBlockPoints(Path& points, const juce::MemoryBlock& block)
     {
@@ -16,7 +41,10 @@ namespace
         if (!current)
             reader.offset = 0; // the older form has no marker
 
-        const int count = sxblock::boundedCount(reader.readInt(), reader.remaining(), perPoint);
+        // The count first: what remains is measured after it, whatever order a call's
+        // arguments are evaluated in.
+        const int32_t stored = reader.readInt();
+        const int count = sxblock::boundedCount(stored, reader.remaining(), perPoint);
         points.ensureStorageAllocated(count);
         for (int i = 0; i < count; ++i)
         {
@@ -30,7 +58,7 @@ namespace
                 p.extra1 = reader.readFloat();
                 p.extra2 = reader.readFloat();
             }
-            points.add(p);
+            points.add(storedPoint(p));
         }
     }
 
@@ -41,13 +69,13 @@ namespace
         for (int i = 0; i < count; ++i)
         {
             const juce::String item = "Item=" + juce::String(i);
-            points.add(PathPoint(readStoredFloat(nested, item + "ValueX"), readStoredFloat(nested, item + "ValueY")));
+            points.add(storedPoint(PathPoint(readStoredFloat(nested, item + "ValueX"), readStoredFloat(nested, item + "ValueY"))));
         }
     }
 
     int storedColourComponent(const juce::PropertySet& set, const char* key)
     {
-        return std::clamp(set.getIntValue(key, 255), 0, 255);
+        return readStoredInt(set, key, 0, 255, 255);
     }
 }
 
@@ -91,11 +119,16 @@ void SxStroke::loadFromPropertySet(const SxPropertySet& set, const juce::String&
     loadPointList(points, nested, "mLine");
     colour = packed::make((uint8_t) storedColourComponent(nested, "mColor.alpha"), (uint8_t) storedColourComponent(nested, "mColor.red"),
                           (uint8_t) storedColourComponent(nested, "mColor.green"), (uint8_t) storedColourComponent(nested, "mColor.blue"));
-    opacity = nested.containsKey("mOpacity") ? readStoredFloat(nested, "mOpacity") : 1.0f;
-    // A stroke stored without a diameter was drawn with the wizard's default brush.
-    diameter = nested.containsKey("mDiameter") ? readStoredFloat(nested, "mDiameter") : 50.0f;
-    softness = nested.containsKey("mSoftness") ? readStoredFloat(nested, "mSoftness") : 1.0f;
-    style = nested.getIntValue("strokeStyle", paint);
+    // A stroke stored without a diameter was drawn with the wizard's default brush; a stored
+    // number that is not one reads 0, as every stored float does.
+    const auto stored = [&nested](const char* key, float low, float high, float missing) {
+        return nested.containsKey(key) ? std::clamp(readStoredFloat(nested, key), low, high) : missing;
+    };
+    opacity = stored("mOpacity", 0.0f, 1.0f, 1.0f);
+    diameter = stored("mDiameter", smallestDiameter, largestDiameter, 50.0f);
+    softness = stored("mSoftness", 0.0f, 1.0f, 1.0f);
+    // The owners give the style its meaning (the hand tint colours with 6); any int is theirs.
+    style = readStoredInt(nested, "strokeStyle", INT32_MIN, INT32_MAX, paint);
 }
 
 void savePointList(const Path& points, SxPropertySet& set, const juce::String& key)

@@ -131,6 +131,10 @@ TEST(BezierCurveForms, StoredCountsAreBoundedByTheData)
         block.i(258).i(0).i(1).i(c.count);
         for (int i = 0; i < c.anchorsPresent * 6; ++i)
             block.f((float) i);
+        // Five words of one more anchor: a block cut inside it. The count is read before the
+        // bytes after it are measured, whatever the order of evaluation.
+        for (int i = 0; i < 5; ++i)
+            block.f(1.0f);
         SxPropertySet set;
         set.setStringValue("c", block.text());
         EXPECT_EQ(loaded(set).anchors.size(), c.expected) << c.name;

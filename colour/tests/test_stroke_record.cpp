@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 #include "SxBrush.h"
 #include "SxPropertySet.h"
 #include "SxStroke.h"
+#include "foundation/tests/HostileStoredValues.h"
 
 namespace
 {
@@ -94,6 +97,10 @@ TEST(SxStroke, PointBlocksAreBoundedByTheirBytes)
         { "negative count", blockOfInts({ 258, -5 }), 0 },
         // No marker: a count, then x and y pairs.
         { "older form", blockOfInts({ 2, 0, 0, 0, 0 }), 2 },
+        // Cut inside the third point: two whole points and five words of the third. The count
+        // is read before the bytes after it are measured, whatever the order of evaluation.
+        { "cut block", blockOfInts({ 258, 3, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5 }), 2 },
+        { "older form cut", blockOfInts({ 3, 1, 2, 3, 4, 5 }), 2 },
     };
     for (const Case& c : cases)
     {
@@ -158,4 +165,36 @@ TEST(SxBrush, TextureSetsTheTipShape)
     const SxImageAlphaByte& tip = built(brush, 20.0f, 0.0f).getBrushImage(1.0f, 0.0f);
     EXPECT_EQ(tip.width, 20);
     EXPECT_EQ(tip.height, 10);
+}
+
+// Every stored number of a stroke at each hostile value, and points that are not numbers or
+// lie far off any picture: what loads is finite and inside what the brushes take.
+TEST(SxStroke, HostileStoredValuesLoadInsideWhatTheBrushesTake)
+{
+    const char* const keys[] = { "mColor.red", "mColor.alpha", "mOpacity", "mDiameter", "mSoftness", "strokeStyle" };
+    for (const char* key : keys)
+        for (const auto& value : hostile::storedValues)
+        {
+            SxStroke stroke;
+            stroke.loadFromPropertySet(storedWith(SxStroke(), key, value.text), "s");
+            const std::string what = std::string(key) + " = " + value.name;
+            EXPECT_TRUE(stroke.getOpacity() >= 0.0f && stroke.getOpacity() <= 1.0f) << what;
+            EXPECT_TRUE(stroke.getSoftness() >= 0.0f && stroke.getSoftness() <= 1.0f) << what;
+            EXPECT_TRUE(stroke.diameter >= -5.0f && stroke.diameter <= 65535.0f) << what;
+        }
+
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    juce::MemoryOutputStream out;
+    out.writeInt(258);
+    out.writeInt(3);
+    for (const float v : { nan, inf, 1.0f, 0.0f, 0.0f, 0.0f, -1.0e30f, 1.0e30f, 1.0f, 0.0f, 0.0f, 0.0f, 5.0f, 6.0f, 1.0f, 0.0f, 0.0f, 0.0f })
+        out.writeFloat(v);
+    SxStroke stroke;
+    stroke.loadFromPropertySet(storedWith(SxStroke(), "mLine", out.getMemoryBlock().toBase64Encoding()), "s");
+    ASSERT_EQ(stroke.points.size(), 3);
+    EXPECT_EQ(stroke.points[0].x, 0.0f);
+    EXPECT_EQ(stroke.points[0].y, 0.0f);
+    EXPECT_EQ(stroke.points[1].x, -16777216.0f);
+    EXPECT_EQ(stroke.points[1].y, 16777216.0f);
+    EXPECT_EQ(stroke.points[2].x, 5.0f);
 }

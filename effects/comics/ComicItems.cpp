@@ -232,6 +232,9 @@ void Comic::addBubbleItem(int index)
     bubble->updateCorners();
     bubble->placementImageFileName = names[index];
     comic::applyBubbleTextArea(*bubble, names[index]);
+    // Its text is drawn now, in its text area, as a load draws it: the bubble shows what a save
+    // keeps.
+    bubble->renderBubbleImage();
     placeNewItem(bubble);
 }
 

@@ -95,6 +95,12 @@ void SingleHDR::updateControls()
         colorRow->selectItemByName(colorName);
     if (grainRow != nullptr)
         grainRow->selectItemByName(grainName);
+    // A "none" entry has no strength (a saved one loads with 0): its slider rests until a
+    // picture is chosen.
+    if (colorRow != nullptr && colorRow->getSecondSlider() != nullptr)
+        colorRow->getSecondSlider()->setEnabled(colorName != "0a-none");
+    if (grainRow != nullptr)
+        grainRow->getSlider().setEnabled(grainName != "a-none");
 }
 
 void SingleHDR::imageListItemSelected(GenericImageList* list, int index)
@@ -111,7 +117,10 @@ void SingleHDR::imageListItemSelected(GenericImageList* list, int index)
         // The wash and grain caches are kept under their names: the next render makes the new one.
         const juce::ScopedLock lock(settingsLock);
         (isGrain ? settings.backGroundFileName : settings.colorFileName) = names[index];
+        // The "none" entry takes its strength to 0, as a saved "none" loads.
+        hdr::normaliseLoadedNames(settings);
     }
+    updateControls();
     saveUndoState();
     requestRender(nullptr);
 }

@@ -8,6 +8,7 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSystemRandom.h"
+#include "foundation/SxStoredNumber.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxComboBox.h"
 #include "widgets/SxDisplayComponents.h"
@@ -16,6 +17,7 @@
 #include "widgets/SxUiImages.h"
 
 #include <algorithm>
+#include <cstdint>
 
 const char* const SxBubbleItem::defaultTexts[SxBubbleItem::defaultTextCount] = {
     "Aha!", "Yes!", "Huh?", "Hey", "Hi", "Whats Up?", "Cool Beans", "Sup?",
@@ -389,8 +391,9 @@ void SxBubbleItem::saveProperties(SxPropertySet& set) const
 void SxBubbleItem::loadProperties(const SxPropertySet& set, int data)
 {
     SxFunItem::loadProperties(set, data);
-    fontIndex = set.getIntValue("currentSelectedFont", 0);
-    alignmentMode = set.getIntValue("alignmentMode", 0);
+    // Any whole number: an unknown font draws the default one, an unknown alignment centres.
+    fontIndex = readStoredInt(set, "currentSelectedFont", INT32_MIN, INT32_MAX, 0);
+    alignmentMode = readStoredInt(set, "alignmentMode", INT32_MIN, INT32_MAX, 0);
     bubbleText = set.getValue("text", bubbleText);
     textColor = packed::make(storedChannel(set, "textColorAlpha"), storedChannel(set, "textColorRed"),
                              storedChannel(set, "textColorGreen"), storedChannel(set, "textColorBlue"));

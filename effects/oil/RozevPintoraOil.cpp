@@ -45,8 +45,10 @@ const EffectParameterTable<OilSettings>& OilSettings::table()
 {
     using S = OilSettings;
     using namespace effectRanges;
-    // In the stored key order. The hue shift is stored + 0.5, so the slider's 0 … 1 is
-    // −0.5 … 0.5 and a missing key loads as −0.5.
+    // In the stored key order. The hue shift is stored + 0.5; its slider spans 0 … 1 and writes
+    // the shift itself, while randomize draws small negative shifts and a missing key loads as
+    // −0.5, so both ends are kept. A brush style the segments do not name paints straight
+    // bristles, and loads as "Straight".
     static const EffectParameterTable<S> parameters {
         { "edgeCanvasTexture", &S::edgeCanvasTexture, unit },
         { "edgeFileName", &S::edgeFileName },
@@ -55,9 +57,9 @@ const EffectParameterTable<OilSettings>& OilSettings::table()
         { "mVariation", &S::mVariation, unit },
         { "contrast", &S::contrast, unit },
         { "mCanvas", &S::mCanvas, unit },
-        { "hueShift", &S::hueShift, { -0.5, 0.5 }, 0.0, false, ColourKeys::dotted, 0.5 },
+        { "hueShift", &S::hueShift, { -0.5, 1.0 }, 0.0, false, ColourKeys::dotted, 0.5 },
         { "mEdgeZoom", &S::mEdgeZoom, unit },
-        { "brushStyle", &S::brushStyle, { 0, 2 } },
+        { "brushStyle", &S::brushStyle, choices(0, 2) },
         { "sepiaColor", &S::sepiaColor },
         { "sepiaStrength", &S::sepiaStrength, unit },
         { "canvasColor", &S::canvasColor },

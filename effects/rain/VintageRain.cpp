@@ -147,6 +147,20 @@ void VintageRain::saveProperties(SxPropertySet& set, const SaveOptions* options)
     RainScreen::saveProperties(set, options);
     SxPropertySet look;
     innerVintageLayer->saveProperties(look, nullptr);
+    // The look's tint and strength are the tone row's: a render hands them over, so the look
+    // is stored with them, whether or not a render came between a change and the save.
+    PackedColor tone;
+    float toneStrength;
+    {
+        const juce::ScopedLock lock(settingsLock);
+        tone = settings.toneColor;
+        toneStrength = settings.toneColorStrength;
+    }
+    look.setFloatValue("strength", toneStrength);
+    look.setFloatValue("ageColor.red", (float) packed::red(tone));
+    look.setFloatValue("ageColor.green", (float) packed::green(tone));
+    look.setFloatValue("ageColor.blue", (float) packed::blue(tone));
+    look.setFloatValue("ageColor.alpha", (float) packed::alpha(tone));
     set.setPropertySetValue(lookKey, look);
 }
 

@@ -51,6 +51,8 @@ namespace
             lower.startThread();
             upper.waitForThreadToExit(-1);
             lower.waitForThreadToExit(-1);
+            upper.rethrowIfFailed();
+            lower.rethrowIfFailed();
         }
         // Rows above the middle come from the upper band, the rest from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
@@ -156,4 +158,7 @@ SketchRealismThread::SketchRealismThread(SxImageRgbaBytes& workBand, const SxIma
 {
 }
 
-void SketchRealismThread::run() { sketch::paintRealismBand(work, source, field, renderScale, kept); }
+void SketchRealismThread::run()
+{
+    carrier.runKeeping([this] { sketch::paintRealismBand(work, source, field, renderScale, kept); });
+}

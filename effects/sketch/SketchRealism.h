@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 #include "app/DualCore.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxWorkerFailures.h"
 
 namespace cimg_library
 {
@@ -55,8 +56,11 @@ public:
     SketchRealismThread(SxImageRgbaBytes& workBand, const SxImageRgbaBytes& sourceBand,
                         cimg_library::CImg<float>& tensorField, float scale, sketch::KeptRows keptRows);
     void run() override;
+    // After the join: what the band threw, thrown again where the render started.
+    void rethrowIfFailed() const { carrier.rethrowIfFailed(); }
 
 private:
+    workerFailures::Carrier carrier;
     SxImageRgbaBytes& work;
     const SxImageRgbaBytes& source;
     cimg_library::CImg<float>& field;

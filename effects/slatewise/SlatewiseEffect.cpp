@@ -501,10 +501,15 @@ void SlatewiseEffect::loadProperties(const SxPropertySet& set, const SaveOptions
     Layer::loadProperties(set, options);
 }
 
-SxImageRgbaBytes* SlatewiseEffect::preparePhotograph(const SxImageRgbaBytes& fallback)
+const SxImageRgbaBytes& SlatewiseEffect::photographSource(const SxImageRgbaBytes& fallback) const
 {
     const SxImageRgbaBytes* full = layerCallback != nullptr ? layerCallback->getFullSizeImage() : nullptr;
-    const SxImageRgbaBytes& source = full != nullptr && ! full->isEmpty() ? *full : fallback;
+    return full != nullptr && ! full->isEmpty() ? *full : fallback;
+}
+
+SxImageRgbaBytes* SlatewiseEffect::preparePhotograph(const SxImageRgbaBytes& fallback)
+{
+    const SxImageRgbaBytes& source = photographSource(fallback);
     const int W = std::max(1, source.width), H = std::max(1, source.height);
     int spanW = photographSpan, spanH = H * photographSpan / W;
     if (spanH > photographSpan)
@@ -516,9 +521,12 @@ SxImageRgbaBytes* SlatewiseEffect::preparePhotograph(const SxImageRgbaBytes& fal
 
 void SlatewiseEffect::rebuildPhotographItem(SxSlatewiseFunItem& item, const SxImageRgbaBytes& image)
 {
-    auto* photograph = preparePhotograph(image);
-    item.setImage(photograph, true);
-    item.scale.y = item.scale.x * (float) photograph->height / (float) photograph->width;
+    // The height follows the photograph's own shape, not that of its resized copy, whose
+    // whole-pixel sides would move it a little on every load.
+    const SxImageRgbaBytes& source = photographSource(image);
+    const double height = std::max(1, source.height), width = std::max(1, source.width);
+    item.setImage(preparePhotograph(image), true);
+    item.scale.y = (float) ((double) item.scale.x * height / width);
     item.needsChalkRender = true;
     item.updateCorners();
 }
@@ -615,6 +623,9 @@ void SlatewiseEffect::beginFullSizeRender(SxImageRgbaBytes* workImage, SxImageRg
 
 void SlatewiseEffect::endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes* fullImage)
 {
+    // The board of the full-size picture is as large as the picture: the next preview makes
+    // its own.
+    boardImage.reset();
     if (workImage != nullptr && fullImage != nullptr)
         rescaleItems(PathPoint((float) workImage->width, (float) workImage->height),
                      PathPoint((float) fullImage->width, (float) fullImage->height));

@@ -101,6 +101,8 @@ public:
     SxImageRgbaBytes* getResult(RenderRequest& renderRequest) override;
 
     SxImageRgbaBytes* getWorkingImage() override { return request.input; }
+    // The source image's size: items are stored on it and fitted from it on load.
+    PathPoint getItemFrame() override { return documentFrame; }
     void funItemControlChanged(juce::Component* control) override { controlChanged(control); }
 
     // The placement tool's side.
@@ -165,6 +167,8 @@ private:
     void clearItems();
     // The photograph for its item: the full-size photograph fitted into 1501 on its longer side.
     SxImageRgbaBytes* preparePhotograph(const SxImageRgbaBytes& fallback);
+    // The full-size photograph, else the fallback.
+    const SxImageRgbaBytes& photographSource(const SxImageRgbaBytes& fallback) const;
     void linkItem(SxSlatewiseFunItem& item, bool pictureItem);
     void addPhotographItem(const SxImageRgbaBytes& image);
     void rebuildPhotographItem(SxSlatewiseFunItem& item, const SxImageRgbaBytes& image);

@@ -435,6 +435,7 @@ void SlatewiseEffect::addPictureItem(SxImageRgbaBytes* picture)
     item->isSelected = true;
     item->placementImageFileName.clear();
     item->setImage(image, true);
+    item->keepPictureAsStored();
     item->document = mainDocument();
     const PathPoint size = item->getDefaultItemSize();
     item->scale = PathPoint(size.x * 2.5f, size.y * 2.5f);
@@ -462,6 +463,7 @@ void SlatewiseEffect::addFunStuffItem(int index)
     auto item = std::make_unique<SxSlatewiseFunItem>();
     item->placementImageFileName = names[index];
     item->setImage(image, true);
+    item->keepPictureAsStored();
     if (placementTool != nullptr)
         item->document = placementTool->getView();
     item->scale = item->getDefaultItemSize();

@@ -8,6 +8,7 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSystemRandom.h"
+#include "foundation/SxStoredNumber.h"
 #include "pickers/SxImageListSliders.h"
 #include "pickers/SxScroller.h"
 #include "widgets/SxComboBox.h"
@@ -384,10 +385,12 @@ void SxSlatewiseBubbleItem::loadProperties(const SxPropertySet& set, int data)
 {
     SxSlatewiseFunItem::loadProperties(set, data);
     text = set.getValue("textEditorString", {});
-    alignmentMode = set.getIntValue("alignmentMode", 0);
+    alignmentMode = readStoredInt(set, "alignmentMode", 0, 2, 0); // left, centre, right
     editorStyle = set.getIntValue("currentSelectedEditorStyle", 0) == singleLine ? singleLine : multiLine;
     const juce::String fontName = set.getValue("currentFontName", {});
-    fontNumber = 1;
+    // The toolkit's default font (a new item may draw it) is stored by its own name, and
+    // comes back as itself rather than as the first installed font.
+    fontNumber = fontName.isNotEmpty() && fontName == juce::Font(editorFontHeight).getTypefaceName() ? 0 : 1;
     for (int i = 0; i < installedFonts.size(); ++i)
         if (installedFonts.getReference(i).getTypefaceName() == fontName)
         {

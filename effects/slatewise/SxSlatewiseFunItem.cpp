@@ -10,6 +10,7 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxResourcePack.h"
+#include "foundation/SxStoredNumber.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxOutlines.h"
 #include "pickers/SxImageListSliders.h"
@@ -29,13 +30,21 @@ namespace
 
     uint8_t storedChannel(const SxPropertySet& set, const char* key)
     {
-        return (uint8_t) juce::jlimit(0, 255, set.getIntValue(key, 0));
+        return (uint8_t) readStoredInt(set, key, 0, 255, 0);
     }
 
-    float storedFloat(const SxPropertySet& set, const char* key)
+    // The chalk strength is a slider's 0 … 1: it scales the chalk's alpha, which a larger value
+    // would carry past the int range.
+    float storedStrength(const SxPropertySet& set, const char* key)
     {
-        const double value = set.getDoubleValue(key, 0.0);
-        return std::isfinite(value) ? (float) value : 0.0f;
+        return (float) readStoredNumber(set, key, 0.0, 1.0, 0.0);
+    }
+
+    // The grain's offset (pixels) and turn (radians) only matter modulo the texture; held where
+    // a float still resolves a pixel.
+    float storedTextureNumber(const SxPropertySet& set, const char* key)
+    {
+        return (float) readStoredNumber(set, key, -1.0e6, 1.0e6, 0.0);
     }
 
     template <typename Image>
@@ -153,12 +162,30 @@ void SxSlatewiseFunItem::releaseChalkImages()
     replaceImage(chalkEraseImage, (SxImageAlphaByte*) nullptr);
 }
 
+void SxSlatewiseFunItem::keepPictureAsStored()
+{
+    if (! savePlacementImageToPreset || image == nullptr || image->isEmpty())
+        return;
+    const juce::String text = slatewise::pictureAsJpegText(*image, 0.8f);
+    SxImageRgbaBytes* stored = slatewise::pictureFromText(text, maximumStoredPictureSide);
+    if (stored == nullptr)
+        return;
+    setImage(stored, true);
+    storedPictureText = text;
+    storedPicture = image;
+    needsChalkRender = true;
+}
+
 void SxSlatewiseFunItem::copyFrom(const SxFunItem& other)
 {
     SxFunItem::copyFrom(other);
     const auto* chalk = dynamic_cast<const SxSlatewiseFunItem*>(&other);
     if (chalk == nullptr)
         return;
+    // The copy's picture is a clone of the same pixels: the same stored text stands for it.
+    const bool sameStoredPicture = chalk->storedPicture != nullptr && chalk->storedPicture == chalk->image;
+    storedPictureText = sameStoredPicture ? chalk->storedPictureText : juce::String();
+    storedPicture = sameStoredPicture ? image : nullptr;
     owner = chalk->owner;
     itemsLock = chalk->itemsLock;
     replaceImage(chalkAlpha, cloneOrNull(chalk->chalkAlpha));
@@ -452,6 +479,7 @@ void SxSlatewiseFunItem::flip(bool horizontal)
             setImage(image->clone(), true);
         if (image != nullptr)
             image->flip(horizontal);
+        storedPicture = nullptr; // mirrored in place: its stored text no longer stands for it
         for (auto** mask : { &chalkAlpha, &outlineImage, &chalkEraseImage })
             if (unsharedForWriting(*mask) != nullptr)
                 (*mask)->flip(horizontal);
@@ -586,7 +614,9 @@ void SxSlatewiseFunItem::saveProperties(SxPropertySet& set) const
         return;
     }
     if (savePlacementImageToPreset && image != nullptr && ! image->isEmpty())
-        set.setStringValue("placementImage", slatewise::pictureAsJpegText(*image, 0.8f));
+        set.setStringValue("placementImage", storedPicture == image && storedPictureText.isNotEmpty()
+                                                 ? storedPictureText
+                                                 : slatewise::pictureAsJpegText(*image, 0.8f));
     if (colorBrushImage != nullptr)
         set.setStringValue("colorBrushImage", slatewise::pictureAsPngText(*colorBrushImage));
     if (chalkEraseImage != nullptr)
@@ -603,9 +633,9 @@ void SxSlatewiseFunItem::loadProperties(const SxPropertySet& set, int data)
 
     chalkColor = packed::make(storedChannel(set, "chalkColor.alpha"), storedChannel(set, "chalkColor.red"),
                               storedChannel(set, "chalkColor.green"), storedChannel(set, "chalkColor.blue"));
-    chalkColorStrength = storedFloat(set, "chalkColorStrength");
-    textureOffset = { storedFloat(set, "textureOffset.x"), storedFloat(set, "textureOffset.y"), 1.0f };
-    textureRotation = storedFloat(set, "textureRotation");
+    chalkColorStrength = storedStrength(set, "chalkColorStrength");
+    textureOffset = { storedTextureNumber(set, "textureOffset.x"), storedTextureNumber(set, "textureOffset.y"), 1.0f };
+    textureRotation = storedTextureNumber(set, "textureRotation");
     savePlacementImageToPreset = set.getBoolValue("savePlacementImageToPreset", false);
     shadingTextureFileName = set.getValue("shadingTextureFileName", {});
     flippedH = set.getBoolValue("flippedH", false);
@@ -613,10 +643,19 @@ void SxSlatewiseFunItem::loadProperties(const SxPropertySet& set, int data)
 
     // An undo snapshot's pictures are shared as they were; stored ones are decoded. Damaged or
     // oversized pictures leave the item without one; its owner then skips it.
+    storedPictureText = {};
+    storedPicture = nullptr;
     if (auto* shared = set.getImage("placementImage"))
         setImage(retained(shared), true);
     else if (set.containsKey("placementImage"))
+    {
         setImage(slatewise::pictureFromText(set.getValue("placementImage"), maximumStoredPictureSide), true);
+        if (image != nullptr)
+        {
+            storedPictureText = set.getValue("placementImage");
+            storedPicture = image;
+        }
+    }
     if (auto* shared = set.getImage("colorBrushImage"))
         replaceImage(colorBrushImage, retained(shared));
     else if (set.containsKey("colorBrushImage"))

@@ -72,6 +72,10 @@ public:
     // The chalk alpha, made from the picture's grey when missing; null without a picture.
     virtual SxImageAlphaByte* getChalkAlpha();
     virtual void randomizeChalk();
+    // A picture the item stores (savePlacementImageToPreset) becomes the one its stored JPEG
+    // gives back, and that text is kept: what the item shows is then what a save keeps, and
+    // saving and loading again never loses more.
+    void keepPictureAsStored();
 
     void controlChanged(juce::Component* control) override;
     void notifyChanged() override;
@@ -131,6 +135,11 @@ protected:
     void replaceOutline(SxImageAlphaByte* outline);
     // The entry name of the texture pack at the index (without extension); empty outside it.
     static juce::String textureNameAt(int index);
+
+    // The stored text of the picture, while the picture is the one it gives (not owned, only
+    // compared: a new picture is made before the old one goes, so it never shares its address).
+    juce::String storedPictureText;
+    const SxImageRgbaBytes* storedPicture = nullptr;
 
     SxImageAlphaByte* chalkAlpha = nullptr;
     SxImageAlphaByte* outlineImage = nullptr;

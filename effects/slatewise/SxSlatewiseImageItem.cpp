@@ -5,6 +5,7 @@
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxResourcePack.h"
+#include "foundation/SxStoredNumber.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxOutlines.h"
 #include "imaging/SxPhotocopy.h"
@@ -22,16 +23,18 @@ namespace
 {
     float unitDraw(float base, float range) { return base + range * systemRandomFloat(); }
 
+    // A style the item does not know is its first one.
     int storedStyle(const SxPropertySet& set, const char* key, int count)
     {
-        const int value = set.getIntValue(key, 0);
+        const int value = readStoredInt(set, key, -1, count, 0);
         return value >= 0 && value < count ? value : 0;
     }
 
-    float storedFloat(const SxPropertySet& set, const char* key)
+    // The outline and shading amounts are sliders' 0 … 1; beyond it they size the outline's
+    // and the shading's blur radii.
+    float storedAmount(const SxPropertySet& set, const char* key)
     {
-        const double value = set.getDoubleValue(key, 0.0);
-        return std::isfinite(value) ? (float) value : 0.0f;
+        return (float) readStoredNumber(set, key, 0.0, 1.0, 0.0);
     }
 
     struct Held
@@ -193,9 +196,9 @@ void SxSlatewiseImageItem::saveShadingKeys(SxPropertySet& set) const
 
 void SxSlatewiseImageItem::loadShadingKeys(const SxPropertySet& set)
 {
-    outlineDetail = storedFloat(set, "outlineDetail");
-    outlineAccuracy = storedFloat(set, "outlineAccuracy");
-    shadeStrength = storedFloat(set, "shadeStrength");
+    outlineDetail = storedAmount(set, "outlineDetail");
+    outlineAccuracy = storedAmount(set, "outlineAccuracy");
+    shadeStrength = storedAmount(set, "shadeStrength");
     edgeStyle = storedStyle(set, "edgeStyle", 3);
     shadingStyle = storedStyle(set, "shadingStyle", 2);
 }

@@ -10,8 +10,10 @@
 #include "foundation/SxGeometry.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageLoader.h"
+#include "foundation/SxNumberText.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxResourcePack.h"
+#include "foundation/SxStoredNumber.h"
 #include "foundation/SxSystemRandom.h"
 
 const EffectParameterTable<TesserinPlaneSettings>& TesserinPlaneSettings::table()
@@ -291,8 +293,9 @@ void Tesserin_Plane::saveClicks(SxPropertySet& set) const
         PathPoint p = clicks[i].position;
         scaleByFitMode(p, frame, image, FitMode::stretch);
         set.setBoolValue(juce::String::formatted("userClickErase%d", (int) i), clicks[i].erase);
-        set.setFloatValue(juce::String::formatted("userClickX%d", (int) i), p.x);
-        set.setFloatValue(juce::String::formatted("userClickY%d", (int) i), p.y);
+        // Six significant digits in the frame, so that stretching back and forth is stable.
+        set.setStringValue(juce::String::formatted("userClickX%d", (int) i), toNumberText((double) p.x));
+        set.setStringValue(juce::String::formatted("userClickY%d", (int) i), toNumberText((double) p.y));
         // An undo snapshot keeps the click where it is: through the frame and back it would move.
         if (SxPropertySet::MemorySnapshot::active())
         {
@@ -317,14 +320,18 @@ void Tesserin_Plane::loadClicks(const SxPropertySet& set)
         // A count larger than the clicks stored ends at the last one there is.
         if (! set.containsKey(x) || ! set.containsKey(y))
             break;
-        PathPoint p((float) set.getDoubleValue(x, 0.0), (float) set.getDoubleValue(y, 0.0));
-        if (! std::isfinite(p.x) || ! std::isfinite(p.y))
+        const double storedX = set.getDoubleValue(x, 0.0), storedY = set.getDoubleValue(y, 0.0);
+        if (! std::isfinite(storedX) || ! std::isfinite(storedY))
             continue;
+        // A click a thousand pictures off the frame touches no tile; larger numbers would only
+        // overflow the tile arithmetic.
+        constexpr double farthest = 1.0e6;
+        PathPoint p((float) std::clamp(storedX, -farthest, farthest), (float) std::clamp(storedY, -farthest, farthest));
         scaleByFitMode(p, image, frame, FitMode::stretch);
         const juce::String exactX = juce::String::formatted("userClickExactX%d", i), exactY = juce::String::formatted("userClickExactY%d", i);
         if (set.containsKey(exactX) && set.containsKey(exactY))
             p = PathPoint((float) set.getDoubleValue(exactX, p.x), (float) set.getDoubleValue(exactY, p.y));
-        loaded.push_back({ set.getIntValue(juce::String::formatted("userClickErase%d", i), 0) != 0, p });
+        loaded.push_back({ readStoredNumber(set, juce::String::formatted("userClickErase%d", i), -1.0, 1.0, 0.0) != 0.0, p });
     }
     const juce::ScopedLock lock(settingsLock);
     clicks = std::move(loaded);

@@ -2,6 +2,7 @@
 // numbers at the extremes a file can hold and still renders, within the memory of a normal
 // render.
 #include "OndelleTestSupport.h"
+#include "EveryStyleClass.h"
 
 #include "app/EffectRegistration.h"
 #include "effects/ondelle/Watercolor.h"

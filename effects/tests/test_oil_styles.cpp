@@ -90,7 +90,8 @@ TEST_F(OilStyle, LoadingCleansWhatItReads)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         { "a missing hue shift is stored 0", "hueShift", juce::var(), &OilSettings::hueShift, -0.5f },
-        { "hue shift above its range", "hueShift", 7.0, &OilSettings::hueShift, 0.5f },
+        // The slider writes shifts up to 1 (stored 1.5).
+        { "hue shift above its range", "hueShift", 7.0, &OilSettings::hueShift, 1.0f },
         { "brush size below 0", "mBrushSize", -3.0, &OilSettings::mBrushSize, 0.0f },
         { "depth that is not a number takes its reset value", "mDepth", nan, &OilSettings::mDepth, 0.5f },
         { "canvas above 1", "mCanvas", 40.0, &OilSettings::mCanvas, 1.0f },

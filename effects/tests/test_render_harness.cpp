@@ -3,8 +3,15 @@
 // or fail the render with one message.
 #include "OndelleTestSupport.h"
 
+#include "app/EffectRegistration.h"
+#include "app/Layer.h"
+#include "app/LayerCallback.h"
+#include "app/PresetFiles.h"
+#include "effects/starkmono/BlackWhite.h"
 #include "foundation/SxImageFileReader.h"
 #include "foundation/SxImageWriter.h"
+#include "foundation/SxResourceBundle.h"
+#include "foundation/SxSystemRandom.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -214,4 +221,51 @@ TEST_F(RenderHarness, WithoutAGlDriverTheWatercoloursPaintAndTheSmoothOutlineFai
             EXPECT_TRUE(lines[lines.size() - 1].startsWith("corvella_render_style: the render failed: ")) << errors;
         }
     }
+}
+
+// The harness loads a preset as the window does, after the picture: "B W 18" keeps its three
+// spotlights rather than the one a new picture places, and renders what the window shows.
+TEST_F(RenderHarness, APresetsSpotlightsAreTheOnesRendered)
+{
+    const ResourceBundle* bundle = findResourceBundle("BlackWhite");
+    ASSERT_NE(bundle, nullptr);
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const juce::File preset = folder.getFile().getChildFile("B W 18.pre");
+    for (int i = 0; i < bundle->count; ++i)
+    {
+        if (juce::String(bundle->names[i]) == "B W 18.pre")
+        {
+            ASSERT_TRUE(preset.replaceWithData(bundle->data[i], (size_t) bundle->sizes[i]));
+        }
+    }
+    ASSERT_TRUE(preset.existsAsFile());
+    const juce::File in = folder.getFile().getChildFile("in.png"), out = folder.getFile().getChildFile("out.png");
+    auto picture = makePicture(120, 80);
+    ASSERT_TRUE(SxImageWriter::saveImageFile(*picture, in, {}).ok);
+
+    juce::ChildProcess harness;
+    ASSERT_TRUE(harness.start(juce::StringArray { CORVELLA_RENDER_STYLE_PATH, "--style", "BlackWhite", "--preset",
+                                                  preset.getFullPathName(), "--in", in.getFullPathName(), "--out",
+                                                  out.getFullPathName() },
+                              juce::ChildProcess::wantStdErr));
+    const juce::String errors = harness.readAllProcessOutput();
+    ASSERT_EQ(harness.getExitCode(), 0u) << errors;
+    const SxOpenedImageFile rendered = openImageFileForDocument(out);
+    ASSERT_TRUE(rendered.isOk());
+
+    // The window: the style made from the same seed, given the picture, then the preset.
+    PresetRenderingLayerCallback window(picture.get(), 120.0f / 1024.0f);
+    setSystemRandomSeed(1);
+    std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass("BlackWhite"));
+    ASSERT_NE(style, nullptr);
+    style->setLayerCallback(&window);
+    style->setSourceImage(picture.get(), false);
+    ASSERT_TRUE(PresetFiles::applyToLayer(PresetFiles::readPresetFile(preset), *style));
+    EXPECT_EQ(dynamic_cast<BlackWhite&>(*style).getEllipses().snapshot()->ellipses.size(), 3u);
+    RenderRequest request = requestFor(*picture);
+    const SxImageRgbaBytes* shown = style->getResult(request);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(samePixels(*shown, *rendered.image));
+    style->setLayerCallback(nullptr);
 }

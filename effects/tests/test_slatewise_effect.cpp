@@ -1,6 +1,7 @@
 // The chalk board style: its settings, stored items, board and item compositing.
 #include "SlatewiseItemTestSupport.h"
 
+#include "app/PresetFiles.h"
 #include "app/RenderRequest.h"
 #include "effects/slatewise/SlatewiseEffect.h"
 #include "effects/slatewise/SlatewiseStyles.h"
@@ -309,8 +310,9 @@ TEST_F(SlatewiseEffectTest, BuiltInPresetsComeInOrderAndLoadTheirItemsAroundTheP
             {
                 EXPECT_NE(item->getImage(), nullptr) << item->getTypeName();
             }
-            // Laid out on a frame of the working image's size, not on a thumbnail.
-            EXPECT_GT(item->center.x, 50.0f);
+            // Laid out on a frame of its own and fitted to this picture: on it, not off its edge.
+            EXPECT_TRUE(item->center.x >= 0.0f && item->center.x <= (float) photo->width) << item->center.x;
+            EXPECT_TRUE(item->center.y >= 0.0f && item->center.y <= (float) photo->height) << item->center.y;
         }
         EXPECT_EQ(photographs, 1);
     }
@@ -368,4 +370,71 @@ TEST_F(SlatewiseEffectTest, ChalkGrainsStayLightWithVisiblePitsAtThePreviewsScal
         EXPECT_GE(percentile(50), 190) << name;
         EXPECT_LE(percentile(5), 170) << name;
     }
+}
+}
+
+// The built-in presets store the frame they were laid out on, so the photograph of "Chalk 01"
+// lands centred and fitted on any photograph, as the window opens it: work image first, then
+// the preset file.
+TEST_F(SlatewiseEffectTest, ChalkPresetsPlaceThePhotographCentredAndFittedOnAnyShape)
+{
+    installSlatewisePresetBundles();
+    const ResourceBundle* bundle = findResourceBundle("SlatewiseEffect");
+    ASSERT_NE(bundle, nullptr);
+    const juce::TemporaryFile preset(".pre");
+    for (int i = 0; i < bundle->count; ++i)
+    {
+        if (juce::String(bundle->names[i]) == "Chalk 01.pre")
+        {
+            ASSERT_TRUE(preset.getFile().replaceWithData(bundle->data[i], (size_t) bundle->sizes[i]));
+        }
+    }
+    ASSERT_TRUE(preset.getFile().existsAsFile());
+
+    struct Window : LayerCallback
+    {
+        SxImageRgbaBytes* getWorkImage() override { return work; }
+        SxImageRgbaBytes* getFullSizeImage() override { return work; }
+        SxImageRgbaBytes* work = nullptr;
+    };
+    struct Shape { const char* name; int width, height; };
+    // The work images of a 2:3 portrait and of a 4:3 landscape.
+    for (const Shape shape : { Shape { "portrait", 950, 1425 }, Shape { "4:3", 1425, 1069 } })
+    {
+        SCOPED_TRACE(shape.name);
+        SxHeldImage<SxImageRgbaBytes> picture(makePicture(shape.width, shape.height));
+        Window window;
+        window.work = picture.get();
+        SlatewiseEffect style;
+        style.setLayerCallback(&window);
+        style.setSourceImage(picture.get(), false);
+        ASSERT_TRUE(PresetFiles::applyToLayer(PresetFiles::readPresetFile(preset.getFile()), style));
+        ASSERT_EQ(style.placedItems.size(), 1u);
+        const auto& photograph = *style.placedItems.front();
+        EXPECT_NEAR(photograph.center.x, shape.width * 0.5f, 0.5f);
+        EXPECT_NEAR(photograph.center.y, shape.height * 0.5f, 0.5f);
+        EXPECT_NEAR(photograph.scale.x, (float) shape.width, 1.0f);
+        EXPECT_NEAR(photograph.scale.y, (float) shape.height, 1.0f);
+        style.setLayerCallback(nullptr);
+    }
+}
+
+// A save renders the board at the picture's full size; it is not kept for the previews after.
+TEST_F(SlatewiseEffectTest, TheFullSizeBoardIsFreedWhenTheSaveEnds)
+{
+    effect.setSourceImage(photo.get(), false);
+    render(effect, *photo);
+    SxHeldImage<SxImageRgbaBytes> full(makePicture(480, 360));
+    effect.beginFullSizeRender(photo.get(), full.get());
+    RenderRequest request = requestFor(*full);
+    request.fullSize = 1;
+    effect.setNeedsRender(true);
+    ASSERT_NE(effect.getResult(request), nullptr);
+    ASSERT_NE(effect.getBoardImage(), nullptr);
+    EXPECT_EQ(effect.getBoardImage()->width, 480);
+    effect.endFullSizeRender(photo.get(), full.get());
+    EXPECT_EQ(effect.getBoardImage(), nullptr);
+    const auto preview = render(effect, *photo);
+    ASSERT_NE(preview.get(), nullptr);
+    EXPECT_EQ(preview->width, photo->width);
 }

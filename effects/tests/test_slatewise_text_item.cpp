@@ -167,6 +167,16 @@ TEST_F(ChalkText, KeysRoundTripAndUnknownFontsLoadFontOne)
     set.setStringValue("currentFontName", "No Such Typeface 123");
     loaded.loadProperties(set, 0);
     EXPECT_EQ(loaded.fontNumber, 1);
+
+    // A new item may draw the toolkit's default font (number 0); it comes back as that font.
+    item.fontNumber = 0;
+    SxPropertySet withDefaultFont;
+    item.saveProperties(withDefaultFont);
+    loaded.loadProperties(withDefaultFont, 0);
+    EXPECT_EQ(loaded.fontNumber, 0);
+    SxPropertySet again;
+    loaded.saveProperties(again);
+    EXPECT_EQ(again.getValue("currentFontName"), withDefaultFont.getValue("currentFontName"));
 }
 
 TEST_F(ChalkText, NoStoredTextGivesAClearPicture)

@@ -113,10 +113,11 @@ TEST_F(VintageRainTest, AProjectRestoresItsExactLookWhateverTheFolderHoldsNow)
     writeLook("Other", 0.1f, 1, 2, 3);
     VintageRain restored;
     restored.loadProperties(project, nullptr);
-    SxPropertySet a, b;
-    saved.getInnerVintageLayer().saveProperties(a, nullptr);
-    restored.getInnerVintageLayer().saveProperties(b, nullptr);
-    EXPECT_EQ(a.getAllProperties().getDescription(), b.getAllProperties().getDescription());
+    // The look as stored, with the tone row's tint and strength the render hands it.
+    SxPropertySet again;
+    restored.saveProperties(again, nullptr);
+    EXPECT_EQ(project.getPropertySetValue("vintagePreset").getAllProperties().getDescription(),
+              again.getPropertySetValue("vintagePreset").getAllProperties().getDescription());
 }
 
 TEST_F(VintageRainTest, APresetWithoutItsLookPicksARandomOne)

@@ -7,8 +7,10 @@
 //   corvella_render_style --list-styles
 //
 // The style is made with the process's random generator seeded (default 1), so a run repeats
-// exactly; a preset, then each --set, is loaded over that look. Without --full the picture is
-// first fitted into the preview size, as the program's canvas shows it.
+// exactly. As in the program's window, the style is given the picture first and then a preset,
+// then each --set, is loaded over that look, so the spotlights, clicks and placed items a preset
+// holds are the ones rendered. Without --full the picture is first fitted into the preview size,
+// as the program's canvas shows it.
 //
 // --list-presets installs the style's built-in presets where the window keeps them (under $HOME)
 // and prints their files, sorted, one a line, for --preset. --list-styles prints each effect
@@ -25,6 +27,7 @@
 
 #include "app/EffectRegistration.h"
 #include "app/Layer.h"
+#include "app/LayerCallback.h"
 #include "app/PresetFiles.h"
 #include "foundation/SxImageFileReader.h"
 #include "foundation/SxImageRgbaBytes.h"
@@ -216,14 +219,14 @@ namespace
             return printStyleTable();
         setSystemRandomSeed(options.seed);
 
+        // The picture stands in for the window's work image: the styles place what a preset
+        // stores (spotlights, clicks, items) on it. It outlives the style.
+        std::unique_ptr<PresetRenderingLayerCallback> window;
         std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(options.style.toRawUTF8()));
         if (style == nullptr)
             return usage(("no style named " + options.style).toRawUTF8());
         if (options.listPresets)
             return printBuiltInPresets(*style);
-        juce::String error;
-        if (! applySettings(*style, options, error))
-            return usage(error.toRawUTF8());
 
         SxOpenedImageFile opened = openImageFileForDocument(absolute(options.in));
         if (! opened.isOk())
@@ -238,7 +241,12 @@ namespace
         request.base = &input;
         request.fullSize = options.fullSize ? 1 : 0;
         request.scale = (float) juce::jmax(input.width, input.height) / 1024.0f;
+        window = std::make_unique<PresetRenderingLayerCallback>(&input, request.scale);
+        style->setLayerCallback(window.get());
         style->setSourceImage(&input, false);
+        juce::String error;
+        if (! applySettings(*style, options, error))
+            return usage(error.toRawUTF8());
         if (options.fullSize)
             style->beginFullSizeRender(&input, &input);
         const SxImageRgbaBytes* result = style->getResult(request);
