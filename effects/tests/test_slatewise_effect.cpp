@@ -371,7 +371,6 @@ TEST_F(SlatewiseEffectTest, ChalkGrainsStayLightWithVisiblePitsAtThePreviewsScal
         EXPECT_LE(percentile(5), 170) << name;
     }
 }
-}
 
 // The built-in presets store the frame they were laid out on, so the photograph of "Chalk 01"
 // lands centred and fitted on any photograph, as the window opens it: work image first, then
