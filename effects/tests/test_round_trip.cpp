@@ -304,7 +304,8 @@ TEST_P(RoundTrip, EveryControlsLowestHighestAndMiddleChoiceSurvivesReopenUndoAnd
             control.choose(choice);
             const SxHeldImage<SxImageRgbaBytes> shown = renderIfCompared(*style);
             const SxPropertySet set = saved(*style, false);
-            undo.push(saved(*style, true));
+            // A choice that leaves the style as it was is no undo step (nothing to undo).
+            const bool stepped = undo.push(saved(*style, true));
 
             // Saved and opened again, in a fresh layer of the style.
             std::unique_ptr<Layer> reopened = makeStyle(className());
@@ -315,14 +316,14 @@ TEST_P(RoundTrip, EveryControlsLowestHighestAndMiddleChoiceSurvivesReopenUndoAnd
             reopened.reset();
 
             // Undo restores the state before the change, redo the change.
-            if (const SxPropertySet* previous = undo.stepBack())
+            if (const SxPropertySet* previous = stepped ? undo.stepBack() : nullptr)
             {
                 style->loadProperties(*previous, &nested);
                 const SxHeldImage<SxImageRgbaBytes> undone = renderIfCompared(*style);
                 expectSame(before, saved(*style, false), "an undo");
                 expectSamePicture(pictureBefore.get(), undone.get(), "an undo");
             }
-            if (const SxPropertySet* next = undo.stepForward())
+            if (const SxPropertySet* next = stepped ? undo.stepForward() : nullptr)
             {
                 style->loadProperties(*next, &nested);
                 const SxHeldImage<SxImageRgbaBytes> redone = renderIfCompared(*style);

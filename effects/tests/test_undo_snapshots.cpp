@@ -1,6 +1,7 @@
 // Every registered style gives back exactly what an undo snapshot took: its settings to the last
 // digit and its picture pixel for pixel, after its look was changed in between.
 #include "OndelleTestSupport.h"
+#include "foundation/SxSystemRandom.h"
 
 #include "app/EffectRegistration.h"
 #include "app/Layer.h"
@@ -45,6 +46,8 @@ TEST_P(UndoSnapshotOfEveryStyle, GivesBackItsSettingsAndPictureExactly)
     const char* className = classes[(size_t) GetParam()];
     SCOPED_TRACE(className);
 
+    // The looks drawn from a fixed start, so that a run repeats the one before it.
+    setSystemRandomSeed(GetParam() + 1);
     auto picture = makePicture(120, 80);
     std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(className));
     ASSERT_NE(style, nullptr);
