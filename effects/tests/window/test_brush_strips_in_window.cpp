@@ -78,13 +78,17 @@ TEST_P(BrushStripInWindow, ItsToolsTakeClicksPaintEraseAndTakeTheBracketKeys)
     user.click(*paint);
     ASSERT_EQ(canvas.activeTool, paint) << strip.app << ": after the hand, a click selects the painting brush again";
 
-    auto* mask = paint->brushCallback != nullptr ? paint->brushCallback->getBrushMask() : nullptr;
+    // The mask as the style holds it now: a stroke paints a copy when an undo step shares it.
+    const auto currentMask = [paint] { return paint->brushCallback != nullptr ? paint->brushCallback->getBrushMask() : nullptr; };
+    const SxImageAlphaByte* mask = currentMask();
     ASSERT_NE(mask, nullptr) << strip.app;
     const int row = mask->height / 2;
     const float w = (float) mask->width;
     const RowSpan bare = maskAlong(*mask, row, 0.25f, 0.75f);
     user.strokeOnPicture({ 0.2f * w, (float) row }, { 0.8f * w, (float) row });
     ASSERT_TRUE(program.waitForRender());
+    mask = currentMask();
+    ASSERT_NE(mask, nullptr) << strip.app;
     const RowSpan leftPainted = maskAlong(*mask, row, 0.25f, 0.45f);
     const RowSpan rightPainted = maskAlong(*mask, row, 0.55f, 0.75f);
     const int spanWidth = (int) (0.2f * w);
@@ -103,6 +107,8 @@ TEST_P(BrushStripInWindow, ItsToolsTakeClicksPaintEraseAndTakeTheBracketKeys)
     user.release();
     ASSERT_TRUE(program.waitForRender());
     EXPECT_LT(picturecheck::pixelsWhere(held, picturecheck::isPureRed), 50) << strip.app << ": no red tint of the mask while the button is held";
+    mask = currentMask();
+    ASSERT_NE(mask, nullptr) << strip.app;
 
     const RowSpan leftAfter = maskAlong(*mask, row, 0.25f, 0.45f);
     const RowSpan rightAfter = maskAlong(*mask, row, 0.55f, 0.75f);
