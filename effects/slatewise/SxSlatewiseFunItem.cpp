@@ -608,7 +608,13 @@ void SxSlatewiseFunItem::saveProperties(SxPropertySet& set) const
         // An undo snapshot shares the pictures as they are, the photograph's too; whoever changes
         // one later paints a copy of its own.
         if (image != nullptr && ! image->isEmpty())
+        {
             set.addImage(image, "placementImage");
+            // The text the picture was read from goes along, so a save after an undo writes
+            // the same text as before it.
+            if (storedPicture == image && storedPictureText.isNotEmpty())
+                set.setStringValue("placementImageText", storedPictureText);
+        }
         set.addImage(colorBrushImage, "colorBrushImage");
         set.addAlphaImage(chalkEraseImage, "chalkEraseImage");
         return;
@@ -646,7 +652,14 @@ void SxSlatewiseFunItem::loadProperties(const SxPropertySet& set, int data)
     storedPictureText = {};
     storedPicture = nullptr;
     if (auto* shared = set.getImage("placementImage"))
+    {
         setImage(retained(shared), true);
+        if (image != nullptr && set.containsKey("placementImageText"))
+        {
+            storedPictureText = set.getValue("placementImageText");
+            storedPicture = image;
+        }
+    }
     else if (set.containsKey("placementImage"))
     {
         setImage(slatewise::pictureFromText(set.getValue("placementImage"), maximumStoredPictureSide), true);
