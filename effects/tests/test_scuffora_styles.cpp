@@ -248,11 +248,18 @@ TEST_F(ScufforaStyles, LegacyLayoutsPlaceTheBleachAtLineFive)
     }
 }
 
-TEST_F(ScufforaStyles, DamagedPresetsLoadClampedAndRender)
+// One test a style: each load decodes the style's grunge textures, which under the address
+// checker makes the seven together run past a minute.
+class ScufforaDamagedPresets : public OndelleTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ScufforaDamagedPresets, LoadClampedAndRender)
 {
     const char* const badValues[] = { "1e30", "-1e30", "nan", "inf", "-inf", "abc", "", "999", "-7" };
     auto input = makePicture(48, 32);
-    for (const char* className : grungeClasses)
+    const char* className = GetParam();
+    {
         for (const char* bad : badValues)
         {
             auto style = makeStyle(className);
@@ -290,7 +297,10 @@ TEST_F(ScufforaStyles, DamagedPresetsLoadClampedAndRender)
                 EXPECT_EQ(out->width, input->width);
             }
         }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryGrungeStyle, ScufforaDamagedPresets, ::testing::ValuesIn(grungeClasses));
 
 TEST_F(ScufforaStyles, ASeededRenderOfEveryGrungeStyleDoesNotDependOnTheThreadCount)
 {
