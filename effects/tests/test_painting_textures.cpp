@@ -170,7 +170,7 @@ TEST_P(PaintingWalls, AFlatWallShowsNoGridOrRepeatAtFullSize)
 // within a margin, at the preview's size and at four times it.
 TEST_P(PaintingTextures, AFaceKeepsItsEyesAtPreviewAndFullSize)
 {
-    const auto work = paintedFace::draw(768, 768);
+    const SxHeldImage<SxImageRgbaBytes> work(paintedFace::draw(768, 768));
     struct Size
     {
         const char* name;
