@@ -165,7 +165,14 @@ Comic::Comic()
 
 Comic::~Comic()
 {
-    // The list outlives every comic layer; only the tool this layer made goes.
+    // The list outlives every comic layer: its items stop asking this one for their frame.
+    {
+        const juce::ScopedLock lock(itemsLock);
+        for (auto* item : placedItems)
+            if (item != nullptr && item->delegate == this)
+                item->delegate = nullptr;
+    }
+    // Only the tool this layer made goes.
     deleteComicTools();
     // The lists are owned here, not by the box's content.
     if (callOutContent != nullptr)
