@@ -147,19 +147,26 @@ namespace SxImageWriter
             info.Y_density = densityFits ? jfifDensity(resolution.y) : (uint16_t) defaultDotsPerInch;
         }
 
+        // Called after the caller's setjmp: a codec error here jumps back into the caller.
+        void startJpeg(JpegCompressor& jpeg, int width, int height, int components, J_COLOR_SPACE space,
+                       Resolution resolution, int quality)
+        {
+            jpeg_create_compress(&jpeg.info);
+            jpeg.info.dest = &jpeg.destination.manager;
+            jpeg.info.image_width = (JDIMENSION) width;
+            jpeg.info.image_height = (JDIMENSION) height;
+            jpeg.info.input_components = components;
+            jpeg.info.in_color_space = space;
+            setJpegParameters(jpeg.info, resolution, quality);
+            jpeg_start_compress(&jpeg.info, TRUE);
+        }
+
         bool compressJpeg(JpegCompressor& jpeg, const RowSource& rows, Resolution resolution, int quality)
         {
             if (setjmp(jpeg.errors.jump) != 0)
                 return false;
 
-            jpeg_create_compress(&jpeg.info);
-            jpeg.info.dest = &jpeg.destination.manager;
-            jpeg.info.image_width = (JDIMENSION) rows.width;
-            jpeg.info.image_height = (JDIMENSION) rows.height;
-            jpeg.info.input_components = 3;
-            jpeg.info.in_color_space = JCS_RGB;
-            setJpegParameters(jpeg.info, resolution, quality);
-            jpeg_start_compress(&jpeg.info, TRUE);
+            startJpeg(jpeg, rows.width, rows.height, 3, JCS_RGB, resolution, quality);
 
             for (int y = 0; y < rows.height; ++y)
             {
@@ -180,14 +187,7 @@ namespace SxImageWriter
             if (setjmp(jpeg.errors.jump) != 0)
                 return false;
 
-            jpeg_create_compress(&jpeg.info);
-            jpeg.info.dest = &jpeg.destination.manager;
-            jpeg.info.image_width = (JDIMENSION) image.width;
-            jpeg.info.image_height = (JDIMENSION) image.height;
-            jpeg.info.input_components = 4;
-            jpeg.info.in_color_space = JCS_EXT_ARGB;
-            setJpegParameters(jpeg.info, resolution, quality);
-            jpeg_start_compress(&jpeg.info, TRUE);
+            startJpeg(jpeg, image.width, image.height, 4, JCS_EXT_ARGB, resolution, quality);
 
             constexpr int rowsPerCall = 16;
             JSAMPROW batch[rowsPerCall];
