@@ -443,3 +443,27 @@ TEST(WindowPiecesInWindow, AClosedMenuGivesTheKeysBackToTheWindow)
     ASSERT_NE(window.getPeer(), nullptr);
     EXPECT_TRUE(window.getPeer()->isFocused()) << "the window holds the display's keyboard focus";
 }
+
+// Once the effect panel is in, its hide arrow stays beside it whatever the window's width.
+TEST(WindowPiecesInWindow, TheEffectPanelsHideArrowFollowsTheWindowsWidth)
+{
+    if (! windowtest::photograph().existsAsFile())
+        GTEST_SKIP() << windowtest::noPhotograph;
+    windowtest::RunningProgram program;
+    showWindowAt(program, smallWidth, smallHeight);
+    ASSERT_TRUE(program.openPhotograph(windowtest::photograph()));
+    auto& main = program.main();
+    auto* arrow = main.findChildWithID("arrowRightButton");
+    auto* panel = main.findChildWithID("effectControlComponent");
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(windowtest::waitUntil([arrow] { return arrow->isShowing() && arrow->getAlpha() >= 1.0f; }))
+        << "the panel opens at start-up and its arrow fades in";
+    for (const auto size : { juce::Point<int>(1920, 1080), juce::Point<int>(smallWidth, smallHeight) })
+    {
+        showWindowAt(program, size.x, size.y);
+        ASSERT_TRUE(windowtest::waitUntilStill(*panel));
+        EXPECT_EQ(arrow->getX(), panel->getX() - 33) << size.toString() << ": beside the panel's left edge";
+    }
+    program.keepScreenshot(folder, "hide_arrow_after_resize");
+}
