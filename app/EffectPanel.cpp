@@ -101,8 +101,10 @@ void EffectPanelSlide::timerCallback(int timerId)
     if (timerId == openedTimer)
     {
         setBoundsExpression(panel, effectpanel::panelBounds(true, fullHeight));
-        // The hide arrow shows once the panel is in.
+        // The hide arrow shows once the panel is in; the fade drops its layout, which must
+        // follow the window's later resizes.
         fadeAnimator.fadeIn(&hideArrow, slideMilliseconds);
+        setBoundsExpression(hideArrow, effectpanel::hideArrowBounds);
         return;
     }
 

@@ -58,6 +58,10 @@ GenericAppComponent::~GenericAppComponent()
     SxImageListSettings::setSettingsFile(nullptr);
     // A running preview reads the stack and the images released below.
     previewRenderer.reset();
+    // A layer's strip button may hold the keys; losing them as it goes would tell its layer,
+    // deleted by then.
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && isParentOf(focused))
+        focused->giveAwayKeyboardFocus();
     // The layer panel's rows point at the layers: it goes before them.
     delete layerPanel;
     layerPanel = nullptr;

@@ -81,6 +81,7 @@ public:
     static constexpr int fitCanvasDelayMs = 1500;
     static constexpr int hostImageDelayMs = 325;
     static constexpr int canvasFocusDelayMs = 600;
+    static constexpr int menuClosedSettleMs = 40;
     // Deletes the preferences panel once it has slid out.
     static constexpr int preferencesCloseTimer = 601;
 
@@ -399,6 +400,10 @@ public:
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex(int menuIndex, const juce::String& menuName) override;
     void menuItemSelected(int, int) override {}
+    // A closed menu leaves the window repainted where it lay and the keys to the window.
+    void menuBarActivated(bool isActive) override;
+    // The keys come back to the window when nothing in it holds them (after a menu or a chooser).
+    void takeBackKeyboardFocus();
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
     void getAllCommands(juce::Array<juce::CommandID>& commands) override;
     void getCommandInfo(juce::CommandID commandID, juce::ApplicationCommandInfo& info) override;

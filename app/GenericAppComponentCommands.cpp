@@ -130,6 +130,38 @@ juce::StringArray GenericAppComponent::getMenuBarNames()
     return { "File", "Edit", "Window", "Help" };
 }
 
+void GenericAppComponent::menuBarActivated(bool isActive)
+{
+    if (isActive)
+        return;
+    // The menu's own window goes a moment later; what it covered is painted once it has gone.
+    juce::Timer::callAfterDelay(menuClosedSettleMs, [safe = juce::Component::SafePointer<GenericAppComponent>(this)] {
+        if (safe == nullptr)
+            return;
+        if (auto* window = safe->getTopLevelComponent())
+            window->repaint();
+        safe->takeBackKeyboardFocus();
+    });
+}
+
+void GenericAppComponent::takeBackKeyboardFocus()
+{
+    auto* window = getTopLevelComponent();
+    if (! isShowing() || juce::Component::getCurrentlyModalComponent() != nullptr)
+        return;
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == nullptr || ! window->isParentOf(focused) || ! focused->isShowing())
+    {
+        if (document != nullptr && document->isShowing())
+            document->grabKeyboardFocus();
+        else
+            grabKeyboardFocus();
+    }
+    // The component that had the keys keeps them, but its window must hold the X focus again.
+    if (auto* peer = window->getPeer(); peer != nullptr && ! peer->isFocused())
+        peer->grabFocus();
+}
+
 juce::PopupMenu GenericAppComponent::getMenuForIndex(int menuIndex, const juce::String&)
 {
     juce::PopupMenu menu;

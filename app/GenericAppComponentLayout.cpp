@@ -667,6 +667,9 @@ void GenericAppComponent::finishCrop()
     // The same part again changes nothing: no new picture, no undo step.
     if (! showCropArea(*area))
         return;
+    // The cut picture is fitted to the canvas as it arrives.
+    if (document != nullptr)
+        document->fitToWindow(false);
     saveUndoState();
     startRender(true, nullptr);
 }

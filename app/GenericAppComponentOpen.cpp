@@ -110,7 +110,12 @@ bool GenericAppComponent::openDocumentImage(const juce::File& file, bool fitCanv
         checkNotifications();
 
     if (fitCanvas)
+    {
+        // Fitted as soon as the new picture shows, not left at the last one's zoom meanwhile.
+        if (document != nullptr)
+            document->fitToWindow(false);
         startTimer(fitCanvasTimer, fitCanvasDelayMs);
+    }
     return true;
 }
 

@@ -114,8 +114,12 @@ void GenericAppComponent::detectHost()
     if (commandLine != HostCode::hostArgument)
     {
         const int parent = SxPlatform::getParentProcessId();
-        std::printf("PID: %i; PPID: %i\n", (int) ::getpid(), parent);
-        std::fflush(stdout);
+        // A console line: started from a desktop, a pipe or a test harness there is none to write to.
+        if (::isatty(::fileno(stdout)) != 0)
+        {
+            std::printf("PID: %i; PPID: %i\n", (int) ::getpid(), parent);
+            std::fflush(stdout);
+        }
         parentPath = SxPlatform::getProcessImagePath(parent);
     }
 

@@ -99,6 +99,9 @@ void GenericAppDocument::setImage(SxImageRgbaBytes* image)
         return;
 
     placeholder.reset();
+    const bool resizedPicture = image != nullptr
+                                && (workingImage == nullptr || image->width != workingImage->width
+                                    || image->height != workingImage->height);
     if (image != workingImage.get())
         retainInto(workingImage, image);
 
@@ -106,6 +109,8 @@ void GenericAppDocument::setImage(SxImageRgbaBytes* image)
         workingView = juce::Image();
     else
         showInView(*image, workingView, nullptr);
+    if (resizedPicture && keepsFit)
+        fitToWindow(false);
     repaint();
 }
 
@@ -367,6 +372,7 @@ void GenericAppDocument::toolZoomChanged()
 
 void GenericAppDocument::zoomOut()
 {
+    keepsFit = false;
     const float previous = zoom;
     zoom = zoomOutStep(zoom);
     keepCentreAcrossZoom(previous, zoom);
@@ -375,6 +381,7 @@ void GenericAppDocument::zoomOut()
 
 void GenericAppDocument::zoomIn()
 {
+    keepsFit = false;
     const float previous = zoom;
     zoom = zoomInStep(zoom);
     keepCentreAcrossZoom(previous, zoom);
@@ -386,6 +393,7 @@ void GenericAppDocument::zoomTo(float scale, bool animate)
     if (workingImage == nullptr)
         return;
 
+    keepsFit = false;
     const float target = zoomInStep(scale);
     if (animate)
     {
@@ -419,6 +427,7 @@ void GenericAppDocument::zoomAbout(float newZoom, const PathPoint& canvasPoint, 
     if (workingImage == nullptr)
         return;
 
+    keepsFit = false;
     const auto offsets = getOffsetsForZoom(newZoom);
     const float k = newZoom / zoom * 0.5f;
     startZoomAnimation(newZoom, offsets.x + k * ((float) (getWidth() / 2) - canvasPoint.x),
@@ -427,6 +436,8 @@ void GenericAppDocument::zoomAbout(float newZoom, const PathPoint& canvasPoint, 
 
 void GenericAppDocument::fitToWindow(bool animate)
 {
+    // Asked before the picture arrives, the fit waits for it.
+    keepsFit = true;
     if (workingImage == nullptr)
         return;
 
@@ -439,6 +450,7 @@ void GenericAppDocument::fitToWindow(bool animate)
         startZoomAnimation(fit, x, y);
         return;
     }
+    stopTimer(zoomAnimationTimer);   // a fit for an older size must not finish over this one
     zoom = fit;
     offsetX = x;
     offsetY = y;
@@ -449,6 +461,7 @@ void GenericAppDocument::actualSize()
 {
     if (workingImage == nullptr)
         return;
+    keepsFit = false;
     zoom = 1.0f;
     offsetX = ((float) getWidth() - (float) workingImage->width) * 0.5f;
     offsetY = ((float) getHeight() - (float) workingImage->height) * 0.5f;
@@ -478,6 +491,7 @@ void GenericAppDocument::panBy(PathPoint& delta)
 {
     if (workingImage == nullptr)
         return;
+    keepsFit = false;
     clampPan(delta);
     repaint();
 }
@@ -529,6 +543,12 @@ void GenericAppDocument::timerCallback(int timerId)
 void GenericAppDocument::resized()
 {
     const juce::Point<int> size(getWidth(), getHeight());
+    if (keepsFit && workingImage != nullptr && ! size.isOrigin())
+    {
+        previousSize = size;
+        fitToWindow(false);
+        return;
+    }
     if (previousSize != juce::Point<int>())
     {
         // The picture stays centred while the window is resized.

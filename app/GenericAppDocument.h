@@ -98,6 +98,8 @@ public:
     const SxImageRgbaBytes* getMaskTint() const noexcept { return maskTint.get(); }
     float getZoom() const noexcept { return zoom; }
     bool isZoomAnimating() const { return isTimerRunning(zoomAnimationTimer); }
+    // Whether the picture follows the canvas's size, as it does after a fit until the user zooms or pans.
+    bool keepsPictureFitted() const noexcept { return keepsFit; }
     juce::Component* getPlaceholder() const noexcept { return placeholder.get(); }
 
     // juce::Component, juce::Button::Listener and juce::MultiTimer.
@@ -186,6 +188,9 @@ private:
 
     // The canvas size before the last resize; (0, 0) until the first one.
     juce::Point<int> previousSize;
+    // Set by a fit and cleared by the user's own zoom or pan: while set, the picture is fitted
+    // again whenever the canvas or the picture changes size (a tool strip, a crop, a new photo).
+    bool keepsFit = false;
     // The drop-shadow pieces, decoded on first use.
     std::array<juce::Image, 8> shadowPieces;
     bool shadowPiecesLoaded = false;

@@ -31,7 +31,9 @@ namespace
     void logSecondsSince(const std::atomic<juce::int64>& startMs, const juce::String& label)
     {
         const double seconds = (double) (juce::Time::currentTimeMillis() - startMs.load()) / 1000.0;
-        juce::Logger::writeToLog(label + "Total : " + toNumberText(seconds));
+        // A label without its trailing blank would run into the total ("Render CompleteTotal").
+        const bool separated = label.isEmpty() || juce::CharacterFunctions::isWhitespace(label.getLastCharacter());
+        juce::Logger::writeToLog(label + (separated ? "" : " ") + "Total : " + toNumberText(seconds));
     }
 
     // A g++ type name: <length><identifier> or a nested N…E name. Plain names are left

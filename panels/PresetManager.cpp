@@ -328,6 +328,21 @@ void PresetManager::buildAppRow()
     appScroller->setAlwaysOnTop(true);
     appScrollerParent->setAlwaysOnTop(true);
     appTabs->addMouseListener(appScroller, true);
+
+    // The row holds a few of the apps at a time: its ends say when more lie beyond, and page to them.
+    const auto rowColour = juce::Colour(77, 77, 77);
+    const juce::String arrowSize = ", left + " + juce::String(appRowArrowWidth) + ", top + " + juce::String(appRowHeight);
+    appLeftArrow = new PresetRowEdgeArrow("appLeftArrowButton", true, rowColour);
+    appRightArrow = new PresetRowEdgeArrow("appRightArrowButton", false, rowColour);
+    for (auto* arrow : { appLeftArrow, appRightArrow })
+    {
+        arrow->setTooltip(arrow->pointsLeft ? "More apps to the left." : "More apps to the right.");
+        arrow->addListener(this);
+        arrow->setAlwaysOnTop(true);
+        appScrollerParent->addChildComponent(arrow);
+    }
+    setBoundsExpression(*appLeftArrow, "0, 0" + arrowSize);
+    setBoundsExpression(*appRightArrow, "parent.width - " + juce::String(appRowArrowWidth) + ", 0" + arrowSize);
     relayoutRows();
 }
 
@@ -539,6 +554,37 @@ void PresetManager::relayoutRows()
     if (appScroller != nullptr && appTabs != nullptr)
         centreRow(*appScroller, *appScrollerParent, appTabs->getWidth());
     updateArrowButtons();
+    updateAppRowArrows();
+}
+
+void PresetManager::updateAppRowArrows()
+{
+    if (appScroller == nullptr || appTabs == nullptr || appLeftArrow == nullptr)
+        return;
+    const int overhang = appTabs->getWidth() - appScroller->getViewWidth();
+    const int x = appScroller->getViewPositionX();
+    appLeftArrow->setVisible(overhang > 0 && x > 0);
+    appRightArrow->setVisible(overhang > 0 && x < overhang);
+}
+
+void PresetManager::scrollSelectedAppIntoView()
+{
+    if (appScroller == nullptr || appTabs == nullptr || appTabs->selectedButton == nullptr)
+        return;
+    auto& tab = *appTabs->selectedButton;
+    const int left = tabXIn(*appTabs, tab), view = appScroller->getViewWidth();
+    const int x = appScroller->getViewPositionX();
+    // Clear of the arrows at either end, which cover the row's edges.
+    const int margin = appRowArrowWidth;
+    int target = x;
+    if (left - margin < x)
+        target = left - margin;
+    else if (left + tab.getWidth() + margin > x + view)
+        target = left + tab.getWidth() + margin - view;
+    target = juce::jlimit(0, juce::jmax(0, appTabs->getWidth() - view), target);
+    if (target != x)
+        appScroller->setViewPosition(target, appScroller->getViewPositionY());
+    updateAppRowArrows();
 }
 
 void PresetManager::resized()
@@ -599,15 +645,17 @@ void PresetManager::scrollerVisibleAreaChanged(SxScroller* scroller, const juce:
 {
     if (scroller == presetScroller)
         updateArrowButtons();
+    else if (scroller == appScroller)
+        updateAppRowArrows();
 }
 
-void PresetManager::scrollByArrow(bool left)
+void PresetManager::scrollRowByPage(SxScroller& scroller, int contentWidth, bool left)
 {
-    const int view = presetScroller->getViewWidth();
+    const int view = scroller.getViewWidth();
     const int step = juce::jmax(4 * view / 5, 60);
-    const int x = presetScroller->getViewPositionX() + (left ? -step : step);
-    const int target = juce::jlimit(0, juce::jmax(0, styleTabHolder->getWidth() - view), x);
-    presetScroller->animateScrollTo({ target, presetScroller->getViewPositionY() }, false, true);
+    const int x = scroller.getViewPositionX() + (left ? -step : step);
+    const int target = juce::jlimit(0, juce::jmax(0, contentWidth - view), x);
+    scroller.animateScrollTo({ target, scroller.getViewPositionY() }, false, true);
 }
 
 void PresetManager::buttonClicked(juce::Button* button)
@@ -655,7 +703,9 @@ void PresetManager::buttonClicked(juce::Button* button)
     else if (name == "randomizeEffectButton" && callback != nullptr)
         callback->randomizeEffect();
     else if (name == "leftArrowButton" || name == "rightArrowButton")
-        scrollByArrow(name == "leftArrowButton");
+        scrollRowByPage(*presetScroller, styleTabHolder->getWidth(), name == "leftArrowButton");
+    else if ((button == appLeftArrow || button == appRightArrow) && appTabs != nullptr)
+        scrollRowByPage(*appScroller, appTabs->getWidth(), button == appLeftArrow);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1105,7 +1155,11 @@ void PresetManager::componentMovedOrResized(juce::Component& component, bool, bo
             startTimer(expandSettleTimer, settleMs);
     }
     else if (wasResized && (&component == scrollerParent || &component == appScrollerParent))
+    {
         relayoutRows();
+        if (&component == appScrollerParent)
+            scrollSelectedAppIntoView();
+    }
 }
 
 void PresetManager::componentBeingDeleted(juce::Component& component)

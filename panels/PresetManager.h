@@ -6,6 +6,7 @@
 // that asks for it docks the bar instead, and the bar then expands upwards over the canvas.
 #include "PresetBarPictures.h"
 #include "PresetImageList.h"
+#include "PresetRowEdgeArrow.h"
 #include "PresetSegmentController.h"
 #include "SxExpandTabButton.h"
 
@@ -30,6 +31,7 @@ public:
     static constexpr int closedTimer = 200, openedTimer = 201, pendingStyleTimer = 350, pendingAppTimer = 351,
                          expandStepTimer = 360, expandSettleTimer = 361, pendingPresetTimer = 362;
     static constexpr int tabRowHeight = 28, appRowHeight = 30, tabChoiceDelayMs = 400, expandStepMs = 16;
+    static constexpr int appRowArrowWidth = 26;
     static constexpr int listTop = 28, listHeight = 128;
     static constexpr const char* openedSettingKey = "PresetManagerOpened";
 
@@ -124,6 +126,9 @@ public:
     PresetSegmentController* appTabs = nullptr;
     SxColorComponent* appScrollerParent = nullptr;
     SxScroller* appScroller = nullptr;
+    // At the app row's ends while more apps lie beyond them.
+    PresetRowEdgeArrow* appLeftArrow = nullptr;
+    PresetRowEdgeArrow* appRightArrow = nullptr;
     // Only the category browser makes it.
     juce::Button* changeAppButton = nullptr;
     // A child of the main component.
@@ -167,7 +172,9 @@ private:
     void collapseAtOnce();
     void storeOpened(bool opened);
     void settleSlide(bool opened);
-    void scrollByArrow(bool left);
+    void scrollRowByPage(SxScroller& scroller, int contentWidth, bool left);
+    void updateAppRowArrows();
+    void scrollSelectedAppIntoView();
     void scrollSelectedStyleIntoView();
     void startCollapseForPreset();
 

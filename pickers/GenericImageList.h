@@ -119,6 +119,10 @@ public:
     bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
     void controlChanged(juce::Component* control) override;
 
+    // The height an embedded list of this width needs to show that many whole rows of items
+    // with its frame, title and close controls.
+    int heightShowingRows(int rows, int width) const;
+
     // The panel's content: the grid's container inside the scroller.
     juce::Component* getContent() const;
     bool isAnimating() const;

@@ -15,6 +15,12 @@
 #include "SxPanelComponent.h"
 #include "SxUiImages.h"
 
+namespace
+{
+    // Where an embedded list's scroller lies in its frame: below the title, above the close controls.
+    constexpr int embeddedScrollerTop = 30, embeddedScrollerBelow = 73;
+}
+
 namespace imagelistparts
 {
     const juce::Colour captionColour(250, 250, 250);
@@ -226,7 +232,15 @@ void GenericImageList::buildEmbeddedFrame(int extra)
     addAt(*this, makePicture("bottomInsetImgComp", "ui_inset-rpanel-bottom"),
           "3, parent.height - 27 - 71, left+parent.width - 6, top+27");
     addAt(*this, makeTitleLabel(title), "0, 3, left + parent.width, top + 23");
-    addAt(*this, scroller, "0, 30, left + parent.width-2, parent.height - 73");
+    addAt(*this, scroller, "0, " + juce::String(embeddedScrollerTop) + ", left + parent.width-2, parent.height - "
+                               + juce::String(embeddedScrollerBelow));
+}
+
+int GenericImageList::heightShowingRows(int rows, int width) const
+{
+    const auto grid = ImageListGrid::compute(width - 2, 0, columnCount, 0, rows * juce::jmax(1, columnCount), shadowAroundItems);
+    const int lastRowBottom = grid.positions.empty() ? 0 : grid.positions.back().y + grid.itemSize + (shadowAroundItems ? 8 : 0);
+    return embeddedScrollerTop + lastRowBottom + grid.gap / 2 + embeddedScrollerBelow;
 }
 
 void GenericImageList::addNumberBadge(juce::Component& onto, int index, int size)

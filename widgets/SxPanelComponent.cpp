@@ -18,10 +18,25 @@ namespace
         return child;
     }
 
+    bool coversEveryPixel(const juce::Image& picture)
+    {
+        if (! picture.isValid() || ! picture.hasAlphaChannel())
+            return picture.isValid();
+        const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+                if (pixels.getPixelColour(x, y).getAlpha() < 255)
+                    return false;
+        return true;
+    }
+
+    // Opaque only when its pictures cover it: the rounded caps of the frame's top and bottom
+    // leave their corners to what lies behind, which an opaque strip would leave unpainted.
     HorizontalTileComponent* makeStrip(const char* left, const char* centre, const char* right)
     {
-        auto* strip = new HorizontalTileComponent(juce::String(left), juce::String(centre), juce::String(right));
-        strip->setOpaque(true);
+        const auto l = getUiJuceImage(left), c = getUiJuceImage(centre), r = getUiJuceImage(right);
+        auto* strip = new HorizontalTileComponent(l, c, r);
+        strip->setOpaque(coversEveryPixel(l) && coversEveryPixel(c) && coversEveryPixel(r));
         return strip;
     }
 

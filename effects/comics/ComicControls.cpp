@@ -20,6 +20,8 @@
 #include "widgets/SxUiImages.h"
 #include "widgets/SxWidgetRoutines.h"
 
+#include <algorithm>
+
 namespace
 {
     constexpr int segmentRowHeight = 53;
@@ -82,6 +84,8 @@ namespace
         list->listener = &owner;
         list->title = title;
         list->setSize(itemListSide, itemListSide);
+        // The stickers carry their own words; a number over them would hide them.
+        list->showItemNumbers = false;
         list->setColumnCount(2);
         list->setThumbnailSource(pack, {});
         list->refreshPanel();
@@ -285,7 +289,8 @@ void Comic::showItemList(juce::Component& button, GenericImageList& list)
     if (callOutContent == nullptr)
         callOutContent = std::make_unique<SxComponent>("itemListContainer");
     callOutContent->removeAllChildren();
-    const int height = std::max(itemListSide, main->getHeight() / 3);
+    // A third of the window, but never so little that fewer than two rows of items show whole.
+    const int height = std::max({ itemListSide, main->getHeight() / 3, list.heightShowingRows(2, itemListSide) });
     callOutContent->setSize(itemListSide, height);
     callOutContent->addAndMakeVisible(&list);
     list.setBounds(callOutContent->getLocalBounds());

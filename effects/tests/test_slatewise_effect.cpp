@@ -372,6 +372,34 @@ TEST_F(SlatewiseEffectTest, ChalkGrainsStayLightWithVisiblePitsAtThePreviewsScal
     }
 }
 
+// The chalk presets' thumbnails show a drawing in chalk, not a bare dark board.
+TEST_F(SlatewiseEffectTest, ChalkPresetThumbnailsShowADrawing)
+{
+    installSlatewisePresetBundles();
+    const ResourceBundle* bundle = findResourceBundle("SlatewiseEffect");
+    ASSERT_NE(bundle, nullptr);
+    int thumbnails = 0;
+    for (int i = 0; i < bundle->count; ++i)
+    {
+        const juce::String name(bundle->names[i]);
+        if (! (name.startsWith("Chalk ") && name.endsWith(".jpg")))
+            continue;
+        const auto image = juce::ImageFileFormat::loadFrom(bundle->data[i], (size_t) bundle->sizes[i]);
+        ASSERT_TRUE(image.isValid()) << name;
+        // Chalk lines: pixels well above the board's own brightness.
+        std::vector<float> levels;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                levels.push_back(image.getPixelAt(x, y).getBrightness());
+        std::sort(levels.begin(), levels.end());
+        const float board = levels[levels.size() / 2];
+        const auto chalked = std::count_if(levels.begin(), levels.end(), [board](float v) { return v > board + 0.15f; });
+        EXPECT_GT((double) chalked / (double) levels.size(), 0.015) << name << ": chalk covers too little of the board";
+        ++thumbnails;
+    }
+    EXPECT_EQ(thumbnails, 10);
+}
+
 // The built-in presets store the frame they were laid out on, so the photograph of "Chalk 01"
 // lands centred and fitted on any photograph, as the window opens it: work image first, then
 // the preset file.

@@ -125,10 +125,12 @@ TEST(Utilities, ElapsedTimeLinesGoToTheCurrentLogger)
     startTiming(); // restarting the general stopwatch leaves the render one alone
     logRenderElapsedTime("Stack ");
     checkpointTiming("between");
+    logRenderElapsedTime("Render Complete");   // a label without its blank still reads apart
 
-    ASSERT_EQ(logger.lines.size(), 2);
+    ASSERT_EQ(logger.lines.size(), 3);
     const double general = secondsAfter(logger.lines[0], "Render Total : ");
     const double render = secondsAfter(logger.lines[1], "Stack Total : ");
+    EXPECT_GE(secondsAfter(logger.lines[2], "Render Complete Total : "), 0.03);
     EXPECT_GE(general, 0.03);
     EXPECT_LT(general, 10.0);
     EXPECT_GE(render, 0.03);

@@ -47,15 +47,20 @@ namespace
     }
 
     // A calendar sheet: rings on top and a grid of days.
+    // A light calendar page with a red header and the days in grey: the date button has no face
+    // of its own, so the page must read on the editor's dark bar by itself.
     void drawCalendar(juce::Graphics& g, Area a)
     {
-        const float stroke = juce::jmax(1.0f, a.getHeight() * 0.07f);
-        g.drawRoundedRectangle(a, stroke, stroke);
-        g.fillRect(a.withHeight(a.getHeight() * 0.25f));
+        const float corner = juce::jmax(1.0f, a.getHeight() * 0.12f);
+        g.setColour(juce::Colour(236, 236, 236));
+        g.fillRoundedRectangle(a, corner);
+        g.setColour(juce::Colour(206, 72, 60));
+        g.fillRoundedRectangle(a.withHeight(a.getHeight() * 0.28f), corner);
+        g.setColour(juce::Colour(90, 90, 90));
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 4; ++column)
                 g.fillRect(a.getX() + a.getWidth() * (0.12f + 0.2f * (float) column),
-                           a.getY() + a.getHeight() * (0.38f + 0.18f * (float) row), a.getWidth() * 0.12f,
+                           a.getY() + a.getHeight() * (0.4f + 0.18f * (float) row), a.getWidth() * 0.12f,
                            a.getHeight() * 0.1f);
     }
 
@@ -95,12 +100,9 @@ namespace
 
         juce::Image image(juce::Image::ARGB, entry.width, entry.height, true);
         juce::Graphics g(image);
-        // The calendar sits on the light face of the date button; the alignment glyphs on light,
-        // dark and highlighted segments alike.
-        if (std::strcmp(entry.name, "butn_calender") == 0)
-            g.setColour(juce::Colour(60, 60, 60));
-        else
-            g.setColour(startsWith(entry.name, "align_") ? juce::Colour(128, 128, 128) : glyph);
+        // The calendar paints its own colours; the alignment glyphs lie on light, dark and
+        // highlighted segments alike.
+        g.setColour(startsWith(entry.name, "align_") ? juce::Colour(128, 128, 128) : glyph);
         const Area area = image.getBounds().toFloat().reduced((float) juce::jmin(entry.width, entry.height) * 0.15f);
         if (startsWith(entry.name, "align_"))
             drawTextLines(g, area, std::strcmp(entry.name, "align_left") == 0 ? 0 : std::strcmp(entry.name, "align_right") == 0 ? 2 : 1);

@@ -64,7 +64,19 @@ namespace
         return p;
     }
 
-    void drawArrow(juce::Graphics& g, Area a, const std::string& name) { g.fillPath(arrowPath(a, arrowDirection(name))); }
+    void drawArrow(juce::Graphics& g, Area a, const std::string& name)
+    {
+        const juce::Path arrow = arrowPath(a, arrowDirection(name));
+        // The panel arrows lie over the light canvas as well as the dark bars: a dark rim keeps
+        // the light arrow readable on both.
+        if (name.rfind("ui_arrow", 0) == 0)
+        {
+            g.setColour(juce::Colour(45, 45, 45));
+            g.strokePath(arrow, juce::PathStrokeType(juce::jmax(2.0f, a.getHeight() * 0.08f), juce::PathStrokeType::curved));
+            g.setColour(glyphColour(name));
+        }
+        g.fillPath(arrow);
+    }
 
     void drawCurvedArrow(juce::Graphics& g, Area a, bool clockwise)
     {
@@ -80,14 +92,25 @@ namespace
         g.fillPath(head);
     }
 
+    // Two arrowheads pointing away from the mirror line between them: the one drawn in outline
+    // is the picture's side as it is, the filled one the side it turns into.
     void drawFlip(juce::Graphics& g, Area a, bool horizontal)
     {
-        juce::Path p;
-        p.addTriangle(a.getX(), a.getBottom(), a.getCentreX() - 2.0f, a.getY(), a.getCentreX() - 2.0f, a.getBottom());
-        p.addTriangle(a.getRight(), a.getBottom(), a.getCentreX() + 2.0f, a.getY(), a.getCentreX() + 2.0f, a.getBottom());
-        if (! horizontal)
-            p.applyTransform(juce::AffineTransform::rotation(juce::MathConstants<float>::halfPi, a.getCentreX(), a.getCentreY()));
-        g.fillPath(p);
+        const float side = juce::jmin(a.getWidth(), a.getHeight());
+        const Area s = a.withSizeKeepingCentre(side, side);
+        const auto at = [&s, side](float x, float y) { return juce::Point<float>(s.getX() + x * side, s.getY() + y * side); };
+        juce::Path outline, filled, axis;
+        outline.addTriangle(at(0.04f, 0.5f), at(0.4f, 0.16f), at(0.4f, 0.84f));
+        filled.addTriangle(at(0.96f, 0.5f), at(0.6f, 0.16f), at(0.6f, 0.84f));
+        for (float y = 0.04f; y < 0.96f; y += 0.2f)
+            axis.addLineSegment(juce::Line<float>(at(0.5f, y), at(0.5f, juce::jmin(y + 0.1f, 0.96f))), juce::jmax(1.0f, side * 0.05f));
+        const auto turn = horizontal ? juce::AffineTransform()
+                                     : juce::AffineTransform::rotation(juce::MathConstants<float>::halfPi, s.getCentreX(), s.getCentreY());
+        for (auto* p : { &outline, &filled, &axis })
+            p->applyTransform(turn);
+        g.strokePath(outline, juce::PathStrokeType(juce::jmax(1.0f, side * 0.07f), juce::PathStrokeType::mitered));
+        g.fillPath(filled);
+        g.fillPath(axis);
     }
 
     void drawEraser(juce::Graphics& g, Area a)
@@ -1109,6 +1132,9 @@ namespace
             { "text-add", badged(drawLetterT, drawSmallPlus) },
             { "text-placement", placed(drawLetterT) },
             { "pan-", square(drawOpenHand) },
+            // The ellipse tools' buttons: an ellipse with its sign, clear of the labels beside them.
+            { "ellipseadd", badged(drawOval, drawSmallPlus) },
+            { "ellipsedelete", badged(drawOval, drawSmallCross) },
             { "add", [](auto& g, Area a, auto&) { drawPlus(g, a); } },
             { "delete", [](auto& g, Area a, auto&) { drawCross(g, a); } },
             { "clear", [](auto& g, Area a, auto&) { drawCross(g, a); } },

@@ -25,6 +25,7 @@
 #include "PresetThumbnails.h"
 
 #include <cstdio>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -149,8 +150,55 @@ namespace
         return scaled;
     }
 
-    // The style on the frame, stored; then the same document at the landscape's size for its
-    // thumbnail (the items follow, as when the app's document changes size).
+    // What the thumbnails chalk: the shared landscape's soft hills leave a 150 × 100 board almost
+    // bare, so a scene of bold outlines (peaks, a house, a tree, the sun) that chalk reads well.
+    SxHeldImage<SxImageRgbaBytes> makeChalkSubject()
+    {
+        juce::Image image(juce::Image::ARGB, presetThumbnails::thumbnailWidth * 2, presetThumbnails::thumbnailHeight * 2, true);
+        {
+            juce::Graphics g(image);
+            const float w = (float) image.getWidth(), h = (float) image.getHeight();
+            g.setGradientFill(juce::ColourGradient(juce::Colour(40, 60, 90), 0, 0, juce::Colour(120, 140, 160), 0, h * 0.6f, false));
+            g.fillAll();
+            g.setColour(juce::Colours::white);
+            g.fillEllipse(w * 0.74f, h * 0.1f, h * 0.2f, h * 0.2f);
+            juce::Path peaks;
+            peaks.startNewSubPath(0, h * 0.62f);
+            for (const auto& [x, y] : { std::pair { 0.14f, 0.3f }, { 0.28f, 0.55f }, { 0.46f, 0.22f }, { 0.64f, 0.5f }, { 0.8f, 0.34f }, { 1.0f, 0.58f } })
+                peaks.lineTo(w * x, h * y);
+            peaks.lineTo(w, h);
+            peaks.lineTo(0, h);
+            peaks.closeSubPath();
+            g.setColour(juce::Colour(20, 30, 25));
+            g.fillPath(peaks);
+            g.setColour(juce::Colour(235, 240, 245));
+            for (const auto& [x, y] : { std::pair { 0.14f, 0.3f }, { 0.46f, 0.22f }, { 0.8f, 0.34f } })
+                g.fillPath([&] { juce::Path cap; cap.addTriangle(w * x, h * y, w * x - w * 0.05f, h * y + h * 0.1f, w * x + w * 0.05f, h * y + h * 0.1f); return cap; }());
+            g.setColour(juce::Colour(90, 140, 70));
+            g.fillRect(0.0f, h * 0.78f, w, h * 0.22f);
+            // The house: light walls, a dark roof, a door and two windows.
+            const juce::Rectangle<float> walls(w * 0.2f, h * 0.6f, w * 0.22f, h * 0.26f);
+            g.setColour(juce::Colour(240, 230, 210));
+            g.fillRect(walls);
+            juce::Path roof;
+            roof.addTriangle(walls.getX() - 6.0f, walls.getY(), walls.getRight() + 6.0f, walls.getY(), walls.getCentreX(), walls.getY() - h * 0.14f);
+            g.setColour(juce::Colour(150, 40, 30));
+            g.fillPath(roof);
+            g.setColour(juce::Colour(30, 30, 40));
+            g.fillRect(walls.getCentreX() - 7.0f, walls.getBottom() - h * 0.13f, 14.0f, h * 0.13f);
+            g.fillRect(walls.getX() + 8.0f, walls.getY() + 10.0f, 14.0f, 12.0f);
+            g.fillRect(walls.getRight() - 22.0f, walls.getY() + 10.0f, 14.0f, 12.0f);
+            // The tree.
+            g.setColour(juce::Colour(70, 45, 25));
+            g.fillRect(w * 0.7f, h * 0.62f, 8.0f, h * 0.24f);
+            g.setColour(juce::Colour(30, 90, 35));
+            g.fillEllipse(w * 0.7f - h * 0.12f + 4.0f, h * 0.4f, h * 0.24f, h * 0.28f);
+        }
+        return presetThumbnails::grainedThumbnailPicture(image, 0x4368616cu, 4);
+    }
+
+    // The style on the frame, stored; then the same document at the thumbnail subject's size for
+    // its thumbnail (the items follow, as when the app's document changes size).
     void addStyle(BundleWriter& out, const juce::String& name, SxImageRgbaBytes& landscape,
                   const std::function<void(SlatewiseEffect&, SxImageRgbaBytes&)>& build)
     {
@@ -165,9 +213,10 @@ namespace
         SxPropertySet saved;
         style.saveProperties(saved, nullptr);
 
-        callback.frame = &landscape;
-        style.setSourceImage(&landscape, true);
-        out.addPreset(name.toStdString(), presetThumbnails::render(style, landscape), presetThumbnails::plistBytes(saved));
+        static const auto subject = makeChalkSubject();
+        callback.frame = subject.get();
+        style.setSourceImage(subject.get(), true);
+        out.addPreset(name.toStdString(), presetThumbnails::render(style, *subject), presetThumbnails::plistBytes(saved));
         style.setLayerCallback(nullptr);
     }
 
