@@ -2,6 +2,7 @@
 #include "AddonCallback.h"
 #include "LayerPanelArea.h"
 #include "LayerManager.h"
+#include "PreviewCopyScope.h"
 #include "SxTool.h"
 #include "colour/SxBlendModes.h"
 #include "widgets/SxComponent.h"
@@ -18,7 +19,22 @@
 #include <typeinfo>
 #include <utility>
 
-Layer::Layer() : controlPanel(new SxComponent()) {}
+namespace
+{
+    thread_local bool constructingPreviewCopies = false;
+}
+
+PreviewCopyScope::PreviewCopyScope() noexcept : outer(! constructingPreviewCopies) { constructingPreviewCopies = true; }
+
+PreviewCopyScope::~PreviewCopyScope()
+{
+    if (outer)
+        constructingPreviewCopies = false;
+}
+
+bool PreviewCopyScope::active() noexcept { return constructingPreviewCopies; }
+
+Layer::Layer() : controlPanel(new SxComponent()), previewCopy(PreviewCopyScope::active()) {}
 
 Layer::~Layer()
 {

@@ -5,9 +5,19 @@
 #include "LayerCallback.h"
 #include "LayerManager.h"
 #include "PresetFiles.h"
+#include "PreviewCopyScope.h"
 
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxWorkerFailures.h"
+
+namespace
+{
+    Layer* previewCopyOf(const Layer& style)
+    {
+        const PreviewCopyScope marked;
+        return style.createInstance();
+    }
+}
 
 RenderPresetImagePreviewsThread::RenderPresetImagePreviewsThread(GenericAppComponent& mainComponent,
                                                                  const SxImageRgbaBytes& workImage,
@@ -15,7 +25,7 @@ RenderPresetImagePreviewsThread::RenderPresetImagePreviewsThread(GenericAppCompo
                                                                  const juce::Array<juce::File>& presetFiles,
                                                                  const juce::StringArray& alreadyRendered)
     : juce::Thread("RenderPresetImagePreviewsThread"), owner(&mainComponent), image(workImage.clone()),
-      styleTemplate(prototype.createInstance()), files(presetFiles), rendered(alreadyRendered)
+      styleTemplate(previewCopyOf(prototype)), files(presetFiles), rendered(alreadyRendered)
 {
     image->resizeToFill(SxRectF::ofImage(previewSize, previewSize), ResampleQuality::bilinear);
 }
@@ -66,9 +76,8 @@ SxHeldImage<SxImageRgbaBytes> RenderPresetImagePreviewsThread::renderPreset(cons
     source->image = image.get();
     stack.addLayer(source);
 
-    Layer* effect = styleTemplate->createInstance();
-    // Marked before it sees an image or a preset: it must leave what the user made alone.
-    effect->markAsPreviewCopy();
+    // Marked from its first line: it must leave what the user made alone.
+    Layer* effect = previewCopyOf(*styleTemplate);
     effect->setLayerCallback(&callback);
     effect->setSourceImage(image.get(), false);
     stack.addLayer(effect);

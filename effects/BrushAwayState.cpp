@@ -8,7 +8,7 @@ void BrushAwayState::resetBrush() noexcept
     brushOpacity = initialBrushOpacity;
 }
 
-void BrushAwayState::newSource(const Layer& layer, int width, int height)
+void BrushAwayMask::newSource(const Layer& layer, int width, int height)
 {
     if (layer.isPreviewCopy() || width <= 0 || height <= 0)
         return;
@@ -18,12 +18,23 @@ void BrushAwayState::newSource(const Layer& layer, int width, int height)
     mask = std::move(fresh);
 }
 
-void BrushAwayState::clear(const Layer& layer)
+void BrushAwayMask::drop(const Layer& layer)
+{
+    if (layer.isPreviewCopy())
+        return;
+    SxHeldImage<SxImageAlphaByte> gone;
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        mask.swap(gone);
+    }
+}
+
+void BrushAwayMask::clear(const Layer& layer)
 {
     paint(layer, [](SxImageAlphaByte& m) { m.fillRect(SxRectF::ofImage(m.width, m.height), 0); });
 }
 
-void BrushAwayState::restoreAll(const Layer& layer)
+void BrushAwayMask::restoreAll(const Layer& layer)
 {
     clear(layer);
     const SxImageAlphaByte* cleared = maskForTools(layer);
@@ -31,7 +42,7 @@ void BrushAwayState::restoreAll(const Layer& layer)
         layer.getLayerCallback()->renderRegion(SxRectF(0.0f, 0.0f, (float) cleared->width, (float) cleared->height), 0);
 }
 
-bool BrushAwayState::handleStripControl(BrushToolStrip& strip, const Layer& layer, juce::Component* control)
+bool BrushAwayMask::handleStripControl(BrushToolStrip& strip, const Layer& layer, juce::Component* control)
 {
     switch (strip.handle(control))
     {
@@ -47,12 +58,7 @@ bool BrushAwayState::handleStripControl(BrushToolStrip& strip, const Layer& laye
     return false;
 }
 
-namespace
-{
-    const juce::String undoMaskName { "brushAwayMask" };
-}
-
-void BrushAwayState::saveForUndo(const Layer& layer, SxPropertySet& set) const
+void BrushAwayMask::saveForUndo(const Layer& layer, SxPropertySet& set) const
 {
     if (layer.isPreviewCopy() || ! SxPropertySet::MemorySnapshot::active())
         return;
@@ -60,7 +66,7 @@ void BrushAwayState::saveForUndo(const Layer& layer, SxPropertySet& set) const
     set.addAlphaImage(mask.get(), undoMaskName);
 }
 
-void BrushAwayState::loadFromUndo(const Layer& layer, const SxPropertySet& set)
+void BrushAwayMask::loadFromUndo(const Layer& layer, const SxPropertySet& set)
 {
     SxImageAlphaByte* kept = set.getAlphaImage(undoMaskName);
     if (layer.isPreviewCopy() || kept == nullptr)
@@ -71,7 +77,7 @@ void BrushAwayState::loadFromUndo(const Layer& layer, const SxPropertySet& set)
     mask.swap(restored);
 }
 
-bool BrushAwayState::hasMask(const Layer& reader) const
+bool BrushAwayMask::hasMask(const Layer& reader) const
 {
     if (reader.isPreviewCopy())
         return false;
@@ -79,7 +85,7 @@ bool BrushAwayState::hasMask(const Layer& reader) const
     return mask != nullptr;
 }
 
-bool BrushAwayState::composite(const Layer& reader, SxImageRgbaBytes& result, const SxImageRgbaBytes& unbrushed,
+bool BrushAwayMask::composite(const Layer& reader, SxImageRgbaBytes& result, const SxImageRgbaBytes& unbrushed,
                                const SxRectF& rect) const
 {
     if (reader.isPreviewCopy())
@@ -91,7 +97,7 @@ bool BrushAwayState::composite(const Layer& reader, SxImageRgbaBytes& result, co
     return true;
 }
 
-SxHeldImage<SxImageAlphaByte> BrushAwayState::scaledCopy(const Layer& reader, int width, int height) const
+SxHeldImage<SxImageAlphaByte> BrushAwayMask::scaledCopy(const Layer& reader, int width, int height) const
 {
     if (reader.isPreviewCopy())
         return nullptr;
@@ -104,7 +110,7 @@ SxHeldImage<SxImageAlphaByte> BrushAwayState::scaledCopy(const Layer& reader, in
     return copy;
 }
 
-SxImageAlphaByte* BrushAwayState::maskForTools(const Layer& writer) const
+SxImageAlphaByte* BrushAwayMask::maskForTools(const Layer& writer) const
 {
     if (writer.isPreviewCopy())
         return nullptr;
@@ -112,7 +118,7 @@ SxImageAlphaByte* BrushAwayState::maskForTools(const Layer& writer) const
     return mask.get();
 }
 
-void BrushAwayFullSize::begin(const BrushAwayState& family, const Layer& reader, const SxImageRgbaBytes* fullImage)
+void BrushAwayFullSize::begin(const BrushAwayMask& family, const Layer& reader, const SxImageRgbaBytes* fullImage)
 {
     active = true;
     if (fullImage != nullptr)
@@ -125,12 +131,12 @@ void BrushAwayFullSize::end() noexcept
     mask.reset();
 }
 
-bool BrushAwayFullSize::hasMask(const BrushAwayState& family, const Layer& reader) const
+bool BrushAwayFullSize::hasMask(const BrushAwayMask& family, const Layer& reader) const
 {
     return active ? mask != nullptr : family.hasMask(reader);
 }
 
-void BrushAwayFullSize::composite(const BrushAwayState& family, const Layer& reader, SxImageRgbaBytes& result,
+void BrushAwayFullSize::composite(const BrushAwayMask& family, const Layer& reader, SxImageRgbaBytes& result,
                                   const SxImageRgbaBytes& unbrushed, const SxRectF& rect) const
 {
     if (! active)

@@ -1,7 +1,8 @@
 #pragma once
 // The brushing that takes an effect away again on painted parts of the picture, shared by every
-// layer of a family (HDR, rain, snow, soft glow): one mask (0 keeps the effect, 255 removes it),
-// the brush size and opacity, and which of the two brushes was chosen last.
+// layer of a family (HDR, rain, snow, soft glow, the vector cartoon's outline): one mask (0 keeps
+// the effect, 255 removes it), the brush size and opacity, and which of the two brushes was
+// chosen last.
 //
 // It belongs to the document. A preview copy (Layer::isPreviewCopy) neither replaces nor reads
 // it, so the thumbnail renderer's fresh copies never wipe or show the user's brushing. Dabs
@@ -16,22 +17,18 @@
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSmartPtr.h"
 
-// The brush values (size, opacity, the tool chosen last) are the base's, for the family's tool strip.
-class BrushAwayState : public BrushToolValues
+// The family's mask and its lock, without the brush values: every family whose brushing takes
+// an effect away (the vector cartoon's outline too) stamps, clears and composites through it.
+class BrushAwayMask
 {
 public:
-    static constexpr float initialBrushSize = 40.0f;
-    static constexpr float initialBrushOpacity = 0.5f;
-
-    // Without brushOnFirst the family's first tool strip selects no tool.
-    explicit BrushAwayState(bool brushOnFirst = true) noexcept
-        : BrushToolValues(initialBrushSize, initialBrushOpacity, brushOnFirst) {}
-
-    // What every construction of a family layer does.
-    void resetBrush() noexcept;
+    // The name an undo snapshot keeps the mask under.
+    explicit BrushAwayMask(const char* undoName = "brushAwayMask") : undoMaskName(undoName) {}
 
     // A new source image: an empty mask of its size replaces the old one. Not for preview copies.
     void newSource(const Layer& layer, int width, int height);
+    // No picture: no mask either. Not for preview copies.
+    void drop(const Layer& layer);
     // Takes all brushing away (the mask stays, all 0).
     void clear(const Layer& layer);
     // The strip's restore button: all brushing away, and the main component recomposes the whole
@@ -79,6 +76,22 @@ public:
 private:
     mutable std::mutex lock;
     SxHeldImage<SxImageAlphaByte> mask;
+    const char* undoMaskName;
+};
+
+// The brush values (size, opacity, the tool chosen last) are the base's, for the family's tool strip.
+class BrushAwayState : public BrushToolValues, public BrushAwayMask
+{
+public:
+    static constexpr float initialBrushSize = 40.0f;
+    static constexpr float initialBrushOpacity = 0.5f;
+
+    // Without brushOnFirst the family's first tool strip selects no tool.
+    explicit BrushAwayState(bool brushOnFirst = true) noexcept
+        : BrushToolValues(initialBrushSize, initialBrushOpacity, brushOnFirst) {}
+
+    // What every construction of a family layer does.
+    void resetBrush() noexcept;
 };
 
 // One layer's side of the family's brushing during a full-size render: a copy of the mask
@@ -87,14 +100,14 @@ private:
 class BrushAwayFullSize
 {
 public:
-    void begin(const BrushAwayState& family, const Layer& reader, const SxImageRgbaBytes* fullImage);
+    void begin(const BrushAwayMask& family, const Layer& reader, const SxImageRgbaBytes* fullImage);
     void end() noexcept;
 
     // Whether a render now composites through a mask.
-    bool hasMask(const BrushAwayState& family, const Layer& reader) const;
+    bool hasMask(const BrushAwayMask& family, const Layer& reader) const;
     // Puts unbrushed over result through the mask of the render under way inside rect; nothing
     // when that mask is missing or its size is not the result's.
-    void composite(const BrushAwayState& family, const Layer& reader, SxImageRgbaBytes& result,
+    void composite(const BrushAwayMask& family, const Layer& reader, SxImageRgbaBytes& result,
                    const SxImageRgbaBytes& unbrushed, const SxRectF& rect) const;
 
 private:

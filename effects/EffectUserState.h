@@ -12,6 +12,13 @@
 //   keeps the one it took.
 // - A render at another size (the full-size save) scales its own copy of a mask; it never
 //   resizes the user's state in place.
+// - Every write to what a render reads (settings, masks, items, ellipses, spotlights, clicks)
+//   takes the lock the render reads it under, on the owner's terms: a bound control writes
+//   through sx::writeBoundValue (a panel shown outside the owner's tab, such as a slide-in
+//   panel, a popover or a tool strip, names its owner to find that lock); a brush dab goes
+//   through the owner's stampIntoMask, which stamps under the family's lock; a tool edits
+//   items under the owner's getItemsLock. What a render made is freed by the render side, or
+//   marked stale and dropped at the next render.
 #include <memory>
 #include <mutex>
 #include <utility>

@@ -47,6 +47,7 @@ SxGenericSlideLayoutComponentModalContainer::SxGenericSlideLayoutComponentModalC
     const juce::String& name, SxGenericSlideLayoutComponent& ownerRow)
     : SxDeleteChildrenComponent(name), owner(ownerRow)
 {
+    takeBoundValueLockFrom(&ownerRow);
 }
 
 void SxGenericSlideLayoutComponentModalContainer::modalPressedOutside()

@@ -7,6 +7,7 @@
 #include "SxComponent.h"
 #include "SxEaseComponentAnimator.h"
 #include "SxModalInput.h"
+#include "widgets/SxBoundValueLock.h"
 
 #include <memory>
 
@@ -18,7 +19,11 @@ class SxThreeImageButton;
 
 // The sliding panel; a press outside it while it is the modal panel closes it. Its children go
 // with it, whether its row deletes it or the main component does (at quit, while it is open).
-class SxGenericSlideLayoutComponentModalContainer : public SxDeleteChildrenComponent, public SxModalPressOutsideTarget
+// It is shown in the main component, outside its row's tab: its controls write under the lock
+// found from the row.
+class SxGenericSlideLayoutComponentModalContainer : public SxDeleteChildrenComponent,
+                                                    public SxModalPressOutsideTarget,
+                                                    public SxBoundValueLockHolder
 {
 public:
     SxGenericSlideLayoutComponentModalContainer(const juce::String& name, SxGenericSlideLayoutComponent& owner);

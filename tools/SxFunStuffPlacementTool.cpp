@@ -62,6 +62,19 @@ int SxFunStuffPlacementTool::indexOfItem(const SxFunItem* item)
     return found != items.end() ? (int) (found - items.begin()) : -1;
 }
 
+juce::CriticalSection& SxFunStuffPlacementTool::itemsLock() const
+{
+    static juce::CriticalSection unowned;
+    auto* owners = funStuffCallback != nullptr ? funStuffCallback->getItemsLock() : nullptr;
+    return owners != nullptr ? *owners : unowned;
+}
+
+void SxFunStuffPlacementTool::updateCornersOf(SxFunItem& item) const
+{
+    const juce::ScopedLock held(itemsLock());
+    item.updateCorners();
+}
+
 void SxFunStuffPlacementTool::finishPreview()
 {
     if (auto* mainComponent = getGenericAppComponent())
@@ -71,13 +84,16 @@ void SxFunStuffPlacementTool::finishPreview()
 //==============================================================================
 void SxFunStuffPlacementTool::selectItem(SxFunItem* item)
 {
-    for (auto* other : getItems())
     {
-        other->updateCorners();
-        other->isSelected = false;
+        const juce::ScopedLock held(itemsLock());
+        for (auto* other : getItems())
+        {
+            other->updateCorners();
+            other->isSelected = false;
+        }
+        if (item != nullptr)
+            item->isSelected = true;
     }
-    if (item != nullptr)
-        item->isSelected = true;
     activeIndex = item != nullptr ? indexOfItem(item) : -1;
     if (bringToFrontOnSelect)
         bringSelectedToFront();
@@ -91,6 +107,7 @@ void SxFunStuffPlacementTool::bringSelectedToFront()
     if (activeIndex < 0 || activeIndex >= (int) items.size() || items.size() < 2)
         return;
     finishPreview();
+    const juce::ScopedLock held(itemsLock());
     SxFunItem* item = items[(size_t) activeIndex];
     items.erase(items.begin() + activeIndex);
     items.push_back(item);
@@ -103,6 +120,7 @@ void SxFunStuffPlacementTool::sendSelectedToBack()
     if (activeIndex < 0 || activeIndex >= (int) items.size() || items.size() < 2)
         return;
     finishPreview();
+    const juce::ScopedLock held(itemsLock());
     SxFunItem* item = items[(size_t) activeIndex];
     items.erase(items.begin() + activeIndex);
     items.insert(items.begin(), item);
@@ -139,13 +157,13 @@ void SxFunStuffPlacementTool::findActiveItem()
 //==============================================================================
 bool SxFunStuffPlacementTool::isTopEdgeLong(SxFunItem& item, GenericAppDocument& canvas) const
 {
-    item.updateCorners();
+    updateCornersOf(item);
     return pointDistance(canvas.imageToComponent(item.corners[0]), canvas.imageToComponent(item.corners[2])) >= longTopEdge;
 }
 
 PathPoint SxFunStuffPlacementTool::getItemIconPosition(SxFunItem& item, GenericAppDocument& canvas, float spacing, int icon) const
 {
-    item.updateCorners();
+    updateCornersOf(item);
     const PathPoint c0 = canvas.imageToComponent(item.corners[0]), c2 = canvas.imageToComponent(item.corners[2]);
     if (icon == resetItemIcon)
         return halfway(canvas.imageToComponent(item.corners[1]), canvas.imageToComponent(item.corners[3]));
@@ -192,7 +210,7 @@ PathPoint SxFunStuffPlacementTool::rotationHandlePosition(SxFunItem& item) const
 SxFunStuffPlacementTool::PressDistances SxFunStuffPlacementTool::measurePress(SxFunItem& item, const PathPoint& viewPoint,
                                                                              const PathPoint& imagePoint)
 {
-    item.updateCorners();
+    updateCornersOf(item);
     const auto distanceTo = [&viewPoint](const PathPoint& at) { return pointDistance(at, viewPoint); };
     const auto iconDistance = [&](int icon) {
         return iconShownOn(item, icon) ? distanceTo(getItemIconPosition(item, *getView(), icon)) : 5000.0f;
@@ -303,7 +321,7 @@ void SxFunStuffPlacementTool::viewMouseDown(const juce::MouseEvent& event)
     lastViewPoint = PathPoint((float) position.x, (float) position.y, 1.0f);
     const PathPoint imagePoint = toImage(lastViewPoint);
     for (auto* item : items)
-        item->updateCorners();
+        updateCornersOf(*item);
     findActiveItem();
 
     bool decided = false;
@@ -353,15 +371,18 @@ void SxFunStuffPlacementTool::dragItem(const juce::MouseEvent& event, SxFunItem&
 {
     const SxRectF before = item.getBoundingBox();
     const bool shift = event.mods.isShiftDown();
-    if (dragMode == funMove)
-        moveKeepingCentreInImage(item, imagePoint);
-    else if (rotateWithCorners)
-        applyCornerStep(item, imagePoint, ! shift, true);   // Shift scales without rotating
-    else if (handleIndex < rotationHandleIndex)
-        item.dragHandle(handleIndex, imagePoint, shift, false, minimumCornerDragSize);
-    else
-        item.orientation = (double) orientationAtPress - ((double) angleAtPress - (double) pointerAngle(imagePoint, item.center));
-    item.updateCorners();
+    {
+        const juce::ScopedLock held(itemsLock());
+        if (dragMode == funMove)
+            moveKeepingCentreInImage(item, imagePoint);
+        else if (rotateWithCorners)
+            applyCornerStep(item, imagePoint, ! shift, true);   // Shift scales without rotating
+        else if (handleIndex < rotationHandleIndex)
+            item.dragHandle(handleIndex, imagePoint, shift, false, minimumCornerDragSize);
+        else
+            item.orientation = (double) orientationAtPress - ((double) angleAtPress - (double) pointerAngle(imagePoint, item.center));
+        item.updateCorners();
+    }
 
     // Room for the handles, and for the rotation handle when it shows.
     const float margin = (rotateWithCorners ? 25.0f : 75.0f) / getZoom();
@@ -436,14 +457,17 @@ void SxFunStuffPlacementTool::cloneItem(SxFunItem& item)
         return;
     // The preview thread may be drawing the list that the clone joins.
     finishPreview();
-    item.isSelected = false;
     SxFunItem* clone = item.createInstance();
     clone->copyFrom(item);
     clone->isSelected = true;
     clone->center = PathPoint(item.center.x + cloneOffset, item.center.y + cloneOffset, 1.0f);
     clone->updateCorners();
     auto& items = getItems();
-    items.push_back(clone);
+    {
+        const juce::ScopedLock held(itemsLock());
+        item.isSelected = false;
+        items.push_back(clone);
+    }
     activeItem = clone;
     activeIndex = (int) items.size() - 1;
 
@@ -522,7 +546,7 @@ void SxFunStuffPlacementTool::paintOverlay(juce::Graphics& g, const SxRectF& dis
 
     for (auto* item : items)
     {
-        item->updateCorners();
+        updateCornersOf(*item);
         if (item->isSelected)
             continue;
         const juce::Colour level = handleColourOf(*item);

@@ -23,6 +23,9 @@ public:
     virtual void resetItemPlacement(SxFunItem* /*item*/) {}
     virtual bool repaintWhileDragging() { return true; }
     virtual void paintOverlay(SxFunStuffPlacementTool* /*tool*/, juce::Graphics& /*g*/, GenericAppDocument* /*view*/) {}
+    // The lock the owner's renders read the items (their geometry, selection and order) under:
+    // the tool holds it while it changes them, never while it calls back. Null: no render reads.
+    virtual juce::CriticalSection* getItemsLock() { return nullptr; }
 
 protected:
     ~SxFunStuffPlacementToolCallback() = default;
@@ -124,6 +127,9 @@ private:
     void paintItemIcons(juce::Graphics& g, SxFunItem& item);
     void paintSelectedItem(juce::Graphics& g, const SxRectF& clip, SxFunItem& item);
     int indexOfItem(const SxFunItem* item);
+    // The owner's items lock, or one of the tool's own without it.
+    juce::CriticalSection& itemsLock() const;
+    void updateCornersOf(SxFunItem& item) const;
 
     std::vector<SxFunItem*> noItems;
 };

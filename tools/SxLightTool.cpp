@@ -196,7 +196,7 @@ void SxLightTool::deleteSelectedLight()
     SxLight* first = list.front().get();
     selectOnly(first);
     // The controls may be bound to the removed light: rebind them before it goes.
-    if (controlContainer != nullptr && editedLight == doomed)
+    if (controlContainer != nullptr && boundLight == doomed)
         buildLightControls(first);
     if (editedLight == doomed)
         editedLight = first;
@@ -467,7 +467,7 @@ void SxLightTool::addRow(juce::Component* row, juce::Component* pairedWith)
 
 void SxLightTool::buildLightControls(SxLight* light)
 {
-    editedLight = light;
+    editedLight = boundLight = light;
     if (controlContainer == nullptr)
         return;
     controls.clear();

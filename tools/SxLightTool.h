@@ -108,6 +108,8 @@ private:
     bool lightsHidden = false;
     int pressAction = noAction;
     SxLight* editedLight = nullptr;
+    // The light the rows were last built for: they are rebuilt before it goes.
+    SxLight* boundLight = nullptr;
     PathPoint pressPoint { 0.0f, 0.0f, 1.0f };
     PathPoint pointerPoint { 0.0f, 0.0f, 1.0f };
     PathPoint grabOffset { 0.0f, 0.0f, 1.0f };

@@ -345,7 +345,7 @@ void SxColorPicker::changeListenerCallback(juce::ChangeBroadcaster*)
     repaint();
 
     if (colorPointer != nullptr)
-        *colorPointer = sxstyle::toPackedColor(currentColour);
+        sx::writeBoundValue(*this, *colorPointer, sxstyle::toPackedColor(currentColour));
 
     if (notifyWhileSelecting)
         tellListener();

@@ -1,5 +1,6 @@
 #include "SxOffsetControl.h"
 
+#include "SxBoundValueLock.h"
 #include "SxUiImages.h"
 
 #include <cmath>
@@ -87,9 +88,9 @@ void SxOffsetControl::placeHandleAt(juce::Point<float> mouse)
 void SxOffsetControl::writeVariables()
 {
     if (angleVariable != nullptr)
-        *angleVariable = getAngle();
+        sx::writeBoundValue(*this, *angleVariable, getAngle());
     if (distanceVariable != nullptr)
-        *distanceVariable = getDistance();
+        sx::writeBoundValue(*this, *distanceVariable, getDistance());
 }
 
 int SxOffsetControl::degreesFor(float angle)

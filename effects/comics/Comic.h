@@ -145,6 +145,7 @@ public:
     // The end of a move, resize or turn (or a new clone) is one undo step; the drag's steps are none.
     void placementChanged(SxFunStuffPlacementTool*, SxFunItem*, SxPlacement, SxRectF*, bool finished) override;
     std::vector<SxFunItem*>& getPlacedItems(SxFunStuffPlacementTool* tool) override;
+    juce::CriticalSection* getItemsLock() override { return &itemsLock; }
     void deleteItem(SxFunItem* item) override;
     void itemSelected(SxFunStuffPlacementTool* tool, SxFunItem* item) override;
     bool repaintWhileDragging() override { return true; }

@@ -141,7 +141,9 @@ std::mutex& SingleHDR::renderLock()
 
 SingleHDR::SingleHDR() : toolStrip(*this, *this, family(), hdr::toolStripLook())
 {
-    family().resetBrush();
+    // The family's brush values are the document's: a preview copy leaves them.
+    if (! isPreviewCopy())
+        family().resetBrush();
     SingleHDR::resetToDefaults();
 }
 

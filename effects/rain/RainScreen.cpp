@@ -265,7 +265,9 @@ namespace
 
 RainScreen::RainScreen() : toolStrip(*this, *this, family(), rainStripLook())
 {
-    family().resetBrush();
+    // The family's brush values are the document's: a preview copy leaves them.
+    if (! isPreviewCopy())
+        family().resetBrush();
     RainScreen::resetToDefaults();
 }
 

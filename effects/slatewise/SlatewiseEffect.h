@@ -113,6 +113,7 @@ public:
     void itemSelected(SxFunStuffPlacementTool* tool, SxFunItem* item) override;
     void resetItemPlacement(SxFunItem* item) override;
     bool repaintWhileDragging() override { return juce::SystemStats::getNumCpus() > 1; }
+    juce::CriticalSection* getItemsLock() override { return &itemsLock; }
 
     // The paint and erase brushes' side.
     void strokeMoved(SxBrushLineTool* tool, const PathPoint& to, const PathPoint& from, SxBrush* brush,

@@ -14,6 +14,7 @@
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxOutlines.h"
 #include "pickers/SxImageListSliders.h"
+#include "widgets/SxBoundValueLock.h"
 #include "widgets/SxImageButtons.h"
 #include "widgets/SxLayoutController.h"
 #include "widgets/SxUiImages.h"
@@ -80,11 +81,16 @@ namespace
         return button;
     }
 
-    // The edit panel tells its item when it goes, before its controls do.
-    class ChalkEditPanel : public SxComponent
+    // The edit panel tells its item when it goes, before its controls do. Its rows write the
+    // item, which the composite reads under the items' lock: they write under that one, not
+    // the lock of the tab the panel sits in.
+    class ChalkEditPanel : public SxComponent, public SxBoundValueLockHolder
     {
     public:
-        ChalkEditPanel() : SxComponent(juce::String()) {}
+        explicit ChalkEditPanel(juce::CriticalSection& itemsLock) : SxComponent(juce::String())
+        {
+            setBoundValueLock(&itemsLock);
+        }
         ~ChalkEditPanel() override
         {
             if (onDelete)
@@ -520,7 +526,7 @@ bool SxSlatewiseFunItem::beginEditPanel(SxComponent& container)
         return false;
     }
     editControls.clear();
-    auto* panel = new ChalkEditPanel();
+    auto* panel = new ChalkEditPanel(editLock());
     panel->onDelete = [this] { editPanelDeleted(); };
     panel->setSize(container.getWidth(), container.getHeight());
     container.addAndMakeVisible(panel);

@@ -34,9 +34,12 @@ namespace stress
     {
     public:
         // Starts rendering the style from a copy of the picture; preset-thumbnail renders paint
-        // at the picture's own size.
-        BackgroundRenders(Layer& style, const SxImageRgbaBytes& picture, bool presetThumbnail = false)
-            : input(picture.clone()), thread([this, &style, presetThumbnail] { renderUntilStopped(style, presetThumbnail); })
+        // at the picture's own size. With a region, every other render is of that region alone,
+        // as a stroke or a drag asks for, between whole ones.
+        BackgroundRenders(Layer& style, const SxImageRgbaBytes& picture, bool presetThumbnail = false,
+                          const SxRectF& region = {})
+            : input(picture.clone()), alternateRegion(region),
+              thread([this, &style, presetThumbnail] { renderUntilStopped(style, presetThumbnail); })
         {
         }
         ~BackgroundRenders() { stop(); }
@@ -66,15 +69,19 @@ namespace stress
             request.input = request.base = input.get();
             request.scale = (float) std::max(input->width, input->height) / 1024.0f;
             request.presetThumbnail = presetThumbnail ? 1 : 0;
-            while (running.load())
+            for (int pass = 0; running.load(); ++pass)
             {
-                style.setNeedsRender(true);
+                // A region render recomposes what the last whole one left, as after a stroke.
+                request.region = pass % 2 == 1 ? alternateRegion : SxRectF();
+                if (request.region.isEmpty())
+                    style.setNeedsRender(true);
                 EXPECT_NE(style.getResult(request), nullptr);
                 ++renders;
             }
         }
 
         SxHeldImage<SxImageRgbaBytes> input;
+        SxRectF alternateRegion;
         std::atomic<bool> running { true };
         std::atomic<int> renders { 0 };
         std::thread thread;

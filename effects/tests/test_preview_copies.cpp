@@ -1,14 +1,23 @@
 // The preset-thumbnail renderer's copies leave what the user made alone: a style whose layers
-// share one brush mask renders its thumbnails while the document's layer holds a brushed mask.
+// share one brush mask renders its thumbnails while the document's layer holds a brushed mask,
+// and so does every real family that shares brushing, brush values or stickers.
 #include "OndelleTestSupport.h"
 
 #include "app/RenderPresetImagePreviewsThread.h"
 #include "app/UnihostComponent.h"
 #include "effects/EffectUserState.h"
+#include "effects/comics/ComicsStyles.h"
+#include "effects/hdr/SingleHDR.h"
+#include "effects/rain/VintageRain.h"
+#include "effects/snow/Snow.h"
+#include "effects/soft_glow/SoftGlowStyles.h"
+#include "effects/zeppik/Vectorize.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/tests/UniqueTempFolder.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace
@@ -133,4 +142,118 @@ TEST_F(PreviewCopies, ThumbnailsOfAStyleSharingBrushingLeaveTheDocumentsMaskUnch
     // The document's own render does show the brushing.
     EXPECT_FALSE(document.getResultImage()->isEqualTo(*larger));
     folder.deleteRecursively();
+}
+
+namespace
+{
+    // What the user made that the layers of a family share, as text to compare.
+    juce::String brushingOf(SxBrushToolCallback& layer, const BrushToolValues& values)
+    {
+        juce::String text;
+        text << values.brushSize.load() << " " << values.brushOpacity.load();
+        if (const SxImageAlphaByte* mask = layer.getBrushMask())
+        {
+            text << " " << mask->width << "x" << mask->height << ":";
+            for (int y = 0; y < mask->height; ++y)
+                for (int x = 0; x < mask->width; ++x)
+                    text << (int) mask->getLinePointer(y)[x] << ",";
+        }
+        return text;
+    }
+
+    juce::String comicItems()
+    {
+        juce::String text;
+        const juce::ScopedLock lock(Comic::itemsLock);
+        for (const auto* item : Comic::placedItems)
+            text << item->getTypeName() << " " << item->center.x << "," << item->center.y << " " << item->scale.x << ";";
+        return text;
+    }
+
+    // Brushes a checkerboard through the layer's own dab path and sets the family's brush values.
+    void brush(SxBrushToolCallback& layer, BrushToolValues& values)
+    {
+        layer.stampIntoMask([](SxImageAlphaByte& mask) {
+            for (int y = 0; y < mask.height; ++y)
+                for (int x = 0; x < mask.width; ++x)
+                    mask.getLinePointer(y)[x] = (uint8_t) ((x / 10 + y / 10) % 2 ? 255 : 0);
+        });
+        values.brushSize = 77.0f;
+        values.brushOpacity = 0.3f;
+    }
+
+    template <typename Style>
+    std::unique_ptr<Layer> make() { return std::make_unique<Style>(); }
+}
+
+// Every family whose layers share what the user made: its thumbnails are rendered by copies
+// made (with the template they come from) while the document holds brushing, brush values
+// and stickers, and none of it changes.
+TEST_F(PreviewCopies, ThumbnailCopiesOfEveryFamilyLeaveTheDocumentsSharedStateUnchanged)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<Layer>()> make;
+        std::function<void(Layer&)> makeUserState;
+        std::function<juce::String(Layer&)> userState;
+    };
+    const auto brushed = [](BrushToolValues& (*values)()) {
+        return std::make_pair(
+            [values](Layer& layer) { brush(dynamic_cast<SxBrushToolCallback&>(layer), values()); },
+            [values](Layer& layer) { return brushingOf(dynamic_cast<SxBrushToolCallback&>(layer), values()); });
+    };
+    const auto hdr = brushed([]() -> BrushToolValues& { return SingleHDR::family(); });
+    const auto rain = brushed([]() -> BrushToolValues& { return RainScreen::family(); });
+    const auto snow = brushed([]() -> BrushToolValues& { return Snow::family(); });
+    const auto glow = brushed([]() -> BrushToolValues& { return Sepia_Overlay::family(); });
+    const auto cartoon = brushed([]() -> BrushToolValues& { return zeppik::brushSettings(); });
+    const Case cases[] = {
+        { "HDR", make<SingleHDR>, hdr.first, hdr.second },
+        { "rain", make<VintageRain>, rain.first, rain.second },
+        { "snow", make<Snow>, snow.first, snow.second },
+        { "soft glow", make<Soft_Glow>, glow.first, glow.second },
+        { "vector cartoon", make<Vectorize>, cartoon.first, cartoon.second },
+        { "comic stickers", make<Comic>,
+          [](Layer& layer) {
+              auto& comic = static_cast<Comic&>(layer);
+              comic.addFunItem(0);
+              comic.addBubbleItem(0);
+          },
+          [](Layer&) { return comicItems(); } },
+    };
+    auto photo = makePicture(60, 40);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto document = c.make();
+        document->setSourceImage(photo.get(), false);
+        std::unique_ptr<juce::Component> toolPanel(document->createToolPanel());
+        c.makeUserState(*document);
+        const juce::String before = c.userState(*document);
+
+        const juce::File folder = makeUniqueTempFolder("corvella-family-preview-copies");
+        ASSERT_TRUE(folder.createDirectory());
+        juce::Array<juce::File> presets;
+        for (int i = 0; i < 2; ++i)
+        {
+            SxPropertySet set;
+            document->saveProperties(set, nullptr);
+            presets.add(folder.getChildFile(c.what + juce::String(i) + ".pre"));
+            ASSERT_TRUE(set.createPlistXml()->writeTo(presets.getLast()));
+        }
+        UnihostComponent owner;
+        {
+            RenderPresetImagePreviewsThread thread(owner, *photo, *document, presets, {});
+            thread.startThread();
+            ASSERT_TRUE(thread.waitForThreadToExit(-1));
+            EXPECT_EQ(thread.takeFinishedPreviews().size(), 2u);
+        }
+        EXPECT_EQ(c.userState(*document), before);
+        EXPECT_TRUE(before.isNotEmpty());
+        document->deactivate();
+        toolPanel.reset();
+        document.reset();
+        folder.deleteRecursively();
+    }
 }

@@ -110,10 +110,10 @@ const EffectParameterTable<VectorizeSettings>& VectorizeSettings::table()
     return parameters;
 }
 
-EffectUserState<zeppik::BrushMaskState>& zeppik::brushMaskState()
+BrushAwayMask& zeppik::brushMask()
 {
-    static EffectUserState<BrushMaskState> state;
-    return state;
+    static BrushAwayMask mask("zeppikBrushMask");
+    return mask;
 }
 
 BrushToolValues& zeppik::brushSettings()
@@ -188,17 +188,11 @@ void Vectorize::randomize()
 
 void Vectorize::installBuiltInPresets() { installPresetBundle(*this); }
 
-namespace
-{
-    const juce::String undoMaskName { "zeppikBrushMask" };
-}
-
 void Vectorize::saveProperties(SxPropertySet& set, const SaveOptions* options) const
 {
     Layer::saveProperties(set, options);
     // An undo snapshot shares the family's brushing as it is; presets and files hold none.
-    if (SxPropertySet::MemorySnapshot::active())
-        set.addAlphaImage(zeppik::brushMaskState().snapshot(*this)->mask.get(), undoMaskName);
+    zeppik::brushMask().saveForUndo(*this, set);
     const juce::ScopedLock lock(settingsLock);
     VectorizeSettings::table().save(settings, set);
 }
@@ -210,36 +204,22 @@ void Vectorize::loadProperties(const SxPropertySet& set, const SaveOptions* opti
         const juce::ScopedLock lock(settingsLock);
         VectorizeSettings::table().load(settings, set);
     }
-    if (SxImageAlphaByte* kept = set.getAlphaImage(undoMaskName))
-        zeppik::brushMaskState().edit(*this, [kept](zeppik::BrushMaskState& state) {
-            kept->retain();
-            state.mask.reset(kept, SxImageReleaser());
-        });
+    zeppik::brushMask().loadFromUndo(*this, set);
     updateControls();
     Layer::loadProperties(set, options);
 }
 
-void Vectorize::stampIntoMask(const std::function<void(SxImageAlphaByte&)>& dab)
-{
-    const SxImageAlphaByte* shared = getBrushMask();
-    if (shared != nullptr && shared->getReferenceCount() > 1)
-        zeppik::brushMaskState().edit(*this, [](zeppik::BrushMaskState& state) {
-            state.mask.reset(state.mask->clone(), SxImageReleaser());
-        });
-    if (SxImageAlphaByte* mask = getBrushMask())
-        dab(*mask);
-}
+void Vectorize::stampIntoMask(const std::function<void(SxImageAlphaByte&)>& dab) { zeppik::brushMask().paint(*this, dab); }
 
 void Vectorize::setSourceImage(SxImageRgbaBytes* image, bool flag)
 {
     Layer::setSourceImage(image, flag);
     // A new picture starts without brushing, for every layer of the family; a preview copy
     // leaves the document's brushing alone.
-    zeppik::brushMaskState().edit(*this, [image](zeppik::BrushMaskState& state) {
-        state.mask.reset();
-        if (image != nullptr && ! image->isEmpty())
-            state.mask.reset(new SxImageAlphaByte(image->width, image->height), SxImageReleaser());
-    });
+    if (image != nullptr && ! image->isEmpty())
+        zeppik::brushMask().newSource(*this, image->width, image->height);
+    else
+        zeppik::brushMask().drop(*this);
     dropImages();
 }
 
@@ -274,7 +254,7 @@ void Vectorize::endFullSizeRender(SxImageRgbaBytes* workImage, SxImageRgbaBytes*
 
 SxImageAlphaByte* Vectorize::getBrushMask()
 {
-    return zeppik::brushMaskState().snapshot(*this)->mask.get();
+    return zeppik::brushMask().maskForTools(*this);
 }
 
 //==============================================================================
@@ -522,16 +502,8 @@ void Vectorize::composeRegion(const RenderRequest& renderRequest, SxRectF region
 
     // Where the user brushed the outline away, the flat colours show. A full-size result uses
     // a scaled copy: the user's mask keeps its own size.
-    const auto brushing = zeppik::brushMaskState().snapshot(*this);
-    const SxImageAlphaByte* mask = brushing->mask.get();
-    if (mask == nullptr)
+    if (zeppik::brushMask().composite(*this, *result, *colors, region))
         return;
-    SxHeldImage<SxImageAlphaByte> scaled;
-    if (mask->width != result->width || mask->height != result->height)
-    {
-        scaled.reset(mask->clone());
-        scaled->resize(result->width, result->height, ResampleQuality::bilinear);
-        mask = scaled.get();
-    }
-    compositeImageOverThroughMask(*result, *colors, *mask, &region);
+    if (auto scaled = zeppik::brushMask().scaledCopy(*this, result->width, result->height))
+        compositeImageOverThroughMask(*result, *colors, *scaled, &region);
 }

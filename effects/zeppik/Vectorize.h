@@ -2,10 +2,10 @@
 #include <memory>
 #include <juce_core/juce_core.h>
 #include "app/DualCore.h"
+#include "effects/BrushAwayState.h"
 #include "effects/BrushToolStrip.h"
 #include "effects/EffectImageCache.h"
 #include "effects/EffectParameterTable.h"
-#include "effects/EffectUserState.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "tools/SxBrushTool.h"
@@ -32,13 +32,9 @@ struct VectorizeSettings
 
 namespace zeppik
 {
-    // The brush mask every layer of the family shares (non-zero removes the outline). Null until
-    // a document's layer is given a source image.
-    struct BrushMaskState
-    {
-        std::shared_ptr<SxImageAlphaByte> mask;
-    };
-    EffectUserState<BrushMaskState>& brushMaskState();
+    // The brush mask every layer of the family shares (non-zero removes the outline), stamped
+    // and composited under its lock. None until a document's layer is given a source image.
+    BrushAwayMask& brushMask();
 
     // The brush settings the family's tool bars share: size 50, opacity 1 at the start.
     BrushToolValues& brushSettings();
@@ -98,7 +94,7 @@ public:
 
     // The shared mask the tools paint; null for a preview copy or before any source image.
     SxImageAlphaByte* getBrushMask() override;
-    // Dabs go into the family's mask; one an undo snapshot shares is copied first.
+    // Dabs go into the family's mask under its lock; one an undo snapshot shares is copied first.
     void stampIntoMask(const std::function<void(SxImageAlphaByte&)>& dab) override;
 
     // The message thread edits these (the controls are bound to them) under the lock.
@@ -156,7 +152,6 @@ private:
     void releaseCaches();
     void dropImages() noexcept; // any thread: a new picture or none
     bool handleToolBarControl(juce::Component* control);
-    void restoreBrushing();
 
     // The outline mask and the flattened colours of the last render (render thread; the message
     // thread only marks them stale).

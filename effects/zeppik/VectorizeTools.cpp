@@ -2,8 +2,6 @@
 // family's brush mask, clears it, and sets the family's brush size and opacity.
 #include "Vectorize.h"
 
-#include <cstring>
-
 juce::Component* Vectorize::createToolPanel()
 {
     Layer::createToolPanel();
@@ -20,28 +18,7 @@ void Vectorize::deactivate()
 
 bool Vectorize::handleToolBarControl(juce::Component* control)
 {
-    switch (toolStrip.handle(control))
-    {
-        case BrushToolStrip::Control::size:
-        case BrushToolStrip::Control::opacity:
-            return true;
-        case BrushToolStrip::Control::restore:
-            restoreBrushing();
-            return true;
-        case BrushToolStrip::Control::other:
-            break;
-    }
-    return false;
-}
-
-void Vectorize::restoreBrushing()
-{
-    SxImageAlphaByte* mask = getBrushMask();
-    if (mask == nullptr || mask->isEmpty())
-        return;
-    stampIntoMask([](SxImageAlphaByte& m) { std::memset(m.data, 0, (size_t) m.width * (size_t) m.height); });
-    if (layerCallback != nullptr)
-        layerCallback->renderRegion(SxRectF(0.0f, 0.0f, (float) mask->width, (float) mask->height), 0);
+    return zeppik::brushMask().handleStripControl(toolStrip, *this, control);
 }
 
 bool Vectorize::keyPressed(const juce::KeyPress& key) { return toolStrip.keyPressed(key); }

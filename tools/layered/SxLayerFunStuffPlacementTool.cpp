@@ -103,6 +103,47 @@ SxFunStuffPlacementToolCallback* SxLayerFunStuffPlacementTool::findItemOwner(con
     return dynamic_cast<SxFunStuffPlacementToolCallback*>(findItemLayer(item));
 }
 
+namespace
+{
+    class HeldItemLocks
+    {
+    public:
+        explicit HeldItemLocks(std::vector<juce::CriticalSection*> toHold) : locks(std::move(toHold))
+        {
+            for (auto* lock : locks)
+                lock->enter();
+        }
+        ~HeldItemLocks()
+        {
+            for (auto it = locks.rbegin(); it != locks.rend(); ++it)
+                (*it)->exit();
+        }
+        HeldItemLocks(const HeldItemLocks&) = delete;
+        HeldItemLocks& operator=(const HeldItemLocks&) = delete;
+
+    private:
+        std::vector<juce::CriticalSection*> locks;
+    };
+}
+
+std::vector<juce::CriticalSection*> SxLayerFunStuffPlacementTool::itemLocksOf(const std::vector<SxFunItem*>& items)
+{
+    std::vector<juce::CriticalSection*> locks;
+    for (auto* item : items)
+        if (auto* owner = findItemOwner(item))
+            if (auto* lock = owner->getItemsLock())
+                locks.push_back(lock);
+    std::sort(locks.begin(), locks.end());
+    locks.erase(std::unique(locks.begin(), locks.end()), locks.end());
+    return locks;
+}
+
+void SxLayerFunStuffPlacementTool::updateCornersOf(SxFunItem& item)
+{
+    const HeldItemLocks held(itemLocksOf({ &item }));
+    item.updateCorners();
+}
+
 bool SxLayerFunStuffPlacementTool::isItemOnSelectedLayer(const SxFunItem* item)
 {
     const Layer* layer = findItemLayer(item);
@@ -123,6 +164,7 @@ SxRectF SxLayerFunStuffPlacementTool::getItemsBounds(std::vector<SxFunItem*> ite
     if (items.empty())
         return { 0.0f, 0.0f, 0.0f, 0.0f };
     SxRectF bounds;
+    const HeldItemLocks held(itemLocksOf(items));
     for (auto* item : items)
     {
         item->updateCorners();
@@ -162,13 +204,13 @@ bool SxLayerFunStuffPlacementTool::isLayerItemTopEdgeLong(SxFunItem* item)
 {
     if (item == nullptr || getView() == nullptr)
         return false;
-    item->updateCorners();
+    updateCornersOf(*item);
     return pointDistance(toView(item->corners[0]), toView(item->corners[2])) >= longTopEdge;
 }
 
 PathPoint SxLayerFunStuffPlacementTool::getLayerItemIconPosition(SxFunItem* item, float spacing, int icon)
 {
-    item->updateCorners();
+    updateCornersOf(*item);
     if (icon == resetItemIcon)
         return halfway(toView(item->corners[1]), toView(item->corners[3]));
     const float sine = (float) std::sin(item->orientation), cosine = (float) std::cos(item->orientation);
@@ -357,7 +399,7 @@ bool SxLayerFunStuffPlacementTool::hitTestPlacement(const PathPoint& imagePoint)
     const auto all = getAllLayerItems();
     for (auto* item : all)
     {
-        item->updateCorners();
+        updateCornersOf(*item);
         if (item->containsPoint(imagePoint))
             return true;
     }
@@ -400,7 +442,7 @@ SxFunItem* SxLayerFunStuffPlacementTool::topmostUnlockedAt(const std::vector<SxF
     for (size_t i = items.size(); i-- > 0;)
     {
         SxFunItem* item = items[i];
-        item->updateCorners();
+        updateCornersOf(*item);
         const Layer* layer = findItemLayer(item);
         if (! item->isCurrentlyLocked && item->containsPoint(imagePoint) && layer != nullptr && layer->isVisible())
             return item;
@@ -451,7 +493,7 @@ bool SxLayerFunStuffPlacementTool::pressSingleItem(SxFunItem& item, const PathPo
 {
     pressedItem = &item;
     placementAtPress = item;
-    item.updateCorners();
+    updateCornersOf(item);
     const auto distanceTo = [&viewPoint, this](const PathPoint& imageAt) { return pointDistance(viewPoint, toView(imageAt)); };
     float corner[4], edge[4];
     bool handleNear = false;
@@ -645,7 +687,7 @@ void SxLayerFunStuffPlacementTool::cornerSingle(SxFunItem& item, const PathPoint
     item.updateCorners();
 }
 
-void SxLayerFunStuffPlacementTool::cornerSeveral(const std::vector<SxFunItem*>& items, const PathPoint& imagePoint, bool shift)
+SxRectF SxLayerFunStuffPlacementTool::cornerSeveral(const std::vector<SxFunItem*>& items, const PathPoint& imagePoint, bool shift)
 {
     const SxRectF frameBefore = layerSelectionFrame.getBoundingBox();
     previousFrame.updateCorners();
@@ -663,12 +705,8 @@ void SxLayerFunStuffPlacementTool::cornerSeveral(const std::vector<SxFunItem*>& 
         item->center = PathPoint(u, v, 1.0f);
         item->updateCorners();
     }
-    const SxRectF dirty = grownBy(unionOf(frameBefore, layerSelectionFrame.getBoundingBox()), 95.0f / getZoom());
-    if (repaintsWhileDragging())
-        renderDocumentRegion(dirty, true);
-    else
-        repaintImageRect(dirty);
     previousFrame = layerSelectionFrame;
+    return grownBy(unionOf(frameBefore, layerSelectionFrame.getBoundingBox()), 95.0f / getZoom());
 }
 
 void SxLayerFunStuffPlacementTool::viewMouseDrag(const juce::MouseEvent& event)
@@ -690,24 +728,32 @@ void SxLayerFunStuffPlacementTool::viewMouseDrag(const juce::MouseEvent& event)
     pressedItem = chosen.front();
     const SxRectF before = getItemsBounds(chosen);
     const bool shift = event.mods.isShiftDown();
-    if (dragMode == moving)
+    SxRectF severalDirty;
     {
-        if (chosen.size() == 1)
+        const HeldItemLocks held(itemLocksOf(chosen));
+        if (dragMode == moving && chosen.size() == 1)
             moveSingle(*pressedItem, imagePoint, shift);
-        else
+        else if (dragMode == moving)
             moveSeveral(chosen, imagePoint, shift);
-        if (reportDragSteps)
-            reportSelectedItemsChanged(false);
+        else if (isCornerMode(dragMode) && chosen.size() == 1)
+            cornerSingle(*pressedItem, imagePoint, shift);
+        else if (isEdgeMode(dragMode) && chosen.size() == 1)
+        {
+            pressedItem->dragHandle(edgeHandleOf(dragMode), imagePoint, shift, false, PathPoint(50.0f, 50.0f, 1.0f));
+            pressedItem->updateCorners();
+        }
+        else if (isCornerMode(dragMode))
+            severalDirty = cornerSeveral(chosen, imagePoint, shift);
     }
-    else if (isCornerMode(dragMode) && chosen.size() == 1)
-        cornerSingle(*pressedItem, imagePoint, shift);
-    else if (isEdgeMode(dragMode) && chosen.size() == 1)
+    if (dragMode == moving && reportDragSteps)
+        reportSelectedItemsChanged(false);
+    if (! severalDirty.isEmpty())
     {
-        pressedItem->dragHandle(edgeHandleOf(dragMode), imagePoint, shift, false, PathPoint(50.0f, 50.0f, 1.0f));
-        pressedItem->updateCorners();
+        if (repaintsWhileDragging())
+            renderDocumentRegion(severalDirty, true);
+        else
+            repaintImageRect(severalDirty);
     }
-    else if (isCornerMode(dragMode))
-        cornerSeveral(chosen, imagePoint, shift);
     refreshDirty(dirtyMargin(unionOf(before, getItemsBounds(chosen)), chosen));
 }
 
@@ -720,7 +766,7 @@ void SxLayerFunStuffPlacementTool::releaseRubberBand(bool ctrl)
                        std::max(rubberBandStart.x, rubberBandEnd.x), std::max(rubberBandStart.y, rubberBandEnd.y));
     for (auto* item : getAllLayerItems())
     {
-        item->updateCorners();
+        updateCornersOf(*item);
         if (item->intersectsRect(band) && ! isItemOnSelectedLayer(item))
             selectItemLayer(item, true);
     }
@@ -870,10 +916,13 @@ bool SxLayerFunStuffPlacementTool::nudgeItems(const juce::KeyPress& key)
             nudgeStartCopies.push_back(*item);
     }
     const SxRectF before = getItemsBounds(nudgedItems);
-    for (auto* item : nudgedItems)
     {
-        item->center = PathPoint(item->center.x + dx * step, item->center.y + dy * step, 1.0f);
-        item->updateCorners();
+        const HeldItemLocks held(itemLocksOf(nudgedItems));
+        for (auto* item : nudgedItems)
+        {
+            item->center = PathPoint(item->center.x + dx * step, item->center.y + dy * step, 1.0f);
+            item->updateCorners();
+        }
     }
     const SxRectF dirty = dirtyMargin(unionOf(before, getItemsBounds(nudgedItems)), nudgedItems);
     if (reportDragSteps)
@@ -906,8 +955,10 @@ void SxLayerFunStuffPlacementTool::timerCallback(int timerId)
 void SxLayerFunStuffPlacementTool::paintLayerItemFrame(juce::Graphics& g, const SxRectF& clip, SxFunItem* item, bool chosen,
                                                        bool withEdgeHandles, bool locked, float alpha)
 {
-    if (item != nullptr)
-        paintFrame(g, clip, *item, chosen, withEdgeHandles, locked, alpha);
+    if (item == nullptr)
+        return;
+    const HeldItemLocks held(itemLocksOf({ item }));
+    paintFrame(g, clip, *item, chosen, withEdgeHandles, locked, alpha);
 }
 
 void SxLayerFunStuffPlacementTool::paintFrame(juce::Graphics& g, const SxRectF& clip, SxPlacement& frame, bool chosen,

@@ -94,6 +94,10 @@ public:
 private:
     // Drops every pointer to an item that no layer lists any more (its layer was removed).
     void forgetGoneItems();
+    // The locks the items' owners render them under, each once, in one order: the tool holds
+    // them while it changes the items, never while it reports to the owners.
+    std::vector<juce::CriticalSection*> itemLocksOf(const std::vector<SxFunItem*>& items);
+    void updateCornersOf(SxFunItem& item);
     void takeCopiesAtPress();
     void rebuildLayerFrame();
     void resetLayerFrame();
@@ -108,7 +112,8 @@ private:
     void moveSeveral(const std::vector<SxFunItem*>& items, const PathPoint& imagePoint, bool shift);
     void fixAxis(float dx, float dy, bool shift);
     void cornerSingle(SxFunItem& item, const PathPoint& imagePoint, bool shift);
-    void cornerSeveral(const std::vector<SxFunItem*>& items, const PathPoint& imagePoint, bool shift);
+    // Returns the image area to refresh.
+    SxRectF cornerSeveral(const std::vector<SxFunItem*>& items, const PathPoint& imagePoint, bool shift);
     SxRectF dirtyMargin(const SxRectF& rect, const std::vector<SxFunItem*>& items) const;
     void refreshDirty(const SxRectF& imageRect);
     void releaseRubberBand(bool ctrl);

@@ -452,6 +452,30 @@ TEST(LightTool, DuplicateAndDeleteWithTheEditorOpenKeepItsRowsOnLiveLights)
     placementtest::pump(20);
 }
 
+TEST(LightTool, DeletingTheLightTheRowsAreBoundToRebindsThemWhateverThePressesSelectedSince)
+{
+    LightsOnCanvas t;
+    t.first().lightStrength = 0.3f;
+    SxLight& second = t.addLight();
+    second.lightStrength = 0.8f;
+    SxLayoutComponent panel(true, false);
+    panel.setSize(300, 400);
+    t.tool.setControlContainer(&panel);
+    t.tool.buildLightControls(&second);
+    // A press selects the first light; the rows stay on the second, which then goes.
+    t.press(t.bulb(t.first()));
+    t.mouse.up();
+    for (auto& light : t.shading.lights)
+        light->selected = light.get() == &second;
+    t.tool.deleteSelectedLight();
+    ASSERT_EQ(t.shading.lights.size(), 1u);
+    t.tool.updateControls();
+    EXPECT_NEAR(dynamic_cast<SxSlider*>(t.tool.getControls()[0])->getSlider().getValue(), 0.3, 1e-6)
+        << "the rows read the light that is left";
+    t.tool.setControlContainer(nullptr);
+    panel.resetContent(5, 5);
+}
+
 TEST(LightTool, ABulbIsDraggedAndTheEditorOpenedOverAPhotograph)
 {
     if (! tooltest::photograph().existsAsFile())
