@@ -4,8 +4,8 @@
 // "Stylized" tab of the preset bar, which tears the fading page down; then back to
 // "Abstract". Every press goes through the window's peer. Fifty rounds in all, in ten tests
 // so that none runs long; the sanitizer build catches a page freed twice.
-#include "effects/tests/gui/BrushStrokeTestSupport.h"
-#include "effects/tests/gui/GuiTestSupport.h"
+#include "BrushStrokeTestSupport.h"
+#include "GuiTestSupport.h"
 
 #include "app/GenericAppComponent.h"
 #include "app/LayerManager.h"
@@ -29,13 +29,6 @@ namespace
 {
     const juce::File photograph("/usr/share/backgrounds/mate/nature/LadyBird.jpg");
     constexpr int roundsPerTest = 5;
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the address checker the preview of the full-size photograph renders past the rows'
-    // fade, so no switch could meet it: there the photograph is opened scaled down.
-    constexpr int openedWidth = 480;
-#else
-    constexpr int openedWidth = 0;
-#endif
     constexpr int longestSwitchDelayMs = 250;
 
     struct SumivoHost : brushstroke::BuildPackHost
@@ -53,23 +46,6 @@ namespace
         for (int waited = 0; waited < milliseconds && ! done(); waited += 10)
             guitest::pump(10);
         return done();
-    }
-
-    // The photograph, or a copy of it scaled to openedWidth in a temporary file.
-    juce::File photographToOpen(std::optional<juce::TemporaryFile>& copy)
-    {
-        if (openedWidth == 0)
-            return photograph;
-        const auto full = juce::ImageFileFormat::loadFrom(photograph);
-        if (! full.isValid())
-            return {};
-        const int height = juce::roundToInt(full.getHeight() * (double) openedWidth / full.getWidth());
-        const auto small = full.rescaled(openedWidth, height, juce::Graphics::highResamplingQuality);
-        copy.emplace(".png");
-        juce::FileOutputStream out(copy->getFile());
-        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream(small, out))
-            return {};
-        return copy->getFile();
     }
 
     bool isInside(const juce::Component& component, const juce::Component& ancestor)
@@ -90,9 +66,7 @@ namespace
             installEmbeddedResources();
             installPresetManager();
             host = std::make_unique<SumivoHost>();
-            const auto opened = photographToOpen(scaledCopy);
-            ASSERT_TRUE(opened.existsAsFile()) << "the photograph was scaled";
-            brushstroke::showOver(*host, opened);
+            brushstroke::showOver(*host, photograph);
             host->getSettings()->setValue(SxInfoWizardController::shouldOpenKey("SelectiveMaskTips"),
                                           juce::var(juce::String()));
             host->finishPreviewRender();
@@ -226,7 +200,6 @@ namespace
             guitest::pump(200);
         }
 
-        std::optional<juce::TemporaryFile> scaledCopy;
         std::unique_ptr<SumivoHost> host;
         int switchesDuringAFade = 0;
     };
