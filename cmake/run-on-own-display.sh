@@ -8,25 +8,28 @@ set -u
 for argument in "$@"; do
   [ "$argument" = --gtest_list_tests ] && exec "$@"
 done
+# The server's messages, shown if it does not start, go to a file removed at once, so that
+# nothing is left when CTest kills a test that ran past its time.
 log="$(mktemp "${TMPDIR:-/tmp}/own-display.XXXXXX")"
+exec {messages}<>"$log"
+rm -f "$log"
 server=""
 finish() {
   if [ -n "$server" ]; then
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null
   fi
-  rm -f "$log"
 }
 trap finish EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 # The server writes its display number to its standard output once it takes connections.
-exec {ready}< <(exec Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>"$log")
+exec {ready}< <(exec Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>&"$messages")
 server=$!
 if ! read -r -t 30 -u "$ready" number; then
   echo "run-on-own-display: Xvfb did not start:" >&2
-  cat "$log" >&2
+  cat "/dev/fd/$messages" >&2
   exit 1
 fi
 exec {ready}<&-
-DISPLAY=":$number" "$@"
+DISPLAY=":$number" "$@" {messages}>&-
