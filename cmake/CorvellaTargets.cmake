@@ -19,14 +19,23 @@ endfunction()
 # (the program's CORVELLA_SERVICES_HOST): a loopback port where nothing listens.
 set(CORVELLA_TEST_SERVICES_HOST "https://127.0.0.1:9")
 
+# What runs a GUI test binary on an X server of its own; CTest from 3.29 on takes a test's
+# launcher as such, earlier ones through the emulator property.
+set(CORVELLA_OWN_DISPLAY "${CMAKE_CURRENT_LIST_DIR}/run-on-own-display.sh")
+if(CMAKE_VERSION VERSION_LESS 3.29)
+  set(CORVELLA_TEST_LAUNCHER_PROPERTY CROSSCOMPILING_EMULATOR)
+else()
+  set(CORVELLA_TEST_LAUNCHER_PROPERTY TEST_LAUNCHER)
+endif()
+
 # corvella_add_tests(<name> DEPS <targets...> [GUI] [ASAN] [NO_LEAK_CHECK] [FOLDER <dir>] [TSAN <test files...>]):
 # one GoogleTest binary of every .cpp in the calling folder's tests/ (or FOLDER, so one folder can
 # hold a GUI and a plain binary), registered with CTest and gathered in the target corvella_tests.
-# GUI tests need a display (xvfb-run); a build with CORVELLA_GUI_TESTS off leaves them out, and
-# an AddressSanitizer build (CORVELLA_SANITIZE) makes only the GUI binaries marked ASAN. TSAN
-# names the files of that folder (test_*.cpp) whose tests exercise worker threads: a
-# ThreadSanitizer build (CORVELLA_TSAN) makes only the binaries that name some, each of those
-# files and the folder's support sources alone, labelled "tsan".
+# GUI tests run each on a virtual X display of its own (Xvfb); a build with CORVELLA_GUI_TESTS
+# off leaves them out, and an AddressSanitizer build (CORVELLA_SANITIZE) makes only the GUI
+# binaries marked ASAN. TSAN names the files of that folder (test_*.cpp) whose tests exercise
+# worker threads: a ThreadSanitizer build (CORVELLA_TSAN) makes only the binaries that name some,
+# each of those files and the folder's support sources alone, labelled "tsan".
 # A folder that wants a label of its own for its tests sets the directory's LABELS property:
 # a second label given through the discovered tests' properties would be read as a property name.
 function(corvella_add_tests name)
@@ -61,11 +70,10 @@ function(corvella_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${CORVELLA_WARNINGS})
   set_property(GLOBAL APPEND PROPERTY CORVELLA_TEST_TARGETS ${name})
-  set(lock "")
   if(ARG_GUI)
-    # GUI tests share one virtual display; run them one at a time so no test queries a
-    # window that another process's test is just destroying.
-    set(lock RESOURCE_LOCK x_display)
+    # Each GUI test runs on an X server of its own, so they run side by side: no test queries
+    # a window that another process's test is just destroying.
+    set_property(TARGET ${name} PROPERTY ${CORVELLA_TEST_LAUNCHER_PROPERTY} "${CORVELLA_OWN_DISPLAY}")
   endif()
   # No test reaches a host outside loopback, unless it points the services at its own server.
   set(environment ENVIRONMENT "CORVELLA_SERVICES_HOST=${CORVELLA_TEST_SERVICES_HOST}")
@@ -75,5 +83,5 @@ function(corvella_add_tests name)
     list(APPEND environment ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${labels}" ${lock} ${environment})
+                       PROPERTIES LABELS "${labels}" ${environment})
 endfunction()

@@ -53,6 +53,10 @@ TEST(ComicFunToolInWindow, AStickerIsPlacedFromItsListMovedAndItsFrameShownAndHi
     const PathPoint placedAt = sticker->center;
     program.keepScreenshot("dotsplash", "sticker_placed");
 
+    // The call-out goes a moment after the click, and until then it is modal and keeps the
+    // mouse from the canvas: a user's drag comes once it has gone.
+    ASSERT_TRUE(windowtest::waitUntil([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }))
+        << "the call-out has gone";
     // The transform tool is current: a drag from the sticker's middle moves it.
     if (! funTool->isSelected())
         user.click(*funTool);

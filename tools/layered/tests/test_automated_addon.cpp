@@ -221,7 +221,9 @@ TEST_F(Exerciser, ANewPhotoQueuesRandomizeGlobalOnceBeforeAnyRandomAction)
     }
     const auto lines = logLines();
     const auto* work = host->getWorkImage();
-    EXPECT_EQ(countContaining(lines, "queue RandomizeGlobal"), 1);
+    // A random action after it (an undo, a removed layer) may leave no brushable layer, which
+    // queues it again for that reason: the new photo queues it once.
+    EXPECT_EQ(countContaining(lines, "queue RandomizeGlobal (new photo"), 1) << lines.joinIntoString("\n");
     EXPECT_EQ(countContaining(lines, "#0   queue RandomizeGlobal (new photo " + juce::String(work->width) + "x"
                                          + juce::String(work->height) + ")"),
               1);

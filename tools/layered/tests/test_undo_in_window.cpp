@@ -212,6 +212,11 @@ TEST_F(PlacedItemsUndo, ABubblesTextEditIsOneStep)
     waitForPreview();
     ASSERT_EQ(bubble->getEditCallOut(), nullptr);
     ASSERT_EQ(bubble->bubbleText, juce::String("BAM"));
+    // The new text's render may start only after the wait above, on a loaded machine.
+    waitUntil([&] {
+        const auto* shown = canvas().getWorkingImage();
+        return shown != nullptr && ! shown->isEqualTo(*added.picture);
+    }, 5000);
     const DocumentState typed = capture();
     ASSERT_FALSE(typed.picture->isEqualTo(*added.picture));
 
