@@ -77,10 +77,13 @@ namespace
     // The tones the paint area and the ink fill are cut from: the photo's grain (fur, foliage,
     // canvas, film noise) softened first, or a threshold near its tones breaks it into salt and
     // pepper.
-    void smoothTones(SxImageAlphaByte& grey, float scale)
+    void smoothTones(SxImageAlphaByte& grey, float radius)
     {
-        gaussianBlurAlphaInPlace(grey, std::max(scale * 3.0f, 2.0f));
+        const SxHeldImage<SxImageAlphaByte> source(grey.clone());
+        blurAlpha(*source, grey, radius);
     }
+
+    float toneRadius(float scale) noexcept { return std::max(scale * 3.0f, 2.0f); }
 
     juce::String outlineKey(const StylizedWatercolorSettings& s)
     {
@@ -461,7 +464,7 @@ void StylizedWatercolor::renderAreaMask(SxImageAlphaByte& mask, const StylizedWa
 {
     using S = StylizedWatercolorSettings;
     if (look.paintArea() < S::full)
-        smoothTones(mask, renderRequest.scale);
+        smoothTones(mask, toneRadius(renderRequest.scale));
     switch (look.paintArea())
     {
         case S::dark: thresholdBandAlpha(mask, 0, (int) (look.mEdge * 201.0f + 35.0f), 255); break;
@@ -495,7 +498,7 @@ SxImageAlphaByte& StylizedWatercolor::renderInkOutline(const SxImageRgbaBytes& i
 
     SxImageAlphaByte grey(input);
     // Lighter than for the tones: the outline keeps its detail, not the grain's dots.
-    gaussianBlurAlphaInPlace(grey, std::max(scale, 1.0f));
+    smoothTones(grey, std::max(scale, 1.0f));
     const float factor = (float) sumivo::outlineWorkingWidth(input.width, input.height) / (float) input.width;
     const int workingWidth = std::max((int) std::lround(input.width * factor), 1);
     grey.resize(workingWidth, std::max((int) std::lround(input.height * factor), 1), resamplingFor(grey, workingWidth));
@@ -515,7 +518,7 @@ SxImageAlphaByte& StylizedWatercolor::renderInkOutline(const SxImageRgbaBytes& i
     outline->resize(input.width, input.height, resamplingFor(*outline, input.width));
 
     SxImageAlphaByte fill(input);
-    smoothTones(fill, scale);
+    smoothTones(fill, toneRadius(scale));
     thresholdBandAlpha(fill, 0, (int) (look.mOutlineThreshold * 75.0f), 255);
     SxImageAlphaByte softened(fill.width, fill.height);
     blurAlphaInterpolated(fill, softened, scale * 0.25f);
