@@ -33,6 +33,7 @@ crop=320 # pixels of the full-size render, shown 1 : 1
 font="$(fc-match -f '%{file}' sans 2>/dev/null || true)"
 [ -f "$font" ] || font=DejaVu-Sans
 fit=420  # the fit-size render, scaled into this square
+rowsPerSheet=24
 
 # The nearest peers of each app: "label|command" with {in} and {out}.
 peersOf() {
@@ -188,8 +189,18 @@ for app in "${apps[@]}"; do
     IFS='|' read -r pname pfile fx fy <<<"$p"
     [ -f "$pfile" ] && missing+="$pname: $(basename "$pfile")   " || missing+="$pname: missing ($pfile)   "
   done
-  convert "${rows[@]}" -append -background '#202020' -font "$font" -fill white -pointsize 22 -gravity northwest -splice 0x40 \
-    -annotate +8+8 "$app — per photograph: fit size, then a 100 %% crop of the full-size render.   $missing" \
-    -quality 88 "$out/$app.jpg"
-  echo "$out/$app.jpg" >&2
+  # A long sheet is cut into parts of at most rowsPerSheet rows: a single tall image passes the
+  # pixel-cache height limit of ImageMagick's usual resource policy.
+  parts=$(( (${#rows[@]} + rowsPerSheet - 1) / rowsPerSheet ))
+  for ((part = 0; part < parts; ++part)); do
+    sheet="$out/$app.jpg" title="$app"
+    if [ "$parts" -gt 1 ]; then
+      sheet="$out/$app-$((part + 1)).jpg" title="$app, part $((part + 1)) of $parts"
+    fi
+    convert "${rows[@]:part * rowsPerSheet:rowsPerSheet}" -append -background '#202020' -font "$font" -fill white \
+      -pointsize 22 -gravity northwest -splice 0x40 \
+      -annotate +8+8 "$title — per photograph: fit size, then a 100 %% crop of the full-size render.   $missing" \
+      -quality 88 "$sheet"
+    echo "$sheet" >&2
+  done
 done
