@@ -497,11 +497,12 @@ SxImageAlphaByte& StylizedWatercolor::renderInkOutline(const SxImageRgbaBytes& i
         return *held;
 
     SxImageAlphaByte grey(input);
-    // Lighter than for the tones: the outline keeps its detail, not the grain's dots.
+    // Lighter than for the tones: the outline keeps its detail, not the grain's dots. Softened
+    // so, the grey also shrinks to the working size by plain bilinear sampling.
     smoothTones(grey, std::max(scale, 1.0f));
     const float factor = (float) sumivo::outlineWorkingWidth(input.width, input.height) / (float) input.width;
     const int workingWidth = std::max((int) std::lround(input.width * factor), 1);
-    grey.resize(workingWidth, std::max((int) std::lround(input.height * factor), 1), resamplingFor(grey, workingWidth));
+    grey.resize(workingWidth, std::max((int) std::lround(input.height * factor), 1), ResampleQuality::bilinear);
     auto* outline = new SxImageAlphaByte(grey);
     const float k = (float) std::max(outline->width, outline->height) / (float) outlineWorkingSide;
     const float detail = 1.0f - ((1.0f - look.mOutline) * 0.275f + 0.65f) * look.mOutlineDetail;
