@@ -67,6 +67,24 @@ namespace
 
     SxRectF wholeOf(int width, int height) { return { 0.0f, 0.0f, (float) width - 1.0f, (float) height - 1.0f }; }
 
+    // Bilinear sampling alone would drop most of a thin line when shrinking (the outline is
+    // traced at about 3000 pixels, several times a preview's size), leaving salt and pepper.
+    int resamplingFor(const SxImageAlphaByte& image, int width) noexcept
+    {
+        return width < image.width ? ResampleQuality::areaAverage : ResampleQuality::bilinear;
+    }
+
+    // The tones the paint area and the ink fill are cut from: the photo's grain (fur, foliage,
+    // canvas, film noise) softened first, or a threshold near its tones breaks it into salt and
+    // pepper.
+    void smoothTones(SxImageAlphaByte& grey, float radius)
+    {
+        const SxHeldImage<SxImageAlphaByte> source(grey.clone());
+        blurAlpha(*source, grey, radius);
+    }
+
+    float toneRadius(float scale) noexcept { return std::max(scale * 3.0f, 2.0f); }
+
     juce::String outlineKey(const StylizedWatercolorSettings& s)
     {
         return exactCacheKey(s.mOutline) + "|" + exactCacheKey(s.mOutlineDetail) + "|"
@@ -445,6 +463,8 @@ void StylizedWatercolor::renderAreaMask(SxImageAlphaByte& mask, const StylizedWa
                                         const RenderRequest& renderRequest)
 {
     using S = StylizedWatercolorSettings;
+    if (look.paintArea() < S::full)
+        smoothTones(mask, toneRadius(renderRequest.scale));
     switch (look.paintArea())
     {
         case S::dark: thresholdBandAlpha(mask, 0, (int) (look.mEdge * 201.0f + 35.0f), 255); break;
@@ -477,9 +497,12 @@ SxImageAlphaByte& StylizedWatercolor::renderInkOutline(const SxImageRgbaBytes& i
         return *held;
 
     SxImageAlphaByte grey(input);
+    // Lighter than for the tones: the outline keeps its detail, not the grain's dots. Softened
+    // so, the grey also shrinks to the working size by plain bilinear sampling.
+    smoothTones(grey, std::max(scale, 1.0f));
     const float factor = (float) sumivo::outlineWorkingWidth(input.width, input.height) / (float) input.width;
-    grey.resize(std::max((int) std::lround(input.width * factor), 1), std::max((int) std::lround(input.height * factor), 1),
-                ResampleQuality::bilinear);
+    const int workingWidth = std::max((int) std::lround(input.width * factor), 1);
+    grey.resize(workingWidth, std::max((int) std::lround(input.height * factor), 1), ResampleQuality::bilinear);
     auto* outline = new SxImageAlphaByte(grey);
     const float k = (float) std::max(outline->width, outline->height) / (float) outlineWorkingSide;
     const float detail = 1.0f - ((1.0f - look.mOutline) * 0.275f + 0.65f) * look.mOutlineDetail;
@@ -493,9 +516,10 @@ SxImageAlphaByte& StylizedWatercolor::renderInkOutline(const SxImageRgbaBytes& i
         inkOutlineAlpha(frameGrey, grey, look.mOutline, detail * 2.0f, 0.0f, false, k);
         screenAlphaImage(*outline, grey);
     }
-    outline->resize(input.width, input.height, ResampleQuality::bilinear);
+    outline->resize(input.width, input.height, resamplingFor(*outline, input.width));
 
     SxImageAlphaByte fill(input);
+    smoothTones(fill, toneRadius(scale));
     thresholdBandAlpha(fill, 0, (int) (look.mOutlineThreshold * 75.0f), 255);
     SxImageAlphaByte softened(fill.width, fill.height);
     blurAlphaInterpolated(fill, softened, scale * 0.25f);

@@ -2,12 +2,14 @@
 // outline's working size, the seeded dab layout, and renders through the GPU dab pass.
 #include "OndelleTestSupport.h"
 
+#include <cmath>
 #include <set>
 
 #include "GPUImageOpenGLESContext.h"
 #include "brushes/Sprite.h"
 #include "brushes/SpriteSheet.h"
 #include "effects/stylized_watercolour/StylizedWatercolourStyles.h"
+#include "foundation/SxImageFileReader.h"
 #include "foundation/SxPropertySet.h"
 #include "imaging/SxSharedRandom.h"
 
@@ -281,4 +283,172 @@ TEST_F(SumivoStyle, AFullSizeRenderKeepsItsResultAndRescalesTheMask)
     EXPECT_EQ(result->width, 400);
     EXPECT_NE(packed::alpha(result->getPixel(200, 100)), 0);
     EXPECT_FLOAT_EQ(style.maskData.curves[0].anchors[0].mAnchor.x, 10.0f);
+}
+
+namespace
+{
+    // A painting of elephants on a coarse canvas, fitted into a side of 800: textured darks,
+    // where a threshold cut straight from the pixels breaks into salt and pepper.
+    SxHeldImage<SxImageRgbaBytes> texturedPhotograph()
+    {
+        SxOpenedImageFile opened = openImageFileForDocument(juce::File("/usr/share/backgrounds/mate/abstract/Elephants.jpg"));
+        if (! opened.isOk())
+            return {};
+        SxHeldImage<SxImageRgbaBytes> image(opened.image->clone());
+        image->resizeToFit(SxRectF { 0.0f, 0.0f, 799.0f, 799.0f });
+        return image;
+    }
+
+    int lumaOf(PackedColor c)
+    {
+        return (299 * packed::red(c) + 587 * packed::green(c) + 114 * packed::blue(c)) / 1000;
+    }
+
+    std::vector<int> lumaPlane(const SxImageRgbaBytes& image)
+    {
+        std::vector<int> plane((size_t) image.width * (size_t) image.height);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                plane[(size_t) y * (size_t) image.width + (size_t) x] = lumaOf(image.getPixel(x, y));
+        return plane;
+    }
+
+    // The dark or textured places of the photo: dark, or a 3 × 3 neighbourhood spanning much.
+    std::vector<bool> darkOrTextured(const SxImageRgbaBytes& photo)
+    {
+        const std::vector<int> l = lumaPlane(photo);
+        const int w = photo.width;
+        std::vector<bool> region(l.size(), false);
+        for (int y = 1; y < photo.height - 1; ++y)
+            for (int x = 1; x < w - 1; ++x)
+            {
+                int low = 255, high = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                    {
+                        const int v = l[(size_t) ((y + dy) * w + x + dx)];
+                        low = std::min(low, v);
+                        high = std::max(high, v);
+                    }
+                region[(size_t) (y * w + x)] = l[(size_t) (y * w + x)] < 90 || high - low > 50;
+            }
+        return region;
+    }
+
+    // The share of the region's pixels lighter, or darker, than seven or more of their eight
+    // neighbours by over 40 levels: specks, where a thin line still has two neighbours like it.
+    double isolatedShare(const SxImageRgbaBytes& image, const std::vector<bool>& region)
+    {
+        const std::vector<int> l = lumaPlane(image);
+        const int w = image.width;
+        size_t inside = 0, isolated = 0;
+        for (int y = 1; y < image.height - 1; ++y)
+            for (int x = 1; x < w - 1; ++x)
+            {
+                if (! region[(size_t) (y * w + x)])
+                    continue;
+                const int v = l[(size_t) (y * w + x)];
+                int lighter = 0, darker = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                    {
+                        const int n = l[(size_t) ((y + dy) * w + x + dx)];
+                        lighter += v > n + 40 ? 1 : 0;
+                        darker += v < n - 40 ? 1 : 0;
+                    }
+                ++inside;
+                isolated += std::max(lighter, darker) >= 7 ? 1 : 0;
+            }
+        return inside == 0 ? 0.0 : (double) isolated / (double) inside;
+    }
+
+    // The two colour-difference planes of a picture, each pixel averaged over a (2r + 1)² box
+    // when r > 0.
+    std::vector<double> chromaPlanes(const SxImageRgbaBytes& image, int r)
+    {
+        const int w = image.width, h = image.height;
+        std::vector<double> planes((size_t) w * (size_t) h * 2, 0.0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                double a = 0.0, b = 0.0;
+                int n = 0;
+                for (int dy = -r; dy <= r; ++dy)
+                    for (int dx = -r; dx <= r; ++dx)
+                    {
+                        const int sx = std::clamp(x + dx, 0, w - 1), sy = std::clamp(y + dy, 0, h - 1);
+                        const PackedColor c = image.getPixel(sx, sy);
+                        a += packed::red(c) - packed::green(c);
+                        b += packed::blue(c) - (packed::red(c) + packed::green(c)) / 2.0;
+                        ++n;
+                    }
+                const size_t i = ((size_t) y * (size_t) w + (size_t) x) * 2;
+                planes[i] = a / n;
+                planes[i + 1] = b / n;
+            }
+        return planes;
+    }
+
+    // The share of the places where the photo is clearly coloured that come out without colour.
+    double colourLostShare(const SxImageRgbaBytes& result, const SxImageRgbaBytes& photo)
+    {
+        const std::vector<double> painted = chromaPlanes(result, 0), seen = chromaPlanes(photo, 4);
+        size_t coloured = 0, lost = 0;
+        for (size_t i = 0; i < seen.size(); i += 2)
+        {
+            if (std::hypot(seen[i], seen[i + 1]) < 30.0)
+                continue;
+            ++coloured;
+            lost += std::hypot(painted[i], painted[i + 1]) < 10.0 ? 1 : 0;
+        }
+        return coloured == 0 ? 0.0 : (double) lost / (double) coloured;
+    }
+
+    StylizedWatercolorSettings plainLook(int area)
+    {
+        StylizedWatercolorSettings look;
+        look.mInsideColor = (float) area;
+        look.borderFileName = sumivo::noBorder;
+        return look;
+    }
+}
+
+// Each tonal area of both styles, at the preset's wet edge of 0 and at a soft one: the paint
+// area and the ink fill follow the photo's tones, not its grain.
+TEST_P(SumivoStyleRenders, DarkAndTexturedPlacesGetNoSaltAndPepper)
+{
+    skipWithoutGpu();
+    SxHeldImage<SxImageRgbaBytes> photo = texturedPhotograph();
+    if (photo == nullptr)
+        GTEST_SKIP() << "the photograph comes with the Debian package mate-backgrounds, not installed here";
+    const std::vector<bool> region = darkOrTextured(*photo);
+    // The photo's own specks are some 0.04 % of those places; a threshold cut from the grain
+    // made 1 to 1.6 %, and the traced ink lines keep a few dots of their own.
+    const double bound = 8.0 * isolatedShare(*photo, region);
+    std::unique_ptr<StylizedWatercolor> style(GetParam() ? new AbstractWaterColor() : new StylizedWatercolor());
+    using S = StylizedWatercolorSettings;
+    for (const int area : { S::dark, S::mid, S::light })
+        for (const float wetEdge : { 0.0f, 0.3f })
+        {
+            style->settings = plainLook(area);
+            style->settings.mWetEdge = wetEdge;
+            const double share = isolatedShare(render(*style, *photo), region);
+            EXPECT_LT(share, bound) << "area " << area << ", wet edge " << wetEdge;
+        }
+}
+
+// Painted everywhere, the dabs leave no gaps of bare paper: the colour is the photo's, where
+// the photo has colour, not patches where a dab happened to land.
+TEST_F(SumivoStyle, AbstractPaintColoursWhereThePhotoIsColoured)
+{
+    skipWithoutGpu();
+    SxHeldImage<SxImageRgbaBytes> photo = texturedPhotograph();
+    if (photo == nullptr)
+        GTEST_SKIP() << "the photograph comes with the Debian package mate-backgrounds, not installed here";
+    AbstractWaterColor style;
+    style.settings = plainLook(StylizedWatercolorSettings::full);
+    style.settings.mOutlineThreshold = 0.0f;
+    // Dabs landing apart left some 40 % of the photo's coloured places bare; overlapping washes
+    // leave a fifth, pale where a single dab lies.
+    EXPECT_LT(colourLostShare(render(style, *photo), *photo), 0.3);
 }

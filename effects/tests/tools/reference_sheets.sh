@@ -28,7 +28,12 @@ photos=(
   "landscape|/usr/share/backgrounds/mate/nature/Dune.jpg|0.55|0.40"
 )
 crop=320 # pixels of the full-size render, shown 1 : 1
+# The labels' font: ImageMagick's default (Helvetica) is often not installed, and a label it
+# cannot draw would end the run with no sheet.
+font="$(fc-match -f '%{file}' sans 2>/dev/null || true)"
+[ -f "$font" ] || font=DejaVu-Sans
 fit=420  # the fit-size render, scaled into this square
+rowsPerSheet=24
 
 # The nearest peers of each app: "label|command" with {in} and {out}.
 peersOf() {
@@ -71,7 +76,7 @@ runJob() {
   local kind="$1" tile="$2" photo="$3" fx="$4" fy="$5" command="$6"
   local raw="${tile%.*}.raw.png"
   if ! eval "$command" >/dev/null 2>&1 || [ ! -s "$raw" ]; then
-    convert -size "${crop}x${crop}" xc:'#404040' -fill white -gravity center -annotate 0 'failed' "$tile"
+    convert -size "${crop}x${crop}" xc:'#404040' -font "$font" -fill white -gravity center -annotate 0 'failed' "$tile"
     return 0
   fi
   if [ "$kind" = fit ]; then
@@ -88,7 +93,7 @@ runJob() {
   rm -f "$raw"
 }
 export -f runJob
-export crop fit
+export crop fit font
 
 quoted() { printf '%q' "$1"; }
 
@@ -174,7 +179,7 @@ for app in "${apps[@]}"; do
     done
     row="$prefix.row.png"
     montage "${tiles[@]}" -tile "${#tiles[@]}x1" -geometry "${fit}x${fit}>+4+4" -background '#202020' "$row.tiles.png"
-    convert "$row.tiles.png" -background '#202020' -fill white -pointsize 18 -gravity northwest \
+    convert "$row.tiles.png" -background '#202020' -font "$font" -fill white -pointsize 18 -gravity northwest \
       -splice 0x30 -annotate +8+4 "$label" "$row"
     rows+=("$row")
   done <"$rowsFile"
@@ -184,8 +189,18 @@ for app in "${apps[@]}"; do
     IFS='|' read -r pname pfile fx fy <<<"$p"
     [ -f "$pfile" ] && missing+="$pname: $(basename "$pfile")   " || missing+="$pname: missing ($pfile)   "
   done
-  convert "${rows[@]}" -append -background '#202020' -fill white -pointsize 22 -gravity northwest -splice 0x40 \
-    -annotate +8+8 "$app — per photograph: fit size, then a 100 %% crop of the full-size render.   $missing" \
-    -quality 88 "$out/$app.jpg"
-  echo "$out/$app.jpg" >&2
+  # A long sheet is cut into parts of at most rowsPerSheet rows: a single tall image passes the
+  # pixel-cache height limit of ImageMagick's usual resource policy.
+  parts=$(( (${#rows[@]} + rowsPerSheet - 1) / rowsPerSheet ))
+  for ((part = 0; part < parts; ++part)); do
+    sheet="$out/$app.jpg" title="$app"
+    if [ "$parts" -gt 1 ]; then
+      sheet="$out/$app-$((part + 1)).jpg" title="$app, part $((part + 1)) of $parts"
+    fi
+    convert "${rows[@]:part * rowsPerSheet:rowsPerSheet}" -append -background '#202020' -font "$font" -fill white \
+      -pointsize 22 -gravity northwest -splice 0x40 \
+      -annotate +8+8 "$title — per photograph: fit size, then a 100 %% crop of the full-size render.   $missing" \
+      -quality 88 "$sheet"
+    echo "$sheet" >&2
+  done
 done

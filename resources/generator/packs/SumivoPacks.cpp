@@ -1,8 +1,8 @@
 // The stylized watercolour's papers, borders and brush atlas. A paper is a warm, slightly
 // blotched sheet with fibres; a border is white with a dark, brushed frame ("0a-none" is flat
 // white, so it inks nothing); each comes as a 50 × 50 thumbnail in the same order. The atlas
-// holds eight soft wash dabs side by side, alpha the dab's shape and grey its pigment
-// texture, with its cell list as a plist. Fixed seeds make every build write the same bytes.
+// holds eight soft wash strokes side by side, opaque, their grey the pigment (white none),
+// with its cell list as a plist. Fixed seeds make every build write the same bytes.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace
 {
     constexpr int paperWidth = 800, paperHeight = 600;
     constexpr int thumbnailSide = 50;
-    constexpr int cellSide = 128, cellsAcross = 4, cellsDown = 2;
+    constexpr int cellWidth = 256, cellHeight = 128, cellsAcross = 4, cellsDown = 2;
     constexpr double twoPi = 6.283185307179586;
 
     double unitDraw(std::mt19937& random) { return (double) random() / 4294967296.0; }
@@ -109,30 +109,36 @@ namespace
         return image.rescaled(thumbnailSide, thumbnailSide, juce::Graphics::highResamplingQuality);
     }
 
-    // One wash dab in the cell at (left, top): a blob whose rim wanders with the angle, darker
-    // pigment pooling towards the rim.
+    // One wash stroke in the cell at (left, top), twice as long as wide and opaque: the grey
+    // alone says how much the stroke darkens (white leaves the paper as it is), so a soft rim
+    // needs no translucent texels. The dab grid is spaced by a stroke's width, so these long
+    // strokes, turned every way, overlap into a wash without gaps; a light pigment, pooling a
+    // little at the rim, lets the overlaps build the tone.
     void paintDab(juce::Image& atlas, int left, int top, std::mt19937& random)
     {
         double weight[4], phase[4];
         for (int i = 0; i < 4; ++i)
         {
-            weight[i] = 0.04 + 0.08 * unitDraw(random);
+            weight[i] = 0.015 + 0.035 * unitDraw(random);
             phase[i] = twoPi * unitDraw(random);
         }
-        const double half = cellSide * 0.5;
-        for (int y = 0; y < cellSide; ++y)
-            for (int x = 0; x < cellSide; ++x)
+        const double density = 0.34 + 0.1 * unitDraw(random);
+        const double halfWidth = cellWidth * 0.5, halfHeight = cellHeight * 0.5;
+        for (int y = 0; y < cellHeight; ++y)
+            for (int x = 0; x < cellWidth; ++x)
             {
-                const double dx = (x + 0.5 - half) / half, dy = (y + 0.5 - half) / half;
+                const double dx = (x + 0.5 - halfWidth) / halfWidth, dy = (y + 0.5 - halfHeight) / halfHeight;
                 const double angle = std::atan2(dy, dx);
-                double rim = 0.82;
+                double rim = 0.93;
                 for (int i = 0; i < 4; ++i)
                     rim += weight[i] * std::sin(angle * (i + 2) + phase[i]);
-                const double d = std::sqrt(dx * dx + dy * dy) / std::max(rim, 0.3);
-                const double alpha = std::clamp((1.0 - d) * 6.0, 0.0, 1.0);
-                const double pigment = 0.55 + 0.3 * d * d - 0.08 * unitDraw(random);
+                const double inside = rim - std::sqrt(dx * dx + dy * dy); // > 0 within the wash
+                const double wash = std::clamp(inside / 0.25, 0.0, 1.0);
+                const double pooled = 1.0 + 0.3 * std::clamp(1.0 - inside / 0.15, 0.0, 1.0);
+                const double grain = 0.94 + 0.12 * unitDraw(random);
+                const double pigment = density * wash * wash * (3.0 - 2.0 * wash) * pooled * grain;
                 const auto g = toByte(255.0 * (1.0 - pigment));
-                atlas.setPixelAt(left + x, top + y, juce::Colour(g, g, g, toByte(255.0 * alpha)));
+                atlas.setPixelAt(left + x, top + y, juce::Colour(g, g, g));
             }
     }
 
@@ -150,10 +156,10 @@ namespace
             const juce::String n(i + 1);
             add(n + "_name", "wash-" + n);
             add(n + "_strokeWidthScale", "1");
-            add(n + "_x", juce::String((i % cellsAcross) * cellSide));
-            add(n + "_y", juce::String((i / cellsAcross) * cellSide));
-            add(n + "_width", juce::String(cellSide));
-            add(n + "_height", juce::String(cellSide));
+            add(n + "_x", juce::String((i % cellsAcross) * cellWidth));
+            add(n + "_y", juce::String((i / cellsAcross) * cellHeight));
+            add(n + "_width", juce::String(cellWidth));
+            add(n + "_height", juce::String(cellHeight));
         }
         return plist.toString(juce::XmlElement::TextFormat().singleLine());
     }
@@ -161,9 +167,9 @@ namespace
     juce::Image brushAtlas(uint32_t seed)
     {
         std::mt19937 random(seed);
-        juce::Image atlas(juce::Image::ARGB, cellSide * cellsAcross, cellSide * cellsDown, true);
+        juce::Image atlas(juce::Image::ARGB, cellWidth * cellsAcross, cellHeight * cellsDown, true);
         for (int i = 0; i < cellsAcross * cellsDown; ++i)
-            paintDab(atlas, (i % cellsAcross) * cellSide, (i / cellsAcross) * cellSide, random);
+            paintDab(atlas, (i % cellsAcross) * cellWidth, (i / cellsAcross) * cellHeight, random);
         return atlas;
     }
 
