@@ -43,7 +43,8 @@ void GenericAppComponent::timerCallback(int timerId)
             break;
 
         case fitCanvasTimer:
-            if (document != nullptr)
+            // The picture was fitted when it opened; a zoom the user made since stays.
+            if (document != nullptr && document->keepsPictureFitted())
                 document->fitToWindow(false);
             break;
 

@@ -75,6 +75,12 @@ function(corvella_add_tests name)
     # a window that another process's test is just destroying.
     set_property(TARGET ${name} PROPERTY ${CORVELLA_TEST_LAUNCHER_PROPERTY} "${CORVELLA_OWN_DISPLAY}")
   endif()
+  set(cost "")
+  if(ARG_GUI AND CORVELLA_SANITIZE)
+    # Under the checker a window test renders many times slower on every core it finds; CTest
+    # counts each as four processors, or a dozen side by side pass their minute.
+    set(cost PROCESSORS 4)
+  endif()
   # No test reaches a host outside loopback, unless it points the services at its own server.
   set(environment ENVIRONMENT "CORVELLA_SERVICES_HOST=${CORVELLA_TEST_SERVICES_HOST}")
   if(CORVELLA_SANITIZE AND ARG_NO_LEAK_CHECK)
@@ -83,5 +89,5 @@ function(corvella_add_tests name)
     list(APPEND environment ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${labels}" ${environment})
+                       PROPERTIES LABELS "${labels}" ${cost} ${environment})
 endfunction()

@@ -197,6 +197,8 @@ TEST_F(PreviewCopies, ThumbnailCopiesOfEveryFamilyLeaveTheDocumentsSharedStateUn
         std::function<std::unique_ptr<Layer>()> make;
         std::function<void(Layer&)> makeUserState;
         std::function<juce::String(Layer&)> userState;
+        // What outlives the layer (the comic stickers are shared by every comic layer).
+        std::function<void(Layer&)> dropUserState = {};
     };
     const auto brushed = [](BrushToolValues& (*values)()) {
         return std::make_pair(
@@ -220,7 +222,8 @@ TEST_F(PreviewCopies, ThumbnailCopiesOfEveryFamilyLeaveTheDocumentsSharedStateUn
               comic.addFunItem(0);
               comic.addBubbleItem(0);
           },
-          [](Layer&) { return comicItems(); } },
+          [](Layer&) { return comicItems(); },
+          [](Layer& layer) { static_cast<Comic&>(layer).clearPlacedItems(); } },
     };
     auto photo = makePicture(60, 40);
     for (const auto& c : cases)
@@ -251,6 +254,8 @@ TEST_F(PreviewCopies, ThumbnailCopiesOfEveryFamilyLeaveTheDocumentsSharedStateUn
         }
         EXPECT_EQ(c.userState(*document), before);
         EXPECT_TRUE(before.isNotEmpty());
+        if (c.dropUserState)
+            c.dropUserState(*document);
         document->deactivate();
         toolPanel.reset();
         document.reset();

@@ -265,7 +265,11 @@ TEST(WindowPiecesInWindow, ThePictureStaysFittedToTheCanvas)
     // Zoomed in by the user, the window's change keeps the zoom.
     auto* zoomIn = program.find("zoomInButton");
     ASSERT_NE(zoomIn, nullptr);
+    // The toolbar is off while the enlarged picture renders: the user waits for it.
+    ASSERT_TRUE(program.waitForRender());
+    const float fitted = program.canvas().zoom;
     user.click(*zoomIn);
+    ASSERT_TRUE(windowtest::waitUntil([&] { return program.canvas().zoom > fitted; })) << "the zoom-in click took";
     const float zoomed = program.canvas().zoom;
     showWindowAt(program, smallWidth, smallHeight);
     EXPECT_FLOAT_EQ(program.canvas().zoom, zoomed);
