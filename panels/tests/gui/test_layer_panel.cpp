@@ -754,13 +754,15 @@ TEST_F(LayerPanelDrags, RestThenDragSwapsRowsAndRendersOnceFromTheLowerRow)
     EXPECT_NE(panel().getDragShadow(), nullptr);
     EXPECT_EQ(rowNames(), (std::vector<juce::String> { "Watercolor", "B", "A", "C" }));
     expectStackFollowsRows();
+    // Early is the fault, late only a loaded machine: the wait is measured, not assumed.
+    const double released = juce::Time::getMillisecondCounterHiRes();
     drag.release();
     EXPECT_EQ(panel().getDragShadow(), nullptr);
     EXPECT_EQ(panel().getLowestChangedIndex(), 1);
     const int renders = host->renders;
-    runFor(100);
-    EXPECT_EQ(host->snapshots, snapshots) << "the render waits 160 ms";
-    runFor(150);
+    while (host->snapshots == snapshots && juce::Time::getMillisecondCounterHiRes() - released < 5000.0)
+        runFor(5);
+    EXPECT_GE(juce::Time::getMillisecondCounterHiRes() - released, 150.0) << "the render waits 160 ms";
     EXPECT_EQ(host->snapshots, snapshots + 1);
     EXPECT_GT(host->renders, renders);
     expectStackFollowsRows();
