@@ -49,8 +49,10 @@ TEST(TesserinToolsInWindow, ALineWipesTheTilesUnderItAndTheOtherToolRaisesThemAg
     ASSERT_NE(shown, nullptr);
     const SxHeldImage<SxImageRgbaBytes> before(shown->clone());
     const float w = (float) before->width, h = (float) before->height;
-    const juce::Point<float> from(0.3f * w, 0.5f * h), to(0.7f * w, 0.5f * h);
-    const juce::Rectangle<int> alongTheLine((int) from.x, (int) from.y - 10, (int) (to.x - from.x), 20);
+    // Activation lays the tiles out at random: a level line may run along a gutter and touch
+    // no tile, a slanting one crosses rows and gutters alike.
+    const juce::Point<float> from(0.3f * w, 0.3f * h), to(0.7f * w, 0.7f * h);
+    const auto alongTheLine = juce::Rectangle<float>(from, to).getSmallestIntegerContainer();
 
     // The line shows while the button is held.
     const int whiteBefore = picturecheck::pixelsWhere(canvas.createComponentSnapshot(canvas.getLocalBounds()), picturecheck::isWhite);
