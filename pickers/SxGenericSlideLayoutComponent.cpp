@@ -34,10 +34,11 @@ namespace
         return label;
     }
 
+    // The button gets its size only when the row is laid out, after the caption is added: the
+    // caption follows it, or it stays centred on the empty button's corner, half out of sight.
     void centreCaptionOn(juce::Component& button, juce::Label& label)
     {
-        button.addAndMakeVisible(label);
-        label.setBounds(juce::Rectangle<int>(190, 23).withCentre(button.getLocalBounds().getCentre()));
+        addAt(button, &label, "(parent.width - 190) / 2, (parent.height - 23) / 2, left + 190, top + 23");
     }
 
     constexpr const char* parkedBounds = "parent.width + 1, 0, left + parent.width + 50, top+parent.height";

@@ -114,6 +114,23 @@ TEST_F(PaperRows, BuildingStacksTheRowsInTheScrollerAndParksThePanel)
     EXPECT_TRUE(row->autoCloseCheckbox->isChecked());
 }
 
+TEST_F(PaperRows, TheCaptionsStayCentredOnButtonsSizedAfterTheyWereBuilt)
+{
+    // An effect page builds the row before it lays it out, so the open button starts empty.
+    row->setBounds(0, 10, 0, 0);
+    row->buildPanel();
+    row->setBounds(0, 10, 254, 31);
+    openPanel();
+
+    for (auto* button : { static_cast<juce::Component*>(row->openButton), static_cast<juce::Component*>(row->closeButton) })
+    {
+        ASSERT_NE(button, nullptr);
+        auto* caption = button->getNumChildComponents() > 0 ? dynamic_cast<juce::Label*>(button->getChildComponent(0)) : nullptr;
+        ASSERT_NE(caption, nullptr) << button->getName();
+        EXPECT_LE(caption->getBounds().getCentre().getDistanceFrom(button->getLocalBounds().getCentre()), 1) << caption->getText();
+    }
+}
+
 TEST_F(PaperRows, OpeningSlidesThePanelInFromBelowTheTopBarDownToThePresetArea)
 {
     row->buildPanel();
