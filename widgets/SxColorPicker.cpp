@@ -178,7 +178,9 @@ void SxColorPicker::paintButton(juce::Graphics& g, bool isMouseOver, bool isButt
     }
     else
     {
-        if (! enabled)
+        // Rows turn pickers they do not use off as components too: those take no clicks
+        // either, and must not look as if they did.
+        if (! enabled || ! isEnabled())
             fill = disabledGrey;
         g.fillAll(fill);
     }

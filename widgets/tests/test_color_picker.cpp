@@ -200,6 +200,12 @@ TEST(SxColorPicker, ADisabledPickerPaintsGreyAndIgnoresClicksAndColours)
 
     scene.picker->setPickerEnabled(true);
     expectPixel(widgettest::snapshot(*scene.picker), 11, 11, juce::Colour(200, 10, 10), 0);
+
+    // A row that turns a picker off as a component (it takes no clicks then) shows it grey too.
+    scene.picker->setEnabled(false);
+    expectPixel(widgettest::snapshot(*scene.picker), 11, 11, juce::Colour(105, 105, 105), 0);
+    scene.picker->setEnabled(true);
+    expectPixel(widgettest::snapshot(*scene.picker), 11, 11, juce::Colour(200, 10, 10), 0);
 }
 
 TEST(SxColorPicker, UpdateShowsTheBoundColourWithoutTellingTheListener)
