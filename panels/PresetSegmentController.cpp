@@ -83,8 +83,11 @@ void PresetSegmentController::addLabel(juce::ImageButton& tab, const juce::Strin
     label->setFont(getLabelFont());
     label->setColour(juce::Label::textColourId, sxstyle::toColour(normalTextColour));
     tab.addAndMakeVisible(label);
-    // A title wider than a narrow tab overhangs it on both sides rather than being cut.
-    label->setSize(juce::jmax(width, minimumLabelWidth), labelHeight);
+    // The tab clips its label: a title wider than the tab is squeezed into it, or it would
+    // lose both of its ends ("aptured Moment").
+    const bool fits = getLabelFont().getStringWidthFloat(title) <= (float) (width - titleMargin);
+    label->setSize(fits ? juce::jmax(width, minimumLabelWidth) : width - titleMargin, labelHeight);
+    label->setMinimumHorizontalScale(0.7f);
     label->setCentreRelative(0.5f, 0.5f);
     label->setJustificationType(juce::Justification::centred);
     label->setInterceptsMouseClicks(false, false);

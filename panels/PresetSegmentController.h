@@ -21,7 +21,7 @@ class PresetSegmentController : public juce::Component, public juce::Button::Lis
 {
 public:
     static constexpr const char* labelId = "SxTiledButtonsLabel";
-    static constexpr int minimumLabelWidth = 190, labelHeight = 23, textPadding = 32;
+    static constexpr int minimumLabelWidth = 190, labelHeight = 23, textPadding = 32, titleMargin = 6;
 
     explicit PresetSegmentController(bool centred);
     ~PresetSegmentController() override;

@@ -44,7 +44,10 @@ void SxTiledButtons::layoutButtons()
 
         auto* label = labels.add(new juce::Label("SxTiledButtonsLabel", captions[i]));
         label->setColour(juce::Label::textColourId, sxstyle::captionText);
-        label->setSize(190, 23);
+        // A caption longer than its button ("Captured Moments") is squeezed to fit inside it;
+        // a label wider than the button would lose both ends of it.
+        label->setSize(juce::jmin(190, button->getWidth() - 4), 23);
+        label->setMinimumHorizontalScale(0.7f);
         label->setCentrePosition(button->getWidth() / 2, button->getHeight() / 2);
         label->setJustificationType(juce::Justification::centred);
         label->setInterceptsMouseClicks(false, false);

@@ -38,3 +38,30 @@ TEST(TiledButtons, ButtonsAreHalfTheirPicturesSideBySideAndCentredOnRequest)
         EXPECT_EQ(row->getButtons()[2]->getParentComponent(), row->getContainer());
     }
 }
+
+TEST(TiledButtons, ACaptionLongerThanItsButtonIsDrawnWhollyInsideIt)
+{
+    SxComponent parent;
+    parent.setSize(300, 60);
+    auto* row = new SxTiledButtons(false);
+    parent.addAndMakeVisible(row);
+    row->setBounds(0, 0, 300, 60);
+    const auto picture = widgettest::solidPicture(200, 80, juce::Colour(60, 60, 60));
+    row->addButton(picture, picture, picture, "Captured Moments of the Summer");
+    row->layoutButtons();
+
+    auto* button = row->getButtons()[0];
+    const auto shot = button->createComponentSnapshot(button->getLocalBounds(), true, 1.0f);
+    int left = shot.getWidth(), right = -1;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            if (shot.getPixelAt(x, y).getBrightness() > 0.6f)
+            {
+                left = juce::jmin(left, x);
+                right = juce::jmax(right, x);
+            }
+    ASSERT_GE(right, 0) << "the caption is drawn";
+    EXPECT_GT(left, 0) << "its start is not cut by the button's edge";
+    EXPECT_LT(right, shot.getWidth() - 1) << "nor its end";
+    EXPECT_GT(right - left, shot.getWidth() / 2) << "it is squeezed, not dropped";
+}

@@ -141,6 +141,25 @@ TEST_F(SegmentTabs, NarrowTabHasACentredWideLabelAndAWideRowOverhangsBothEnds)
     EXPECT_EQ(row->getX(), -150);
 }
 
+TEST_F(SegmentTabs, ATitleWiderThanItsTabIsDrawnWhollyInsideIt)
+{
+    auto& b = makeBar({ "Dry", "Captured Moments of the Summer", "Wet" }, false);
+    auto* tab = b.segmentButtons[1];
+    const auto shot = tab->createComponentSnapshot(tab->getLocalBounds(), true, 1.0f);
+    int left = shot.getWidth(), right = -1;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            if (shot.getPixelAt(x, y).getBrightness() < 0.25f) // black text on the grey tab
+            {
+                left = juce::jmin(left, x);
+                right = juce::jmax(right, x);
+            }
+    ASSERT_GE(right, 0) << "the title is drawn";
+    EXPECT_GT(left, 0) << "its start is not cut by the tab's edge";
+    EXPECT_LT(right, shot.getWidth() - 1) << "nor its end";
+    EXPECT_GT(right - left, shot.getWidth() / 2) << "it is squeezed, not dropped";
+}
+
 TEST(SegmentTabsEmpty, MaxWidthOfAnEmptyBarIsTheDefault)
 {
     PresetSegmentController bar(true);
