@@ -48,7 +48,8 @@ public:
     }
 
     // Render thread: drops the image (the end of a full-size render: its images are the size of
-    // the full picture, and the next preview needs other sizes anyway).
+    // the full picture, and the next preview needs other sizes anyway). Any thread while no
+    // render can run (a layer giving up its images with its result).
     void release()
     {
         image.reset();
@@ -66,6 +67,17 @@ private:
     juce::String imageKey;
     std::atomic<bool> stale { false };
 };
+
+// Render side: the cache's image when it has the size, else a new one of the size that the cache
+// keeps. For a picture every render fills afresh (the two a brush composites between), which
+// no setting keys: the message thread marks it stale instead of freeing it under a render.
+template <typename Image>
+Image& keptOfSize(EffectImageCache<Image>& cache, int width, int height)
+{
+    if (Image* kept = cache.find(width, height, {}))
+        return *kept;
+    return *cache.store(new Image(width, height), {});
+}
 
 // A float setting in a cache key, exactly: two settings that differ at all key differently.
 inline juce::String exactCacheKey(float value)

@@ -2,6 +2,8 @@
 // The rows most styles' "Adjust" pages are made of, built one way for every app.
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "foundation/SxImageTypes.h"
+#include "widgets/SxBoundValueLock.h"
+#include "widgets/SxDisplayComponents.h"
 
 class GenericImageListCallback;
 class Layer;
@@ -33,6 +35,14 @@ namespace effectPage
     // The same row, full width on the tab.
     void addColourChipRow(SxMainTabComponent& tab, Layer& style, const char* name, const char* caption,
                           PackedColor& colour, float& value, const char* sliderTooltip, const char* chipTooltip);
+
+    // A style's tool bar, shown outside its tab: the rows on it that are bound to the settings
+    // write under the lock a render copies them with, as the tab's rows do.
+    class SettingsToolBar : public ColorComponent, public SxBoundValueLockHolder
+    {
+    public:
+        explicit SettingsToolBar(juce::CriticalSection& settingsLock) { setBoundValueLock(&settingsLock); }
+    };
 
     // A caption of a tool bar: 12-point, light grey, left-justified, 23 high at (x, top).
     juce::Label* addToolLabel(juce::Component& bar, const char* name, const char* text, int x, int top, int width);

@@ -34,12 +34,6 @@ namespace
             return nullptr;
         return SxHeldImage<SxImageRgbaBytes>(loadResourceImage(pack, name));
     }
-
-    void resizeProduct(SxHeldImage<SxImageRgbaBytes>& image, int width, int height)
-    {
-        if (image == nullptr || image->width != width || image->height != height)
-            image.reset(new SxImageRgbaBytes(width, height));
-    }
 }
 
 //==============================================================================
@@ -199,8 +193,7 @@ void SingleHDR::saveProperties(SxPropertySet& set, const SaveOptions* options) c
 
 void SingleHDR::loadProperties(const SxPropertySet& set, const SaveOptions* options)
 {
-    freeProducts();
-    markFinishingStale();
+    markRenderStale();
     {
         const juce::ScopedLock lock(settingsLock);
         loadOwnFields(set);
@@ -215,35 +208,31 @@ void SingleHDR::loadProperties(const SxPropertySet& set, const SaveOptions* opti
 void SingleHDR::setSourceImage(SxImageRgbaBytes* image, bool flag)
 {
     Layer::setSourceImage(image, flag);
-    freeProducts();
-    markFinishingStale();
+    markRenderStale();
     if (image != nullptr)
         family().newSource(*this, image->width, image->height);
 }
 
+// No render runs now (the base frees the result too): the images go at once, not at a next
+// render that may never come.
 void SingleHDR::releaseImageData()
 {
     Layer::releaseImageData();
-    freeProducts();
-    markFinishingStale();
+    processedImage.release();
+    unbrushedImage.release();
+    markRenderStale();
 }
 
-void SingleHDR::freeProducts() noexcept
+SingleHDR::Products SingleHDR::productsFor(const SxImageRgbaBytes& input)
 {
-    processedImage.reset();
-    unbrushedImage.reset();
-}
-
-void SingleHDR::ensureBrushImages(const SxImageRgbaBytes& input)
-{
-    const bool brushed = fullSizeBrushing.hasMask(family(), *this);
-    if (! brushed)
+    if (! fullSizeBrushing.hasMask(family(), *this))
     {
-        freeProducts();
-        return;
+        processedImage.release();
+        unbrushedImage.release();
+        return {};
     }
-    resizeProduct(processedImage, input.width, input.height);
-    resizeProduct(unbrushedImage, input.width, input.height);
+    return { &keptOfSize(processedImage, input.width, input.height),
+             &keptOfSize(unbrushedImage, input.width, input.height) };
 }
 
 void SingleHDR::applyToneStep(const SxImageRgbaBytes& input, SxImageRgbaBytes& processed,
@@ -267,14 +256,14 @@ void SingleHDR::renderEffect(RenderRequest& renderRequest)
         const juce::ScopedLock lock(settingsLock);
         look = settings;
     }
-    ensureBrushImages(*input);
-    SxImageRgbaBytes& processed = processedImage != nullptr ? *processedImage : *result;
-    applyToneStep(*input, processed, unbrushedImage.get(), look);
-    finish(look, renderRequest.fullSize != 0);
-    if (unbrushedImage != nullptr)
+    const Products products = productsFor(*input);
+    SxImageRgbaBytes& processed = products.processed != nullptr ? *products.processed : *result;
+    applyToneStep(*input, processed, products.unbrushed, look);
+    finish(processed, products.unbrushed, look, renderRequest.fullSize != 0);
+    if (products.unbrushed != nullptr)
     {
-        unbrushedImage->multiplyAlphaByImage(*input);
-        processedImage->multiplyAlphaByImage(*input);
+        products.unbrushed->multiplyAlphaByImage(*input);
+        products.processed->multiplyAlphaByImage(*input);
     }
 }
 
@@ -334,17 +323,18 @@ const SxImageAlphaByte* SingleHDR::vignetteFor(int width, int height, const HdrS
                         [&] { return hdr::makeVignetteMask(width, height, look); });
 }
 
-void SingleHDR::markFinishingStale() noexcept
+void SingleHDR::markRenderStale() noexcept
 {
+    processedImage.markStale();
+    unbrushedImage.markStale();
     washCache.markStale();
     grainCache.markStale();
     vignetteCache.markStale();
 }
 
-void SingleHDR::finish(const HdrSettings& look, bool fullSize)
+void SingleHDR::finish(SxImageRgbaBytes& processed, SxImageRgbaBytes* unbrushed, const HdrSettings& look,
+                       bool fullSize)
 {
-    SxImageRgbaBytes& processed = processedImage != nullptr ? *processedImage : *result;
-    SxImageRgbaBytes* const unbrushed = unbrushedImage.get();
     const int width = processed.width, height = processed.height;
     // One wash, grain and vignette for both products, so the brush reveals the same finish.
     if (look.colorStrength != 0.0f && look.colorFileName.isNotEmpty())
@@ -390,17 +380,19 @@ SxImageRgbaBytes* SingleHDR::getResult(RenderRequest& renderRequest)
         setNeedsRender(false);
         renderEffect(renderRequest);
     }
-    if (result == nullptr || processedImage == nullptr)
+    const SxImageRgbaBytes* processed = processedImage.peek();
+    const SxImageRgbaBytes* unbrushed = unbrushedImage.peek();
+    if (result == nullptr || processed == nullptr)
         return result;
 
     SxRectF rect = renderRequest.region;
     rect.clipTo(SxRectF::ofImage(result->width, result->height)); // an empty region is the whole image
-    result->copyRegion(*processedImage, rect, { rect.left, rect.top });
+    result->copyRegion(*processed, rect, { rect.left, rect.top });
     // Preset thumbnails show the style without the user's brushing.
     const bool thumbnail = renderRequest.arg != 0 || renderRequest.presetThumbnail != 0;
-    if (unbrushedImage == nullptr || thumbnail)
+    if (unbrushed == nullptr || thumbnail)
         return result;
-    fullSizeBrushing.composite(family(), *this, *result, *unbrushedImage, rect);
+    fullSizeBrushing.composite(family(), *this, *result, *unbrushed, rect);
     showHostSelection(renderRequest, rect);
     return result;
 }

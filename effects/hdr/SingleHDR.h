@@ -117,8 +117,8 @@ public:
     juce::CriticalSection settingsLock;
 
     // The two products of the last render made while the brush mask existed (tests).
-    const SxImageRgbaBytes* getProcessedImage() const noexcept { return processedImage.get(); }
-    const SxImageRgbaBytes* getUnbrushedImage() const noexcept { return unbrushedImage.get(); }
+    const SxImageRgbaBytes* getProcessedImage() const noexcept { return processedImage.peek(); }
+    const SxImageRgbaBytes* getUnbrushedImage() const noexcept { return unbrushedImage.peek(); }
 
 protected:
     // The style's tone step from the input into processed; unbrushed (when present) gets the
@@ -149,9 +149,17 @@ protected:
     virtual void forgetOwnRows() {}
 
 private:
-    void ensureBrushImages(const SxImageRgbaBytes& input);
-    void freeProducts() noexcept;
-    void finish(const HdrSettings& look, bool fullSize);
+    // The picture the tone step makes and the one the brush reveals, at the input's size; both
+    // null without the family's mask (the render then goes straight into the result).
+    struct Products
+    {
+        SxImageRgbaBytes* processed = nullptr;
+        SxImageRgbaBytes* unbrushed = nullptr;
+    };
+    Products productsFor(const SxImageRgbaBytes& input);
+    // A new picture or look: what the last render made and kept is dropped by the next one.
+    void markRenderStale() noexcept;
+    void finish(SxImageRgbaBytes& processed, SxImageRgbaBytes* unbrushed, const HdrSettings& look, bool fullSize);
     void showHostSelection(const RenderRequest& renderRequest, const SxRectF& rect);
 
     // The finishing layers of the preview, a function of their settings and the size alone, so a
@@ -163,9 +171,9 @@ private:
                                      SxHeldImage<SxImageAlphaByte>& own);
     const SxImageAlphaByte* vignetteFor(int width, int height, const HdrSettings& look, bool fullSize,
                                         SxHeldImage<SxImageAlphaByte>& own);
-    void markFinishingStale() noexcept;
 
-    SxHeldImage<SxImageRgbaBytes> processedImage, unbrushedImage;
+    // The two products getResult composites between; the message thread only marks them stale.
+    EffectImageCache<SxImageRgbaBytes> processedImage, unbrushedImage;
     EffectImageCache<SxImageRgbaBytes> washCache;
     EffectImageCache<SxImageAlphaByte> grainCache, vignetteCache;
     // The family's mask at the full size while a full-size render runs.

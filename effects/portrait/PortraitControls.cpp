@@ -90,7 +90,7 @@ juce::Component* OilRealism::createToolPanel()
 {
     Layer::createToolPanel();
     deleteEllipseTool(); // a panel built again replaces the last one's tool
-    auto* panel = new ColorComponent();
+    auto* panel = new effectPage::SettingsToolBar(settingsLock);
     panel->setSize(620, 28);
     effectPage::addToolLabel(*panel, "Detail Tool", "Detail Tool:", 0, 3, 92);
 

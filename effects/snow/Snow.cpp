@@ -29,12 +29,6 @@ namespace
         const juce::StringArray names = getResourcePackEntryNames(pack, false);
         return names.isEmpty() ? nullptr : loadResourceAlphaImage(pack, names[0]);
     }
-
-    void ensureSize(SxHeldImage<SxImageRgbaBytes>& image, int width, int height)
-    {
-        if (image == nullptr || image->width != width || image->height != height)
-            image.reset(new SxImageRgbaBytes(width, height));
-    }
 }
 
 //==============================================================================
@@ -87,10 +81,10 @@ void Snow::dropTextures() noexcept
     stretchedCloudImage.markStale();
 }
 
-void Snow::dropProducts() noexcept
+void Snow::markProductsStale() noexcept
 {
-    noSnowImage.reset();
-    snowImage.reset();
+    noSnowImage.markStale();
+    snowImage.markStale();
 }
 
 void Snow::resetToDefaults()
@@ -153,16 +147,18 @@ void Snow::loadProperties(const SxPropertySet& set, const SaveOptions* options)
 // Neither calls Layer's: the result stays until the next render replaces it.
 void Snow::setSourceImage(SxImageRgbaBytes* image, bool)
 {
-    dropProducts();
+    markProductsStale();
     dropTextures();
     if (image != nullptr)
         family().newSource(*this, image->width, image->height); // every new picture starts unbrushed
     setNeedsRender(true);
 }
 
+// No render runs now: the pictures go at once, not at a next render that may never come.
 void Snow::releaseImageData()
 {
-    dropProducts();
+    noSnowImage.release();
+    snowImage.release();
     dropTextures();
     setNeedsRender(true);
 }
@@ -176,12 +172,6 @@ SnowSettings Snow::takeSnapshot()
 {
     const juce::ScopedLock lock(settingsLock);
     return settings;
-}
-
-void Snow::ensureProducts(const SxImageRgbaBytes& input)
-{
-    ensureSize(noSnowImage, input.width, input.height);
-    ensureSize(snowImage, input.width, input.height);
 }
 
 void Snow::loadTextures(const SnowSettings& look)
@@ -210,15 +200,16 @@ void Snow::renderEffect(RenderRequest& renderRequest)
         return;
     // The controls may change the settings while this runs: render one consistent look.
     const SnowSettings look = takeSnapshot();
-    ensureProducts(*input);
+    SxImageRgbaBytes& noSnow = keptOfSize(noSnowImage, input->width, input->height);
+    SxImageRgbaBytes& snowy = keptOfSize(snowImage, input->width, input->height);
     loadTextures(look);
 
-    toneInto(*snowImage, *input, renderRequest, look);
-    noSnowImage->copyPixelsFrom(*snowImage);
-    noSnowImage->mixWithColor(packed::make(255, 0, 0, 0), 0.1f);
-    renderClouds(*noSnowImage, look);
-    renderSnow(*snowImage, renderRequest, look);
-    renderClouds(*snowImage, look);
+    toneInto(snowy, *input, renderRequest, look);
+    noSnow.copyPixelsFrom(snowy);
+    noSnow.mixWithColor(packed::make(255, 0, 0, 0), 0.1f);
+    renderClouds(noSnow, look);
+    renderSnow(snowy, renderRequest, look);
+    renderClouds(snowy, look);
 
     if (renderRequest.fullSize != 0)
     {
@@ -268,29 +259,30 @@ SxImageRgbaBytes* Snow::getResult(RenderRequest& renderRequest)
     const SxImageRgbaBytes* input = renderRequest.input;
     const bool sizeMatches = result != nullptr && input != nullptr && result->width == input->width
                              && result->height == input->height;
-    if (needsRender() || ! sizeMatches || snowImage == nullptr)
+    if (needsRender() || ! sizeMatches || snowImage.peek() == nullptr)
     {
         // Cleared before rendering: a change made while this render runs marks the layer again.
         setNeedsRender(false);
         renderEffect(renderRequest);
     }
-    if (result == nullptr || snowImage == nullptr || snowImage->width != result->width
-        || snowImage->height != result->height)
+    const SxImageRgbaBytes* snowy = snowImage.peek();
+    const SxImageRgbaBytes* noSnow = noSnowImage.peek();
+    if (result == nullptr || snowy == nullptr || snowy->width != result->width || snowy->height != result->height)
         return result;
 
     SxRectF rect = renderRequest.region;
     rect.clipTo(SxRectF::ofImage(result->width, result->height)); // an empty region is the whole image
-    result->copyRegion(*snowImage, rect, { rect.left, rect.top });
-    composeThroughMask(renderRequest, rect);
+    result->copyRegion(*snowy, rect, { rect.left, rect.top });
+    if (noSnow != nullptr)
+        composeThroughMask(renderRequest, *noSnow, rect);
     return result;
 }
 
 // Brushed places show the picture without snow. Preset thumbnails show the style without the
 // user's brushing, and a mask of another size than the picture is never composited.
-void Snow::composeThroughMask(const RenderRequest& renderRequest, const SxRectF& rect)
+void Snow::composeThroughMask(const RenderRequest& renderRequest, const SxImageRgbaBytes& noSnow, const SxRectF& rect)
 {
     const bool thumbnail = renderRequest.arg != 0 || renderRequest.presetThumbnail != 0;
-    if (noSnowImage == nullptr || thumbnail)
-        return;
-    fullSizeBrushing.composite(family(), *this, *result, *noSnowImage, rect);
+    if (! thumbnail)
+        fullSizeBrushing.composite(family(), *this, *result, noSnow, rect);
 }

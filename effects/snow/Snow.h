@@ -99,8 +99,8 @@ public:
     juce::CriticalSection settingsLock;
 
     // The two pictures of the last render and the snowfall as fitted to its size (tests).
-    const SxImageRgbaBytes* getSnowImage() const noexcept { return snowImage.get(); }
-    const SxImageRgbaBytes* getNoSnowImage() const noexcept { return noSnowImage.get(); }
+    const SxImageRgbaBytes* getSnowImage() const noexcept { return snowImage.peek(); }
+    const SxImageRgbaBytes* getNoSnowImage() const noexcept { return noSnowImage.peek(); }
     const SxImageAlphaByte* getFittedSnowFlakes() const noexcept { return fittedSnowFlakes.peek(); }
     const BrushToolStrip& getToolStrip() const noexcept { return toolStrip; }
 
@@ -113,14 +113,15 @@ protected:
 private:
     SnowSettings takeSnapshot();
     void dropTextures() noexcept;
-    void dropProducts() noexcept;
-    void ensureProducts(const SxImageRgbaBytes& input);
+    // A new picture: the next render drops the two it made for the old one.
+    void markProductsStale() noexcept;
     void toneInto(SxImageRgbaBytes& picture, const SxImageRgbaBytes& input, const RenderRequest& renderRequest,
                   const SnowSettings& look) const;
     const SxImageAlphaByte* stretchedClouds(int width, int height, const SnowSettings& look);
-    void composeThroughMask(const RenderRequest& renderRequest, const SxRectF& rect);
+    void composeThroughMask(const RenderRequest& renderRequest, const SxImageRgbaBytes& noSnow, const SxRectF& rect);
 
-    SxHeldImage<SxImageRgbaBytes> noSnowImage, snowImage;
+    // The pictures without and with snow that getResult composites between.
+    EffectImageCache<SxImageRgbaBytes> noSnowImage, snowImage;
     // The textures as loaded (under their names), and the snowfall fitted and the clouds
     // stretched to the render size. The message thread only marks them stale.
     EffectImageCache<SxImageAlphaByte> cloudImage, snowFlakeImage;

@@ -14,12 +14,6 @@ namespace
 {
     float draw(float low, float span) { return low + span * systemRandomFloat(); }
 
-    void ensureSize(SxHeldImage<SxImageRgbaBytes>& image, int width, int height)
-    {
-        if (image == nullptr || image->width != width || image->height != height)
-            image.reset(new SxImageRgbaBytes(width, height));
-    }
-
     bool hasRadii(const EllipseShape& e) noexcept
     {
         return std::isfinite(e.radii.x) && std::isfinite(e.radii.y) && e.radii.x != 0.0f && e.radii.y != 0.0f;
@@ -243,9 +237,9 @@ void Sepia_Overlay::saveProperties(SxPropertySet& set, const SaveOptions* option
 void Sepia_Overlay::loadProperties(const SxPropertySet& set, const SaveOptions* options)
 {
     const bool forPreview = options != nullptr && options->forPreview != 0;
-    usesOwnEllipses = usesOwnEllipses || forPreview;
-    lookImage.reset();
-    plainImage.reset();
+    if (forPreview)
+        usesOwnEllipses = true; // renders read it unlocked: only a copy's load, before it renders, writes it
+    markProductsStale();
     {
         const juce::ScopedLock lock(settingsLock);
         if (info.extraKeys != nullptr)
@@ -275,8 +269,7 @@ void Sepia_Overlay::loadProperties(const SxPropertySet& set, const SaveOptions* 
 void Sepia_Overlay::setSourceImage(SxImageRgbaBytes* image, bool flag)
 {
     Layer::setSourceImage(image, flag);
-    lookImage.reset();
-    plainImage.reset();
+    markProductsStale();
     sourceWidth = image != nullptr ? image->width : 0;
     sourceHeight = image != nullptr ? image->height : 0;
     if (image != nullptr)
@@ -285,11 +278,19 @@ void Sepia_Overlay::setSourceImage(SxImageRgbaBytes* image, bool flag)
     setNeedsRender(true);
 }
 
+// No render runs now (the base frees the result too): the pictures go at once, not at a next
+// render that may never come.
 void Sepia_Overlay::releaseImageData()
 {
     Layer::releaseImageData();
-    lookImage.reset();
-    plainImage.reset();
+    lookImage.release();
+    plainImage.release();
+}
+
+void Sepia_Overlay::markProductsStale() noexcept
+{
+    lookImage.markStale();
+    plainImage.markStale();
 }
 
 // The ellipses carry their own frame and are stretched to each render's size, so only the
@@ -316,19 +317,19 @@ void Sepia_Overlay::renderEffect(RenderRequest& renderRequest)
         return;
     const SepiaOverlaySettings look = takeSnapshot();
     const auto ellipses = spotlights::scaledTo(*getEllipses().snapshot(), (float) input->width, (float) input->height);
-    ensureSize(lookImage, input->width, input->height);
-    ensureSize(plainImage, input->width, input->height);
+    SxImageRgbaBytes& looked = keptOfSize(lookImage, input->width, input->height);
+    SxImageRgbaBytes& plain = keptOfSize(plainImage, input->width, input->height);
 
     if (info.colorEnhance)
-        adjustSaturationColor(*input, *lookImage, look.saturation);
+        adjustSaturationColor(*input, looked, look.saturation);
     else
-        lookImage->copyPixelsFrom(*input);
-    applySoftFocus(*lookImage, renderRequest, look, ellipses);
-    plainImage->copyPixelsFrom(*lookImage);
-    applyLook(*lookImage, renderRequest, look);
+        looked.copyPixelsFrom(*input);
+    applySoftFocus(looked, renderRequest, look, ellipses);
+    plain.copyPixelsFrom(looked);
+    applyLook(looked, renderRequest, look);
     // One vignette mask for both pictures.
     const auto vignette = vignetteMask(input->width, input->height, look);
-    for (SxImageRgbaBytes* picture : { lookImage.get(), plainImage.get() })
+    for (SxImageRgbaBytes* picture : { &looked, &plain })
     {
         if (vignette != nullptr)
             compositeColorThroughMask(*picture, look.paperColor, *vignette);
@@ -342,23 +343,24 @@ SxImageRgbaBytes* Sepia_Overlay::getResult(RenderRequest& renderRequest)
     const SxImageRgbaBytes* input = renderRequest.input;
     const bool sizeMatches = result != nullptr && input != nullptr && result->width == input->width
                              && result->height == input->height;
-    if (needsRender() || ! sizeMatches || lookImage == nullptr)
+    if (needsRender() || ! sizeMatches || lookImage.peek() == nullptr)
     {
         setNeedsRender(false); // cleared first: a change made meanwhile marks the layer again
         renderEffect(renderRequest);
     }
-    if (result == nullptr || lookImage == nullptr || lookImage->width != result->width
-        || lookImage->height != result->height)
+    const SxImageRgbaBytes* looked = lookImage.peek();
+    const SxImageRgbaBytes* plain = plainImage.peek();
+    if (result == nullptr || looked == nullptr || looked->width != result->width || looked->height != result->height)
         return result;
 
     SxRectF rect = renderRequest.region;
     rect.clipTo(SxRectF::ofImage(result->width, result->height));
-    result->copyRegion(*lookImage, rect, { rect.left, rect.top });
+    result->copyRegion(*looked, rect, { rect.left, rect.top });
     // Preset thumbnails show the style without the user's brushing; a mask of another size is
     // never composited.
     const bool thumbnail = renderRequest.arg != 0 || renderRequest.presetThumbnail != 0;
-    if (plainImage != nullptr && ! thumbnail)
-        fullSizeBrushing.composite(family(), *this, *result, *plainImage, rect);
+    if (plain != nullptr && ! thumbnail)
+        fullSizeBrushing.composite(family(), *this, *result, *plain, rect);
     return result;
 }
 

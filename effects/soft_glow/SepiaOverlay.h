@@ -6,6 +6,7 @@
 #include "effects/BrushToolStrip.h"
 #include "effects/EffectParameterTable.h"
 #include "effects/EffectEllipses.h"
+#include "effects/EffectImageCache.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "tools/SxBrushTool.h"
@@ -146,8 +147,8 @@ public:
     SepiaOverlaySettings settings;
     juce::CriticalSection settingsLock;
 
-    const SxImageRgbaBytes* getLookImage() const noexcept { return lookImage.get(); }
-    const SxImageRgbaBytes* getPlainImage() const noexcept { return plainImage.get(); }
+    const SxImageRgbaBytes* getLookImage() const noexcept { return lookImage.peek(); }
+    const SxImageRgbaBytes* getPlainImage() const noexcept { return plainImage.peek(); }
 
     // The shared steps of the chain, on the render thread.
     void applySoftFocus(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const SepiaOverlaySettings& look,
@@ -180,9 +181,12 @@ private:
     SepiaOverlaySettings takeSnapshot();
     PathPoint referenceSize() const;
     void resetEllipses(bool withDefault);
+    // A new picture or look: the next render drops the two it made for the old one.
+    void markProductsStale() noexcept;
 
     const SoftGlowStyleInfo& info;
-    SxHeldImage<SxImageRgbaBytes> lookImage, plainImage;
+    // The pictures with and without the look that getResult composites between.
+    EffectImageCache<SxImageRgbaBytes> lookImage, plainImage;
     spotlights::SpotlightList ownEllipses;
     bool usesOwnEllipses = false;
     int sourceWidth = 0, sourceHeight = 0;
