@@ -332,12 +332,17 @@ void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<Packe
             uint8_t* p = image.getLinePointer(y);
             for (int x = 0; x < image.width; ++x, p += 4)
             {
+                // The palette was taken from the photograph saturated by 1.0: the pixel is
+                // matched as it looks after that boost, or a skin matches the greyer backdrop.
+                PackedColor boosted = packed::make(p[0], p[1], p[2], p[3]);
+                adjustPixelSaturation(boosted, 1.0f);
+                const int r = packed::red(boosted), g = packed::green(boosted), b = packed::blue(boosted);
                 // Squared distances order as the distances do; 512 squared starts the search.
                 int best = 512 * 512, chosen = 0;
                 for (size_t i = 0; i < colours.size(); ++i)
                 {
-                    const int dr = p[1] - packed::red(colours[i]), dg = p[2] - packed::green(colours[i]);
-                    const int db = p[3] - packed::blue(colours[i]);
+                    const int dr = r - packed::red(colours[i]), dg = g - packed::green(colours[i]);
+                    const int db = b - packed::blue(colours[i]);
                     const int d = dr * dr + dg * dg + db * db;
                     if (d < best)
                         best = d, chosen = (int) i;

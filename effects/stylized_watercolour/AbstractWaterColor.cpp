@@ -31,8 +31,9 @@ void AbstractWaterColor::renderEffect(RenderRequest& renderRequest)
     loadBackgroundAndBorder(look);
 
     work.copyPixelsFrom(input);
-    SxImageAlphaByte mask(work);
-    renderAreaMask(mask, look, renderRequest);
+    SoftenedTones tones(input, scale);
+    SxImageAlphaByte mask(work.width, work.height);
+    renderAreaMask(mask, look, renderRequest, tones);
     gaussianBlurAlphaInPlace(mask, (look.mWetEdge * 14.0f + 2.0f) * scale);
     applyFibersTexture(mask, sumivo::generalPack, look.mStrength + 0.5f);
 
@@ -51,5 +52,5 @@ void AbstractWaterColor::renderEffect(RenderRequest& renderRequest)
     for (size_t i = 0; i < bytes; ++i)
         mask.data[i] = (uint8_t) (mask.data[i] / 2);
     blendMultiplyThroughMask(work, paint, mask, 1.0f);
-    inkAndMix(work, input, look, scale);
+    inkAndMix(work, input, look, renderRequest, tones);
 }

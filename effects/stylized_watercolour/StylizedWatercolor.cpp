@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include "app/GenericAppComponent.h"
 #include "brushes/Sprite.h"
 #include "brushes/SpriteDabsOnCpu.h"
@@ -74,9 +75,8 @@ namespace
         return width < image.width ? ResampleQuality::areaAverage : ResampleQuality::bilinear;
     }
 
-    // The tones the paint area and the ink fill are cut from: the photo's grain (fur, foliage,
-    // canvas, film noise) softened first, or a threshold near its tones breaks it into salt and
-    // pepper.
+    // The photo's grain (fur, foliage, canvas, film noise) softened before a threshold near its
+    // tones, which would break it into salt and pepper.
     void smoothTones(SxImageAlphaByte& grey, float radius)
     {
         const SxHeldImage<SxImageAlphaByte> source(grey.clone());
@@ -85,10 +85,12 @@ namespace
 
     float toneRadius(float scale) noexcept { return std::max(scale * 3.0f, 2.0f); }
 
-    juce::String outlineKey(const StylizedWatercolorSettings& s)
+    // All the outline is made from: a load or an undo that keeps these keeps the trace, and a
+    // lower layer that paints the input anew retraces it.
+    juce::String outlineKey(const StylizedWatercolorSettings& s, const juce::String& inputKey)
     {
         return exactCacheKey(s.mOutline) + "|" + exactCacheKey(s.mOutlineDetail) + "|"
-               + exactCacheKey(s.mOutlineThreshold) + "|" + s.borderFileName;
+               + exactCacheKey(s.mOutlineThreshold) + "|" + s.borderFileName + "|" + inputKey;
     }
 }
 
@@ -254,6 +256,11 @@ StylizedWatercolor::StylizedWatercolor()
 void StylizedWatercolor::dropCachedImages() noexcept
 {
     outlineCache.markStale();
+    dropLookImages();
+}
+
+void StylizedWatercolor::dropLookImages() noexcept
+{
     paintLayer.markStale();
     paper.stale.store(true);
     border.stale.store(true);
@@ -272,7 +279,7 @@ void StylizedWatercolor::resetToDefaults()
 
 void StylizedWatercolor::randomize()
 {
-    dropCachedImages();
+    dropLookImages();
     {
         const juce::ScopedLock lock(settingsLock);
         StylizedWatercolorSettings& s = settings;
@@ -337,7 +344,7 @@ void StylizedWatercolor::loadProperties(const SxPropertySet& set, const SaveOpti
         readLoadedFrom(set);
         maskData.loadFromPropertySet(set, "SelectiveMaskData");
     }
-    dropCachedImages();
+    dropLookImages();
     updateControls();
     Layer::loadProperties(set, options);
 }
@@ -372,7 +379,7 @@ void StylizedWatercolor::invalidate(const juce::StringArray& lines)
         if (lines.size() > next)
             s.edgeCanvasTexture = unitLine(lines, next);
     }
-    dropCachedImages();
+    dropLookImages();
     updateControls();
     setNeedsRender(true);
 }
@@ -459,12 +466,28 @@ void StylizedWatercolor::loadBackgroundAndBorder(const StylizedWatercolorSetting
     border.obtain(sumivo::borderPack, look.borderFileName);
 }
 
+const SxImageAlphaByte& StylizedWatercolor::SoftenedTones::get()
+{
+    if (grey == nullptr)
+    {
+        grey.reset(new SxImageAlphaByte(input));
+        smoothTones(*grey, toneRadius(scale));
+    }
+    return *grey;
+}
+
+SxHeldImage<SxImageAlphaByte> StylizedWatercolor::SoftenedTones::take()
+{
+    get();
+    return std::move(grey);
+}
+
 void StylizedWatercolor::renderAreaMask(SxImageAlphaByte& mask, const StylizedWatercolorSettings& look,
-                                        const RenderRequest& renderRequest)
+                                        const RenderRequest& renderRequest, SoftenedTones& tones)
 {
     using S = StylizedWatercolorSettings;
     if (look.paintArea() < S::full)
-        smoothTones(mask, toneRadius(renderRequest.scale));
+        mask.copyPixelsFrom(tones.get());
     switch (look.paintArea())
     {
         case S::dark: thresholdBandAlpha(mask, 0, (int) (look.mEdge * 201.0f + 35.0f), 255); break;
@@ -490,9 +513,11 @@ void StylizedWatercolor::renderAreaMask(SxImageAlphaByte& mask, const StylizedWa
 }
 
 SxImageAlphaByte& StylizedWatercolor::renderInkOutline(const SxImageRgbaBytes& input,
-                                                       const StylizedWatercolorSettings& look, float scale)
+                                                       const StylizedWatercolorSettings& look, float scale,
+                                                       bool fullSize, SoftenedTones& tones)
 {
-    const juce::String key = outlineKey(look);
+    // A full-size render traces once (its caches go when it ends): no key of its pixels.
+    const juce::String key = outlineKey(look, fullSize ? juce::String() : pixelCacheKey(input));
     if (SxImageAlphaByte* held = outlineCache.find(input.width, input.height, key))
         return *held;
 
@@ -518,11 +543,11 @@ SxImageAlphaByte& StylizedWatercolor::renderInkOutline(const SxImageRgbaBytes& i
     }
     outline->resize(input.width, input.height, resamplingFor(*outline, input.width));
 
-    SxImageAlphaByte fill(input);
-    smoothTones(fill, toneRadius(scale));
-    thresholdBandAlpha(fill, 0, (int) (look.mOutlineThreshold * 75.0f), 255);
-    SxImageAlphaByte softened(fill.width, fill.height);
-    blurAlphaInterpolated(fill, softened, scale * 0.25f);
+    // The paint area has taken its copy: the fill is the last to need the tones.
+    const SxHeldImage<SxImageAlphaByte> fill = tones.take();
+    thresholdBandAlpha(*fill, 0, (int) (look.mOutlineThreshold * 75.0f), 255);
+    SxImageAlphaByte softened(fill->width, fill->height);
+    blurAlphaInterpolated(*fill, softened, scale * 0.25f);
     screenAlphaImage(*outline, softened);
     return *outlineCache.store(outline, key);
 }
@@ -554,9 +579,11 @@ SxImageRgbaBytes& StylizedWatercolor::paintDabLayer(int width, int height, const
 }
 
 void StylizedWatercolor::inkAndMix(SxImageRgbaBytes& picture, const SxImageRgbaBytes& input,
-                                   const StylizedWatercolorSettings& look, float scale)
+                                   const StylizedWatercolorSettings& look, const RenderRequest& renderRequest,
+                                   SoftenedTones& tones)
 {
-    const SxImageAlphaByte& outline = renderInkOutline(input, look, scale);
+    const float scale = renderRequest.scale;
+    const SxImageAlphaByte& outline = renderInkOutline(input, look, scale, renderRequest.fullSize != 0, tones);
     const PackedColor ink = packed::make((uint8_t) (int) (look.sepiaStrength * 255.0f), packed::red(look.sepiaColor),
                                          packed::green(look.sepiaColor), packed::blue(look.sepiaColor));
     tintMultiplyThroughMask(picture, outline, ink);
@@ -576,13 +603,14 @@ void StylizedWatercolor::renderEffect(RenderRequest& renderRequest)
     loadBackgroundAndBorder(look);
 
     work.copyPixelsFrom(input);
-    SxImageAlphaByte mask(work);
-    renderAreaMask(mask, look, renderRequest);
+    SoftenedTones tones(input, scale);
+    SxImageAlphaByte mask(work.width, work.height);
+    renderAreaMask(mask, look, renderRequest, tones);
     paintBackground(work, input, look);
 
     SxImageRgbaBytes& paint = paintDabLayer(work.width, work.height, look, scale);
     if (look.hueShift != 0.0f)
         shiftHueInto(paint, paint, look.hueShift * 0.01f);
     blendMultiplyThroughMask(work, paint, mask, 1.0f);
-    inkAndMix(work, input, look, scale);
+    inkAndMix(work, input, look, renderRequest, tones);
 }

@@ -163,6 +163,8 @@ public:
 
     // Marks every cached image stale (the render thread drops them).
     void dropCachedImages() noexcept;
+    // All but the ink outline, which its key follows (a new look keeps a trace it shares).
+    void dropLookImages() noexcept;
     // Single images marked stale, for the controls that change what they were made from.
     void dropInkOutline() noexcept { outlineCache.markStale(); }
     void dropPaintLayer() noexcept { paintLayer.markStale(); }
@@ -171,19 +173,36 @@ public:
     bool isInkOutlineStale() const noexcept { return outlineCache.isStale(); }
 
 protected:
+    // The input's grey with its grain softened, which the paint area and the ink fill are both
+    // cut from: made once per render, when the first of them asks for it.
+    class SoftenedTones
+    {
+    public:
+        SoftenedTones(const SxImageRgbaBytes& picture, float pictureScale) : input(picture), scale(pictureScale) {}
+        const SxImageAlphaByte& get();
+        // The grey handed over to its last user, who may change it; get() after it makes a new one.
+        SxHeldImage<SxImageAlphaByte> take();
+
+    private:
+        const SxImageRgbaBytes& input;
+        const float scale;
+        SxHeldImage<SxImageAlphaByte> grey;
+    };
+
     StylizedWatercolorSettings takeSnapshot();
-    // Turns the grey copy of the input into the paint area, in place.
-    void renderAreaMask(SxImageAlphaByte& mask, const StylizedWatercolorSettings& look, const RenderRequest& renderRequest);
+    // The paint area into the mask (the input's size), which it wholly writes.
+    void renderAreaMask(SxImageAlphaByte& mask, const StylizedWatercolorSettings& look, const RenderRequest& renderRequest,
+                        SoftenedTones& tones);
     // The ink outline for the input (kept for the next render of that size and ink look).
     SxImageAlphaByte& renderInkOutline(const SxImageRgbaBytes& input, const StylizedWatercolorSettings& look,
-                                       float scale);
+                                       float scale, bool fullSize, SoftenedTones& tones);
     // Paper and border, loaded when not held.
     void loadBackgroundAndBorder(const StylizedWatercolorSettings& look);
     // The paper (or the colour), its tint, the input's alpha and the canvas tint, into the result.
     void paintBackground(SxImageRgbaBytes& picture, const SxImageRgbaBytes& input, const StylizedWatercolorSettings& look);
     // The outline inked into the result and the mix with the input by "overallStrength".
     void inkAndMix(SxImageRgbaBytes& picture, const SxImageRgbaBytes& input, const StylizedWatercolorSettings& look,
-                   float scale);
+                   const RenderRequest& renderRequest, SoftenedTones& tones);
     // A new paint layer the result's size, with the dabs on it.
     SxImageRgbaBytes& paintDabLayer(int width, int height, const StylizedWatercolorSettings& look, float scale);
     // Row 9 of the page: the hue turn here, the vibrancy in the abstract style.

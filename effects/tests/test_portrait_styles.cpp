@@ -12,6 +12,8 @@
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxSystemRandom.h"
+#include "imaging/SxColorConversionsInt.h"
 #include "imaging/SxCImgSupport.h"
 
 #include <algorithm>
@@ -270,6 +272,78 @@ TEST_F(PortraitTest, AFourColourPhotographGivesFourColours)
     ColorfulPortrait batch; // no document: the photograph given is the one
     batch.setSourceImage(photo.get(), false);
     EXPECT_EQ(batch.settings.colorList.size(), 4u);
+}
+
+namespace
+{
+    // A pale sky over a greyish rose cloud over sand, each with the hues its recolouring may take
+    // (a sky may turn cyan or periwinkle, not a skin or a rose).
+    struct HueBand { PackedColor colour; int firstRow; int minHue, maxHue; const char* name; };
+    constexpr int hueBandRows = 64;
+    const HueBand hueBands[] = { { packed::make(255, 160, 185, 215), 0, 180, 270, "pale sky" },
+                                 { packed::make(255, 205, 190, 200), 64, 0, 360, "greyish cloud" },
+                                 { packed::make(255, 200, 150, 80), 128, 20, 50, "sand" } };
+
+    SxHeldImage<SxImageRgbaBytes> skyCloudAndSand()
+    {
+        SxHeldImage<SxImageRgbaBytes> photo(new SxImageRgbaBytes(240, 3 * hueBandRows));
+        for (const HueBand& band : hueBands)
+            for (int y = band.firstRow; y < band.firstRow + hueBandRows; ++y)
+                for (int x = 0; x < photo->width; ++x)
+                    photo->setPixel(band.colour, x, y);
+        return photo;
+    }
+
+    // Each band's hue in the bright style's painting, checked against its family.
+    void expectBandsInTheirHueFamilies(ColorfulPortrait& style, SxImageRgbaBytes& photo, const std::string& look)
+    {
+        RenderRequest request = OndelleTest::requestFor(photo);
+        const SxImageRgbaBytes* painted = style.getResult(request);
+        ASSERT_NE(painted, nullptr);
+        for (const HueBand& band : hueBands)
+        {
+            const PackedColor p = painted->getPixel(photo.width / 2, band.firstRow + hueBandRows / 2);
+            int h = packed::red(p), sat = packed::green(p), l = packed::blue(p);
+            rgbToHslInt(h, sat, l);
+            EXPECT_TRUE(h >= band.minHue && h <= band.maxHue) << band.name << " took hue " << h << " (" << look << ")";
+        }
+    }
+}
+
+// The palette comes from the photograph saturated by 1.0. Matched against the plain picture, a
+// pale sky lay nearer the greyish rose of a cloud (which the boost barely moves) than its own
+// boosted blue, and turned pink; the sand kept its hue either way.
+TEST_F(PortraitTest, BrightColoursKeepEachPartOfAPhotographInItsHueFamily)
+{
+    auto photo = skyCloudAndSand();
+    for (int seed = 1; seed <= 4; ++seed)
+    {
+        setSystemRandomSeed(seed);
+        ColorfulPortrait style;
+        style.setSourceImage(photo.get(), false);
+        ASSERT_EQ(style.settings.colorList.size(), 3u);
+        expectBandsInTheirHueFamilies(style, *photo, "seed " + std::to_string(seed));
+    }
+}
+
+// The built-in palettes are a portrait's; on a landscape the sky stays a sky, the sand sand.
+TEST_F(PortraitTest, EveryBuiltInBrightPaletteKeepsASkyBlueAndSandWarm)
+{
+    const EmptyHome home;
+    auto photo = skyCloudAndSand();
+    ColorfulPortrait prototype;
+    prototype.installBuiltInPresets();
+    const juce::File folder = SxAppDataFolder::getFolder().getChildFile("EffectPresets").getChildFile("Bright and Colorful");
+    const auto files = folder.findChildFiles(juce::File::findFiles, false, "*.pre");
+    ASSERT_EQ(files.size(), 14);
+    for (const auto& file : files)
+    {
+        ColorfulPortrait style;
+        style.setSourceImage(photo.get(), false);
+        ASSERT_TRUE(PresetFiles::applyToLayer(PresetFiles::readPresetFile(file), style)) << file.getFileName();
+        ASSERT_EQ(style.settings.colorList.size(), 6u);
+        expectBandsInTheirHueFamilies(style, *photo, file.getFileName().toStdString());
+    }
 }
 
 TEST_F(PortraitTest, AThumbnailCopyLeavesTheUsersEllipsesAlone)

@@ -232,6 +232,41 @@ TEST_F(SumivoStyle, DabsPaintTheChosenAreaOnly)
     EXPECT_TRUE(fullSmall->isEqualTo(*renderWith(fresh, StylizedWatercolorSettings::full, 0.1f)));
 }
 
+// The outline, the slow step, follows what it is made from: a load or an undo that changes only
+// the paint keeps the trace, and a lower layer that paints the input anew retraces it (a kept
+// trace of the old pixels would ink edges that are no longer there).
+TEST_F(SumivoStyle, TheInkTraceFollowsItsSettingsAndTheInputsPixelsNotEveryLoad)
+{
+    skipWithoutGpu();
+    SxHeldImage<SxImageRgbaBytes> input = tones(160, 120);
+    StylizedWatercolor style;
+    style.settings = StylizedWatercolorSettings();
+    style.settings.mInsideColor = (float) StylizedWatercolorSettings::full;
+    style.settings.borderFileName = sumivo::noBorder;
+    render(style, *input);
+    ASSERT_NE(style.getOutlineCache(), nullptr);
+
+    const auto freshRender = [&](const SxPropertySet& set) {
+        StylizedWatercolor fresh;
+        fresh.loadProperties(set, nullptr);
+        return SxHeldImage<SxImageRgbaBytes>(render(fresh, *input).clone());
+    };
+    SxPropertySet set = savedSet(style);
+    set.setStringValue("paintSize", "0.9");
+    style.loadProperties(set, nullptr);
+    EXPECT_FALSE(style.isInkOutlineStale()) << "a paint change keeps the trace";
+    EXPECT_TRUE(render(style, *input).isEqualTo(*freshRender(set)));
+
+    set.setStringValue("mOutline", "0.9");
+    style.loadProperties(set, nullptr);
+    EXPECT_TRUE(render(style, *input).isEqualTo(*freshRender(set))) << "an ink change retraces";
+
+    for (int y = 30; y < 90; ++y)
+        for (int x = 40; x < 120; ++x)
+            input->setPixel(packed::make(255, 20, 20, 20), x, y);
+    EXPECT_TRUE(render(style, *input).isEqualTo(*freshRender(set))) << "new pixels retrace";
+}
+
 // Each style in a test of its own: four outline traces would crowd one test's minute under the
 // sanitizers.
 class SumivoStyleRenders : public SumivoStyle, public ::testing::WithParamInterface<bool>

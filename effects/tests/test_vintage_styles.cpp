@@ -8,6 +8,7 @@
 #include "effects/vintage/VintageStyles.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxResourceBundle.h"
+#include "foundation/SxResourcePack.h"
 #include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 
@@ -304,6 +305,26 @@ TEST_F(VintageStyles, TextureStrengthMixesThePaperTowardsTheFlatColour)
         }
     EXPECT_GT(sumTexture, 36 * 4.0) << "the tinted paper differs from the flat colour";
     EXPECT_LT(sumFlat, 0.15 * sumTexture + 36 * 4.0);
+}
+
+// A border shapes the rim only: one whose rounded corners were measured as a cut everywhere
+// inside took the picture away in white stripes from side to side.
+TEST_F(VintageStyles, EveryOldBorderKeepsThePictureWholeAwayFromItsRim)
+{
+    const juce::StringArray names = getResourcePackEntryNames(vintage::borderPack, true);
+    ASSERT_GT(names.size(), 10);
+    constexpr int width = 400, height = 300, rim = 40;
+    for (const juce::String& name : names)
+    {
+        const SxHeldImage<SxImageRgbaBytes> border(loadResourceImage(vintage::borderPack, name));
+        ASSERT_NE(border, nullptr) << name;
+        const SxHeldImage<SxImageAlphaByte> coverage(vintage::makeBorderCoverage(*border, width, height));
+        int cut = 0;
+        for (int y = rim; y < height - rim; ++y)
+            for (int x = rim; x < width - rim; ++x)
+                cut += coverage->getLinePointer(y)[x] < 255 ? 1 : 0;
+        EXPECT_EQ(cut, 0) << name << " cuts into the picture";
+    }
 }
 
 TEST_F(VintageStyles, RenderEveryLookAndKeepTheInputsTransparency)

@@ -67,14 +67,17 @@ namespace
     }
 
     // A portrait's palette, as the style would take one from a portrait: a lit and a shaded skin,
-    // a warm dark for hair and shadows, and three bright colours of other hues. Every pixel takes
-    // the hue of its nearest colour, so the face keeps a skin's hue and the rest turns bright.
+    // a warm dark for hair and shadows, and three bright colours of the hue families the skins
+    // leave uncovered (a yellow-green, an azure and a violet, each turned a little). Every pixel
+    // takes the hue of its nearest colour, so the face keeps a skin's hue and the rest turns
+    // bright; three of any hue left a sky the skin's or a violet's in patches, and a rose turned
+    // an orange coat pink.
     std::vector<PackedColor> portraitPalette()
     {
         std::vector<PackedColor> colours { drawnColour(16, 16, 100, 60, 215, 35), drawnColour(10, 16, 130, 60, 150, 40),
                                            drawnColour(14, 18, 120, 80, 60, 45) };
-        while ((int) colours.size() < portrait::pickerCount)
-            colours.push_back(drawnColour(50, 280, 150, 105, 160, 95));
+        for (const float hue : { 90.0f, 205.0f, 285.0f })
+            colours.push_back(drawnColour(hue - 15.0f, 30.0f, 150, 105, 160, 95));
         return colours;
     }
 

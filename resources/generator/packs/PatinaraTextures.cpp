@@ -257,13 +257,17 @@ namespace
             case 1: edge += 4.0 * (1.0 + std::sin(p.along * 0.35)) + 3.0 * noise.at(p.along / 6.0, 1.0); break; // deckled
             default: edge += 2.0 * noise.fractal(p.along, 0.0, 6.0, 2); break;                       // clean cut
         }
-        // Rounded corners for every other border: the distance to the corner's circle.
+        // Rounded corners for every other border: the distance to the corner's circle. Inside the
+        // rectangle of the circles' centres that distance is no limit (the sides' is): taken as
+        // the radius, it cut a border whose rim reached that deep across the whole picture, in
+        // stripes where the torn edge ran deeper.
         const double corner = 18.0 + (number % 5) * 6.0;
         if (number % 2 == 0)
         {
             const double cx = std::clamp((double) x, corner, textureWidth - 1 - corner);
             const double cy = std::clamp((double) y, corner, textureHeight - 1 - corner);
-            const double fromCorner = corner - std::hypot(x - cx, y - cy);
+            const bool inside = cx == x && cy == y;
+            const double fromCorner = inside ? p.distance : corner - std::hypot(x - cx, y - cy);
             return clamp01((std::min(fromCorner, p.distance) - edge) / 2.5);
         }
         return clamp01((p.distance - edge) / 2.5);
