@@ -272,7 +272,7 @@ void Layer::saveProperties(SxPropertySet& set, const SaveOptions* options) const
     set.setBoolValue("subLayersShown", subLayersShown);
     set.setFloatValue("layerOpacity", opacity);
     set.setBoolValue("visible", isVisible());
-    set.setIntValue("compositeMode", compositeMode);
+    set.setIntValue("compositeMode", compositeMode.load());
 }
 
 void Layer::loadProperties(const SxPropertySet& set, const SaveOptions* options)
@@ -285,9 +285,9 @@ void Layer::loadProperties(const SxPropertySet& set, const SaveOptions* options)
     // The opacity slider's 0 … 1; a blend mode that names none of the twelve is Normal.
     opacity = (float) readStoredNumber(set, "layerOpacity", 0.0, 1.0, 1.0);
     setVisible(readStoredNumber(set, "visible", -1.0, 1.0, 1.0) != 0.0);
-    compositeMode = readStoredInt(set, "compositeMode", -1, compositeModeCount, 0);
-    if (compositeMode < 0 || compositeMode >= compositeModeCount)
-        compositeMode = 0;
+    // Checked before it is stored: a render never sees the mode out of range.
+    const int mode = readStoredInt(set, "compositeMode", -1, compositeModeCount, 0);
+    compositeMode = mode >= 0 && mode < compositeModeCount ? mode : 0;
     setNeedsRender(true);
 }
 
@@ -434,9 +434,10 @@ void Layer::compositeOnto(const RenderRequest& renderRequest, const SxImageRgbaB
     region.clipTo(SxRectF::ofImage(top->width, top->height));
     destination->copyRegion(*renderRequest.input, region, PathPoint { region.left, region.top });
 
-    if (compositeMode < 0 || compositeMode >= compositeModeCount)
+    const int mode = compositeMode.load();
+    if (mode < 0 || mode >= compositeModeCount)
         return;
-    blendWithCompositeMode((CompositeMode) compositeMode, *destination, *destination, *top, &region);
+    blendWithCompositeMode((CompositeMode) mode, *destination, *destination, *top, &region);
 }
 
 void Layer::renderRegion(const SxRectF& rect, bool flag)

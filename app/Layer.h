@@ -187,7 +187,8 @@ public:
     std::vector<AddonCallback*> addons; // deleted with the layer
 
     // Common settings.
-    int compositeMode = 0; // CompositeMode, stored as "compositeMode"
+    // CompositeMode, stored as "compositeMode"; the layer panel sets it while a render blends with it.
+    std::atomic<int> compositeMode { 0 };
     float opacity = 1.0f;
     uint8_t stateFlagA = 0, stateFlagB = 0;
     juce::String layerName;

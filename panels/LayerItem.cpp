@@ -581,7 +581,7 @@ void SubLayerItem::mouseUp(const juce::MouseEvent&)
 }
 
 //==============================================================================
-CompositeModeLayerItem::CompositeModeLayerItem(Layer* shown, int* mode) : LayerItem(shown), compositeMode(mode)
+CompositeModeLayerItem::CompositeModeLayerItem(Layer* shown, std::atomic<int>* mode) : LayerItem(shown), compositeMode(mode)
 {
 }
 

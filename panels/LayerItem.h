@@ -188,7 +188,7 @@ class CompositeModeLayerItem : public LayerItem
 public:
     static constexpr int largeRowHeight = 61;
 
-    CompositeModeLayerItem(Layer* layer, int* compositeMode);
+    CompositeModeLayerItem(Layer* layer, std::atomic<int>* compositeMode);
 
     int getRowHeight() const override { return largeRowHeight; }
     void buildRow() override;
@@ -198,7 +198,7 @@ public:
     SxComboBox* getModeComboBox() const noexcept { return modeCombo; }
 
 private:
-    int* compositeMode;
+    std::atomic<int>* compositeMode;
     SxComboBox* modeCombo = nullptr;
 };
 
