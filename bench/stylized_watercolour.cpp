@@ -22,6 +22,7 @@ namespace
     struct OutlineProbe : StylizedWatercolor
     {
         using StylizedWatercolor::renderInkOutline;
+        using StylizedWatercolor::SoftenedTones;
     };
 
     template <typename Style>
@@ -59,7 +60,9 @@ namespace
         for (auto _ : state)
         {
             style->dropCachedImages();
-            benchmark::DoNotOptimize(&style->renderInkOutline(*input, style->settings, requestFor(*input, false).scale));
+            const float scale = requestFor(*input, false).scale;
+            OutlineProbe::SoftenedTones tones(*input, scale);
+            benchmark::DoNotOptimize(&style->renderInkOutline(*input, style->settings, scale, false, tones));
         }
         bench::reportMegapixelsPerSecond(state, *input);
         state.counters["peak MB"] = bench::peakResidentMegabytes();
