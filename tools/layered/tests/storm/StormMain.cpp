@@ -2,8 +2,10 @@
 // app, style and app switches while rows fade and previews render, randomize, undo, redo,
 // presets, sliders, crops, zoom and brush tools.
 //
-//   corvella_storm --seed <n> --seconds <s> [--photo <file>] [--log <file>]
+//   corvella_storm --seed <n> --seconds <s> [--photo <file>] [--log <file>] [--fading-app <title>]...
 //
+// --fading-app names an app whose page fades rows (repeat it for more): the storm visits it from
+// the start, every other app visit, instead of finding it by chance.
 // It starts an X server of its own and runs in a fresh home folder, so runs side by side do not
 // meet. The seed is printed first, so that a run a sanitizer stops can be replayed with it (the
 // choices follow the seed; thread timing does not), and the number of steps at the end. The
@@ -46,6 +48,7 @@ namespace
         juce::File photo { "/usr/share/backgrounds/mate/nature/LadyBird.jpg" };
         // Where the exerciser's steps go; by default a file in the run's own home, which goes with it.
         juce::File log;
+        juce::StringArray fadingApps;
     };
 
     Options options;
@@ -127,7 +130,7 @@ namespace
             main->setFileDialogs(&dialogs);
             main->setQuestionDialogs(&dialogs);
             main->openImage(workingPhoto(), false);
-            exerciser = std::make_unique<StormExerciser>(options.seed);
+            exerciser = std::make_unique<StormExerciser>(options.seed, options.fadingApps);
             log = std::make_unique<AutoTestLog>(options.log != juce::File() ? options.log
                                                                             : juce::File::getSpecialLocation(juce::File::userHomeDirectory)
                                                                                   .getChildFile("storm.log"));
@@ -179,6 +182,8 @@ namespace
                 options.seconds = juce::jlimit(1, 600, value.getIntValue());
             else if (key == "--photo")
                 options.photo = juce::File(value);
+            else if (key == "--fading-app")
+                options.fadingApps.add(value);
             else if (key == "--log")
                 options.log = juce::File::getCurrentWorkingDirectory().getChildFile(value);
             else
@@ -215,7 +220,7 @@ int main(int argc, char* argv[])
     startedAt = juce::Time::getMillisecondCounter();
     if (! parse(argc, argv))
     {
-        std::cerr << "usage: corvella_storm --seed <n> --seconds <s> [--photo <file>] [--log <file>]" << std::endl;
+        std::cerr << "usage: corvella_storm --seed <n> --seconds <s> [--photo <file>] [--log <file>] [--fading-app <title>]..." << std::endl;
         return 2;
     }
     std::cout << "storm: seed " << options.seed << ", " << options.seconds << " s, replay with --seed " << options.seed
