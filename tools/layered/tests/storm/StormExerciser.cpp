@@ -210,33 +210,30 @@ void StormExerciser::step()
 
 void StormExerciser::waitForRow(juce::uint32 waitedMs)
 {
-    // A render is over in a moment; a row off for longer waits on something else (a pop-up
-    // left open), which the user's next steps may end.
-    if (waitedMs <= (juce::uint32) renderWaitMs)
-        return;
-    if (! dismissPopUp())
-        tick();
+    // A render is over in a moment; a row off for longer may wait on a pop-up left open, which
+    // the user closes. Other steps meanwhile would start more renders and keep the row off.
+    if (waitedMs > (juce::uint32) renderWaitMs)
+        dismissPopUp();
 }
 
-bool StormExerciser::dismissPopUp()
+void StormExerciser::dismissPopUp()
 {
     auto* main = getGenericAppComponent();
     auto* modal = juce::Component::getCurrentlyModalComponent();
     auto* top = main != nullptr ? main->getTopLevelComponent() : nullptr;
     auto* peer = top != nullptr ? top->getPeer() : nullptr;
     const auto now = juce::Time::getMillisecondCounter();
-    if (modal == nullptr || peer == nullptr || main->isPreviewThreadRunning() || modal->getTopLevelComponent() != top)
-        return false;
-    // The pop-up closes and slides out for a moment.
-    if (now < lastDismissAt + (juce::uint32) dismissEveryMs)
-        return true;
+    // A pop-up closes and slides out for a moment.
+    if (modal == nullptr || peer == nullptr || main->isPreviewThreadRunning() || modal->getTopLevelComponent() != top
+        || now < lastDismissAt + (juce::uint32) dismissEveryMs)
+        return;
     lastDismissAt = now;
     // Its close button, as the user closes it; else a press outside it, at one of a few points
     // in turn (a press on the picture may go to the picture while a wizard is up).
     if (auto* close = dynamic_cast<juce::Button*>(findDescendantByName(*modal, "closeButton")); close != nullptr && clickThroughPeer(*close))
     {
         logStep("Closed the pop-up " + modal->getName());
-        return true;
+        return;
     }
     const auto area = top->getLocalArea(modal, modal->getLocalBounds());
     const auto window = top->getLocalBounds();
@@ -249,9 +246,8 @@ bool StormExerciser::dismissPopUp()
             dismissals += i + 1;
             logStep("Pressed outside the pop-up " + modal->getName());
             sendClick(*peer, at);
-            return true;
+            return;
         }
-    return false;
 }
 
 int StormExerciser::appToVisit(int apps)

@@ -57,9 +57,9 @@ private:
     bool clickThroughPeer(juce::Component& target);
     // Move, press and release at that point of the peer's window.
     static void sendClick(juce::ComponentPeer& peer, juce::Point<int> at);
-    // A pop-up that holds the controls off (no preview renders) closed by a press outside it;
-    // false with none.
-    bool dismissPopUp();
+    // A pop-up that holds the controls off (no preview renders) closed with its close button or
+    // a press outside it.
+    void dismissPopUp();
     static constexpr int dismissEveryMs = 600;
     juce::uint32 lastDismissAt = 0;
     int dismissals = 0;
@@ -87,8 +87,7 @@ private:
     // The tab of the app at that index in the app row, or the app itself without a row; later,
     // with nothing changed, while the row is off (a preview renders) or scrolls to the tab.
     AppVisit showApp(int index);
-    // While a switch waits for its row to come on: after renderWaitMs the exerciser's steps
-    // go on meanwhile.
+    // While a switch waits for its row to come on: after renderWaitMs a pop-up is closed.
     void waitForRow(juce::uint32 waitedMs);
     static constexpr int renderWaitMs = 1500;
     // The app the visit in turn goes to.
@@ -106,7 +105,8 @@ private:
     // When a mode change on an idle page was asked for; 0 for none.
     juce::uint32 modeChangeSince = 0;
     int nextApp = -1;
-    int appDueAtAction = actionsPerApp;
+    // The first visit comes at once: the program starts in the same app every time.
+    int appDueAtAction = 0;
     juce::uint32 appDueSince = 0, appRetryAt = 0;
     int appVisits = 0;
     // The app of the visit in turn until it shows.
