@@ -160,9 +160,10 @@ void StormExerciser::step()
     if (apps > 0 && visiting.isNotEmpty())
     {
         // The app tab's choice takes effect once the row has slid to it and the page is built:
-        // its actions count from when it shows.
+        // its actions count from when it shows, or from when another switch made since lands.
         auto* shown = main->getCurrentCategory();
-        if ((shown == nullptr || shown->title != visiting) && now < appDueSince + (juce::uint32) longestWaitMs)
+        const auto title = shown != nullptr ? shown->title : juce::String();
+        if (title != visiting && title == visitFrom && now < appDueSince + (juce::uint32) longestWaitMs)
         {
             tick();
             return;
@@ -196,6 +197,7 @@ void StormExerciser::step()
         {
             noteSwitch();
             visiting = title;
+            visitFrom = main->getCurrentCategory() != nullptr ? main->getCurrentCategory()->title : juce::String();
         }
         else
         {

@@ -109,8 +109,8 @@ private:
     int appDueAtAction = 0;
     juce::uint32 appDueSince = 0, appRetryAt = 0;
     int appVisits = 0;
-    // The app of the visit in turn until it shows.
-    juce::String visiting;
+    // The app of the visit in turn until it shows, and the app shown when its tab was clicked.
+    juce::String visiting, visitFrom;
     int modeLookedAt = -1;
     bool onModePage = false;
     int switchesMade = 0, switchesDuringAFade = 0;
