@@ -7,6 +7,8 @@
 #include "widgets/SxComponentTree.h"
 #include "widgets/SxLayoutController.h"
 
+#include <algorithm>
+
 namespace
 {
     constexpr int longestSwitchDelayMs = 250;
@@ -39,7 +41,8 @@ namespace
     }
 }
 
-StormExerciser::StormExerciser(juce::int64 seed) : random(mixedSeed(seed))
+StormExerciser::StormExerciser(juce::int64 seed, const juce::StringArray& fadingApps)
+    : random(mixedSeed(seed)), appsWithFades(fadingApps)
 {
     generator = &random;
     randomMode = true;
@@ -47,9 +50,15 @@ StormExerciser::StormExerciser(juce::int64 seed) : random(mixedSeed(seed))
 
 std::vector<std::pair<int, int>> StormExerciser::actionWeights()
 {
+    // On a page that hides rows by its mode the user tries its modes more often: their rows fade.
+    if (modeLookedAt != getActionCount())
+    {
+        modeLookedAt = getActionCount();
+        onModePage = modeRows() != nullptr;
+    }
     auto weights = TestAutomatedAddon::actionWeights();
-    weights.insert(weights.end(), { { styleTab, 8 }, { appTab, 4 }, { controlClick, 12 }, { switchDuringFade, 8 },
-                                    { switchDuringRender, 4 } });
+    weights.insert(weights.end(), { { styleTab, 8 }, { appTab, 4 }, { controlClick, 12 },
+                                    { switchDuringFade, onModePage ? 40 : 8 }, { switchDuringRender, 4 } });
     return weights;
 }
 
@@ -73,16 +82,21 @@ void StormExerciser::performAction(int kind)
     {
         case styleTab:
         case appTab:
-        {
-            const bool fading = pageAnimates();
+            watchFadingRows();
             if (clickRandomTab(kind == appTab))
-                noteSwitch(fading);
+                noteSwitch();
             break;
-        }
         case controlClick: clickRandomControl(false); break;
         case switchDuringFade:
-            if (clickRandomControl(true))
-                scheduleSwitch(pageAnimates());
+            // On a page whose mode hides rows the user waits for the page to be idle, changes
+            // the mode and switches while its rows fade, as soon as the tabs take clicks.
+            if (onModePage)
+            {
+                modeChangeSince = juce::Time::getMillisecondCounter();
+                logStep("A mode change follows once the page is idle");
+            }
+            else if (clickRandomControl(true))
+                scheduleSwitch(rowsFade());
             break;
         case switchDuringRender:
             if (auto* main = getGenericAppComponent())
@@ -107,52 +121,159 @@ juce::String StormExerciser::describeKinds()
 
 void StormExerciser::step()
 {
+    watchFadingRows();
     const auto now = juce::Time::getMillisecondCounter();
     if (switchPending)
     {
-        if (now < switchDue || (! tabsOn(switchToApp) && now < switchDue + (juce::uint32) longestWaitMs))
+        if (now < switchDue)
             return;
+        if (! tabsOn(switchToApp) && now < switchDue + (juce::uint32) longestWaitMs)
+        {
+            waitForRow(now - switchDue);
+            return;
+        }
         switchPending = false;
         ++kindsRun[switchDuringFade];
-        const bool fading = pageAnimates();
+        watchFadingRows();
         if (clickRandomTab(switchToApp))
-            noteSwitch(fading);
+            noteSwitch();
         noteShownApp();
         return;
     }
     auto* main = getGenericAppComponent();
+    if (modeChangeSince != 0)
+    {
+        const bool idle = main != nullptr && ! main->isPreviewThreadRunning() && main->controlsEnabled;
+        if (! idle && now < modeChangeSince + (juce::uint32) longestWaitMs)
+        {
+            waitForRow(now - modeChangeSince);
+            return;
+        }
+        modeChangeSince = 0;
+        if (clickRandomControl(true))
+            scheduleSwitch(rowsFade());
+        return;
+    }
     const int apps = main != nullptr ? (int) main->getCategories().size() : 0;
     if (apps > 0 && nextApp < 0)
         nextApp = random.nextInt(apps);
+    if (apps > 0 && visiting.isNotEmpty())
+    {
+        // The app tab's choice takes effect once the row has slid to it and the page is built:
+        // its actions count from when it shows, or from when another switch made since lands.
+        auto* shown = main->getCurrentCategory();
+        const auto title = shown != nullptr ? shown->title : juce::String();
+        if (title != visiting && title == visitFrom && now < appDueSince + (juce::uint32) longestWaitMs)
+        {
+            tick();
+            return;
+        }
+        visiting.clear();
+        appDueAtAction = getActionCount() + actionsPerApp;
+        appDueSince = 0;
+    }
     if (apps > 0 && getActionCount() >= appDueAtAction)
     {
         if (appDueSince == 0)
             appDueSince = now;
-        // The app row is off while a preview renders: the user waits for it.
-        if (! tabsOn(true) && now < appDueSince + (juce::uint32) longestWaitMs)
+        if (now < appRetryAt)
             return;
-        const bool fading = pageAnimates();
-        if (showApp(nextApp))
-            noteSwitch(fading);
-        else
-            logStep("App Tab Skipped (" + main->getCategories()[(size_t) nextApp].title + " never came on)");
+        const int index = appToVisit(apps);
+        const auto title = main->getCategories()[(size_t) index].title;
+        watchFadingRows();
+        const auto visit = showApp(index);
+        // The app row is off while a preview renders, or scrolls to the tab: the user waits.
+        if (visit == AppVisit::later && now < appDueSince + (juce::uint32) longestWaitMs)
+        {
+            waitForRow(now - appDueSince);
+            return;
+        }
         ++kindsRun[appTab];
-        nextApp = (nextApp + 1) % apps;
-        appDueAtAction = getActionCount() + actionsPerApp;
-        appDueSince = 0;
+        if (index == nextApp)
+            nextApp = (nextApp + 1) % apps;
+        ++appVisits;
+        appDueSince = now;
+        if (visit == AppVisit::done)
+        {
+            noteSwitch();
+            visiting = title;
+            visitFrom = main->getCurrentCategory() != nullptr ? main->getCurrentCategory()->title : juce::String();
+        }
+        else
+        {
+            logStep("App Tab Skipped (" + title + " never came on)");
+            appDueAtAction = getActionCount() + actionsPerApp;
+        }
         noteShownApp();
         return;
     }
     tick();
 }
 
-void StormExerciser::scheduleSwitch(bool rowsFade)
+void StormExerciser::waitForRow(juce::uint32 waitedMs)
+{
+    // A render is over in a moment; a row off for longer may wait on a pop-up left open, which
+    // the user closes. Other steps meanwhile would start more renders and keep the row off.
+    if (waitedMs > (juce::uint32) renderWaitMs)
+        dismissPopUp();
+}
+
+void StormExerciser::dismissPopUp()
+{
+    auto* main = getGenericAppComponent();
+    auto* modal = juce::Component::getCurrentlyModalComponent();
+    auto* top = main != nullptr ? main->getTopLevelComponent() : nullptr;
+    auto* peer = top != nullptr ? top->getPeer() : nullptr;
+    const auto now = juce::Time::getMillisecondCounter();
+    // A pop-up closes and slides out for a moment.
+    if (modal == nullptr || peer == nullptr || main->isPreviewThreadRunning() || modal->getTopLevelComponent() != top
+        || now < lastDismissAt + (juce::uint32) dismissEveryMs)
+        return;
+    lastDismissAt = now;
+    // Its close button, as the user closes it; else a press outside it, at one of a few points
+    // in turn (a press on the picture may go to the picture while a wizard is up).
+    if (auto* close = dynamic_cast<juce::Button*>(findDescendantByName(*modal, "closeButton")); close != nullptr && clickThroughPeer(*close))
+    {
+        logStep("Closed the pop-up " + modal->getName());
+        return;
+    }
+    const auto area = top->getLocalArea(modal, modal->getLocalBounds());
+    const auto window = top->getLocalBounds();
+    const juce::Point<int> points[] = { window.getCentre(), window.getBottomLeft() + juce::Point<int>(20, -20),
+                                        window.getBottomRight() + juce::Point<int>(-20, -20),
+                                        window.getTopRight() + juce::Point<int>(-20, 60) };
+    for (int i = 0; i < 4; ++i)
+        if (const auto at = points[(dismissals + i) % 4]; ! area.contains(at))
+        {
+            dismissals += i + 1;
+            logStep("Pressed outside the pop-up " + modal->getName());
+            sendClick(*peer, at);
+            return;
+        }
+}
+
+int StormExerciser::appToVisit(int apps)
+{
+    auto* main = getGenericAppComponent();
+    auto* shown = main != nullptr ? main->getCurrentCategory() : nullptr;
+    if (appVisits % 2 == 1 && ! appsWithFades.isEmpty())
+    {
+        const auto& title = appsWithFades[randomIndex(appsWithFades.size())];
+        if (shown == nullptr || shown->title != title)
+            for (int i = 0; i < apps; ++i)
+                if (main->getCategories()[(size_t) i].title == title)
+                    return i;
+    }
+    return nextApp;
+}
+
+void StormExerciser::scheduleSwitch(bool fading)
 {
     switchPending = true;
     switchToApp = random.nextFloat() < 0.25f;
     // Rows that fade now do so for about a third of a second, most of it while the preview
     // renders with the tabs off: the click comes as soon as they are on again.
-    const int delay = rowsFade ? random.nextInt(shortestFadeMs / 4) : random.nextInt(longestSwitchDelayMs + 1);
+    const int delay = fading ? random.nextInt(shortestFadeMs / 4) : random.nextInt(longestSwitchDelayMs + 1);
     switchDue = juce::Time::getMillisecondCounter() + (juce::uint32) delay;
 }
 
@@ -168,21 +289,74 @@ bool StormExerciser::tabsOn(bool apps)
     return true;
 }
 
-bool StormExerciser::pageAnimates()
+std::vector<SxLayoutController*> StormExerciser::pageRows()
 {
-    auto* main = getGenericAppComponent();
-    if (main == nullptr)
-        return false;
-    for (auto* c : collectDescendants(*main))
-        if (auto* rows = dynamic_cast<SxLayoutController*>(c); rows != nullptr && rows->getAnimator().isAnimating())
+    std::vector<SxLayoutController*> rows;
+    if (auto* controls = effectPage())
+        for (auto* c : collectDescendants(*controls))
+            if (auto* stack = dynamic_cast<SxLayoutController*>(c))
+                rows.push_back(stack);
+    return rows;
+}
+
+SxLayoutController* StormExerciser::modeRows()
+{
+    for (auto* stack : pageRows())
+        for (auto* row : stack->getControls())
+            if (! isShownControl(*row))
+                return stack;
+    return nullptr;
+}
+
+bool StormExerciser::rowsFade()
+{
+    for (auto* stack : pageRows())
+        if (stack->getAnimator().isAnimating() || stack->isTimerRunning(SxLayoutController::slideInTimer)
+            || stack->isTimerRunning(SxLayoutController::fadeInTimer) || stack->isTimerRunning(SxLayoutController::slideOutTimer))
             return true;
     return false;
 }
 
-void StormExerciser::noteSwitch(bool wasFading)
+void StormExerciser::watchFadingRows()
+{
+    checkWatchedRows();
+    for (auto* stack : pageRows())
+        if (stack->getAnimator().isAnimating()
+            && std::none_of(watchedRows.begin(), watchedRows.end(), [stack](const Rows& r) { return r == stack; }))
+        {
+            watchedRows.emplace_back(stack);
+            if (auto* category = getGenericAppComponent()->getCurrentCategory())
+                appsWithFades.addIfNotAlreadyThere(category->title);
+        }
+}
+
+void StormExerciser::checkWatchedRows()
+{
+    // A stack still here that has stopped is dropped; one gone was fading when last looked at
+    // (a step ago at most, or just before the switch that deleted it). A tab's choice may take
+    // effect a moment after the click (its row slides to it first): the stacks are watched
+    // every step.
+    bool gone = false;
+    std::vector<Rows> still;
+    for (auto& stack : watchedRows)
+    {
+        if (stack == nullptr)
+            gone = true;
+        else if (stack->getAnimator().isAnimating())
+            still.push_back(stack);
+    }
+    watchedRows = std::move(still);
+    if (gone)
+    {
+        ++switchesDuringAFade;
+        logStep("A switch tore down rows that still faded");
+    }
+}
+
+void StormExerciser::noteSwitch()
 {
     ++switchesMade;
-    switchesDuringAFade += wasFading ? 1 : 0;
+    checkWatchedRows();
     // Now and then the user changes their mind while the new page still slides in.
     if (! switchPending && random.nextFloat() < 0.3f)
         scheduleSwitch(true);
@@ -200,31 +374,62 @@ bool StormExerciser::clickThroughPeer(juce::Component& target)
     if (hit == nullptr || ! isInside(*hit, &target))
         return false;
 
-    const auto send = [&](juce::ModifierKeys mods) {
-        juce::ModifierKeys::currentModifiers = mods;
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, centre.toFloat(), mods,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               juce::Time::currentTimeMillis());
-    };
-    juce::Component::SafePointer<juce::Component> alive(&target);
-    send({});
-    send(juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
-    send({});
+    sendClick(*peer, centre);
     return true;
+}
+
+void StormExerciser::sendClick(juce::ComponentPeer& peer, juce::Point<int> at)
+{
+    for (const auto mods : { juce::ModifierKeys(), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+    {
+        juce::ModifierKeys::currentModifiers = mods;
+        peer.handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), mods,
+                              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                              juce::Time::currentTimeMillis());
+    }
 }
 
 PresetManager* StormExerciser::presetBar()
 {
-    auto* main = getGenericAppComponent();
-    if (main == nullptr)
-        return nullptr;
-    for (auto* c : collectDescendants(*main))
-        if (auto* bar = dynamic_cast<PresetManager*>(c))
-            return bar;
-    return nullptr;
+    // Found once: a walk of the whole window each step costs the checked build a good share
+    // of its time.
+    if (shownBar == nullptr || ! shownBar->isShowing())
+        if (auto* main = getGenericAppComponent())
+            for (auto* c : collectDescendants(*main))
+                if (auto* found = dynamic_cast<PresetManager*>(c))
+                {
+                    shownBar = found;
+                    break;
+                }
+    return shownBar.getComponent();
 }
 
-bool StormExerciser::showApp(int index)
+juce::Component* StormExerciser::effectPage()
+{
+    if (shownPage == nullptr)
+        if (auto* main = getGenericAppComponent())
+            shownPage = effectControls(*main);
+    return shownPage.getComponent();
+}
+
+StormExerciser::TabClick StormExerciser::clickTab(juce::Button& tab, bool apps, const juce::String& what)
+{
+    if (clickThroughPeer(tab))
+        return TabClick::clicked;
+    auto* row = presetBar();
+    auto* scroller = row == nullptr ? nullptr : apps ? static_cast<juce::Component*>(row->appScroller) : row->presetScroller;
+    if (! tab.isEnabled() || scroller == nullptr || ! scroller->isShowing())
+        return TabClick::unreachable;
+    const bool toTheLeft = scroller->getLocalPoint(&tab, tab.getLocalBounds().getCentre()).x < scroller->getWidth() / 2;
+    juce::Button* arrow = apps ? (toTheLeft ? static_cast<juce::Button*>(row->appLeftArrow) : row->appRightArrow)
+                               : (toTheLeft ? static_cast<juce::Button*>(row->leftArrowButton) : row->rightArrowButton);
+    if (arrow == nullptr || ! clickThroughPeer(*arrow))
+        return TabClick::unreachable;
+    logStep(what + " out of view: the row's " + (toTheLeft ? "left" : "right") + " arrow");
+    return TabClick::scrolled;
+}
+
+StormExerciser::AppVisit StormExerciser::showApp(int index)
 {
     auto* main = getGenericAppComponent();
     auto* bar = presetBar();
@@ -237,20 +442,21 @@ bool StormExerciser::showApp(int index)
         {
             auto* button = tabs->segmentButtons[tab];
             if (! button->isEnabled())
-                return false;
-            if (clickThroughPeer(*button))
-                logStep("App Tab " + title + " (in turn)");
-            else
+                return AppVisit::later;
+            switch (clickTab(*button, true, "App Tab " + title))
             {
-                logStep("App Tab " + title + " (in turn, scrolled out of view, chosen directly)");
-                button->triggerClick();
+                case TabClick::clicked: logStep("App Tab " + title + " (in turn)"); return AppVisit::done;
+                case TabClick::scrolled:
+                    // The row slides for a moment before the tab can be hit.
+                    appRetryAt = juce::Time::getMillisecondCounter() + 400;
+                    return AppVisit::later;
+                case TabClick::unreachable: return AppVisit::skipped;
             }
-            return true;
         }
     }
     logStep("App " + title + " (in turn, no app row)");
     main->categorySelected(index, 0, true);
-    return true;
+    return AppVisit::done;
 }
 
 bool StormExerciser::clickRandomTab(bool apps)
@@ -275,27 +481,19 @@ bool StormExerciser::clickRandomTab(bool apps)
     const int index = randomIndex(tabs->segmentButtons.size());
     auto* tab = tabs->segmentButtons[index];
     const auto title = index < tabs->segmentTitles.size() ? tabs->segmentTitles[index] : juce::String(index);
-    if (clickThroughPeer(*tab))
+    switch (clickTab(*tab, apps, what + " " + title))
     {
-        logStep(what + " " + title);
-        return true;
+        case TabClick::clicked: logStep(what + " " + title); return true;
+        case TabClick::scrolled: return false;
+        case TabClick::unreachable: break;
     }
-    // A tab scrolled out of its row: the user would scroll to it; the storm chooses it as the
-    // row's own click does, so that every app is reached.
-    if (tab->isEnabled())
-    {
-        logStep(what + " " + title + " (scrolled out of view, chosen directly)");
-        tab->triggerClick();
-        return true;
-    }
-    logStep(what + " Skipped (" + title + " disabled)");
+    logStep(what + " Skipped (" + title + (tab->isEnabled() ? " out of reach)" : " disabled)"));
     return false;
 }
 
 bool StormExerciser::clickRandomControl(bool preferSegments)
 {
-    auto* main = getGenericAppComponent();
-    auto* page = main != nullptr ? effectControls(*main) : nullptr;
+    auto* page = effectPage();
     if (page == nullptr)
     {
         logStep("Control Skipped (no effect page)");
@@ -310,11 +508,15 @@ bool StormExerciser::clickRandomControl(bool preferSegments)
         logStep("Control Skipped (no buttons)");
         return false;
     }
-    // A segment not chosen yet changes the page's mode: that is what shows and hides rows.
-    std::vector<juce::Button*> segments;
+    // A segment not chosen yet changes the page's mode: that is what shows and hides rows, those
+    // of the stack that hides some now above all.
+    std::vector<juce::Button*> segments, modeSegments;
+    auto* mode = preferSegments ? modeRows() : nullptr;
     for (auto* button : buttons)
         if (auto* segment = dynamic_cast<SxSegmentButton*>(button); segment != nullptr && ! segment->selected)
-            segments.push_back(segment);
+            (mode != nullptr && isInside(*segment, mode) ? modeSegments : segments).push_back(segment);
+    if (! modeSegments.empty())
+        segments = std::move(modeSegments);
     if (preferSegments && ! segments.empty())
         buttons = std::move(segments);
     auto* button = buttons[(size_t) randomIndex((int) buttons.size())];

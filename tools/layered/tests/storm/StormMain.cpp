@@ -2,8 +2,10 @@
 // app, style and app switches while rows fade and previews render, randomize, undo, redo,
 // presets, sliders, crops, zoom and brush tools.
 //
-//   corvella_storm --seed <n> --seconds <s> [--photo <file>] [--log <file>]
+//   corvella_storm --seed <n> --seconds <s> [--photo <file>] [--photo-width <px>] [--work-side <px>] [--log <file>] [--fading-app <title>]...
 //
+// --fading-app names an app whose page fades rows (repeat it for more): the storm visits it from
+// the start, every other app visit, instead of finding it by chance.
 // It starts an X server of its own and runs in a fresh home folder, so runs side by side do not
 // meet. The seed is printed first, so that a run a sanitizer stops can be replayed with it (the
 // choices follow the seed; thread timing does not), and the number of steps at the end. The
@@ -15,6 +17,7 @@
 #include "app/SxFileDialogs.h"
 #include "app/SxQuestionDialogs.h"
 #include "app/Unihost.h"
+#include "app/UnihostComponent.h"
 #include "effects/EffectClasses.h"
 #include "gpu/GPUFlowFieldPasses.h"
 #include "panels/LayerController.h"
@@ -35,9 +38,6 @@ namespace
     constexpr int tickMs = 15;
     constexpr int settleMs = 800;
     constexpr int serverStartTimeoutMs = 20000;
-    // The photograph is opened at this width at most: the sanitizer build renders a full-size
-    // picture for seconds, and the storm is after the program's states, not its pixels.
-    constexpr int largestPhotoWidth = 1024;
 
     struct Options
     {
@@ -46,6 +46,13 @@ namespace
         juce::File photo { "/usr/share/backgrounds/mate/nature/LadyBird.jpg" };
         // Where the exerciser's steps go; by default a file in the run's own home, which goes with it.
         juce::File log;
+        juce::StringArray fadingApps;
+        // The photograph is opened at this width at most, to open quickly.
+        int photoWidth = 1024;
+        // The long side of the picture the program edits and renders (0: the program's own,
+        // which a smaller photograph is scaled up to): the checked build renders the program's
+        // for seconds, and the storm is after the program's states, not its pixels.
+        int workSide = 0;
     };
 
     Options options;
@@ -87,10 +94,28 @@ namespace
         }
     };
 
+    // The program's main component, editing a picture of the work side when one is given.
+    struct StormComponent : UnihostComponent
+    {
+        SxRectF getWorkSize() override
+        {
+            if (options.workSide <= 0)
+                return UnihostComponent::getWorkSize();
+            return { 0.0f, 0.0f, (float) options.workSide, (float) options.workSide };
+        }
+    };
+
     class StormApplication : public Unihost, private juce::Timer
     {
     public:
         bool moreThanOneInstanceAllowed() override { return true; }
+
+        GenericAppComponent* getMainComponent() override
+        {
+            if (component == nullptr)
+                component = new StormComponent();
+            return component;
+        }
 
         void initialise(const juce::String&) override
         {
@@ -127,7 +152,7 @@ namespace
             main->setFileDialogs(&dialogs);
             main->setQuestionDialogs(&dialogs);
             main->openImage(workingPhoto(), false);
-            exerciser = std::make_unique<StormExerciser>(options.seed);
+            exerciser = std::make_unique<StormExerciser>(options.seed, options.fadingApps);
             log = std::make_unique<AutoTestLog>(options.log != juce::File() ? options.log
                                                                             : juce::File::getSpecialLocation(juce::File::userHomeDirectory)
                                                                                   .getChildFile("storm.log"));
@@ -136,17 +161,18 @@ namespace
             startTimer(tickMs);
         }
 
-        // The photograph, or a copy of it at largestPhotoWidth in the run's home.
+        // The photograph, or a copy of it at the photo width in the run's home.
         static juce::File workingPhoto()
         {
             const auto image = juce::ImageFileFormat::loadFrom(options.photo);
-            if (! image.isValid() || image.getWidth() <= largestPhotoWidth)
+            const int width = options.photoWidth;
+            if (! image.isValid() || image.getWidth() <= width)
                 return options.photo;
             const auto copy = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("storm-photo.png");
-            const int height = juce::jmax(1, image.getHeight() * largestPhotoWidth / image.getWidth());
+            const int height = juce::jmax(1, image.getHeight() * width / image.getWidth());
             juce::FileOutputStream out(copy);
             if (! out.openedOk()
-                || ! juce::PNGImageFormat().writeImageToStream(image.rescaled(largestPhotoWidth, height), out))
+                || ! juce::PNGImageFormat().writeImageToStream(image.rescaled(width, height), out))
                 return options.photo;
             return copy;
         }
@@ -166,6 +192,7 @@ namespace
         std::unique_ptr<AutoTestLog> log;
         std::unique_ptr<StormExerciser> exerciser;
         juce::uint32 deadline = 0;
+        StormComponent* component = nullptr;   // owned by the main window
     };
 
     bool parse(int argc, char* argv[])
@@ -179,6 +206,12 @@ namespace
                 options.seconds = juce::jlimit(1, 600, value.getIntValue());
             else if (key == "--photo")
                 options.photo = juce::File(value);
+            else if (key == "--photo-width")
+                options.photoWidth = juce::jlimit(64, 8192, value.getIntValue());
+            else if (key == "--work-side")
+                options.workSide = juce::jlimit(0, 8192, value.getIntValue());
+            else if (key == "--fading-app")
+                options.fadingApps.add(value);
             else if (key == "--log")
                 options.log = juce::File::getCurrentWorkingDirectory().getChildFile(value);
             else
@@ -215,7 +248,7 @@ int main(int argc, char* argv[])
     startedAt = juce::Time::getMillisecondCounter();
     if (! parse(argc, argv))
     {
-        std::cerr << "usage: corvella_storm --seed <n> --seconds <s> [--photo <file>] [--log <file>]" << std::endl;
+        std::cerr << "usage: corvella_storm --seed <n> --seconds <s> [--photo <file>] [--photo-width <px>] [--work-side <px>] [--log <file>] [--fading-app <title>]..." << std::endl;
         return 2;
     }
     std::cout << "storm: seed " << options.seed << ", " << options.seconds << " s, replay with --seed " << options.seed
