@@ -33,8 +33,12 @@ SxLabelColorPicker::SxLabelColorPicker(const juce::String& name, const juce::Str
 
     auto* label = addCaption(*this, "SxLabelColorPickerLabel", caption);
     label->setJustificationType(juce::Justification::centredRight);
+    // In a half-width row the caption's space left of the picker is narrower than the label:
+    // the label starts at the row's edge there and squeezes a long caption, which the row
+    // would otherwise cut at its start.
+    label->setMinimumHorizontalScale(0.7f);
     setBoundsExpression(*label, large ? "parent.width - 50 - 10 - 150, (parent.height / 2) - 5, left + 150, top + 23"
-                                      : "parent.width - (23  - 1) - 5 - 190, 0, left + 190, top + 23");
+                                      : "max(0, parent.width - (23  - 1) - 5 - 190), 0, parent.width - (23  - 1) - 5, top + 23");
 
     addAndMakeVisible(picker);
     setBoundsExpression(*picker, large ? "parent.width - 50 - 1, 10, left + 50, top + 50"
