@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
 
 namespace
 {
@@ -130,37 +132,50 @@ namespace
         return faults;
     }
 
-    class StylePagesInWindow : public ::testing::TestWithParam<int>
+    // An app and a screen size: each app's pages at one size a test, so that none runs long
+    // under the address checker.
+    struct PageSize
+    {
+        int width, height;
+    };
+
+    class StylePagesInWindow : public ::testing::TestWithParam<std::tuple<int, PageSize>>
     {
     };
+
+    std::string nameOf(const ::testing::TestParamInfo<std::tuple<int, PageSize>>& row)
+    {
+        return "App" + std::to_string(std::get<0>(row.param)) + "At" + std::to_string(std::get<1>(row.param).width);
+    }
 }
 
-TEST_P(StylePagesInWindow, NoTextOverlapsAnotherOrIsCutAtEitherScreenSize)
+TEST_P(StylePagesInWindow, NoTextOverlapsAnotherOrIsCut)
 {
     if (! windowtest::photograph().existsAsFile())
         GTEST_SKIP() << windowtest::noPhotograph;
+    const auto [appIndex, size] = GetParam();
     windowtest::RunningProgram program;
     ASSERT_TRUE(program.openPhotograph(windowtest::photograph()));
     const auto categories = program.main().getCategories();
     ASSERT_EQ((int) categories.size(), appCount);
-    const auto& app = categories[(size_t) GetParam()];
+    const auto& app = categories[(size_t) appIndex];
 
-    for (const auto size : { juce::Point<int>(1024, 768), juce::Point<int>(1920, 1080) })
+    program.window().setBounds(0, 0, size.width, size.height);
+    windowtest::pump(300);
+    for (auto* style : app.effects)
     {
-        program.window().setBounds(0, 0, size.x, size.y);
-        windowtest::pump(300);
-        for (auto* style : app.effects)
-        {
-            const auto where = app.title + " › " + style->getDisplayName() + " at " + juce::String(size.x);
-            ASSERT_TRUE(program.chooseStyle(app.title, style->getDisplayName())) << where;
-            // Rows that still fade in or out are caught mid-way, not as the user reads them.
-            ASSERT_TRUE(windowtest::waitUntil([&] { return ! rowsAnimate(program.window()); }, 5000)) << where;
-            windowtest::pump(200);
-            EXPECT_EQ(textFaults(program.window()).joinIntoString("\n"), "") << where;
-            program.keepScreenshot("style_pages_" + juce::String(size.x),
-                                   (app.title + " " + style->getDisplayName()).replaceCharacters(" /&", "___"));
-        }
+        const auto where = app.title + " › " + style->getDisplayName() + " at " + juce::String(size.width);
+        ASSERT_TRUE(program.chooseStyle(app.title, style->getDisplayName())) << where;
+        // Rows that still fade in or out are caught mid-way, not as the user reads them.
+        ASSERT_TRUE(windowtest::waitUntil([&] { return ! rowsAnimate(program.window()); }, 5000)) << where;
+        windowtest::pump(200);
+        EXPECT_EQ(textFaults(program.window()).joinIntoString("\n"), "") << where;
+        program.keepScreenshot("style_pages_" + juce::String(size.width),
+                               (app.title + " " + style->getDisplayName()).replaceCharacters(" /&", "___"));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryApp, StylePagesInWindow, ::testing::Range(0, appCount));
+INSTANTIATE_TEST_SUITE_P(EveryApp, StylePagesInWindow,
+                         ::testing::Combine(::testing::Range(0, appCount),
+                                            ::testing::Values(PageSize { 1024, 768 }, PageSize { 1920, 1080 })),
+                         nameOf);
