@@ -36,6 +36,12 @@ namespace
     }
 
     inline size_t pixelCount(int width, int height) noexcept { return (size_t) width * (size_t) height; }
+
+    // Full-size masks are copied on the render road too: in row bands, as the colour images are.
+    void copyAllRows(uint8_t* destination, const uint8_t* source, int width, int height)
+    {
+        sx::copyRowsInBands(destination, (size_t) width, source, (size_t) width, height, (size_t) width, width);
+    }
 }
 
 //==============================================================================
@@ -69,7 +75,7 @@ SxImageAlphaByte::SxImageAlphaByte(const SxImageAlphaByte& other) : SxSmartPtr(o
 {
     allocate(other.width, other.height);
     if (data != nullptr)
-        std::memcpy(data, other.data, pixelCount(width, height));
+        copyAllRows(data, other.data, width, height);
 }
 
 SxImageAlphaByte::~SxImageAlphaByte()
@@ -177,7 +183,7 @@ void SxImageAlphaByte::copyPixelsFrom(const SxImageAlphaByte& src)
 
     if (src.width == width && src.height == height)
     {
-        std::memcpy(data, src.data, pixelCount(width, height));
+        copyAllRows(data, src.data, width, height);
         return;
     }
 

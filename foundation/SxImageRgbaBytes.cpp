@@ -31,6 +31,14 @@ namespace
         return pixels;
     }
 
+    // A full-size picture is tens of megabytes, copied (and its fresh pages faulted in) several
+    // times a render: in row bands, not on one core.
+    void copyAllRows(uint8_t* destination, const uint8_t* source, int width, int height)
+    {
+        const size_t stride = (size_t) width * 4;
+        sx::copyRowsInBands(destination, stride, source, stride, height, stride, width);
+    }
+
     int nonNegative(int size) noexcept
     {
         jassert(size >= 0);
@@ -90,7 +98,7 @@ SxImageRgbaBytes::SxImageRgbaBytes(const SxImageRgbaBytes& other) : SxSmartPtr(o
 {
     allocateZeroed(other.width, other.height);
     if (data != nullptr && other.data != nullptr)
-        std::memcpy(data, other.data, getNumBytes());
+        copyAllRows(data, other.data, width, height);
 }
 
 SxImageRgbaBytes::~SxImageRgbaBytes()
@@ -132,7 +140,7 @@ void SxImageRgbaBytes::adoptDecoded(const void* pixels, int newWidth, int newHei
 {
     allocateZeroed(newWidth, newHeight);
     if (data != nullptr)
-        std::memcpy(data, pixels, getNumBytes());
+        copyAllRows(data, static_cast<const uint8_t*>(pixels), width, height);
 }
 
 //==============================================================================
@@ -270,7 +278,7 @@ void SxImageRgbaBytes::copyPixelsFrom(const SxImageRgbaBytes& other) noexcept
 
     if (width == other.width && height == other.height)
     {
-        std::memcpy(data, other.data, getNumBytes());
+        copyAllRows(data, other.data, width, height);
         return;
     }
 
@@ -315,7 +323,7 @@ void SxImageRgbaBytes::copyRegion(const SxImageRgbaBytes& src, const SxRectF& sr
     if (wholeImage)
     {
         if (&src != this)
-            std::memcpy(data, src.data, getNumBytes());
+            copyAllRows(data, src.data, width, height);
         return;
     }
 
