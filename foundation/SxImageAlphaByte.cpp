@@ -94,7 +94,12 @@ void SxImageAlphaByte::allocate(int newWidth, int newHeight)
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);
     const size_t count = pixelCount(newWidth, newHeight);
-    takeBuffer(count > 0 ? new uint8_t[count]() : nullptr, newWidth, newHeight);
+    takeBuffer(count > 0 ? new uint8_t[count] : nullptr, newWidth, newHeight);
+    // Zeroed in row bands: a full-size mask's fresh pages are faulted in on every core.
+    if (data != nullptr)
+        sx::forEachRowBandOf(height, width, [this](int first, int end) {
+            std::memset(getLinePointer(first), 0, pixelCount(width, end - first));
+        });
 }
 
 void SxImageAlphaByte::takeBuffer(uint8_t* newData, int newWidth, int newHeight) noexcept
@@ -261,8 +266,10 @@ void SxImageAlphaByte::fillRect(const SxRectF& rect, uint8_t value)
     if (span.isEmpty())
         return;
 
-    for (int y = span.top; y <= span.bottom; ++y)
-        std::memset(getLinePointer(y) + span.left, value, (size_t) span.getWidth());
+    sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int first, int end) {
+        for (int y = span.top + first; y < span.top + end; ++y)
+            std::memset(getLinePointer(y) + span.left, value, (size_t) span.getWidth());
+    });
 }
 
 SxRectF SxImageAlphaByte::getBoundsAbove(int threshold) const

@@ -165,15 +165,23 @@ void SxImageRgbaBytes::setPixel(PackedColor colour, int x, int y) noexcept
 
 void SxImageRgbaBytes::clear() noexcept
 {
-    if (data != nullptr)
-        std::memset(data, 0, getNumBytes());
+    if (data == nullptr)
+        return;
+    sx::forEachRowBandOf(height, width, [this](int first, int end) {
+        std::memset(getLinePointer(first), 0, (size_t) (end - first) * (size_t) getLineStride());
+    });
 }
 
 void SxImageRgbaBytes::fill(PackedColor colour) noexcept
 {
-    const size_t numPixels = (size_t) width * (size_t) height;
-    for (size_t i = 0; i < numPixels; ++i)
-        std::memcpy(data + i * pixelBytes, &colour, pixelBytes);
+    if (data == nullptr)
+        return;
+    sx::forEachRowBandOf(height, width, [this, colour](int first, int end) {
+        uint8_t* pixel = getLinePointer(first);
+        const size_t count = (size_t) (end - first) * (size_t) width;
+        for (size_t i = 0; i < count; ++i, pixel += pixelBytes)
+            std::memcpy(pixel, &colour, pixelBytes);
+    });
 }
 
 void SxImageRgbaBytes::fillRect(SxRectF& rect, PackedColor colour) noexcept
