@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 #include <utility>
 #include "SxAppDataFolder.h"
 #include "SxImageAlphaByte.h"
@@ -21,6 +22,19 @@ namespace
 {
     constexpr size_t pixelBytes = 4;
 
+    // A full-size picture's buffer is fresh memory from the system each time, faulted in page by
+    // page as the first pass writes it: in 2 MB pages that is 512 times fewer faults.
+    void adviseLargePages(uint8_t* pixels, size_t numBytes) noexcept
+    {
+        constexpr size_t largePage = (size_t) 2 << 20;
+        if (numBytes < 4 * largePage)
+            return;
+        const auto first = ((uintptr_t) pixels + largePage - 1) & ~(uintptr_t) (largePage - 1);
+        const auto end = ((uintptr_t) pixels + numBytes) & ~(uintptr_t) (largePage - 1);
+        if (end > first)
+            madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+
     uint8_t* allocatePixels(size_t numBytes)
     {
         if (numBytes == 0)
@@ -28,6 +42,7 @@ namespace
         auto* pixels = static_cast<uint8_t*>(std::calloc(numBytes, 1));
         if (pixels == nullptr)
             throw std::bad_alloc();
+        adviseLargePages(pixels, numBytes);
         return pixels;
     }
 
