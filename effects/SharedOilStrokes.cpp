@@ -48,9 +48,12 @@ SxHeldImage<SxImageAlphaByte> SharedOilStrokes::canvasTexture()
     const std::lock_guard<std::mutex> held(lock);
     if (canvas == nullptr)
     {
-        canvas.reset(loadResourceAlphaImage("Oil_Effect_General", "Canvas"));
-        if (canvas != nullptr)
+        // A copy of the decoded canvas the displacement reads too: the texture is decoded once.
+        if (const SxImageAlphaByte* decoded = getCachedResourceAlphaImage("Oil_Effect_General", "Canvas"))
+        {
+            canvas.reset(decoded->clone());
             canvas->invert(nullptr);
+        }
     }
     if (canvas != nullptr)
         canvas->retain();

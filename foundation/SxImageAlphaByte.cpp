@@ -36,6 +36,12 @@ namespace
     }
 
     inline size_t pixelCount(int width, int height) noexcept { return (size_t) width * (size_t) height; }
+
+    // Full-size masks are copied on the render road too: in row bands, as the colour images are.
+    void copyAllRows(uint8_t* destination, const uint8_t* source, int width, int height)
+    {
+        sx::copyRowsInBands(destination, (size_t) width, source, (size_t) width, height, (size_t) width, width);
+    }
 }
 
 //==============================================================================
@@ -69,7 +75,7 @@ SxImageAlphaByte::SxImageAlphaByte(const SxImageAlphaByte& other) : SxSmartPtr(o
 {
     allocate(other.width, other.height);
     if (data != nullptr)
-        std::memcpy(data, other.data, pixelCount(width, height));
+        copyAllRows(data, other.data, width, height);
 }
 
 SxImageAlphaByte::~SxImageAlphaByte()
@@ -88,7 +94,12 @@ void SxImageAlphaByte::allocate(int newWidth, int newHeight)
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);
     const size_t count = pixelCount(newWidth, newHeight);
-    takeBuffer(count > 0 ? new uint8_t[count]() : nullptr, newWidth, newHeight);
+    takeBuffer(count > 0 ? new uint8_t[count] : nullptr, newWidth, newHeight);
+    // Zeroed in row bands: a full-size mask's fresh pages are faulted in on every core.
+    if (data != nullptr)
+        sx::forEachRowBandOf(height, width, [this](int first, int end) {
+            std::memset(getLinePointer(first), 0, pixelCount(width, end - first));
+        });
 }
 
 void SxImageAlphaByte::takeBuffer(uint8_t* newData, int newWidth, int newHeight) noexcept
@@ -177,7 +188,7 @@ void SxImageAlphaByte::copyPixelsFrom(const SxImageAlphaByte& src)
 
     if (src.width == width && src.height == height)
     {
-        std::memcpy(data, src.data, pixelCount(width, height));
+        copyAllRows(data, src.data, width, height);
         return;
     }
 
@@ -255,8 +266,10 @@ void SxImageAlphaByte::fillRect(const SxRectF& rect, uint8_t value)
     if (span.isEmpty())
         return;
 
-    for (int y = span.top; y <= span.bottom; ++y)
-        std::memset(getLinePointer(y) + span.left, value, (size_t) span.getWidth());
+    sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int first, int end) {
+        for (int y = span.top + first; y < span.top + end; ++y)
+            std::memset(getLinePointer(y) + span.left, value, (size_t) span.getWidth());
+    });
 }
 
 SxRectF SxImageAlphaByte::getBoundsAbove(int threshold) const

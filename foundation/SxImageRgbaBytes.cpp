@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 #include <utility>
 #include "SxAppDataFolder.h"
 #include "SxImageAlphaByte.h"
@@ -21,6 +22,19 @@ namespace
 {
     constexpr size_t pixelBytes = 4;
 
+    // A full-size picture's buffer is fresh memory from the system each time, faulted in page by
+    // page as the first pass writes it: in 2 MB pages that is 512 times fewer faults.
+    void adviseLargePages(uint8_t* pixels, size_t numBytes) noexcept
+    {
+        constexpr size_t largePage = (size_t) 2 << 20;
+        if (numBytes < 4 * largePage)
+            return;
+        const auto first = ((uintptr_t) pixels + largePage - 1) & ~(uintptr_t) (largePage - 1);
+        const auto end = ((uintptr_t) pixels + numBytes) & ~(uintptr_t) (largePage - 1);
+        if (end > first)
+            madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+
     uint8_t* allocatePixels(size_t numBytes)
     {
         if (numBytes == 0)
@@ -28,7 +42,16 @@ namespace
         auto* pixels = static_cast<uint8_t*>(std::calloc(numBytes, 1));
         if (pixels == nullptr)
             throw std::bad_alloc();
+        adviseLargePages(pixels, numBytes);
         return pixels;
+    }
+
+    // A full-size picture is tens of megabytes, copied (and its fresh pages faulted in) several
+    // times a render: in row bands, not on one core.
+    void copyAllRows(uint8_t* destination, const uint8_t* source, int width, int height)
+    {
+        const size_t stride = (size_t) width * 4;
+        sx::copyRowsInBands(destination, stride, source, stride, height, stride, width);
     }
 
     int nonNegative(int size) noexcept
@@ -90,7 +113,7 @@ SxImageRgbaBytes::SxImageRgbaBytes(const SxImageRgbaBytes& other) : SxSmartPtr(o
 {
     allocateZeroed(other.width, other.height);
     if (data != nullptr && other.data != nullptr)
-        std::memcpy(data, other.data, getNumBytes());
+        copyAllRows(data, other.data, width, height);
 }
 
 SxImageRgbaBytes::~SxImageRgbaBytes()
@@ -132,7 +155,7 @@ void SxImageRgbaBytes::adoptDecoded(const void* pixels, int newWidth, int newHei
 {
     allocateZeroed(newWidth, newHeight);
     if (data != nullptr)
-        std::memcpy(data, pixels, getNumBytes());
+        copyAllRows(data, static_cast<const uint8_t*>(pixels), width, height);
 }
 
 //==============================================================================
@@ -157,15 +180,23 @@ void SxImageRgbaBytes::setPixel(PackedColor colour, int x, int y) noexcept
 
 void SxImageRgbaBytes::clear() noexcept
 {
-    if (data != nullptr)
-        std::memset(data, 0, getNumBytes());
+    if (data == nullptr)
+        return;
+    sx::forEachRowBandOf(height, width, [this](int first, int end) {
+        std::memset(getLinePointer(first), 0, (size_t) (end - first) * (size_t) getLineStride());
+    });
 }
 
 void SxImageRgbaBytes::fill(PackedColor colour) noexcept
 {
-    const size_t numPixels = (size_t) width * (size_t) height;
-    for (size_t i = 0; i < numPixels; ++i)
-        std::memcpy(data + i * pixelBytes, &colour, pixelBytes);
+    if (data == nullptr)
+        return;
+    sx::forEachRowBandOf(height, width, [this, colour](int first, int end) {
+        uint8_t* pixel = getLinePointer(first);
+        const size_t count = (size_t) (end - first) * (size_t) width;
+        for (size_t i = 0; i < count; ++i, pixel += pixelBytes)
+            std::memcpy(pixel, &colour, pixelBytes);
+    });
 }
 
 void SxImageRgbaBytes::fillRect(SxRectF& rect, PackedColor colour) noexcept
@@ -270,7 +301,7 @@ void SxImageRgbaBytes::copyPixelsFrom(const SxImageRgbaBytes& other) noexcept
 
     if (width == other.width && height == other.height)
     {
-        std::memcpy(data, other.data, getNumBytes());
+        copyAllRows(data, other.data, width, height);
         return;
     }
 
@@ -315,7 +346,7 @@ void SxImageRgbaBytes::copyRegion(const SxImageRgbaBytes& src, const SxRectF& sr
     if (wholeImage)
     {
         if (&src != this)
-            std::memcpy(data, src.data, getNumBytes());
+            copyAllRows(data, src.data, width, height);
         return;
     }
 

@@ -79,15 +79,11 @@ void SxImageRgbaBytes::drawRectangle(const SxRectF& rect, PackedColor fillColour
     sx::forEachRowBandOf(reach.getHeight(), reach.getWidth(), [&](int first, int end) {
         for (int j = first; j < end; ++j)
         {
+            // The toolkit's own un-premultiplying, without a colour object a pixel.
             uint8_t* out = getLinePointer(reach.getY() + j) + (size_t) reach.getX() * pixelBytes;
-            for (int i = 0; i < reach.getWidth(); ++i, out += pixelBytes)
-            {
-                const auto c = bitmap.getPixelColour(i, j); // un-premultiplied
-                out[0] = c.getAlpha();
-                out[1] = c.getRed();
-                out[2] = c.getGreen();
-                out[3] = c.getBlue();
-            }
+            const uint8_t* in = bitmap.getLinePointer(j);
+            for (int i = 0; i < reach.getWidth(); ++i, out += pixelBytes, in += bitmap.pixelStride)
+                toolkitpixels::unpremultiplyBgra(in, out);
         }
     });
 }

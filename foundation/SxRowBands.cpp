@@ -148,13 +148,26 @@ namespace sx
             return;
         // Rows that follow each other without a gap in both buffers go as one block a band.
         const bool packed = destinationStride == rowBytes && sourceStride == rowBytes;
-        forEachRowBandOf(rows, rowWidth, [&](int first, int end) {
-            if (packed)
-                return (void) std::memcpy(destination + (size_t) first * rowBytes, source + (size_t) first * rowBytes,
-                                          (size_t) (end - first) * rowBytes);
-            for (int y = first; y < end; ++y)
-                std::memcpy(destination + (size_t) y * destinationStride, source + (size_t) y * sourceStride, rowBytes);
-        });
+        const auto copyBands = [&] {
+            forEachRowBandOf(rows, rowWidth, [&](int first, int end) {
+                if (packed)
+                    return (void) std::memcpy(destination + (size_t) first * rowBytes, source + (size_t) first * rowBytes,
+                                              (size_t) (end - first) * rowBytes);
+                for (int y = first; y < end; ++y)
+                    std::memcpy(destination + (size_t) y * destinationStride, source + (size_t) y * sourceStride,
+                                rowBytes);
+            });
+        };
+#if defined(__SANITIZE_THREAD__)
+        copyBands();
+#else
+        // One band is copied where it stands: small images are copied by the thousand.
+        if (rows <= rowBandHeight(rowWidth))
+            return copyBands();
+        // Images are copied under the locks that guard them: a thread waiting for its copy's
+        // bands runs no other work meanwhile, which might want the same lock.
+        tbb::this_task_arena::isolate(copyBands);
+#endif
     }
 
     void runWithThreadLimit(int maxThreads, const std::function<void()>& work)
