@@ -200,7 +200,7 @@ TEST(WatercolorInApp, ThePresetBarsThumbnailsArePaintedAtTheirOwnSize)
     if (! EffectRegistration::hasLayerClass("Watercolor"))
         registerEffectClasses();
     const juce::String previousName = SxAppDataFolder::getApplicationName();
-    SxAppDataFolder::setApplicationName("CorvellaThumbnailTest-" + juce::String(juce::Time::currentTimeMillis()));
+    SxAppDataFolder::setApplicationName("CorvellaThumbnailTest-" + juce::Uuid().toString());
     Watercolor prototype;
     prototype.installBuiltInPresets();
     const juce::Array<juce::File> presets =

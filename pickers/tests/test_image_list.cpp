@@ -412,7 +412,9 @@ namespace
     protected:
         StoredImageList()
         {
-            SxAppDataFolder::setApplicationName("CorvellaPickersTest-" + juce::String(juce::Time::currentTimeMillis()));
+            // A folder of its own: tests run side by side, and two named by the same millisecond
+            // shared one, which the first to end deleted under the other.
+            SxAppDataFolder::setApplicationName("CorvellaPickersTest-" + juce::Uuid().toString());
             for (const auto* key : { "paper", "stone", "canvas" })
             {
                 const auto png = pngOf(juce::Colours::orange);

@@ -35,7 +35,7 @@ namespace maskwizardtest
         void showInfoPage() override { ++infoPagesShown; }
         void openLink(const juce::String& url) override { linksOpened.add(url); }
 
-        const juce::String appName = "CorvellaMaskWizardTest-" + juce::String(juce::Time::currentTimeMillis());
+        const juce::String appName = "CorvellaMaskWizardTest-" + juce::Uuid().toString();
         int infoPagesShown = 0;
         juce::StringArray linksOpened;
     };

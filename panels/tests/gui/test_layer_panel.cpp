@@ -392,7 +392,7 @@ public:
         ++renders;
         UnihostComponent::startRender(force, region);
     }
-    const juce::String appName = "CorvellaLayerPanelTest-" + juce::String(juce::Time::currentTimeMillis());
+    const juce::String appName = "CorvellaLayerPanelTest-" + juce::Uuid().toString();
     int snapshots = 0;
     int renders = 0;
 };

@@ -65,7 +65,7 @@ public:
         UnihostComponent::categorySelected(index, style, announce);
     }
 
-    const juce::String appName = "CorvellaPresetBarTest-" + juce::String(juce::Time::currentTimeMillis());
+    const juce::String appName = "CorvellaPresetBarTest-" + juce::Uuid().toString();
     Apps apps;
     bool docked, previews = false;
     juce::Array<int> chosenStyles, chosenApps;

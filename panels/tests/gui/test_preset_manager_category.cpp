@@ -104,7 +104,7 @@ public:
         UnihostComponent::openProjectWithPrompt(file);
     }
 
-    const juce::String appName = "CorvellaCategoryBrowserTest-" + juce::String(juce::Time::currentTimeMillis());
+    const juce::String appName = "CorvellaCategoryBrowserTest-" + juce::Uuid().toString();
     bool projects, apps, docked, failWrites = false, activityWhenOpened = false, multiLayer = false;
     juce::Array<juce::File> collections;
     int groupChanges = 0, presetDialogs = 0;

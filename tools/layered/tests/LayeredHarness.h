@@ -123,7 +123,7 @@ namespace layeredtest
         }
         LayerController* panel() const { return dynamic_cast<LayerController*>(getLayerPanel()); }
 
-        const juce::String appName = "CorvellaLayeredTest-" + juce::String(juce::Time::currentTimeMillis());
+        const juce::String appName = "CorvellaLayeredTest-" + juce::Uuid().toString();
     };
 
     // Ticks the exerciser as an owner would.

@@ -65,7 +65,7 @@ namespace windowtest
         // The longest side of the work image; a long run of steps may render a smaller one.
         SxRectF getWorkSize() override { return { 0.0f, 0.0f, workEdge, workEdge }; }
         float workEdge = 1424.0f;
-        const juce::String appName = "CorvellaWindowTest-" + juce::String(juce::Time::currentTimeMillis());
+        const juce::String appName = "CorvellaWindowTest-" + juce::Uuid().toString();
     };
 
     // Pointer and keys through the peer of the top-level component, at points in its coordinates.
