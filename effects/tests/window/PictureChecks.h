@@ -3,13 +3,22 @@
 // two renders or two snapshots, and how many pixels of a snapshot have a colour a tool draws.
 #include "foundation/SxImageRgbaBytes.h"
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
 #include <functional>
 
 namespace picturecheck
 {
+    // The part of the component not cut off by any of its parents, in screen pixels.
+    inline juce::Rectangle<int> visiblePart(juce::Component& component)
+    {
+        auto area = component.getScreenBounds();
+        for (auto* parent = component.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+            area = area.getIntersection(parent->getScreenBounds());
+        return area;
+    }
+
     inline int channelGap(juce::Colour a, juce::Colour b)
     {
         return std::abs(a.getRed() - b.getRed()) + std::abs(a.getGreen() - b.getGreen()) + std::abs(a.getBlue() - b.getBlue());

@@ -2,6 +2,7 @@
 // (1024 × 768) and at a full-HD one: no caption, title or button text overlaps another, and none
 // is cut by the control that holds it (what a scroller moves out of view is not cut). Each page
 // is kept as a screenshot, one folder per window size.
+#include "PictureChecks.h"
 #include "app/tests/window/WindowDriver.h"
 
 #include "app/CorvMainWindow.h"
@@ -71,29 +72,12 @@ namespace
         return shown;
     }
 
-    // What of the component is on the screen at all: a text scrolled out of view overlaps nothing.
-    juce::Rectangle<int> visiblePart(juce::Component& c)
-    {
-        auto visible = c.getScreenBounds();
-        for (auto* parent = c.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
-            visible = visible.getIntersection(parent->getScreenBounds());
-        return visible;
-    }
-
     bool seen(juce::Component& c)
     {
         for (auto* p = &c; p != nullptr; p = p->getParentComponent())
             if (p->getAlpha() < 0.05f)
                 return false;
         return c.isShowing() && ! c.getScreenBounds().isEmpty();
-    }
-
-    bool contains(juce::Component& outer, juce::Component& inner)
-    {
-        for (auto* p = &inner; p != nullptr; p = p->getParentComponent())
-            if (p == &outer)
-                return true;
-        return false;
     }
 
     bool rowsAnimate(juce::Component& window)
@@ -122,9 +106,11 @@ namespace
             for (size_t j = i + 1; j < texts.size(); ++j)
             {
                 auto& b = *texts[j];
-                if (contains(a, b) || contains(b, a))
+                if (a.isParentOf(&b) || b.isParentOf(&a))
                     continue;
-                const auto both = inkOf(a).getIntersection(visiblePart(a)).getIntersection(inkOf(b).getIntersection(visiblePart(b)));
+                // A text scrolled out of view overlaps nothing.
+                const auto both = inkOf(a).getIntersection(picturecheck::visiblePart(a))
+                                      .getIntersection(inkOf(b).getIntersection(picturecheck::visiblePart(b)));
                 if (both.getWidth() > 2 && both.getHeight() > 2)
                     faults.add("\"" + drawnText(a) + "\" overlaps \"" + drawnText(b) + "\" at " + both.toString());
             }

@@ -31,18 +31,9 @@ namespace
         windowtest::pump(300);
     }
 
-    // The part of the component not cut off by any of its parents, in screen pixels.
-    juce::Rectangle<int> shownPart(juce::Component& component)
-    {
-        auto area = component.getScreenBounds();
-        for (auto* parent = component.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
-            area = area.getIntersection(parent->getScreenBounds());
-        return area;
-    }
-
     bool wholeShown(juce::Component& component)
     {
-        return component.isShowing() && shownPart(component) == component.getScreenBounds();
+        return component.isShowing() && picturecheck::visiblePart(component) == component.getScreenBounds();
     }
 
     // The bounds of the pixels the component paints itself (its children included), in its parent's
@@ -169,7 +160,7 @@ TEST(WindowPiecesInWindow, EveryAppOfTheAppRowIsReachedByItsArrows)
     ASSERT_EQ(row->segmentButtons.size(), apps);
     std::set<juce::String> seen;
     const auto look = [&] {
-        juce::Rectangle<int> clear = shownPart(*row);
+        juce::Rectangle<int> clear = picturecheck::visiblePart(*row);
         for (auto* arrow : { program.find("appLeftArrowButton"), program.find("appRightArrowButton") })
             if (arrow != nullptr)
                 clear = arrow->getScreenBounds().getX() <= clear.getX() ? clear.withLeft(arrow->getScreenBounds().getRight())
