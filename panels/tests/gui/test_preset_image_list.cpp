@@ -126,8 +126,9 @@ protected:
     }
 
     static juce::ScopedJuceInitialiser_GUI* gui;
+    // A folder of its own: a name free when two tests side by side look is the same for both.
     juce::File root = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                          .getNonexistentChildFile("preset-grid", "");
+                          .getChildFile("preset-grid-" + juce::Uuid().toString());
     juce::File folder;
     std::unique_ptr<TestGrid> grid;
     Recorder recorder;

@@ -37,7 +37,7 @@ namespace
             ::setenv("CORVANE_PROGRAM_FOLDER", root.getChildFile(folder).getFullPathName().toRawUTF8(), 1);
         }
 
-        juce::File root = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("plugin-paths", "");
+        juce::File root = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("plugin-paths-" + juce::Uuid().toString());
     };
 }
 
