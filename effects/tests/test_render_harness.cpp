@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -93,12 +94,13 @@ namespace
     };
 
     int runHarness(const juce::File& in, const juce::File& out, juce::String& errors, const char* style = "Watercolor",
-                   const juce::StringArray& settings = {})
+                   const juce::StringArray& settings = {}, const juce::StringArray& options = {})
     {
         juce::StringArray arguments { CORVELLA_RENDER_STYLE_PATH, "--style", style, "--in", in.getFullPathName(),
                                       "--out", out.getFullPathName() };
         for (const auto& setting : settings)
             arguments.addArray({ "--set", setting });
+        arguments.addArray(options);
         juce::ChildProcess harness;
         if (! harness.start(arguments, juce::ChildProcess::wantStdErr))
             return -1;
@@ -137,6 +139,27 @@ TEST_F(RenderHarness, RendersAndExitsZeroWithTheDisplayEmptyOrUnset)
         EXPECT_EQ(rendered.image->width, 64) << c.name;
         EXPECT_FALSE(rendered.image->isEqualTo(*picture)) << c.name;
     }
+}
+
+// The timing table's whole-process peak comes from this report. What the kernel reports for a
+// child at its end starts from the high-water mark of the process that started it, and the table's
+// process holds every earlier style's previews, so the report must be the child's own.
+TEST_F(RenderHarness, ReportsItsOwnPeakWhenStartedByALargerProcess)
+{
+    constexpr size_t heldBytes = size_t(512) << 20;
+    std::vector<char> held(heldBytes, 1);
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const juce::File in = folder.getFile().getChildFile("in.png"), out = folder.getFile().getChildFile("out.png"),
+                     report = folder.getFile().getChildFile("peak.txt");
+    ASSERT_TRUE(SxImageWriter::saveImageFile(*makePicture(64, 48), in, {}).ok);
+
+    juce::String errors;
+    ASSERT_EQ(runHarness(in, out, errors, "Watercolor", {}, { "--peak-report", report.getFullPathName() }), 0) << errors;
+    const double peakKilobytes = report.loadFileAsString().getDoubleValue();
+    EXPECT_GT(peakKilobytes, 1024.0);
+    EXPECT_LT(peakKilobytes, (double) (heldBytes / 1024) * 0.75) << "the starting process's mark, not the harness's own";
+    EXPECT_EQ(held[heldBytes / 2], 1);
 }
 
 TEST_F(RenderHarness, NeverConnectsToTheDisplay)

@@ -3,9 +3,9 @@
 //   corvella_opencv_peer RECIPE in.jpg out.png
 //
 // RECIPE is one of oil (xphoto's oil painting), stylize (the edge-preserving stylization),
-// pencil (the pencil sketch, grey), detail (detail enhancement) and cartoon (the usual recipe:
+// pencil (the pencil sketch, grey), detail (detail enhancement), cartoon (the usual recipe:
 // a repeated bilateral filter, darkened where an adaptive threshold of the median-blurred grey
-// finds edges). Sizes grow with the picture, as the styles' do (its longer side / 1024).
+// finds edges) and glow (the usual soft glow: a Gaussian blur screened over the photo). Sizes grow with the picture, as the styles' do (its longer side / 1024).
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
@@ -67,6 +67,15 @@ namespace
         return out;
     }
 
+    cv::Mat glow(const cv::Mat& in)
+    {
+        cv::Mat blurred;
+        cv::GaussianBlur(in, blurred, cv::Size(0, 0), 8.0 * scaleOf(in));
+        cv::Mat product;
+        cv::multiply(cv::Scalar::all(255) - in, cv::Scalar::all(255) - blurred, product, 1.0 / 255.0);
+        return cv::Scalar::all(255) - product;
+    }
+
     bool runRecipe(const std::string& recipe, const cv::Mat& in, cv::Mat& out)
     {
         if (recipe == "oil") out = oil(in);
@@ -74,6 +83,7 @@ namespace
         else if (recipe == "pencil") out = pencil(in);
         else if (recipe == "detail") out = detail(in);
         else if (recipe == "cartoon") out = cartoon(in);
+        else if (recipe == "glow") out = glow(in);
         else return false;
         return true;
     }
@@ -83,7 +93,7 @@ int main(int argc, char** argv)
 {
     if (argc != 4)
     {
-        std::fprintf(stderr, "usage: corvella_opencv_peer oil|stylize|pencil|detail|cartoon IN OUT\n");
+        std::fprintf(stderr, "usage: corvella_opencv_peer oil|stylize|pencil|detail|cartoon|glow IN OUT\n");
         return 2;
     }
     const cv::Mat in = cv::imread(argv[2], cv::IMREAD_COLOR);

@@ -68,7 +68,7 @@ namespace
 
     struct Options
     {
-        juce::String style, preset, in, out, pack;
+        juce::String style, preset, in, out, pack, peakReport;
         juce::StringPairArray settings;
         bool fullSize = false, timing = false, listPresets = false, listStyles = false;
         int64_t seed = 1;
@@ -78,7 +78,7 @@ namespace
     {
         std::fprintf(stderr, "corvella_render_style: %s\n"
                              "usage: corvella_render_style --style CLASS [--preset FILE] [--set KEY=VALUE ...]\n"
-                             "       --in IMAGE --out IMAGE [--full] [--seed N] [--pack FILE]\n"
+                             "       --in IMAGE --out IMAGE [--full] [--seed N] [--pack FILE] [--peak-report FILE]\n"
                              "       corvella_render_style --time [--style CLASS] [--in PHOTO] [--seed N] [--pack FILE]\n"
                              "       corvella_render_style --style CLASS --list-presets | --list-styles\n",
                      message);
@@ -111,6 +111,7 @@ namespace
             else if (arg == "--in") options.in = value;
             else if (arg == "--out") options.out = value;
             else if (arg == "--pack") options.pack = value;
+            else if (arg == "--peak-report") options.peakReport = value;
             else if (arg == "--seed") options.seed = value.getLargeIntValue();
             else if (arg == "--set" && value.containsChar('='))
                 options.settings.set(value.upToFirstOccurrenceOf("=", false, false),
@@ -275,5 +276,9 @@ int main(int argc, char** argv)
     juce::String error;
     if (! parse(argc, argv, options, error))
         return usage(error.toRawUTF8());
-    return run(options);
+    const int status = run(options);
+    // Last, so the peak covers the encode too; the timing table reads it.
+    if (options.peakReport.isNotEmpty() && ! styletiming::writeResidentPeak(absolute(options.peakReport)))
+        std::fprintf(stderr, "corvella_render_style: cannot write %s\n", options.peakReport.toRawUTF8());
+    return status;
 }

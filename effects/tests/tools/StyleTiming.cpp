@@ -25,7 +25,6 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -274,29 +273,30 @@ namespace styletiming
         };
 
         std::vector<std::string> wholeProcessArguments(const WholeProcessInput& whole, const juce::String& name,
-                                                       int64_t seed, const juce::File& out)
+                                                       int64_t seed, const juce::File& out, const juce::File& peakReport)
         {
             std::vector<std::string> args { whole.executable.toStdString(), "--style", name.toStdString(), "--full",
                                             "--in", whole.photo.toStdString(), "--out",
                                             out.getFullPathName().toStdString(), "--seed", std::to_string(seed) };
             if (whole.pack.isNotEmpty())
                 args.insert(args.end(), { "--pack", whole.pack.toStdString() });
+            args.insert(args.end(), { "--peak-report", peakReport.getFullPathName().toStdString() });
             return args;
         }
 
         // What a user's save from the command line costs: a process of its own (the harness as
         // `--style S --full`) that decodes the JPEG, renders at full size and encodes a JPEG,
-        // timed from its start to its end, with the whole process's peak as the kernel counts it.
-        // A process started by exec inherits the high-water mark of the one that started it, so
-        // this process's mark is brought down to what it holds now first: far less than the
-        // child holds at its peak (the same code, a decoded photo and a rendered one).
+        // timed from its start to its end. Its peak is the one the child reads from the kernel
+        // at its end: the peak the kernel reports for a child started by exec starts from the
+        // high-water mark of the process that started it, which here holds every earlier
+        // style's previews and caches, so it would say more about this table than the style.
         WholeProcessRun wholeProcessRun(const WholeProcessInput& whole, const juce::String& name, int64_t seed)
         {
             WholeProcessRun run;
             if (whole.photo.isEmpty() || whole.executable.isEmpty())
                 return run;
-            const juce::TemporaryFile out(".jpg");
-            std::vector<std::string> args = wholeProcessArguments(whole, name, seed, out.getFile());
+            const juce::TemporaryFile out(".jpg"), peakReport(".txt");
+            std::vector<std::string> args = wholeProcessArguments(whole, name, seed, out.getFile(), peakReport.getFile());
             std::vector<char*> argv;
             for (auto& arg : args)
                 argv.push_back(arg.data());
@@ -307,19 +307,17 @@ namespace styletiming
             posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
             posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
             pid_t child = 0;
-            resetPeakResident();
             const auto start = std::chrono::steady_clock::now();
             const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
             posix_spawn_file_actions_destroy(&actions);
             if (spawned != 0)
                 return run;
             int status = 0;
-            rusage usage {};
-            if (wait4(child, &status, 0, &usage) != child)
+            if (waitpid(child, &status, 0) != child)
                 return run;
             run.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            run.peakMegabytes = (double) usage.ru_maxrss / 1024.0; // kilobytes
-            run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            run.peakMegabytes = peakReport.getFile().loadFileAsString().getDoubleValue() / 1024.0; // kilobytes
+            run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.peakMegabytes > 0.0;
             return run;
         }
 
@@ -393,6 +391,12 @@ namespace styletiming
                 std::printf(" %10s %9s\n", "-", "-");
             std::fflush(stdout);
         }
+    }
+
+    bool writeResidentPeak(const juce::File& file)
+    {
+        const double kilobytes = statusMegabytes("VmHWM:") * 1024.0;
+        return kilobytes > 0.0 && file.replaceWithText(juce::String(juce::roundToInt(kilobytes)));
     }
 
     juce::StringArray timedStyleNames(const juce::String& onlyStyle)

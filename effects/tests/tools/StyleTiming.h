@@ -23,6 +23,10 @@ namespace styletiming
         juce::String executable, photo, pack;
     };
 
+    // Writes this process's peak resident memory in kilobytes, as the kernel counts it, to the
+    // file: how a run of the whole-process column tells the table its own peak.
+    bool writeResidentPeak(const juce::File& file);
+
     // The registered class names the table times, in registration order: the named one only
     // when onlyStyle is given, never a pass-through.
     juce::StringArray timedStyleNames(const juce::String& onlyStyle);
