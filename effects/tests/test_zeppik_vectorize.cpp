@@ -551,6 +551,49 @@ TEST_F(ZeppikVectorize, TheSmoothOutlineIsTracedAgainOnlyWhenWhatItFollowsChange
     }
 }
 
+// A load (an undo, a preset, the layer's own controls) keeps the traced outline unless it
+// changes what the outline was traced with; the result is what a style loaded afresh renders.
+TEST_F(ZeppikVectorize, ALoadTracesTheOutlineAgainOnlyWhenItChangesWhatTheOutlineReads)
+{
+    auto picture = makePicture(96, 64);
+    struct Case
+    {
+        const char* name;
+        int outlineMode;
+        const char *key, *value;
+        bool tracesAgain;
+    };
+    const Case cases[] = {
+        { "layer opacity", 0, "layerOpacity", "0.5", false },
+        { "outline colour", 0, "outlineColor.red", "200", false },
+        { "strength of a drawn outline", 0, "outlineStrength", "0.3", false },
+        { "strength of an outline blended with the picture", 2, "outlineStrength", "0.3", true },
+        { "outline width", 0, "outlineWidth", "0.7", true },
+        { "outline mode", 0, "outlineMode", "1", true },
+    };
+    for (const auto& c : cases)
+    {
+        CountingCartoon style;
+        setLook(style, c.outlineMode);
+        RenderRequest request = requestFor(*picture);
+        style.getResult(request);
+        const int traced = style.outlinesTraced;
+
+        SxPropertySet set;
+        style.saveProperties(set, nullptr);
+        set.setStringValue(c.key, c.value);
+        style.loadProperties(set, nullptr);
+        style.setNeedsRender(true);
+        SxHeldImage<SxImageRgbaBytes> kept = copyOf(style.getResult(request));
+        EXPECT_EQ(style.outlinesTraced - traced, c.tracesAgain ? 1 : 0) << c.name;
+
+        CountingCartoon fresh;
+        fresh.loadProperties(set, nullptr);
+        ASSERT_NE(kept, nullptr) << c.name;
+        EXPECT_TRUE(fresh.getResult(request)->isEqualTo(*kept)) << c.name;
+    }
+}
+
 // A lower layer rendered anew under the same pointer: a pixel changed in place in any row, the
 // last rows included, smooths the halves again, and the result is a fresh render's.
 TEST_F(ZeppikVectorize, APixelChangedInPlaceAnywhereSmoothsAgain)

@@ -197,9 +197,10 @@ void Vectorize::saveProperties(SxPropertySet& set, const SaveOptions* options) c
     VectorizeSettings::table().save(settings, set);
 }
 
+// The kept outline stays: its key holds every setting and picture it was traced from, so a
+// load that changes none of them (an undo of a colour, the layer's opacity) reuses it.
 void Vectorize::loadProperties(const SxPropertySet& set, const SaveOptions* options)
 {
-    dropOutlineMask();
     {
         const juce::ScopedLock lock(settingsLock);
         VectorizeSettings::table().load(settings, set);
@@ -349,9 +350,12 @@ void Vectorize::simplifyColors(const RenderRequest& renderRequest, SxImageRgbaBy
 juce::String Vectorize::outlineKey(const RenderRequest& renderRequest) const
 {
     const auto& look = renderLook;
+    // The strength scales the mask itself only when the outline is blended with the picture;
+    // otherwise it is the drawing colour's alpha, applied when composing.
     juce::String key = juce::String(look.outlineStyle) + "|" + juce::String(look.outlineMode) + "|"
                        + exactCacheKey(look.outlineWidth) + "|" + exactCacheKey(look.outlineDetail) + "|"
-                       + exactCacheKey(look.outlineStrength) + "|" + inputFingerprint;
+                       + (look.outlineMode == 2 ? exactCacheKey(look.outlineStrength) : juce::String("-")) + "|"
+                       + inputFingerprint;
     // A smooth outline without the full-size source is traced from the flattened colours, a
     // cartoon one from the base picture; so is a smooth one without flow-field passes (they are
     // installed at start-up, before any render), so a colour change does not trace it again.
