@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -242,5 +243,12 @@ namespace SxPlatform
         action.sa_handler = exitOnTermination;
         sigemptyset(&action.sa_mask);
         ::sigaction(SIGTERM, &action, nullptr);
+    }
+
+    void returnLargeBlocksWhenFreed()
+    {
+        constexpr int largeBlockBytes = 8 << 20;
+        // A fixed threshold also stops the allocator from raising it again.
+        mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
     }
 }

@@ -20,6 +20,7 @@ namespace
 
 int main(int argc, char* argv[])
 {
+    SxPlatform::returnLargeBlocksWhenFreed();
     SxPlatform::exitWithCodeOnTermination(endedByHostExitCode);
 
     // Every start, the batch form too, builds the main window; the toolkit cannot run without

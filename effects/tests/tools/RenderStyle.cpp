@@ -36,6 +36,7 @@
 #include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
 #include "gpu/GPUFlowFieldPasses.h"
+#include "platform/SxProcesses.h"
 #include "resources/EmbeddedResources.h"
 
 #include <cstdio>
@@ -272,6 +273,7 @@ namespace
 
 int main(int argc, char** argv)
 {
+    SxPlatform::returnLargeBlocksWhenFreed();
     Options options;
     juce::String error;
     if (! parse(argc, argv, options, error))
