@@ -179,9 +179,10 @@ void Watercolor::saveProperties(SxPropertySet& set, const SaveOptions* options) 
     WatercolorSettings::table().save(settings, set);
 }
 
+// The kept paper, wash, texture and bloom stay: each is keyed by the settings it was made from,
+// so a load that leaves those (an undo of a slider, the layer's opacity) reuses them.
 void Watercolor::loadProperties(const SxPropertySet& set, const SaveOptions* options)
 {
-    markCachesStale();
     {
         const juce::ScopedLock lock(settingsLock);
         WatercolorSettings::table().load(settings, set);

@@ -15,6 +15,20 @@ namespace
         using Watercolor::adjustColors;
     };
 
+    // Counts how often the tinted paper is made.
+    struct CountingWatercolor : Watercolor
+    {
+        int texturesBuilt = 0;
+
+    protected:
+        SxHeldImage<SxImageRgbaBytes> buildTextureImage(const SxImageRgbaBytes& workImage, const RenderRequest& request,
+                                                        const WatercolorSettings& look) override
+        {
+            ++texturesBuilt;
+            return Watercolor::buildTextureImage(workImage, request, look);
+        }
+    };
+
     // A look without paper, wash or bloom: only the paint and the strength mix act.
     void keepOnlyThePaint(Watercolor& style)
     {
@@ -323,6 +337,45 @@ TEST_F(WatercolorStyle, TheKeptTintedPaperFollowsEveryPaperAndWashSetting)
         Watercolor fresh;
         fresh.settings = kept.settings;
         EXPECT_TRUE(renderCopy(fresh, *input)->isEqualTo(*afterChange)) << change.name;
+    }
+}
+
+// A load (an undo, a preset, the layer's own controls) makes the tinted paper again only when
+// it changes what the paper was made from; the render is a fresh style's either way.
+TEST_F(WatercolorStyle, ALoadMakesTheTintedPaperAgainOnlyWhenItChangesThePaperOrWash)
+{
+    struct Case
+    {
+        const char *name, *key, *value;
+        bool madeAgain;
+    };
+    const Case cases[] = {
+        { "layer opacity", "layerOpacity", "0.5", false },
+        { "bloom strength", "bloomStrength", "0.9", false },
+        { "wet edge strength", "wetEdgeStrength", "0.2", false },
+        { "wash strength", "washStrength", "0.45", true },
+        { "paper style", "textureStyle", "4", true },
+    };
+    auto input = makePicture(80, 60);
+    for (const auto& c : cases)
+    {
+        CountingWatercolor kept;
+        kept.settings.textureStyle = 2;
+        kept.settings.washFile = "A05";
+        kept.settings.bloomFile = "bloom-03";
+        renderCopy(kept, *input);
+        const int built = kept.texturesBuilt;
+
+        SxPropertySet set;
+        kept.saveProperties(set, nullptr);
+        set.setStringValue(c.key, c.value);
+        kept.loadProperties(set, nullptr);
+        const auto afterLoad = renderCopy(kept, *input);
+        EXPECT_EQ(kept.texturesBuilt - built, c.madeAgain ? 1 : 0) << c.name;
+
+        Watercolor fresh;
+        fresh.loadProperties(set, nullptr);
+        EXPECT_TRUE(renderCopy(fresh, *input)->isEqualTo(*afterLoad)) << c.name;
     }
 }
 
