@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include <emmintrin.h>
 #include "SxCubicKernel.h"
 #include "SxGeometry.h"
 #include "SxImageRegion.h"
@@ -74,36 +75,94 @@ namespace
         return { i, i == size - 1 ? i : i + 1, v - (float) i };
     }
 
-    // lerpPixel's rule on one channel: p + (q − p) · t, truncated into a byte.
-    inline float lerpChannel(float p, float q, float t) noexcept
+    // lerpPixel's rule on the four channels of a pixel at once: p + (q − p) · t, truncated
+    // into a byte (NaN to 0), in the same float steps as one channel at a time.
+    inline __m128 lerpChannels(__m128 p, __m128 q, __m128 t) noexcept
     {
-        const float mixed = p + (q - p) * t;
-        return mixed >= 255.0f ? 255.0f : (mixed > 0.0f ? (float) (uint32_t) mixed : 0.0f);
+        const __m128 mixed = _mm_add_ps(p, _mm_mul_ps(_mm_sub_ps(q, p), t));
+        const __m128 clamped = _mm_min_ps(_mm_max_ps(mixed, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+        return _mm_cvtepi32_ps(_mm_cvttps_epi32(clamped));
+    }
+
+    inline __m128 pixelChannels(const uint8_t* pixel) noexcept
+    {
+        int32_t bytes;
+        std::memcpy(&bytes, pixel, pixelBytes);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero));
+    }
+
+    // Channels that are whole numbers in 0 … 255.
+    inline void storeChannels(uint8_t* out, __m128 channels) noexcept
+    {
+        __m128i packed = _mm_cvttps_epi32(channels);
+        packed = _mm_packs_epi32(packed, packed);
+        packed = _mm_packus_epi16(packed, packed);
+        const int32_t bytes = _mm_cvtsi128_si32(packed);
+        std::memcpy(out, &bytes, pixelBytes);
     }
 
     // The two upper pixels mixed by fx, the two lower ones too, then those by fy, each step
-    // truncated to bytes as lerpPixel does; channel by channel, so the compiler can do the four
-    // at once.
+    // truncated to bytes as lerpPixel does.
     inline void bilinearPixel(uint8_t* out, const uint8_t* upperLeft, const uint8_t* upperRight,
                               const uint8_t* lowerLeft, const uint8_t* lowerRight, float fx, float fy) noexcept
     {
-        for (size_t c = 0; c < pixelBytes; ++c)
-        {
-            const float upper = lerpChannel((float) upperLeft[c], (float) upperRight[c], fx);
-            const float lower = lerpChannel((float) lowerLeft[c], (float) lowerRight[c], fx);
-            out[c] = (uint8_t) lerpChannel(upper, lower, fy);
-        }
+        const __m128 tx = _mm_set1_ps(fx);
+        const __m128 upper = lerpChannels(pixelChannels(upperLeft), pixelChannels(upperRight), tx);
+        const __m128 lower = lerpChannels(pixelChannels(lowerLeft), pixelChannels(lowerRight), tx);
+        storeChannels(out, lerpChannels(upper, lower, _mm_set1_ps(fy)));
     }
 
-    void bilinearRow(uint8_t* out, const uint8_t* upperRow, const uint8_t* lowerRow,
-                     const std::vector<BilinearTap>& columns, float fy) noexcept
+    // A drawing's first step depends only on the source row and the column, so a row mixed
+    // across is kept for every destination row that reads it (an upscale reads each several
+    // times). Two rows: the pair the current destination row reads; a miss replaces the one
+    // the last lookup did not return, so the pair never evicts itself.
+    class RowsMixedAcross
     {
-        for (const BilinearTap& tx : columns)
+    public:
+        RowsMixedAcross(const SxImageRgbaBytes& sourceImage, const std::vector<BilinearTap>& columnTaps)
+            : source(sourceImage), columns(columnTaps)
         {
-            const size_t left = (size_t) tx.first * pixelBytes, right = (size_t) tx.second * pixelBytes;
-            bilinearPixel(out, upperRow + left, upperRow + right, lowerRow + left, lowerRow + right, tx.weight, fy);
-            out += pixelBytes;
+            for (auto& row : rows)
+                row.resize(columns.size() * pixelBytes);
         }
+
+        const float* row(int sourceRow) noexcept
+        {
+            for (int slot = 0; slot < 2; ++slot)
+                if (rowIndex[slot] == sourceRow)
+                    return rows[lastSlot = slot].data();
+            lastSlot = 1 - lastSlot;
+            rowIndex[lastSlot] = sourceRow;
+            mixAcross(rows[lastSlot].data(), source.getLinePointer(sourceRow));
+            return rows[lastSlot].data();
+        }
+
+    private:
+        void mixAcross(float* out, const uint8_t* in) const noexcept
+        {
+            for (const BilinearTap& tx : columns)
+            {
+                const __m128 left = pixelChannels(in + (size_t) tx.first * pixelBytes);
+                const __m128 right = pixelChannels(in + (size_t) tx.second * pixelBytes);
+                _mm_storeu_ps(out, lerpChannels(left, right, _mm_set1_ps(tx.weight)));
+                out += pixelBytes;
+            }
+        }
+
+        const SxImageRgbaBytes& source;
+        const std::vector<BilinearTap>& columns;
+        std::vector<float> rows[2];
+        int rowIndex[2] = { -1, -1 };
+        int lastSlot = 1;
+    };
+
+    void mixDown(uint8_t* out, const float* upper, const float* lower, size_t pixels, float fy) noexcept
+    {
+        const __m128 t = _mm_set1_ps(fy);
+        for (size_t i = 0; i < pixels; ++i, out += pixelBytes, upper += pixelBytes, lower += pixelBytes)
+            storeChannels(out, lerpChannels(_mm_loadu_ps(upper), _mm_loadu_ps(lower), t));
     }
 
     // Columns (or rows) of the area average: the integers l = int(low) … while l < min(size, high),
@@ -306,11 +365,13 @@ void SxImageRgbaBytes::drawBilinear(const SxImageRgbaBytes& src, const SxRectF& 
         columns[(size_t) (i - span.left)] = bilinearTap(m.sourceX((float) i), src.width);
 
     sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+        RowsMixedAcross mixed(src, columns);
         for (int j = span.top + firstRow; j < span.top + endRow; ++j)
         {
             const BilinearTap ty = bilinearTap(m.sourceY((float) j), src.height);
-            bilinearRow(getLinePointer(j) + (size_t) span.left * pixelBytes, src.getLinePointer(ty.first),
-                        src.getLinePointer(ty.second), columns, ty.weight);
+            const float* upper = mixed.row(ty.first);
+            const float* lower = mixed.row(ty.second);
+            mixDown(getLinePointer(j) + (size_t) span.left * pixelBytes, upper, lower, columns.size(), ty.weight);
         }
     });
 }

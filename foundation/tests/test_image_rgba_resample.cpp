@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "RgbaTestSupport.h"
 
+#include <algorithm>
+#include <tuple>
+
 using namespace rgbatest;
 
 namespace
@@ -58,6 +61,53 @@ TEST(ImageRgbaResample, DoublingSamplesBilinearlyAtPixelCorners)
     EXPECT_EQ(dst.getPixel(1, 0), argb(150, 50, 50, 225));  // x = 0.5
     EXPECT_EQ(dst.getPixel(2, 0), argb(200, 100, 0, 250));  // x = 1
     EXPECT_EQ(dst.getPixel(3, 0), argb(200, 100, 0, 250));  // x = 1.5, clamped to 1
+}
+
+// A bilinear drawing is lerpPixel three times per pixel (across the upper pair, across the
+// lower pair, then down) at every scale, however many destination rows share a source row.
+TEST(ImageRgbaResample, BilinearDrawingMixesByLerpPixelAcrossThenDownAtEveryScale)
+{
+    const auto lerped = [](PackedColor p, PackedColor q, float t) { lerpPixel(p, q, t); return p; };
+    const auto tap = [](float v, int size) {
+        v = !(v > 0.0f) ? 0.0f : std::min(v, (float) (size - 1));
+        const int i = (int) v;
+        return std::make_tuple(i, i == size - 1 ? i : i + 1, v - (float) i);
+    };
+    struct Case
+    {
+        const char* name;
+        int sourceWidth, sourceHeight;
+        SxRectF from, to;
+    };
+    const Case cases[] = {
+        { "up by 4", 37, 23, SxRectF::ofImage(37, 23), SxRectF::ofImage(148, 92) },
+        { "up by 1.37, part of the source", 61, 45, { 5, 3, 50, 40 }, SxRectF::ofImage(63, 52) },
+        { "down by 0.6", 120, 80, SxRectF::ofImage(120, 80), SxRectF::ofImage(72, 48) },
+        { "down by 0.23 across, up down", 200, 20, SxRectF::ofImage(200, 20), SxRectF::ofImage(46, 70) },
+        { "one source row", 30, 1, SxRectF::ofImage(30, 1), SxRectF::ofImage(90, 9) },
+        { "past the destination's edges", 40, 30, SxRectF::ofImage(40, 30), { -13, -7, 90, 70 } },
+    };
+    for (const auto& c : cases)
+    {
+        const SxImageRgbaBytes source = randomImage(c.sourceWidth, c.sourceHeight, 7);
+        SxImageRgbaBytes drawn(80, 60);
+        drawn.drawImage(source, c.from, c.to, ResampleQuality::bilinear);
+
+        const int toWidth = (int) (c.to.right - c.to.left + 1.0f), toHeight = (int) (c.to.bottom - c.to.top + 1.0f);
+        const float scaleX = (float) (int) (c.from.right - c.from.left + 1.0f) / (float) toWidth;
+        const float scaleY = (float) (int) (c.from.bottom - c.from.top + 1.0f) / (float) toHeight;
+        int wrong = 0;
+        for (int j = std::max(0, (int) c.to.top); j <= std::min(59, (int) c.to.bottom); ++j)
+            for (int i = std::max(0, (int) c.to.left); i <= std::min(79, (int) c.to.right); ++i)
+            {
+                const auto [x0, x1, fx] = tap(((float) i - c.to.left) * scaleX + c.from.left, source.width);
+                const auto [y0, y1, fy] = tap(((float) j - c.to.top) * scaleY + c.from.top, source.height);
+                const PackedColor upper = lerped(source.getPixel(x0, y0), source.getPixel(x1, y0), fx);
+                const PackedColor lower = lerped(source.getPixel(x0, y1), source.getPixel(x1, y1), fx);
+                wrong += drawn.getPixel(i, j) != lerped(upper, lower, fy);
+            }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
 }
 
 TEST(ImageRgbaResample, HalvingAveragesBlocksAndTruncates)
