@@ -1,5 +1,7 @@
 #include "BrushAwayState.h"
 
+#include <algorithm>
+
 #include "app/LayerCallback.h"
 
 void BrushAwayState::resetBrush() noexcept
@@ -85,6 +87,17 @@ bool BrushAwayMask::hasMask(const Layer& reader) const
     return mask != nullptr;
 }
 
+bool BrushAwayMask::hasBrushing(const Layer& reader) const
+{
+    if (reader.isPreviewCopy())
+        return false;
+    const std::lock_guard<std::mutex> held(lock);
+    if (mask == nullptr)
+        return false;
+    const uint8_t* bytes = mask->data;
+    return std::any_of(bytes, bytes + (size_t) mask->width * (size_t) mask->height, [](uint8_t b) { return b != 0; });
+}
+
 bool BrushAwayMask::composite(const Layer& reader, SxImageRgbaBytes& result, const SxImageRgbaBytes& unbrushed,
                                const SxRectF& rect) const
 {
@@ -118,10 +131,12 @@ SxImageAlphaByte* BrushAwayMask::maskForTools(const Layer& writer) const
     return mask.get();
 }
 
+// A save of a picture nobody brushed composites nothing: it takes no mask, so the styles keep
+// no unbrushed copies of the whole picture for it.
 void BrushAwayFullSize::begin(const BrushAwayMask& family, const Layer& reader, const SxImageRgbaBytes* fullImage)
 {
     active = true;
-    if (fullImage != nullptr)
+    if (fullImage != nullptr && family.hasBrushing(reader))
         mask = family.scaledCopy(reader, fullImage->width, fullImage->height);
 }
 

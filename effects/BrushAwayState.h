@@ -38,6 +38,8 @@ public:
     // an undo step or a new render); false for any other control.
     bool handleStripControl(BrushToolStrip& strip, const Layer& layer, juce::Component* control);
     bool hasMask(const Layer& reader) const;
+    // Whether any pixel of the mask is brushed at all.
+    bool hasBrushing(const Layer& reader) const;
 
     // Undo: a snapshot written in memory (SxPropertySet::MemorySnapshot) shares the mask as it
     // is; loading a set that holds one puts it back. Presets and files hold none and leave the

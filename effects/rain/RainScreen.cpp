@@ -475,7 +475,7 @@ void RainScreen::dropRenderImages()
     rainLayerCache.reset();
 }
 
-void RainScreen::ensurePictures(int width, int height)
+void RainScreen::ensurePictures(int width, int height, bool withoutRain)
 {
     if (picturesStale.exchange(false))
     {
@@ -483,7 +483,10 @@ void RainScreen::ensurePictures(int width, int height)
         rainImage.reset();
         dropRenderImages();
     }
-    resizePicture(noRainImage, width, height);
+    if (withoutRain)
+        resizePicture(noRainImage, width, height);
+    else
+        noRainImage.reset();
     resizePicture(rainImage, width, height);
 }
 
@@ -494,17 +497,23 @@ void RainScreen::renderEffect(RenderRequest& renderRequest)
     if (result == nullptr || input == nullptr || input->width <= 0 || input->height <= 0)
         return;
     renderLook = snapshot();
-    ensurePictures(input->width, input->height);
+    // A save that composites no brushing shows the rain everywhere: the picture without the
+    // rain is not made for it.
+    const bool withoutRain = renderRequest.fullSize == 0 || fullSizeBrushing.hasMask(family(), *this);
+    ensurePictures(input->width, input->height, withoutRain);
 
     toneInto(*input, *rainImage, renderRequest.scale);
-    noRainImage->copyPixelsFrom(*rainImage);
     const auto finish = [&](SxImageRgbaBytes& picture) {
         renderClouds(picture, renderRequest);
         applySpotlight(picture, renderRequest);
         finishPicture(picture, renderRequest);
         picture.multiplyAlphaByImage(*input);
     };
-    finish(*noRainImage);
+    if (withoutRain)
+    {
+        noRainImage->copyPixelsFrom(*rainImage);
+        finish(*noRainImage);
+    }
     renderRain(*rainImage, renderRequest); // the clouds and the vignette lie over the rain
     finish(*rainImage);
     if (renderRequest.fullSize != 0)
@@ -534,6 +543,7 @@ SxImageRgbaBytes* RainScreen::getResult(RenderRequest& renderRequest)
     // Preset thumbnails show the style without the user's brushing.
     if (renderRequest.arg != 0 || renderRequest.presetThumbnail != 0)
         return result;
-    fullSizeBrushing.composite(family(), *this, *result, *noRainImage, rect);
+    if (noRainImage != nullptr)
+        fullSizeBrushing.composite(family(), *this, *result, *noRainImage, rect);
     return result;
 }

@@ -190,7 +190,7 @@ private:
     // The stored rain of the look as a colour layer, kept under its indices; null when a
     // stored field cannot be loaded.
     const SxImageRgbaBytes* loadRainLayer();
-    void ensurePictures(int width, int height);
+    void ensurePictures(int width, int height, bool withoutRain);
     void dropRenderImages();
 
     SxHeldImage<SxImageRgbaBytes> noRainImage, rainImage;

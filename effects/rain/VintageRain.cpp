@@ -116,11 +116,12 @@ void VintageRain::adoptInnerLook()
     settings.toneColorStrength = strength;
 }
 
+// The look reads the picture and renders into its own result, copied back after: the picture
+// needs no copy of its own as the look's input (a full-size one is 48 MB at the save's peak).
 void VintageRain::applyVintageLayer(SxImageRgbaBytes& picture, const RenderRequest& renderRequest)
 {
-    const SxHeldImage<SxImageRgbaBytes> clone(picture.clone());
     RenderRequest innerRequest = renderRequest;
-    innerRequest.input = clone.get();
+    innerRequest.input = &picture;
     auto& inner = *innerVintageLayer;
     inner.setNeedsRender(true);
     {
@@ -129,7 +130,7 @@ void VintageRain::applyVintageLayer(SxImageRgbaBytes& picture, const RenderReque
         inner.settings.strength = renderLook.toneColorStrength;
     }
     const SxImageRgbaBytes* aged = inner.getResult(innerRequest);
-    if (aged != nullptr && aged->width == picture.width && aged->height == picture.height)
+    if (aged != nullptr && aged != &picture && aged->width == picture.width && aged->height == picture.height)
         picture.copyPixelsFrom(*aged);
 }
 

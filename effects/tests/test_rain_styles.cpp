@@ -365,6 +365,36 @@ TEST_F(RainTest, FullSizeRenderBrushesThroughAScaledCopy)
     EXPECT_EQ(mask->getLinePointer(29)[39], 255) << "the document's mask keeps its size and brushing";
 }
 
+// A save of a picture nobody brushed shows the rain everywhere: it makes no picture without the
+// rain and takes no mask. One brushed pixel is enough for both, and shows the picture without it.
+TEST_F(RainTest, AnUnbrushedSaveMakesNoPictureWithoutTheRain)
+{
+    auto picture = makePicture(40, 30);
+    auto full = makePicture(80, 60);
+    for (const bool brushed : { false, true })
+    {
+        auto layer = layerOn<VintageRain>(*picture);
+        if (brushed)
+            RainScreen::family().paint(*layer, [](SxImageAlphaByte& mask) { mask.getLinePointer(15)[20] = 255; });
+        layer->beginFullSizeRender(picture.get(), full.get());
+        auto request = requestFor(*full);
+        request.fullSize = 1;
+        const SxHeldImage<SxImageRgbaBytes> saved(layer->getResult(request)->clone());
+        EXPECT_EQ(layer->getNoRainImage() != nullptr, brushed) << "brushed " << brushed;
+        if (! brushed)
+            EXPECT_TRUE(samePixels(*saved, *layer->getRainImage()));
+        else
+            EXPECT_EQ(saved->getPixel(40, 30), layer->getNoRainImage()->getPixel(40, 30)) << "where the pixel was brushed";
+        layer->endFullSizeRender(picture.get(), full.get());
+
+        // The next preview has both pictures again.
+        auto preview = requestFor(*picture);
+        layer->setNeedsRender(true);
+        layer->getResult(preview);
+        EXPECT_NE(layer->getNoRainImage(), nullptr) << "brushed " << brushed;
+    }
+}
+
 TEST_F(RainTest, TransparentInputStaysTransparent)
 {
     auto clear = solid(32, 24, packed::make(0, 90, 120, 150));
