@@ -584,8 +584,14 @@ namespace
 #endif
     }
 
-    // The eight-wide anisotropic walk takes one plane only.
-    bool vectorWalks(int channels, size_t planeSize) noexcept { return channels == 1 && wideWalksFit(planeSize); }
+    // The eight-wide anisotropic walk takes one plane only, and works a smaller field's indices
+    // out from products of a side and the field's side, which must fit the lanes too.
+    bool vectorWalks(int channels, int width, int height, int fieldWidth, int fieldHeight) noexcept
+    {
+        const size_t lanesBound = (size_t) 1 << 31;
+        return channels == 1 && wideWalksFit((size_t) width * (size_t) height)
+               && (size_t) width * (size_t) fieldWidth < lanesBound && (size_t) height * (size_t) fieldHeight < lanesBound;
+    }
 }
 
 namespace
@@ -609,13 +615,15 @@ namespace
     struct FieldLookup
     {
         std::vector<int> column, rowStart; // x → field column; y → index of the field row's first value
+        int fieldWidth, fieldHeight;
 
-        FieldLookup(int width, int height, int fieldWidth, int fieldHeight) : column((size_t) width), rowStart((size_t) height)
+        FieldLookup(int width, int height, int fieldW, int fieldH)
+            : column((size_t) width), rowStart((size_t) height), fieldWidth(fieldW), fieldHeight(fieldH)
         {
             for (int x = 0; x < width; ++x)
-                column[(size_t) x] = (int) ((uint64_t) x * (uint64_t) fieldWidth / (uint64_t) width);
+                column[(size_t) x] = (int) ((uint64_t) x * (uint64_t) fieldW / (uint64_t) width);
             for (int y = 0; y < height; ++y)
-                rowStart[(size_t) y] = (int) ((uint64_t) y * (uint64_t) fieldHeight / (uint64_t) height) * fieldWidth;
+                rowStart[(size_t) y] = (int) ((uint64_t) y * (uint64_t) fieldH / (uint64_t) height) * fieldW;
         }
     };
 
@@ -629,8 +637,9 @@ namespace
                          float stepLength, float root, float precision) noexcept
             : steps(fieldSteps), norms(fieldNorms), columns(lookup != nullptr ? lookup->column.data() : nullptr),
               rowStarts(lookup != nullptr ? lookup->rowStart.data() : nullptr), source(planes), sums(sumPlanes), w(width),
-              planeSize(size), dl(stepLength), sqrt2amplitude(root), gaussPrecision(precision), dx1((float) (width - 1)),
-              dy1((float) (height - 1))
+              planeSize(size), h(height), fieldWidth(lookup != nullptr ? lookup->fieldWidth : width),
+              fieldHeight(lookup != nullptr ? lookup->fieldHeight : height), dl(stepLength), sqrt2amplitude(root),
+              gaussPrecision(precision), dx1((float) (width - 1)), dy1((float) (height - 1))
         {
         }
 
@@ -689,8 +698,6 @@ namespace
             const __m256 zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1.0f),
                          step = _mm256_set1_ps(dl), right = _mm256_set1_ps(dx1), bottom = _mm256_set1_ps(dy1);
             const __m256i width = _mm256_set1_epi32(w), lowByte = _mm256_set1_epi32(0xff);
-            const float* fieldU = &steps[0].u;
-            const float* fieldV = &steps[0].v;
             while (live != 0)
                 for (int g = 0; g < groups; ++g)
                 {
@@ -731,8 +738,8 @@ namespace
                         _mm256_cvttps_epi32(_mm256_add_ps(x, half)));
                     const __m256i where = _mm256_and_si256(at, _mm256_castps_si256(going)); // no lane: pixel 0
                     const __m256i fieldAt = columns == nullptr ? where : fieldIndex(x, yy, going);
-                    const __m256 u = _mm256_mask_i32gather_ps(zero, fieldU, fieldAt, going, 8);
-                    const __m256 v = _mm256_mask_i32gather_ps(zero, fieldV, fieldAt, going, 8);
+                    __m256 u, v;
+                    gatherSteps(fieldAt, going, u, v);
                     const __m256i bytes = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), (const int*) paddedSource,
                                                                       where, _mm256_castps_si256(going), 1);
                     const __m256 sample = _mm256_cvtepi32_ps(_mm256_and_si256(bytes, lowByte));
@@ -745,15 +752,46 @@ namespace
                 }
         }
 
-        // The lanes' field indices through the lookup; lanes not going read place 0.
+        // The steps at the lanes' field indices, each lane's u and v read together as one 64-bit
+        // element: half the elements two 32-bit gathers would fetch. Lanes not going read 0.
+        __attribute__((target("avx2"))) void gatherSteps(__m256i at, __m256 going, __m256& u, __m256& v) const noexcept
+        {
+            // Lanes 0, 1, 4, 5 in the first gather and 2, 3, 6, 7 in the second put each lane's u
+            // and v back in its own place with one shuffle per 128-bit half.
+            const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+            const __m256i index = _mm256_permutevar8x32_epi32(at, order);
+            const __m256i mask = _mm256_permutevar8x32_epi32(_mm256_castps_si256(going), order);
+            const auto* pairs = reinterpret_cast<const long long*>(steps);
+            const __m256i first = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), pairs, _mm256_castsi256_si128(index),
+                                                              _mm256_cvtepi32_epi64(_mm256_castsi256_si128(mask)), 8);
+            const __m256i second = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), pairs,
+                                                               _mm256_extracti128_si256(index, 1),
+                                                               _mm256_cvtepi32_epi64(_mm256_extracti128_si256(mask, 1)), 8);
+            const __m256 a = _mm256_castsi256_ps(first), b = _mm256_castsi256_ps(second);
+            u = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+            v = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+        }
+
+        // The lanes' field indices, the lookup's values worked out in the lanes (two more gathers
+        // per step would cost more); lanes not going read place 0.
         __attribute__((target("avx2"))) __m256i fieldIndex(__m256 x, __m256 y, __m256 going) const noexcept
         {
             const __m256 half = _mm256_set1_ps(0.5f);
-            const __m256i mask = _mm256_castps_si256(going);
-            const __m256i column = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_add_ps(x, half)), mask);
-            const __m256i row = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_add_ps(y, half)), mask);
-            return _mm256_add_epi32(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), rowStarts, row, mask, 4),
-                                    _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), columns, column, mask, 4));
+            const __m256i column = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(x, half)), fieldWidth, w);
+            const __m256i row = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(y, half)), fieldHeight, h);
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(fieldWidth)), column);
+            return _mm256_and_si256(at, _mm256_castps_si256(going));
+        }
+
+        // p · small / large rounded down, exactly: the float quotient is within one of it, and the
+        // remainder says which way to correct.
+        __attribute__((target("avx2"))) static __m256i shrunk(__m256i p, int small, int large) noexcept
+        {
+            const __m256i n = _mm256_mullo_epi32(p, _mm256_set1_epi32(small)), size = _mm256_set1_epi32(large);
+            __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_set1_ps(1.0f / (float) large)));
+            const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q, size));
+            q = _mm256_add_epi32(q, _mm256_srai_epi32(r, 31));                                   // r < 0: one less
+            return _mm256_sub_epi32(q, _mm256_cmpgt_epi32(r, _mm256_sub_epi32(size, _mm256_set1_epi32(1)))); // r ≥ large: one more
         }
 #endif
 
@@ -774,6 +812,7 @@ namespace
         float* sums;
         const int w;
         const size_t planeSize;
+        const int h, fieldWidth, fieldHeight;
         const float dl, sqrt2amplitude, gaussPrecision, dx1, dy1;
 
         void start(Walk& k, int x, int y) const noexcept
@@ -998,7 +1037,7 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
     if (stretched)
         lookup = std::make_unique<FieldLookup>(w, h, G.width(), G.height());
     std::vector<unsigned char> paddedSource;
-    if (vectorWalks(channels, wh))
+    if (vectorWalks(channels, w, h, G.width(), G.height()))
     {
         paddedSource.assign(wh + 3, 0);
         std::copy(planes.data(), planes.data() + wh, paddedSource.begin());
