@@ -276,8 +276,9 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
     SxHeldImage<SxImageRgbaBytes> prepared, colourLayer;
     SxHeldImage<SxImageAlphaByte> outline;
     const SxImageAlphaByte* edge = nullptr;
-    // The prepared image goes once the colour (and the outline tracing it) have read it: the
-    // outline's smoothing, the longest step, runs on without it.
+    // This render's hold on the prepared image goes once the colour (and the outline tracing it)
+    // have read it: at full size nothing else holds it, so the outline's smoothing, the longest
+    // step, runs without it.
     LastReader preparedReaders(prepared, tracesPrepared(look) ? 2 : 1);
     const PictureRead preparedRead = [&] { preparedReaders.readerDone(); }, inputRead = [] {};
     const auto prepare = [&] {
