@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <vector>
 #include "SxBilateralGrid.h"
@@ -583,8 +584,14 @@ namespace
 #endif
     }
 
-    // The eight-wide anisotropic walk takes one plane only.
-    bool vectorWalks(int channels, size_t planeSize) noexcept { return channels == 1 && wideWalksFit(planeSize); }
+    // The eight-wide anisotropic walk takes one plane only, and works a smaller field's indices
+    // out from products of a side and the field's side, which must fit the lanes too.
+    bool vectorWalks(int channels, int width, int height, int fieldWidth, int fieldHeight) noexcept
+    {
+        const size_t lanesBound = (size_t) 1 << 31;
+        return channels == 1 && wideWalksFit((size_t) width * (size_t) height)
+               && (size_t) width * (size_t) fieldWidth < lanesBound && (size_t) height * (size_t) fieldHeight < lanesBound;
+    }
 }
 
 namespace
@@ -601,15 +608,38 @@ namespace
     // Columns of a band walked at a time: their streamlines' rows stay in the core's cache.
     constexpr int walkColumns = 256;
 
+    // Where a pixel's field value lies when the field is smaller than the planes: the place CImg's
+    // nearest-neighbour resize of the field to the planes' size would copy it from, so walking the
+    // small field reads the values the resized one holds. The small field stays in the cache and
+    // the resize is never made.
+    struct FieldLookup
+    {
+        std::vector<int> column, rowStart; // x → field column; y → index of the field row's first value
+        int fieldWidth, fieldHeight;
+
+        FieldLookup(int width, int height, int fieldW, int fieldH)
+            : column((size_t) width), rowStart((size_t) height), fieldWidth(fieldW), fieldHeight(fieldH)
+        {
+            for (int x = 0; x < width; ++x)
+                column[(size_t) x] = (int) ((uint64_t) x * (uint64_t) fieldW / (uint64_t) width);
+            for (int y = 0; y < height; ++y)
+                rowStart[(size_t) y] = (int) ((uint64_t) y * (uint64_t) fieldH / (uint64_t) height) * fieldW;
+        }
+    };
+
     template <int C>
     class AnisotropicWalks
     {
     public:
-        AnisotropicWalks(const FieldStep* fieldSteps, const float* fieldNorms, const unsigned char* planes, float* sumPlanes,
-                         int width, int height, size_t size, float stepLength, float root, float precision) noexcept
-            : steps(fieldSteps), norms(fieldNorms), source(planes), sums(sumPlanes), w(width), planeSize(size),
-              dl(stepLength), sqrt2amplitude(root), gaussPrecision(precision), dx1((float) (width - 1)),
-              dy1((float) (height - 1))
+        // lookup null: the field is the planes' size.
+        AnisotropicWalks(const FieldStep* fieldSteps, const float* fieldNorms, const FieldLookup* lookup,
+                         const unsigned char* planes, float* sumPlanes, int width, int height, size_t size,
+                         float stepLength, float root, float precision) noexcept
+            : steps(fieldSteps), norms(fieldNorms), columns(lookup != nullptr ? lookup->column.data() : nullptr),
+              rowStarts(lookup != nullptr ? lookup->rowStart.data() : nullptr), source(planes), sums(sumPlanes), w(width),
+              planeSize(size), h(height), fieldWidth(lookup != nullptr ? lookup->fieldWidth : width),
+              fieldHeight(lookup != nullptr ? lookup->fieldHeight : height), dl(stepLength), sqrt2amplitude(root),
+              gaussPrecision(precision), dx1((float) (width - 1)), dy1((float) (height - 1))
         {
         }
 
@@ -668,8 +698,6 @@ namespace
             const __m256 zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1.0f),
                          step = _mm256_set1_ps(dl), right = _mm256_set1_ps(dx1), bottom = _mm256_set1_ps(dy1);
             const __m256i width = _mm256_set1_epi32(w), lowByte = _mm256_set1_epi32(0xff);
-            const float* fieldU = &steps[0].u;
-            const float* fieldV = &steps[0].v;
             while (live != 0)
                 for (int g = 0; g < groups; ++g)
                 {
@@ -709,8 +737,9 @@ namespace
                         _mm256_mullo_epi32(_mm256_cvttps_epi32(_mm256_add_ps(yy, half)), width),
                         _mm256_cvttps_epi32(_mm256_add_ps(x, half)));
                     const __m256i where = _mm256_and_si256(at, _mm256_castps_si256(going)); // no lane: pixel 0
-                    const __m256 u = _mm256_mask_i32gather_ps(zero, fieldU, where, going, 8);
-                    const __m256 v = _mm256_mask_i32gather_ps(zero, fieldV, where, going, 8);
+                    const __m256i fieldAt = columns == nullptr ? where : fieldIndex(x, yy, going);
+                    __m256 u, v;
+                    gatherSteps(fieldAt, going, u, v);
                     const __m256i bytes = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), (const int*) paddedSource,
                                                                       where, _mm256_castps_si256(going), 1);
                     const __m256 sample = _mm256_cvtepi32_ps(_mm256_and_si256(bytes, lowByte));
@@ -721,6 +750,48 @@ namespace
                     _mm256_store_ps(Y + o, _mm256_blendv_ps(yy, _mm256_add_ps(yy, v), going));
                     _mm256_store_ps(L + o, _mm256_blendv_ps(l, _mm256_add_ps(l, step), going));
                 }
+        }
+
+        // The steps at the lanes' field indices, each lane's u and v read together as one 64-bit
+        // element: half the elements two 32-bit gathers would fetch. Lanes not going read 0.
+        __attribute__((target("avx2"))) void gatherSteps(__m256i at, __m256 going, __m256& u, __m256& v) const noexcept
+        {
+            // Lanes 0, 1, 4, 5 in the first gather and 2, 3, 6, 7 in the second put each lane's u
+            // and v back in its own place with one shuffle per 128-bit half.
+            const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+            const __m256i index = _mm256_permutevar8x32_epi32(at, order);
+            const __m256i mask = _mm256_permutevar8x32_epi32(_mm256_castps_si256(going), order);
+            const auto* pairs = reinterpret_cast<const long long*>(steps);
+            const __m256i first = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), pairs, _mm256_castsi256_si128(index),
+                                                              _mm256_cvtepi32_epi64(_mm256_castsi256_si128(mask)), 8);
+            const __m256i second = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), pairs,
+                                                               _mm256_extracti128_si256(index, 1),
+                                                               _mm256_cvtepi32_epi64(_mm256_extracti128_si256(mask, 1)), 8);
+            const __m256 a = _mm256_castsi256_ps(first), b = _mm256_castsi256_ps(second);
+            u = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+            v = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+        }
+
+        // The lanes' field indices, the lookup's values worked out in the lanes (two more gathers
+        // per step would cost more); lanes not going read place 0.
+        __attribute__((target("avx2"))) __m256i fieldIndex(__m256 x, __m256 y, __m256 going) const noexcept
+        {
+            const __m256 half = _mm256_set1_ps(0.5f);
+            const __m256i column = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(x, half)), fieldWidth, w);
+            const __m256i row = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(y, half)), fieldHeight, h);
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(fieldWidth)), column);
+            return _mm256_and_si256(at, _mm256_castps_si256(going));
+        }
+
+        // p · small / large rounded down, exactly: the float quotient is within one of it, and the
+        // remainder says which way to correct.
+        __attribute__((target("avx2"))) static __m256i shrunk(__m256i p, int small, int large) noexcept
+        {
+            const __m256i n = _mm256_mullo_epi32(p, _mm256_set1_epi32(small)), size = _mm256_set1_epi32(large);
+            __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_set1_ps(1.0f / (float) large)));
+            const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q, size));
+            q = _mm256_add_epi32(q, _mm256_srai_epi32(r, 31));                                   // r < 0: one less
+            return _mm256_sub_epi32(q, _mm256_cmpgt_epi32(r, _mm256_sub_epi32(size, _mm256_set1_epi32(1)))); // r ≥ large: one more
         }
 #endif
 
@@ -735,15 +806,18 @@ namespace
 
         const FieldStep* steps;
         const float* norms;
+        const int* columns;   // null with a field of the planes' size
+        const int* rowStarts;
         const unsigned char* source;
         float* sums;
         const int w;
         const size_t planeSize;
+        const int h, fieldWidth, fieldHeight;
         const float dl, sqrt2amplitude, gaussPrecision, dx1, dy1;
 
         void start(Walk& k, int x, int y) const noexcept
         {
-            const float n = norms[(size_t) y * w + (size_t) x], fsigma = n * sqrt2amplitude;
+            const float n = norms[fieldAt(x, y)], fsigma = n * sqrt2amplitude;
             k.length = gaussPrecision * fsigma;
             k.X = (float) x;
             k.Y = (float) y;
@@ -760,8 +834,9 @@ namespace
             // All five tests at once: one branch, as every walk ends on one of them.
             if (!((k.l < k.length) & (k.X >= 0) & (k.X <= dx1) & (k.Y >= 0) & (k.Y <= dy1)))
                 return false;
-            const size_t c0 = (size_t) (int) (k.Y + 0.5f) * w + (size_t) (int) (k.X + 0.5f);
-            const FieldStep d = steps[c0];
+            const int px = (int) (k.X + 0.5f), py = (int) (k.Y + 0.5f);
+            const size_t c0 = (size_t) py * w + (size_t) px;
+            const FieldStep d = steps[fieldAt(px, py)];
             for (int c = 0; c < C; ++c)
                 k.val[c] += (float) source[c0 + (size_t) c * planeSize];
             ++k.S;
@@ -769,6 +844,11 @@ namespace
             k.Y += d.v;
             k.l += dl;
             return true;
+        }
+
+        size_t fieldAt(int x, int y) const noexcept
+        {
+            return columns == nullptr ? (size_t) y * w + (size_t) x : (size_t) rowStarts[y] + (size_t) columns[x];
         }
 
         void finish(const Walk& k, int y) const noexcept
@@ -936,8 +1016,10 @@ void cimgsupport::diffusionTensorsRows(CImg<float>& image, float sharpness, floa
 void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<float>& G, float amplitude, float dl, float da,
                          float gaussPrecision)
 {
+    const bool stretched = G.depth() == 1 && ! planes.is_sameXYZ(G) && G.width() <= planes.width()
+                           && G.height() <= planes.height() && ! G.is_empty();
     if (planes.is_empty() || dl < 0 || da <= 0 || planes.depth() != 1 || (planes.spectrum() != 1 && planes.spectrum() != 3)
-        || G.spectrum() != 3 || ! planes.is_sameXYZ(G))
+        || G.spectrum() != 3 || (! planes.is_sameXYZ(G) && ! stretched))
     {
         planes.blur_anisotropic(G, amplitude, dl, da, gaussPrecision);
         return;
@@ -946,13 +1028,16 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
     const float namplitude = amplitude >= 0 ? amplitude : -amplitude * (float) std::max(w, h) / 100;
     unsigned char valMin = 0;
     const unsigned char valMax = planes.max_min(valMin);
-    const size_t wh = (size_t) w * (size_t) h;
+    const size_t wh = (size_t) w * (size_t) h, fieldSize = (size_t) G.width() * (size_t) G.height();
     const float sqrt2amplitude = (float) std::sqrt(2 * namplitude);
     CImg<float> res(w, h, 1, channels, 0);
-    std::vector<FieldStep> steps(wh);
-    std::vector<float> norms(wh);
+    std::vector<FieldStep> steps(fieldSize);
+    std::vector<float> norms(fieldSize);
+    std::unique_ptr<FieldLookup> lookup;
+    if (stretched)
+        lookup = std::make_unique<FieldLookup>(w, h, G.width(), G.height());
     std::vector<unsigned char> paddedSource;
-    if (vectorWalks(channels, wh))
+    if (vectorWalks(channels, w, h, G.width(), G.height()))
     {
         paddedSource.assign(wh + 3, 0);
         std::copy(planes.data(), planes.data() + wh, paddedSource.begin());
@@ -962,10 +1047,11 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
     {
         const float thetar = (float) (theta * cimg_library::cimg::PI / 180), vx = (float) (std::cos(thetar)),
                     vy = (float) (std::sin(thetar));
-        sx::forEachRowBandOf(h, w, [&](int first, int end) {
-            for (size_t i = (size_t) first * w; i < (size_t) end * w; ++i)
+        const int fieldWidth = G.width();
+        sx::forEachRowBandOf(G.height(), fieldWidth, [&](int first, int end) {
+            for (size_t i = (size_t) first * fieldWidth; i < (size_t) end * fieldWidth; ++i)
             {
-                const float a = G.data()[i], b = G.data()[i + wh], c = G.data()[i + 2 * wh];
+                const float a = G.data()[i], b = G.data()[i + fieldSize], c = G.data()[i + 2 * fieldSize];
                 const float u = (float) (a * vx + b * vy), v = (float) (b * vx + c * vy),
                             n = std::max(1e-5f, cimg_library::cimg::hypot(u, v)), dln = dl / n;
                 steps[i] = { u * dln, v * dln };
@@ -974,8 +1060,8 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
         });
         const auto traceRows = [&](auto channelCount, int first, int end) {
             constexpr int C = decltype(channelCount)::value;
-            const AnisotropicWalks<C> walks(steps.data(), norms.data(), planes.data(), res.data(), w, h, wh, dl,
-                                            sqrt2amplitude, gaussPrecision);
+            const AnisotropicWalks<C> walks(steps.data(), norms.data(), lookup.get(), planes.data(), res.data(), w, h, wh,
+                                            dl, sqrt2amplitude, gaussPrecision);
             for (int left = 0; left < w; left += walkColumns)
                 for (int y = first; y < end; ++y)
                 {
@@ -1093,9 +1179,10 @@ bool anisotropicSmoothAlpha(SxImageAlphaByte& mask, float tensorSigma, float pho
         CImg<unsigned char> planes;
         alphaToCImg(work, planes);
         const float sigma = tensorSigma + 1.0f;
+        // A field of the working size is walked as its nearest-neighbour resize to the mask.
         CImg<float> field = anisotropicSmoothAlphaAtFullSize(mask.width, mask.height)
                               ? diffusionTensors(planes, 0.0f, sigma)
-                              : workingTensors(planes, 0.0f, sigma, true, false);
+                              : workingTensors(planes, 0.0f, sigma, false, false);
         const AnisotropicStyle look = anisotropicStyle(style);
         for (int pass = 0; pass < std::max(passes, 1); ++pass)
         {

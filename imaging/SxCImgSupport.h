@@ -42,7 +42,8 @@ namespace cimgsupport
     constexpr unsigned dirichlet = 0, neumann = 1;
 
     // CImg's blur_anisotropic with its default streamlines (nearest neighbour, plain averages),
-    // the same to the bit, on all cores.
+    // the same to the bit, on all cores. A field smaller than the planes is read as its
+    // nearest-neighbour resize to the planes' size would be, without making it.
     void blurAnisotropicRows(cimg_library::CImg<unsigned char>& planes, const cimg_library::CImg<float>& field,
                              float amplitude, float dl, float da, float gaussPrecision);
     // CImg's diffusion_tensors of a 2D image, the same to the bit, on all cores.

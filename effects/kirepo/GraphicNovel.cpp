@@ -1,5 +1,7 @@
 #include "GraphicNovel.h"
 
+#include <atomic>
+
 #include "colour/SxBlendModes.h"
 #include "colour/SxPaletteReduction.h"
 #include "colour/SxToneAdjust.h"
@@ -221,6 +223,43 @@ namespace
     {
         sx::forEachIndex((int) jobs.size(), [&](int i) { jobs[(size_t) i](); });
     }
+
+    // Lets a held image go when the last of its readers says it is done with it.
+    class LastReader
+    {
+    public:
+        LastReader(SxHeldImage<SxImageRgbaBytes>& held, int readers) noexcept : image(held), left(readers) {}
+        void readerDone()
+        {
+            if (left.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                image.reset();
+        }
+
+    private:
+        SxHeldImage<SxImageRgbaBytes>& image;
+        std::atomic<int> left;
+    };
+
+    // A step's reader, told once: where the step made its image, or at its end when a kept one
+    // served.
+    class OnceRead
+    {
+    public:
+        explicit OnceRead(const std::function<void()>& read) noexcept : tell(read) {}
+        ~OnceRead() { operator()(); }
+        void operator()()
+        {
+            if (! told)
+            {
+                told = true;
+                tell();
+            }
+        }
+
+    private:
+        const std::function<void()>& tell;
+        bool told = false;
+    };
 }
 
 void GraphicNovel::renderEffect(RenderRequest& renderRequest)
@@ -237,6 +276,11 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
     SxHeldImage<SxImageRgbaBytes> prepared, colourLayer;
     SxHeldImage<SxImageAlphaByte> outline;
     const SxImageAlphaByte* edge = nullptr;
+    // This render's hold on the prepared image goes once the colour (and the outline tracing it)
+    // have read it: at full size nothing else holds it, so the outline's smoothing, the longest
+    // step, runs without it.
+    LastReader preparedReaders(prepared, tracesPrepared(look) ? 2 : 1);
+    const PictureRead preparedRead = [&] { preparedReaders.readerDone(); }, inputRead = [] {};
     const auto prepare = [&] {
         prepared = keptOrMade(preparedCache, input.width, input.height, inputKey, keep, [&] {
             SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(input));
@@ -245,12 +289,20 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
         });
     };
     const auto traceOutline = [&] {
-        outline = smoothedOutline(renderRequest, look, tracedPicture(look, prepared, input), inputKey, keep);
+        outline = smoothedOutline(renderRequest, look, tracedPicture(look, prepared, input), inputKey, keep,
+                                  tracesPrepared(look) ? preparedRead : inputRead);
     };
-    const auto colour = [&] { colourLayer = colourLayerFor(renderRequest, look, *prepared, inputKey, keep); };
+    const auto colour = [&] {
+        colourLayer = colourLayerFor(renderRequest, look, *prepared, inputKey, keep, preparedRead);
+    };
     // Each step writes only its own image, so they run side by side: the serial parts of one (a
     // paper's decode, the palette search, the outline's field) hide behind the rows of another.
-    sideBySide({ [&] { edge = layPaperAndEdge(*result, look, paperStretchQuality()); },
+    sideBySide({ [&] {
+                     edge = layPaperAndEdge(*result, look, paperStretchQuality());
+                     // A full-size paper is laid once; the result holds it from here on.
+                     if (! keep)
+                         paperCache.release();
+                 },
                  [&] {
                      if (tracesPrepared(look))
                      {
@@ -263,18 +315,18 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
                                          colour();
                                      } });
                  } });
-    prepared.reset();
     printWoodblock(renderRequest, look, *colourLayer, *outline, edge);
 }
 
 SxHeldImage<SxImageRgbaBytes> GraphicNovel::colourLayerFor(const RenderRequest& renderRequest,
                                                            const WoodblockSettings& look,
                                                            const SxImageRgbaBytes& prepared,
-                                                           const juce::String& inputKey, bool keep)
+                                                           const juce::String& inputKey, bool keep,
+                                                           const PictureRead& preparedRead)
 {
     std::vector<PackedColor> palette = choosePalette(look, prepared);
     renderHook();
-    SxHeldImage<SxImageRgbaBytes> layer = colourBase(renderRequest, prepared, palette, inputKey, keep);
+    SxHeldImage<SxImageRgbaBytes> layer = colourBase(renderRequest, prepared, palette, inputKey, keep, preparedRead);
     if (keep) // the kept one stays as it is for the next preview
         layer.reset(new SxImageRgbaBytes(*layer));
     const float saturation = look.saturation * 1.25f - 0.25f;
@@ -305,14 +357,17 @@ std::vector<PackedColor> GraphicNovel::choosePalette(const WoodblockSettings& lo
 SxHeldImage<SxImageRgbaBytes> GraphicNovel::colourBase(const RenderRequest& renderRequest,
                                                        const SxImageRgbaBytes& prepared,
                                                        std::vector<PackedColor>& palette, const juce::String& inputKey,
-                                                       bool keep)
+                                                       bool keep, const PictureRead& preparedRead)
 {
     const int radius = (int) (renderRequest.scale * 6.0f);
     juce::String key = inputKey + "|" + juce::String(radius);
     for (const PackedColor c : palette)
         key << "|" << juce::String::toHexString((int) c);
-    return keptOrMade(colourBaseCache, prepared.width, prepared.height, key, keep, [&] {
+    const int width = prepared.width, height = prepared.height;
+    OnceRead read(preparedRead);
+    return keptOrMade(colourBaseCache, width, height, key, keep, [&] {
         SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(prepared));
+        read();
         mapToNearestPaletteColorThreaded(*made, palette, true);
         medianFilterColorThreaded(*made, radius);
         return made;
@@ -322,15 +377,19 @@ SxHeldImage<SxImageRgbaBytes> GraphicNovel::colourBase(const RenderRequest& rend
 SxHeldImage<SxImageAlphaByte> GraphicNovel::smoothedOutline(const RenderRequest& renderRequest,
                                                             const WoodblockSettings& look,
                                                             const SxImageRgbaBytes& traced,
-                                                            const juce::String& inputKey, bool keep)
+                                                            const juce::String& inputKey, bool keep,
+                                                            const PictureRead& tracedRead)
 {
     const int processors = getCpuCount();
     const kirepo::OutlineSmoothing how = outlineSmoothingFor(renderRequest, look);
     const juce::String key = inputKey + "|" + juce::String(look.blackStyle) + "|" + exactCacheKey(how.smoothness) + "|"
                              + exactCacheKey(how.photocopyRadius) + "|" + exactCacheKey(how.scale) + "|"
                              + juce::String(processors);
-    return keptOrMade(outlineCache, traced.width, traced.height, key, keep, [&] {
+    const int width = traced.width, height = traced.height;
+    OnceRead read(tracedRead);
+    return keptOrMade(outlineCache, width, height, key, keep, [&] {
         SxHeldImage<SxImageAlphaByte> made(new SxImageAlphaByte(traced));
+        read();
         kirepo::smoothOutline(*made, how, processors);
         return made;
     });

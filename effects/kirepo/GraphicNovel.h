@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <vector>
 #include <juce_core/juce_core.h>
@@ -103,21 +104,24 @@ protected:
     virtual std::vector<PackedColor> choosePalette(const WoodblockSettings& look, const SxImageRgbaBytes& prepared);
     // How the paper and edge are stretched to the print.
     virtual int paperStretchQuality() const { return ResampleQuality::automatic; }
+    // Called once by a step as soon as it reads its picture no more, so a full-size render
+    // can let the prepared image go before the longest step ends.
+    using PictureRead = std::function<void()>;
     // The prepared image mapped to the palette and median-softened: the colour layer before
     // its saturation (kept under the input's pixels and the palette when keep).
     SxHeldImage<SxImageRgbaBytes> colourBase(const RenderRequest& renderRequest, const SxImageRgbaBytes& prepared,
                                              std::vector<PackedColor>& palette, const juce::String& inputKey,
-                                             bool keep);
+                                             bool keep, const PictureRead& preparedRead);
     // The colour base saturated and faded: the layer multiplied onto the paper (a copy when
     // the base is kept).
     SxHeldImage<SxImageRgbaBytes> colourLayerFor(const RenderRequest& renderRequest, const WoodblockSettings& look,
                                                  const SxImageRgbaBytes& prepared, const juce::String& inputKey,
-                                                 bool keep);
+                                                 bool keep, const PictureRead& preparedRead);
     // The grey of traced (the picture tracedPicture names) smoothed for this render's
     // processors (kept under the input's pixels and the outline's settings when keep).
     SxHeldImage<SxImageAlphaByte> smoothedOutline(const RenderRequest& renderRequest, const WoodblockSettings& look,
                                                   const SxImageRgbaBytes& traced, const juce::String& inputKey,
-                                                  bool keep);
+                                                  bool keep, const PictureRead& tracedRead);
     // Everything after the colour layer, outline, paper and edge are made: the edge, the
     // multiply onto the paper in the result, the outline and the input's alpha; the paper and
     // edge of a full-size render are let go after.

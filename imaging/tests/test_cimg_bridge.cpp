@@ -447,6 +447,43 @@ TEST(LineIntegralBlur, TheRowSharedBlurEqualsTheToolkitsOwnToTheBit)
     }
 }
 
+TEST(LineIntegralBlur, ASmallerFieldWalksAsItsNearestNeighbourResize)
+{
+    // The toolkit's blur under the field resized to the picture is what walking the small field
+    // must give: ratios that are not whole, one of 1, a single-row field; grey (the eight-wide
+    // walk and the portable one) and colour; all threads and one.
+    struct Case { int width, height, fieldWidth, fieldHeight, channels; float da, precision; };
+    const Case cases[] = { { 157, 93, 40, 25, 1, 70.0f, 1.1f }, { 533, 93, 133, 24, 1, 130.0f, 0.65f },
+                           { 157, 93, 157, 31, 1, 70.0f, 1.1f }, { 120, 77, 33, 1, 1, 70.0f, 1.1f },
+                           { 157, 93, 50, 29, 3, 135.0f, 0.65f } };
+    for (const auto& c : cases)
+    {
+        CImg<unsigned char> picture(c.width, c.height, 1, c.channels);
+        cimg_forXYC(picture, x, y, k)
+        {
+            const double ring = std::sin(std::hypot(x - 70.0, y - 40.0) * 0.4 + k);
+            picture(x, y, 0, k) = (unsigned char) std::clamp(128.0 + 90.0 * ring + ((x * 31 + y * 17) % 23), 0.0, 255.0);
+        }
+        CImg<float> field(picture.get_resize(c.fieldWidth, c.fieldHeight, -100, -100, 1, 0));
+        field.diffusion_tensors(0.0f, 1.0f, 0.0f, 2.0f, false);
+        field *= 3.0f; // as the working-size fields are scaled up to the picture
+        const CImg<float> resized = field.get_resize(c.width, c.height, -100, -100, 1, 0);
+        CImg<unsigned char> expected(picture);
+        expected.blur_anisotropic(resized, 30.0f, 2.0f, c.da, c.precision);
+        for (const bool vector : { true, false })
+        {
+            sx::allowWideLanes(vector);
+            CImg<unsigned char> shared(picture), single(picture);
+            cimgsupport::blurAnisotropicRows(shared, field, 30.0f, 2.0f, c.da, c.precision);
+            sx::runWithThreadLimit(1, [&] { cimgsupport::blurAnisotropicRows(single, field, 30.0f, 2.0f, c.da, c.precision); });
+            const auto where = [&] { return testing::Message() << c.width << "x" << c.height << " from " << c.fieldWidth << "x" << c.fieldHeight << " " << c.channels << " " << vector; };
+            EXPECT_TRUE(shared == expected) << where();
+            EXPECT_TRUE(single == expected) << where();
+        }
+        sx::allowWideLanes(true);
+    }
+}
+
 TEST(DiffusionTensors, TheBandSharedFieldEqualsTheToolkitsOwnToTheBit)
 {
     // Grey and colour pictures of rings and noise, a single row and a single column among
