@@ -43,6 +43,35 @@ namespace
         return q;
     }
 
+    // Moves column sums one row down: adds the bytes of `entering` and takes away those of
+    // `leaving` (either may be null). One pass for both; the sums are exact in 32 bits, so
+    // adding the signed difference gives the same sums as adding and then taking away.
+    void moveColumnSums(uint32_t* sums, const uint8_t* entering, const uint8_t* leaving, size_t count) noexcept
+    {
+        size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const auto bytesAt = [zero](const uint8_t* row, size_t at) {
+            return row != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)) : zero;
+        };
+        const auto addWords = [&](uint32_t* at, __m128i words) {
+            // Signed 16-bit differences widened to 32 bits by their sign.
+            const __m128i sign = _mm_srai_epi16(words, 15);
+            __m128i* lanes = reinterpret_cast<__m128i*>(at);
+            _mm_storeu_si128(lanes, _mm_add_epi32(_mm_loadu_si128(lanes), _mm_unpacklo_epi16(words, sign)));
+            _mm_storeu_si128(lanes + 1, _mm_add_epi32(_mm_loadu_si128(lanes + 1), _mm_unpackhi_epi16(words, sign)));
+        };
+        for (; i + 16 <= count; i += 16)
+        {
+            const __m128i in = bytesAt(entering, i), out = bytesAt(leaving, i);
+            addWords(sums + i, _mm_sub_epi16(_mm_unpacklo_epi8(in, zero), _mm_unpacklo_epi8(out, zero)));
+            addWords(sums + i + 8, _mm_sub_epi16(_mm_unpackhi_epi8(in, zero), _mm_unpackhi_epi8(out, zero)));
+        }
+#endif
+        for (; i < count; ++i)
+            sums[i] += (uint32_t) ((entering != nullptr ? entering[i] : 0) - (leaving != nullptr ? leaving[i] : 0));
+    }
+
 #if defined(__SSE2__)
     // A window's sum of one channel in a signed 32-bit lane: true while the largest window
     // (clipped to the image) times 255 stays below 2^31.
@@ -101,28 +130,16 @@ namespace
         const int lastColumn = std::min(out.right + r, w - 1);
         std::vector<uint32_t> columnSums((size_t) (lastColumn - firstColumn + 1) * Channels, 0);
 
-        // Two loops rather than one choice per byte: each is a plain vector loop.
-        const auto accumulateRow = [&](int y, bool add) {
-            const uint8_t* pixel = source.row(y) + (size_t) firstColumn * Channels;
-            uint32_t* sum = columnSums.data();
-            const size_t count = columnSums.size();
-            if (add)
-                for (size_t i = 0; i < count; ++i)
-                    sum[i] += pixel[i];
-            else
-                for (size_t i = 0; i < count; ++i)
-                    sum[i] -= pixel[i];
-        };
-
+        const auto rowBytes = [&](int y) { return source.row(y) + (size_t) firstColumn * Channels; };
         for (int y = std::max(out.top - r, 0); y <= std::min(out.top + r - 1, h - 1); ++y)
-            accumulateRow(y, true);
+            moveColumnSums(columnSums.data(), rowBytes(y), nullptr, columnSums.size());
 
         for (int y = out.top; y <= out.bottom; ++y)
         {
-            if (y + r < h)
-                accumulateRow(y + r, true);
-            if (y > out.top && y - r - 1 >= 0)
-                accumulateRow(y - r - 1, false);
+            const uint8_t* entering = y + r < h ? rowBytes(y + r) : nullptr;
+            const uint8_t* leaving = y > out.top && y - r - 1 >= 0 ? rowBytes(y - r - 1) : nullptr;
+            if (entering != nullptr || leaving != nullptr)
+                moveColumnSums(columnSums.data(), entering, leaving, columnSums.size());
 
             const int rowsInside = countInside(y, r, h);
 #if defined(__SSE2__)
