@@ -49,6 +49,13 @@ namespace
                  std::clamp(right, halfWidth, lastCentre) + halfWidth + 1 };
     }
 
+    // Block `index` of `blocks` equal cuts of the columns.
+    ColumnBlock blockOf(int index, int blocks, int width, int halfWidth) noexcept
+    {
+        return columnBlock((int) ((int64_t) width * index / blocks), (int) ((int64_t) width * (index + 1) / blocks) - 1,
+                           width, halfWidth);
+    }
+
     // Window sums of two fields whose windows near the border are the nearest full window
     // inside the image, for the output columns of one block. Column sums follow the vertical
     // window from row to row; a running sum of them gives each row's horizontal windows. A
@@ -175,6 +182,15 @@ namespace
         });
         return luma;
     }
+
+    // A pixel's accumulator before the terms: its own brightness as far as it passes through,
+    // less the offset, in units of 1/128 grey level.
+    inline int32_t startingValue(uint8_t level, float passFactor) noexcept
+    {
+        return (int32_t) (128.0f * passFactor * level) - (int) (accumulatorOffset * passFactor);
+    }
+
+    inline int finalBrightness(int32_t accumulated) noexcept { return (accumulated + accumulatorOffset) / 128; }
 
     double windowArea(LocalContrastWindow window) noexcept
     {
@@ -384,25 +400,64 @@ namespace
         }
     }
 
-    // The terms of one group for the output rows [firstRow, endRow) of a block.
-    void accumulateGroup(const uint8_t* luma, int width, int height,
-                                                         LocalContrastWindow window, const TermGroup& g, double area,
-                                                         int32_t* acc, ColumnBlock block, int firstRow, int endRow)
+    // One group's column sums over a block, following the vertical window from row to row.
+    class GroupColumns
     {
-        const int count = block.endRead - block.firstRead, hh = window.halfHeight;
-        std::vector<int32_t> columns((size_t) count * (size_t) g.fields(), 0);
-        std::vector<double> running((size_t) g.fields());
-        const auto levelsOf = [&](int row) { return luma + (size_t) row * (size_t) width + block.firstRead; };
-        int current = std::clamp(firstRow, hh, height - 1 - hh);
-        for (int row = current - hh; row <= current + hh; ++row)
-            moveGroupColumns<false>(columns.data(), levelsOf(row), nullptr, count, g);
+    public:
+        GroupColumns(const uint8_t* luma, int width, int height, int halfHeight, const TermGroup& group,
+                     ColumnBlock block, int firstRow)
+            : y(luma), w(width), h(height), hh(halfHeight), g(group), first(block.firstRead),
+              count(block.endRead - block.firstRead), sums((size_t) count * (size_t) group.fields(), 0),
+              current(std::clamp(firstRow, hh, h - 1 - hh))
+        {
+            for (int row = current - hh; row <= current + hh; ++row)
+                moveGroupColumns<false>(sums.data(), levels(row), nullptr, count, g);
+        }
+
+        const int32_t* movedTo(int row)
+        {
+            for (const int centre = std::clamp(row, hh, h - 1 - hh); current < centre; ++current)
+                moveGroupColumns<true>(sums.data(), levels(current + hh + 1), levels(current - hh), count, g);
+            return sums.data();
+        }
+
+    private:
+        const uint8_t* levels(int row) const { return y + (size_t) row * (size_t) w + first; }
+
+        const uint8_t* y;
+        int w, h, hh;
+        const TermGroup& g;
+        int first, count;
+        std::vector<int32_t> sums;
+        int current;
+    };
+
+    // Equalises the output rows [firstRow, endRow) of a block with every group of terms, one
+    // row at a time: the row's accumulator stays in the cache and goes straight into the pixels.
+    void equalizeBlockWide(SxImageRgbaBytes& image, const uint8_t* luma, LocalContrastWindow window,
+                           const std::vector<TermGroup>& groups, float passFactor, ColumnBlock block, int firstRow,
+                           int endRow)
+    {
+        const int width = image.width, height = image.height;
+        const double area = windowArea(window);
+        std::vector<GroupColumns> sums;
+        sums.reserve(groups.size());
+        for (const TermGroup& g : groups)
+            sums.emplace_back(luma, width, height, window.halfHeight, g, block, firstRow);
+        const size_t count = (size_t) (block.right - block.left + 1);
+        std::vector<int32_t> acc(count);
+        std::vector<double> running((size_t) groups.front().fields());
         for (int row = firstRow; row < endRow; ++row)
         {
-            for (const int centre = std::clamp(row, hh, height - 1 - hh); current < centre; ++current)
-                moveGroupColumns<true>(columns.data(), levelsOf(current + hh + 1), levelsOf(current - hh), count, g);
-            const size_t first = (size_t) row * (size_t) width + (size_t) block.left;
-            accumulateGroupRow(columns.data(), luma + first, acc + first, block, width, window.halfWidth, g, area,
-                               running.data());
+            const uint8_t* levels = luma + (size_t) row * (size_t) width + (size_t) block.left;
+            for (size_t i = 0; i < count; ++i)
+                acc[i] = startingValue(levels[i], passFactor);
+            for (size_t k = 0; k < groups.size(); ++k)
+                accumulateGroupRow(sums[k].movedTo(row), levels, acc.data(), block, width, window.halfWidth, groups[k],
+                                   area, running.data());
+            uint8_t* pixel = image.getLinePointer(row) + (size_t) block.left * 4;
+            for (size_t i = 0; i < count; ++i, pixel += 4)
+                localcontrast::applyBrightness(pixel, finalBrightness(acc[i]));
         }
     }
 #pragma GCC pop_options
@@ -433,13 +488,6 @@ void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sam
     const std::vector<double> a = localcontrast::seriesCoefficients(terms, alpha, passFactor, (double) smootherScale * 100.0);
 
     const std::unique_ptr<uint8_t[]> luma = lumaPlane(image);
-    const std::unique_ptr<int32_t[]> acc(new int32_t[(size_t) width * (size_t) height]);
-    const int offset = (int) (accumulatorOffset * passFactor);
-    forEachPixelBand(width, height, [&](size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i)
-            acc[i] = (int32_t) (128.0f * passFactor * luma[i]) - offset;
-    });
-
     std::vector<PhaseTables> tables;
     for (size_t k = 1; k <= a.size(); ++k)
         tables.emplace_back((int) k);
@@ -452,23 +500,29 @@ void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sam
     const int blocks = std::clamp(width / std::max(4 * window.halfWidth, 1), 1, std::max(1, 64 / bands));
     const bool narrowSums = columnSumsFit32(window);
 #if defined(CORVELLA_CONTRAST_WIDE_LANES)
-    const bool wide = narrowSums && sx::wideLanesTaken() && gainsFitWideRoad(a);
-    const std::vector<TermGroup> groups = wide ? termGroups(tables, a, windowArea(window)) : std::vector<TermGroup>();
+    // A few groups at most side by side: each holds a block's column sums.
+    const bool wide = narrowSums && a.size() <= 4 * groupTerms && sx::wideLanesTaken() && gainsFitWideRoad(a);
+    if (wide && ! a.empty())
+    {
+        const std::vector<TermGroup> groups = termGroups(tables, a, windowArea(window));
+        sx::forEachIndex(bands * blocks, [&](int index) {
+            const int band = index / blocks, block = index % blocks;
+            const int firstRow = band * bandRows, endRow = std::min(firstRow + bandRows, height);
+            equalizeBlockWide(image, luma.get(), window, groups, passFactor,
+                              blockOf(block, blocks, width, window.halfWidth), firstRow, endRow);
+        });
+        return;
+    }
 #endif
+    const std::unique_ptr<int32_t[]> acc(new int32_t[(size_t) width * (size_t) height]);
+    forEachPixelBand(width, height, [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            acc[i] = startingValue(luma[i], passFactor);
+    });
     sx::forEachIndex(bands * blocks, [&](int index) {
         const int band = index / blocks, block = index % blocks;
         const int firstRow = band * bandRows, endRow = std::min(firstRow + bandRows, height);
-        const ColumnBlock columns = columnBlock((int) ((int64_t) width * block / blocks),
-                                                (int) ((int64_t) width * (block + 1) / blocks) - 1, width, window.halfWidth);
-#if defined(CORVELLA_CONTRAST_WIDE_LANES)
-        if (wide)
-        {
-            for (const TermGroup& g : groups)
-                accumulateGroup(luma.get(), width, height, window, g, windowArea(window), acc.get(), columns, firstRow,
-                                endRow);
-            return;
-        }
-#endif
+        const ColumnBlock columns = blockOf(block, blocks, width, window.halfWidth);
         for (size_t k = 0; k < a.size(); ++k)
             if (narrowSums)
                 accumulateTerm<int32_t>(luma.get(), width, height, window, tables[k], a[k], acc.get(), columns, firstRow,
@@ -481,6 +535,6 @@ void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sam
     forEachPixelBand(width, height, [&](size_t first, size_t end) {
         uint8_t* pixel = image.getLinePointer(0) + first * 4;
         for (size_t i = first; i < end; ++i, pixel += 4)
-            localcontrast::applyBrightness(pixel, (acc[i] + accumulatorOffset) / 128);
+            localcontrast::applyBrightness(pixel, finalBrightness(acc[i]));
     });
 }
