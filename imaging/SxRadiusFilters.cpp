@@ -82,9 +82,11 @@ namespace
     }
 
     // One output row of the four-channel blur from the column sums: the four channels' window
-    // sums side by side in one register, each average the quotient of a double division,
-    // truncated. Sums and counts are below 2^31, so the division's rounding can never carry a
-    // quotient across a whole number: the truncation is the exact integer quotient.
+    // sums side by side in one register, each average the sum times the count's reciprocal,
+    // nudged up by 2^-30 and truncated. The average s / c is at most 255, so the product is
+    // within 2^-43 of it: the nudge lifts a whole quotient clear of the one below, and a count
+    // under 2^29 leaves every other quotient at least 1 / c > 2^-29 short of the next whole
+    // number. So the truncation is the exact integer quotient.
     void averageRowOfFour(const uint32_t* columnSums, int firstColumn, int w, int r, int rowsInside, int left, int right,
                           uint8_t* target)
     {
@@ -96,7 +98,8 @@ namespace
             sums = _mm_add_epi32(sums, column(x));
 
         int lastCount = 0;
-        __m128d count = _mm_set1_pd(1.0);
+        __m128d reciprocal = _mm_set1_pd(1.0);
+        const __m128d nudge = _mm_set1_pd(0x1p-30);
         for (int x = left; x <= right; ++x, target += 4)
         {
             if (x + r < w)
@@ -107,10 +110,10 @@ namespace
             if (pixels != lastCount)
             {
                 lastCount = pixels;
-                count = _mm_set1_pd((double) pixels);
+                reciprocal = _mm_set1_pd(1.0 / (double) pixels);
             }
-            const __m128d low = _mm_div_pd(_mm_cvtepi32_pd(sums), count);
-            const __m128d high = _mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(sums, 0xEE)), count);
+            const __m128d low = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(sums), reciprocal), nudge);
+            const __m128d high = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(sums, 0xEE)), reciprocal), nudge);
             const __m128i quotients = _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
             const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(quotients, quotients), quotients);
             const int packedBytes = _mm_cvtsi128_si32(bytes);

@@ -54,6 +54,32 @@ TEST(BoxBlur, AveragesTheWindowInsideTheImage)
         }
 }
 
+TEST(BoxBlur, WholeAveragesStayWholeAndOneShortRoundsDown)
+{
+    // Every window of a flat picture averages to its level exactly; one pixel a level darker
+    // makes the windows that hold it one short of that sum, which truncates one level down.
+    // The colour blur takes each average by a reciprocal: neither may slip by one.
+    const int w = 120, h = 90, darkX = 61, darkY = 44;
+    for (const int level : { 1, 128, 255 })
+        for (const float radius : { 2.0f, 7.0f, 40.0f })
+        {
+            SxImageRgbaBytes image(w, h), out(w, h);
+            std::fill_n(image.getLinePointer(0), w * h * 4, (uint8_t) level);
+            image.getLinePointer(darkY)[darkX * 4 + 2] = (uint8_t) (level - 1);
+            boxBlurColor(image, out, radius);
+            const int r = (int) radius;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const uint8_t* p = out.getLinePointer(y) + x * 4;
+                    const bool holdsDark = std::abs(x - darkX) <= r && std::abs(y - darkY) <= r;
+                    ASSERT_EQ(p[1], level) << level << ", radius " << radius << " at " << x << ", " << y;
+                    ASSERT_EQ(p[2], holdsDark ? level - 1 : level)
+                        << level << ", radius " << radius << " at " << x << ", " << y;
+                }
+        }
+}
+
 TEST(BoxBlur, ColourChannelsBlurAlikeAndBelowRadiusOneCopies)
 {
     SxImageRgbaBytes image(9, 6), out(9, 6);
