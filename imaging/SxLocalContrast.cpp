@@ -178,7 +178,7 @@ namespace
         forEachPixelBand(image.width, image.height, [&](size_t first, size_t end) {
             const uint8_t* p = image.getLinePointer(0) + first * 4;
             for (size_t i = first; i < end; ++i, p += 4)
-                luma[i] = localcontrast::lumaOf(p[1], p[2], p[3]);
+                luma[i] = localcontrast::lumaOfPixel(p);
         });
         return luma;
     }

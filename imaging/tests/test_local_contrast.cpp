@@ -2,6 +2,7 @@
 #include <cstring>
 #include "ImagingTestImages.h"
 #include "SxLocalContrast.h"
+#include "SxLocalContrastSeries.h"
 #include "SxWideLanes.h"
 #include "foundation/SxRowBands.h"
 
@@ -74,6 +75,26 @@ TEST(LocalContrast, WideLanesGiveThePlainRoadsBytes)
         equalizeLocalHistogram(wide, wide, c.windowScale, c.heAmount, c.termScale, c.smootherScale, c.passThrough);
         EXPECT_TRUE(samePixels(plain, wide)) << c.name;
         EXPECT_FALSE(samePixels(plain, source)) << c.name; // the run did change the picture
+    }
+}
+
+TEST(LocalContrast, GreyPixelsTakeTheirLevelAsBrightness)
+{
+    // The grey shortcuts of the brightness and its write-back must give what the full
+    // formulas give: every grey level is its own brightness, and any new brightness is clamped.
+    for (int v = 0; v < 256; ++v)
+    {
+        ASSERT_EQ(localcontrast::lumaOf(v, v, v), v);
+        const unsigned char grey[4] = { 9, (unsigned char) v, (unsigned char) v, (unsigned char) v };
+        ASSERT_EQ(localcontrast::lumaOfPixel(grey), v);
+        for (const int m : { -40, 0, v, 255, 300 })
+        {
+            unsigned char shortcut[4] = { 9, (unsigned char) v, (unsigned char) v, (unsigned char) v };
+            unsigned char full[4] = { 9, (unsigned char) v, (unsigned char) v, (unsigned char) v };
+            localcontrast::applyBrightness(shortcut, m);
+            localcontrast::applyColourBrightness(full, m);
+            ASSERT_EQ(std::memcmp(shortcut, full, 4), 0) << v << " to " << m;
+        }
     }
 }
 
