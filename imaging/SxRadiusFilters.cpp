@@ -8,8 +8,13 @@
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
 #include "SxSourceCopy.h"
+#include "SxWideLanes.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#define CORVELLA_BOX_WIDE_LANES 1
 #endif
 
 namespace
@@ -43,12 +48,44 @@ namespace
         return q;
     }
 
+#if defined(CORVELLA_BOX_WIDE_LANES)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+    // Sixteen bytes of a row (zero without one) in 16-bit lanes.
+    inline __m256i widened(const uint8_t* row, size_t at) noexcept
+    {
+        return row != nullptr ? _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)))
+                              : _mm256_setzero_si256();
+    }
+
+    // moveColumnSums for the leading multiple of 16 bytes in 256-bit lanes; returns how many it took.
+    size_t moveColumnSumsWide(uint32_t* sums, const uint8_t* entering, const uint8_t* leaving, size_t count) noexcept
+    {
+        size_t i = 0;
+        for (; i + 16 <= count; i += 16)
+        {
+            const __m256i words = _mm256_sub_epi16(widened(entering, i), widened(leaving, i));
+            __m256i* lanes = reinterpret_cast<__m256i*>(sums + i);
+            _mm256_storeu_si256(lanes, _mm256_add_epi32(_mm256_loadu_si256(lanes),
+                                                        _mm256_cvtepi16_epi32(_mm256_castsi256_si128(words))));
+            _mm256_storeu_si256(lanes + 1, _mm256_add_epi32(_mm256_loadu_si256(lanes + 1),
+                                                            _mm256_cvtepi16_epi32(_mm256_extracti128_si256(words, 1))));
+        }
+        return i;
+    }
+#pragma GCC pop_options
+#endif
+
     // Moves column sums one row down: adds the bytes of `entering` and takes away those of
     // `leaving` (either may be null). One pass for both; the sums are exact in 32 bits, so
     // adding the signed difference gives the same sums as adding and then taking away.
     void moveColumnSums(uint32_t* sums, const uint8_t* entering, const uint8_t* leaving, size_t count) noexcept
     {
         size_t i = 0;
+#if defined(CORVELLA_BOX_WIDE_LANES)
+        if (sx::wideLanesTaken())
+            i = moveColumnSumsWide(sums, entering, leaving, count);
+#endif
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         const auto bytesAt = [zero](const uint8_t* row, size_t at) {

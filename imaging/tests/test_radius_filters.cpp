@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "ImagingTestImages.h"
 #include "SxRadiusFilters.h"
+#include "SxWideLanes.h"
 #include "foundation/SxRowBands.h"
 
 using namespace testimages;
@@ -24,12 +25,14 @@ TEST(BoxBlur, AveragesTheWindowInsideTheImage)
     // r = int(radius + 0.5): 1.0 and 1.4 give 1, 1.6 gives 2, 2.5 gives 3; corners average
     // the pixels that exist. The 3 × 3 window has a kernel of its own: images of one and two
     // rows or columns, rows too short and long enough for its lanes, several row bands; grey
-    // and colour (each channel the mean of its own window).
+    // and colour (each channel the mean of its own window), with and without the wide lanes.
     const struct { int width, height; } sizes[] = { { 11, 8 }, { 1, 1 }, { 1, 7 }, { 9, 1 }, { 2, 2 },
                                                     { 3, 2 }, { 37, 2 }, { 6, 5 }, { 700, 300 } };
+    for (const bool wide : { true, false })
     for (const auto& size : sizes)
         for (float radius : { 1.0f, 1.4f, 1.6f, 2.5f })
         {
+            sx::allowWideLanes(wide);
             const int r = (int) (radius + 0.5f), w = size.width, h = size.height;
             SxImageAlphaByte mask(w, h), out(w, h);
             fillRandom(mask, 1);
@@ -48,9 +51,11 @@ TEST(BoxBlur, AveragesTheWindowInsideTheImage)
                         ASSERT_EQ(out.data[y * w + x], windowMean(mask, x, y, r))
                             << w << " × " << h << ", radius " << radius << " at " << x << ", " << y;
                         ASSERT_EQ(colourOut.getLinePointer(y)[x * 4 + c], windowMean(channel, x, y, r))
-                            << w << " × " << h << ", radius " << radius << ", channel " << c << " at " << x << ", " << y;
+                            << w << " × " << h << ", radius " << radius << ", channel " << c << " at " << x << ", " << y
+                            << ", wide lanes " << wide;
                     }
             }
+            sx::allowWideLanes(true);
         }
 }
 
