@@ -5,7 +5,12 @@
 #include <vector>
 #include "SxImageRgbaBytes.h"
 #include "SxLocalContrastSeries.h"
+#include "SxWideLanes.h"
 #include "foundation/SxRowBands.h"
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#define CORVELLA_CONTRAST_WIDE_LANES 1
+#endif
 
 namespace
 {
@@ -42,6 +47,13 @@ namespace
         const int lastCentre = width - 1 - halfWidth;
         return { left, right, std::clamp(left, halfWidth, lastCentre) - halfWidth,
                  std::clamp(right, halfWidth, lastCentre) + halfWidth + 1 };
+    }
+
+    // Block `index` of `blocks` equal cuts of the columns.
+    ColumnBlock blockOf(int index, int blocks, int width, int halfWidth) noexcept
+    {
+        return columnBlock((int) ((int64_t) width * index / blocks), (int) ((int64_t) width * (index + 1) / blocks) - 1,
+                           width, halfWidth);
     }
 
     // Window sums of two fields whose windows near the border are the nearest full window
@@ -141,6 +153,15 @@ namespace
         return (double) t > v ? t - 1 : t;
     }
 
+    // One term at one pixel from its window sums: the value every road gives.
+    inline int32_t termValue(int64_t sumCos, int64_t sumSin, int sine, int cosine, double area, double gain) noexcept
+    {
+        const double cosAverage = (double) sumCos / area;
+        const double sinAverage = (double) sumSin / area;
+        const double product = sine * cosAverage - cosine * sinAverage;
+        return floorToInt(gain * product + 0.5);
+    }
+
     // Calls body(first, end) for the pixel indices of bands of whole rows, in parallel.
     template <typename Body>
     void forEachPixelBand(int width, int height, Body&& body)
@@ -157,10 +178,26 @@ namespace
         forEachPixelBand(image.width, image.height, [&](size_t first, size_t end) {
             const uint8_t* p = image.getLinePointer(0) + first * 4;
             for (size_t i = first; i < end; ++i, p += 4)
-                luma[i] = localcontrast::lumaOf(p[1], p[2], p[3]);
+                luma[i] = localcontrast::lumaOfPixel(p);
         });
         return luma;
     }
+
+    // A pixel's accumulator before the terms: its own brightness as far as it passes through,
+    // less the offset, in units of 1/128 grey level.
+    inline int32_t startingValue(uint8_t level, float passFactor) noexcept
+    {
+        return (int32_t) (128.0f * passFactor * level) - (int) (accumulatorOffset * passFactor);
+    }
+
+    inline int finalBrightness(int32_t accumulated) noexcept { return (accumulated + accumulatorOffset) / 128; }
+
+    double windowArea(LocalContrastWindow window) noexcept
+    {
+        return (double) (2 * window.halfWidth + 1) * (double) (2 * window.halfHeight + 1) * fieldUnit;
+    }
+
+    double termGain(double coefficient) noexcept { return accumulatorOffset * coefficient / fieldUnit; }
 
     // acc += 16320 · a_k · (sin θ(Y) · C − cos θ(Y) · S): the window average of sin(ω (Y_p − Y_q)),
     // for the output rows [firstRow, endRow). The window sums are exact integers, so a band
@@ -172,8 +209,7 @@ namespace
         WindowSums<ColumnSum> sums(luma, width, height, window, tables, columns, firstRow);
         const int count = columns.right - columns.left + 1;
         std::vector<int64_t> sumsCos((size_t) count), sumsSin((size_t) count);
-        const double area = (double) (2 * window.halfWidth + 1) * (double) (2 * window.halfHeight + 1) * fieldUnit;
-        const double gain = accumulatorOffset * coefficient / fieldUnit;
+        const double area = windowArea(window), gain = termGain(coefficient);
         for (int row = firstRow; row < endRow; ++row)
         {
             sums.moveTo(row);
@@ -182,13 +218,8 @@ namespace
             const uint8_t* levels = luma + first;
             int32_t* out = acc + first;
             for (int x = 0; x < count; ++x)
-            {
-                const double cosAverage = (double) sumsCos[(size_t) x] / area;
-                const double sinAverage = (double) sumsSin[(size_t) x] / area;
-                const uint8_t level = levels[x];
-                const double product = tables.sine[level] * cosAverage - tables.cosine[level] * sinAverage;
-                out[x] += floorToInt(gain * product + 0.5);
-            }
+                out[x] += termValue(sumsCos[(size_t) x], sumsSin[(size_t) x], tables.sine[levels[x]],
+                                    tables.cosine[levels[x]], area, gain);
         }
     }
 
@@ -197,6 +228,240 @@ namespace
     {
         return (int64_t) (2 * window.halfHeight + 1) * (int64_t) fieldUnit < ((int64_t) 1 << 31);
     }
+
+#if defined(CORVELLA_CONTRAST_WIDE_LANES)
+    // The wide road takes up to 16 terms in one pass over the rows: each column holds the window
+    // sums of all of them side by side, so a row's move and a pixel's terms are a few 256-bit
+    // steps, with no division. A term's value is the floor of v = gain · (sin · C − cos · S) / area
+    // + 0.5; here gain / area is folded into the phases first. Both ways round a handful of
+    // times on terms below 2^41 · |gain|, so they differ by under 2^-9 · |gain|: where v lies
+    // farther than its margin (8 times that) from a whole number, the floors agree; nearer,
+    // termValue computes the term. So this road gives the plain road's bytes.
+    constexpr int groupTerms = 16;
+
+    struct TermGroup
+    {
+        int terms = 0;                          // a multiple of 4; those past the real ones weigh 0
+        std::vector<int32_t> phases;            // per level: cos θ_k of every term, then sin θ_k
+        std::vector<double> weights;            // per level: sin θ_k · gain_k / area, then cos θ_k · …
+        std::vector<double> lowMargins, highMargins, gains; // per term
+        std::vector<const PhaseTables*> tables;             // per term
+        int fields() const noexcept { return 2 * terms; }
+    };
+
+    double termMargin(double gain) noexcept { return std::abs(gain) * 0x1p-6 + 0x1p-40; }
+
+    // v stays far below 2^50, where a double still holds the fractions the margins look at.
+    bool gainsFitWideRoad(const std::vector<double>& coefficients) noexcept
+    {
+        return std::all_of(coefficients.begin(), coefficients.end(),
+                           [](double a) { return std::abs(termGain(a)) < 0x1p8; });
+    }
+
+    TermGroup termGroup(const std::vector<PhaseTables>& tables, const std::vector<double>& coefficients, size_t first,
+                        size_t count, double area)
+    {
+        TermGroup g;
+        g.terms = (int) ((count + 3) / 4 * 4);
+        const size_t n = (size_t) g.terms, f = 2 * n;
+        g.phases.assign(256 * f, 0);
+        g.weights.assign(256 * f, 0.0);
+        g.lowMargins.assign(n, 0.0);
+        g.highMargins.assign(n, 1.0);
+        g.gains.assign(n, 0.0);
+        g.tables.assign(n, nullptr);
+        for (size_t k = 0; k < count; ++k)
+        {
+            const PhaseTables& t = tables[first + k];
+            const double gain = termGain(coefficients[first + k]), scale = gain / area;
+            g.gains[k] = gain;
+            g.lowMargins[k] = termMargin(gain);
+            g.highMargins[k] = 1.0 - termMargin(gain);
+            g.tables[k] = &t;
+            for (size_t level = 0; level < 256; ++level)
+            {
+                g.phases[level * f + k] = t.cosine[level];
+                g.phases[level * f + n + k] = t.sine[level];
+                g.weights[level * f + k] = t.sine[level] * scale;
+                g.weights[level * f + n + k] = t.cosine[level] * scale;
+            }
+        }
+        return g;
+    }
+
+    std::vector<TermGroup> termGroups(const std::vector<PhaseTables>& tables, const std::vector<double>& coefficients,
+                                      double area)
+    {
+        std::vector<TermGroup> groups;
+        for (size_t first = 0; first < coefficients.size(); first += groupTerms)
+            groups.push_back(termGroup(tables, coefficients, first,
+                                       std::min<size_t>(groupTerms, coefficients.size() - first), area));
+        return groups;
+    }
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+    inline __m256i eightSums(const int32_t* sums) noexcept
+    {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums));
+    }
+
+    // Moves every column's sums one row down (or, without a leaving row, adds a row).
+    template <bool Leaving>
+    void moveGroupColumns(int32_t* columns, const uint8_t* entering,
+                                                          const uint8_t* leaving, int count, const TermGroup& g)
+    {
+        const size_t f = (size_t) g.fields();
+        const int32_t* phases = g.phases.data();
+        for (int x = 0; x < count; ++x, columns += f)
+        {
+            const int32_t* in = phases + entering[x] * f;
+            const int32_t* out = Leaving ? phases + leaving[x] * f : nullptr;
+            for (size_t i = 0; i < f; i += 8)
+            {
+                __m256i sums = _mm256_add_epi32(eightSums(columns + i), eightSums(in + i));
+                if (Leaving)
+                    sums = _mm256_sub_epi32(sums, eightSums(out + i));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(columns + i), sums);
+            }
+        }
+    }
+
+    // The terms' values at one pixel summed, from the window sums `running` (exact in doubles).
+    double pixelTerms(const double* running, uint8_t level, const TermGroup& g,
+                                                      double area)
+    {
+        const size_t n = (size_t) g.terms;
+        const double* weights = g.weights.data() + level * 2 * n;
+        const __m256d half = _mm256_set1_pd(0.5);
+        __m256d total = _mm256_setzero_pd();
+        for (size_t k = 0; k < n; k += 4)
+        {
+            const __m256d v = _mm256_add_pd(
+                _mm256_sub_pd(_mm256_mul_pd(_mm256_loadu_pd(weights + k), _mm256_loadu_pd(running + k)),
+                              _mm256_mul_pd(_mm256_loadu_pd(weights + n + k), _mm256_loadu_pd(running + n + k))),
+                half);
+            __m256d whole = _mm256_floor_pd(v);
+            const __m256d fraction = _mm256_sub_pd(v, whole);
+            const int near = _mm256_movemask_pd(
+                _mm256_or_pd(_mm256_cmp_pd(fraction, _mm256_loadu_pd(g.lowMargins.data() + k), _CMP_LE_OQ),
+                             _mm256_cmp_pd(fraction, _mm256_loadu_pd(g.highMargins.data() + k), _CMP_GE_OQ)));
+            if (near != 0)
+            {
+                alignas(32) double values[4];
+                _mm256_store_pd(values, whole);
+                for (size_t j = 0; j < 4; ++j)
+                    if ((near >> j) & 1)
+                        values[j] = termValue((int64_t) running[k + j], (int64_t) running[n + k + j],
+                                              g.tables[k + j]->sine[level], g.tables[k + j]->cosine[level], area,
+                                              g.gains[k + j]);
+                whole = _mm256_load_pd(values);
+            }
+            total = _mm256_add_pd(total, whole);
+        }
+        alignas(32) double lanes[4];
+        _mm256_store_pd(lanes, total);
+        return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    }
+
+    inline __m256d widened(const int32_t* sums) noexcept
+    {
+        return _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums)));
+    }
+
+    // One output row of the block: the horizontal windows follow the row as rowSums does, in
+    // doubles (every sum is an integer below 2^53, so exact).
+    void accumulateGroupRow(const int32_t* columns, const uint8_t* levels,
+                                                            int32_t* out, ColumnBlock block, int width, int hw,
+                                                            const TermGroup& g, double area, double* running)
+    {
+        const size_t f = (size_t) g.fields();
+        const auto column = [&](int x) { return columns + (size_t) (x - block.firstRead) * f; };
+        int centre = std::clamp(block.left, hw, width - 1 - hw);
+        for (size_t i = 0; i < f; i += 4)
+        {
+            __m256d sum = _mm256_setzero_pd();
+            for (int x = centre - hw; x <= centre + hw; ++x)
+                sum = _mm256_add_pd(sum, widened(column(x) + i));
+            _mm256_storeu_pd(running + i, sum);
+        }
+        for (int x = block.left; x <= block.right; ++x)
+        {
+            if (std::clamp(x, hw, width - 1 - hw) > centre)
+            {
+                const int32_t *entering = column(centre + hw + 1), *leaving = column(centre - hw);
+                for (size_t i = 0; i < f; i += 4)
+                    _mm256_storeu_pd(running + i, _mm256_add_pd(_mm256_loadu_pd(running + i),
+                                                                _mm256_sub_pd(widened(entering + i), widened(leaving + i))));
+                ++centre;
+            }
+            const int i = x - block.left;
+            out[i] += (int32_t) pixelTerms(running, levels[i], g, area);
+        }
+    }
+
+    // One group's column sums over a block, following the vertical window from row to row.
+    class GroupColumns
+    {
+    public:
+        GroupColumns(const uint8_t* luma, int width, int height, int halfHeight, const TermGroup& group,
+                     ColumnBlock block, int firstRow)
+            : y(luma), w(width), h(height), hh(halfHeight), g(group), first(block.firstRead),
+              count(block.endRead - block.firstRead), sums((size_t) count * (size_t) group.fields(), 0),
+              current(std::clamp(firstRow, hh, h - 1 - hh))
+        {
+            for (int row = current - hh; row <= current + hh; ++row)
+                moveGroupColumns<false>(sums.data(), levels(row), nullptr, count, g);
+        }
+
+        const int32_t* movedTo(int row)
+        {
+            for (const int centre = std::clamp(row, hh, h - 1 - hh); current < centre; ++current)
+                moveGroupColumns<true>(sums.data(), levels(current + hh + 1), levels(current - hh), count, g);
+            return sums.data();
+        }
+
+    private:
+        const uint8_t* levels(int row) const { return y + (size_t) row * (size_t) w + first; }
+
+        const uint8_t* y;
+        int w, h, hh;
+        const TermGroup& g;
+        int first, count;
+        std::vector<int32_t> sums;
+        int current;
+    };
+
+    // Equalises the output rows [firstRow, endRow) of a block with every group of terms, one
+    // row at a time: the row's accumulator stays in the cache and goes straight into the pixels.
+    void equalizeBlockWide(SxImageRgbaBytes& image, const uint8_t* luma, LocalContrastWindow window,
+                           const std::vector<TermGroup>& groups, float passFactor, ColumnBlock block, int firstRow,
+                           int endRow)
+    {
+        const int width = image.width, height = image.height;
+        const double area = windowArea(window);
+        std::vector<GroupColumns> sums;
+        sums.reserve(groups.size());
+        for (const TermGroup& g : groups)
+            sums.emplace_back(luma, width, height, window.halfHeight, g, block, firstRow);
+        const size_t count = (size_t) (block.right - block.left + 1);
+        std::vector<int32_t> acc(count);
+        std::vector<double> running((size_t) groups.front().fields());
+        for (int row = firstRow; row < endRow; ++row)
+        {
+            const uint8_t* levels = luma + (size_t) row * (size_t) width + (size_t) block.left;
+            for (size_t i = 0; i < count; ++i)
+                acc[i] = startingValue(levels[i], passFactor);
+            for (size_t k = 0; k < groups.size(); ++k)
+                accumulateGroupRow(sums[k].movedTo(row), levels, acc.data(), block, width, window.halfWidth, groups[k],
+                                   area, running.data());
+            uint8_t* pixel = image.getLinePointer(row) + (size_t) block.left * 4;
+            for (size_t i = 0; i < count; ++i, pixel += 4)
+                localcontrast::applyBrightness(pixel, finalBrightness(acc[i]));
+        }
+    }
+#pragma GCC pop_options
+#endif
 }
 
 LocalContrastWindow localContrastWindow(int width, int height, float windowScale) noexcept
@@ -223,13 +488,6 @@ void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sam
     const std::vector<double> a = localcontrast::seriesCoefficients(terms, alpha, passFactor, (double) smootherScale * 100.0);
 
     const std::unique_ptr<uint8_t[]> luma = lumaPlane(image);
-    const std::unique_ptr<int32_t[]> acc(new int32_t[(size_t) width * (size_t) height]);
-    const int offset = (int) (accumulatorOffset * passFactor);
-    forEachPixelBand(width, height, [&](size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i)
-            acc[i] = (int32_t) (128.0f * passFactor * luma[i]) - offset;
-    });
-
     std::vector<PhaseTables> tables;
     for (size_t k = 1; k <= a.size(); ++k)
         tables.emplace_back((int) k);
@@ -241,11 +499,30 @@ void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sam
     const int bands = (height + bandRows - 1) / bandRows;
     const int blocks = std::clamp(width / std::max(4 * window.halfWidth, 1), 1, std::max(1, 64 / bands));
     const bool narrowSums = columnSumsFit32(window);
+#if defined(CORVELLA_CONTRAST_WIDE_LANES)
+    // A few groups at most side by side: each holds a block's column sums.
+    const bool wide = narrowSums && a.size() <= 4 * groupTerms && sx::wideLanesTaken() && gainsFitWideRoad(a);
+    if (wide && ! a.empty())
+    {
+        const std::vector<TermGroup> groups = termGroups(tables, a, windowArea(window));
+        sx::forEachIndex(bands * blocks, [&](int index) {
+            const int band = index / blocks, block = index % blocks;
+            const int firstRow = band * bandRows, endRow = std::min(firstRow + bandRows, height);
+            equalizeBlockWide(image, luma.get(), window, groups, passFactor,
+                              blockOf(block, blocks, width, window.halfWidth), firstRow, endRow);
+        });
+        return;
+    }
+#endif
+    const std::unique_ptr<int32_t[]> acc(new int32_t[(size_t) width * (size_t) height]);
+    forEachPixelBand(width, height, [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            acc[i] = startingValue(luma[i], passFactor);
+    });
     sx::forEachIndex(bands * blocks, [&](int index) {
         const int band = index / blocks, block = index % blocks;
         const int firstRow = band * bandRows, endRow = std::min(firstRow + bandRows, height);
-        const ColumnBlock columns = columnBlock((int) ((int64_t) width * block / blocks),
-                                                (int) ((int64_t) width * (block + 1) / blocks) - 1, width, window.halfWidth);
+        const ColumnBlock columns = blockOf(block, blocks, width, window.halfWidth);
         for (size_t k = 0; k < a.size(); ++k)
             if (narrowSums)
                 accumulateTerm<int32_t>(luma.get(), width, height, window, tables[k], a[k], acc.get(), columns, firstRow,
@@ -258,6 +535,6 @@ void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sam
     forEachPixelBand(width, height, [&](size_t first, size_t end) {
         uint8_t* pixel = image.getLinePointer(0) + first * 4;
         for (size_t i = first; i < end; ++i, pixel += 4)
-            localcontrast::applyBrightness(pixel, (acc[i] + accumulatorOffset) / 128);
+            localcontrast::applyBrightness(pixel, finalBrightness(acc[i]));
     });
 }

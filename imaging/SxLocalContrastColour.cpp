@@ -69,7 +69,7 @@ namespace localcontrast
         }
     }
 
-    void applyBrightness(unsigned char* argb, int m) noexcept
+    void applyColourBrightness(unsigned char* argb, int m) noexcept
     {
         const int r = argb[1], g = argb[2], b = argb[3];
         const unsigned char o = (unsigned char) std::clamp(m, 0, 255);

@@ -15,6 +15,23 @@ namespace localcontrast
         return (unsigned char) (int) (0.212671 * r + 0.71516 * g + 0.072169 * b + 1.0e-9);
     }
 
-    // A source pixel with its new brightness m (grey levels, before clamping) written back.
-    void applyBrightness(unsigned char* argb, int m) noexcept;
+    // lumaOf for pictures that are often grey: a grey pixel's brightness is its level.
+    inline unsigned char lumaOfPixel(const unsigned char* argb) noexcept
+    {
+        const int r = argb[1], g = argb[2], b = argb[3];
+        return r == g && g == b ? (unsigned char) r : lumaOf(r, g, b);
+    }
+
+    // A colour pixel with its new brightness m written back, through CIE XYZ.
+    void applyColourBrightness(unsigned char* argb, int m) noexcept;
+
+    // A source pixel with its new brightness m (grey levels, before clamping) written back: a
+    // grey pixel simply takes the clamped level.
+    inline void applyBrightness(unsigned char* argb, int m) noexcept
+    {
+        if (argb[1] == argb[2] && argb[2] == argb[3])
+            argb[1] = argb[2] = argb[3] = (unsigned char) (m < 0 ? 0 : m > 255 ? 255 : m);
+        else
+            applyColourBrightness(argb, m);
+    }
 }

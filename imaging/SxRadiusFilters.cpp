@@ -8,8 +8,13 @@
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
 #include "SxSourceCopy.h"
+#include "SxWideLanes.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#define CORVELLA_BOX_WIDE_LANES 1
 #endif
 
 namespace
@@ -43,6 +48,67 @@ namespace
         return q;
     }
 
+#if defined(CORVELLA_BOX_WIDE_LANES)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+    // Sixteen bytes of a row (zero without one) in 16-bit lanes.
+    inline __m256i widened(const uint8_t* row, size_t at) noexcept
+    {
+        return row != nullptr ? _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)))
+                              : _mm256_setzero_si256();
+    }
+
+    // moveColumnSums for the leading multiple of 16 bytes in 256-bit lanes; returns how many it took.
+    size_t moveColumnSumsWide(uint32_t* sums, const uint8_t* entering, const uint8_t* leaving, size_t count) noexcept
+    {
+        size_t i = 0;
+        for (; i + 16 <= count; i += 16)
+        {
+            const __m256i words = _mm256_sub_epi16(widened(entering, i), widened(leaving, i));
+            __m256i* lanes = reinterpret_cast<__m256i*>(sums + i);
+            _mm256_storeu_si256(lanes, _mm256_add_epi32(_mm256_loadu_si256(lanes),
+                                                        _mm256_cvtepi16_epi32(_mm256_castsi256_si128(words))));
+            _mm256_storeu_si256(lanes + 1, _mm256_add_epi32(_mm256_loadu_si256(lanes + 1),
+                                                            _mm256_cvtepi16_epi32(_mm256_extracti128_si256(words, 1))));
+        }
+        return i;
+    }
+#pragma GCC pop_options
+#endif
+
+    // Moves column sums one row down: adds the bytes of `entering` and takes away those of
+    // `leaving` (either may be null). One pass for both; the sums are exact in 32 bits, so
+    // adding the signed difference gives the same sums as adding and then taking away.
+    void moveColumnSums(uint32_t* sums, const uint8_t* entering, const uint8_t* leaving, size_t count) noexcept
+    {
+        size_t i = 0;
+#if defined(CORVELLA_BOX_WIDE_LANES)
+        if (sx::wideLanesTaken())
+            i = moveColumnSumsWide(sums, entering, leaving, count);
+#endif
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const auto bytesAt = [zero](const uint8_t* row, size_t at) {
+            return row != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)) : zero;
+        };
+        const auto addWords = [&](uint32_t* at, __m128i words) {
+            // Signed 16-bit differences widened to 32 bits by their sign.
+            const __m128i sign = _mm_srai_epi16(words, 15);
+            __m128i* lanes = reinterpret_cast<__m128i*>(at);
+            _mm_storeu_si128(lanes, _mm_add_epi32(_mm_loadu_si128(lanes), _mm_unpacklo_epi16(words, sign)));
+            _mm_storeu_si128(lanes + 1, _mm_add_epi32(_mm_loadu_si128(lanes + 1), _mm_unpackhi_epi16(words, sign)));
+        };
+        for (; i + 16 <= count; i += 16)
+        {
+            const __m128i in = bytesAt(entering, i), out = bytesAt(leaving, i);
+            addWords(sums + i, _mm_sub_epi16(_mm_unpacklo_epi8(in, zero), _mm_unpacklo_epi8(out, zero)));
+            addWords(sums + i + 8, _mm_sub_epi16(_mm_unpackhi_epi8(in, zero), _mm_unpackhi_epi8(out, zero)));
+        }
+#endif
+        for (; i < count; ++i)
+            sums[i] += (uint32_t) ((entering != nullptr ? entering[i] : 0) - (leaving != nullptr ? leaving[i] : 0));
+    }
+
 #if defined(__SSE2__)
     // A window's sum of one channel in a signed 32-bit lane: true while the largest window
     // (clipped to the image) times 255 stays below 2^31.
@@ -53,9 +119,11 @@ namespace
     }
 
     // One output row of the four-channel blur from the column sums: the four channels' window
-    // sums side by side in one register, each average the quotient of a double division,
-    // truncated. Sums and counts are below 2^31, so the division's rounding can never carry a
-    // quotient across a whole number: the truncation is the exact integer quotient.
+    // sums side by side in one register, each average the sum times the count's reciprocal,
+    // nudged up by 2^-30 and truncated. The average s / c is at most 255, so the product is
+    // within 2^-43 of it: the nudge lifts a whole quotient clear of the one below, and a count
+    // under 2^29 leaves every other quotient at least 1 / c > 2^-29 short of the next whole
+    // number. So the truncation is the exact integer quotient.
     void averageRowOfFour(const uint32_t* columnSums, int firstColumn, int w, int r, int rowsInside, int left, int right,
                           uint8_t* target)
     {
@@ -67,7 +135,8 @@ namespace
             sums = _mm_add_epi32(sums, column(x));
 
         int lastCount = 0;
-        __m128d count = _mm_set1_pd(1.0);
+        __m128d reciprocal = _mm_set1_pd(1.0);
+        const __m128d nudge = _mm_set1_pd(0x1p-30);
         for (int x = left; x <= right; ++x, target += 4)
         {
             if (x + r < w)
@@ -78,10 +147,10 @@ namespace
             if (pixels != lastCount)
             {
                 lastCount = pixels;
-                count = _mm_set1_pd((double) pixels);
+                reciprocal = _mm_set1_pd(1.0 / (double) pixels);
             }
-            const __m128d low = _mm_div_pd(_mm_cvtepi32_pd(sums), count);
-            const __m128d high = _mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(sums, 0xEE)), count);
+            const __m128d low = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(sums), reciprocal), nudge);
+            const __m128d high = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(sums, 0xEE)), reciprocal), nudge);
             const __m128i quotients = _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
             const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(quotients, quotients), quotients);
             const int packedBytes = _mm_cvtsi128_si32(bytes);
@@ -101,28 +170,16 @@ namespace
         const int lastColumn = std::min(out.right + r, w - 1);
         std::vector<uint32_t> columnSums((size_t) (lastColumn - firstColumn + 1) * Channels, 0);
 
-        // Two loops rather than one choice per byte: each is a plain vector loop.
-        const auto accumulateRow = [&](int y, bool add) {
-            const uint8_t* pixel = source.row(y) + (size_t) firstColumn * Channels;
-            uint32_t* sum = columnSums.data();
-            const size_t count = columnSums.size();
-            if (add)
-                for (size_t i = 0; i < count; ++i)
-                    sum[i] += pixel[i];
-            else
-                for (size_t i = 0; i < count; ++i)
-                    sum[i] -= pixel[i];
-        };
-
+        const auto rowBytes = [&](int y) { return source.row(y) + (size_t) firstColumn * Channels; };
         for (int y = std::max(out.top - r, 0); y <= std::min(out.top + r - 1, h - 1); ++y)
-            accumulateRow(y, true);
+            moveColumnSums(columnSums.data(), rowBytes(y), nullptr, columnSums.size());
 
         for (int y = out.top; y <= out.bottom; ++y)
         {
-            if (y + r < h)
-                accumulateRow(y + r, true);
-            if (y > out.top && y - r - 1 >= 0)
-                accumulateRow(y - r - 1, false);
+            const uint8_t* entering = y + r < h ? rowBytes(y + r) : nullptr;
+            const uint8_t* leaving = y > out.top && y - r - 1 >= 0 ? rowBytes(y - r - 1) : nullptr;
+            if (entering != nullptr || leaving != nullptr)
+                moveColumnSums(columnSums.data(), entering, leaving, columnSums.size());
 
             const int rowsInside = countInside(y, r, h);
 #if defined(__SSE2__)

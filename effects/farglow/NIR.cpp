@@ -376,13 +376,13 @@ void NIR::Scratch::release()
     darkness.reset();
 }
 
-void NIR::renderMainBranch(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImageAlphaByte& darkness,
-                           const NIRSettings& look, float scale) const
+void NIR::renderMainBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes& image, SxImageRgbaBytes& spare,
+                           SxImageAlphaByte& darkness, const NIRSettings& look, float scale) const
 {
     const Chain differences = chain();
     if (differences.saturatesTwice)
     {
-        adjustSaturationColor(image, image, 1.0f);
+        adjustSaturationColor(input, image, 1.0f);
         adjustSaturationColor(image, image, 0.5f);
     }
     else
@@ -393,7 +393,7 @@ void NIR::renderMainBranch(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxI
         boost.saturation[0] = std::max(68.0 * look.redColorOutsideStrength, 0.0);
         boost.saturation[1] = std::max(68.0 * look.greenColorOutsideStrength, 0.0);
         boost.saturation[2] = std::max(68.0 * look.blueColorOutsideStrength, 0.0);
-        boost.apply(image, image);
+        boost.apply(input, image);
     }
     channelMixToGray(image, image, look.redColorOutsideStrength, look.greenColorOutsideStrength,
                      look.blueColorOutsideStrength, 1.0f);
@@ -410,9 +410,9 @@ void NIR::renderMainBranch(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxI
     tintColorByLuminance(image, look.toneColor, 0.875f * look.toneColorStrength);
 }
 
-void NIR::renderSecondaryBranch(SxImageRgbaBytes& image, const NIRSettings& look)
+void NIR::renderSecondaryBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes& image, const NIRSettings& look)
 {
-    channelMixToGray(image, image, look.red2, look.green2, look.blue2, 1.0f);
+    channelMixToGray(image, input, look.red2, look.green2, look.blue2, 1.0f);
     equalize(image, look);
     tintColorByLuminance(image, look.toneColor2, 0.875f * look.tone2ColorStrength);
 }
@@ -447,16 +447,9 @@ void NIR::renderEffect(RenderRequest& renderRequest)
     SxImageAlphaByte& darkness = *scratch.darkness;
 
     // The two conversions read only the input and write their own images: they run at once,
-    // each over its rows in bands.
-    tbb::parallel_invoke(
-        [&] {
-            copyInBands(image, input);
-            renderMainBranch(image, spare, darkness, look, renderRequest.scale);
-        },
-        [&] {
-            copyInBands(secondary, input);
-            renderSecondaryBranch(secondary, look);
-        });
+    // each over its rows in bands. Each first step reads the input itself, so neither copies it.
+    tbb::parallel_invoke([&] { renderMainBranch(input, image, spare, darkness, look, renderRequest.scale); },
+                         [&] { renderSecondaryBranch(input, secondary, look); });
     compositeImageOverThroughMask(image, secondary, darkness);
     finishRender(image, secondary, look, renderRequest.scale);
 

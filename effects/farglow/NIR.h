@@ -119,10 +119,10 @@ private:
     void changeCommitted();
     // Steps 2–8: the first conversion, equalised, blown out and toned; the dark mask of it.
     // spare is scratch of the image's size.
-    void renderMainBranch(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImageAlphaByte& darkness,
-                          const NIRSettings& look, float scale) const;
+    void renderMainBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes& image, SxImageRgbaBytes& spare,
+                          SxImageAlphaByte& darkness, const NIRSettings& look, float scale) const;
     // Step 9: the second conversion of the input, equalised and toned with the secondary colour.
-    static void renderSecondaryBranch(SxImageRgbaBytes& image, const NIRSettings& look);
+    static void renderSecondaryBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes& image, const NIRSettings& look);
 
     // The images a render works in besides its result, kept between previews so a slider move
     // neither allocates nor touches fresh pages. Render thread only.

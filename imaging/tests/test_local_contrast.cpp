@@ -2,6 +2,8 @@
 #include <cstring>
 #include "ImagingTestImages.h"
 #include "SxLocalContrast.h"
+#include "SxLocalContrastSeries.h"
+#include "SxWideLanes.h"
 #include "foundation/SxRowBands.h"
 
 using namespace testimages;
@@ -19,6 +21,80 @@ namespace
                 p[1] = p[2] = p[3] = (uint8_t) ((x * 255) / (w - 1));
             }
         return image;
+    }
+}
+
+namespace
+{
+    // Texture with every level in use, edges and smooth runs, so the terms take all kinds of values.
+    SxImageRgbaBytes texture(int w, int h)
+    {
+        SxImageRgbaBytes image(w, h);
+        uint32_t state = 12345;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                state = state * 1664525u + 1013904223u;
+                uint8_t* p = image.getLinePointer(y) + x * 4;
+                p[0] = 255;
+                p[1] = (uint8_t) ((x * 13 + y * 7) % 256);
+                p[2] = (uint8_t) (x < w / 3 ? state >> 24 : (uint32_t) ((x * y) % 251));
+                p[3] = (uint8_t) ((y * 255) / h);
+            }
+        return image;
+    }
+}
+
+TEST(LocalContrast, WideLanesGiveThePlainRoadsBytes)
+{
+    // The wide road sums terms in groups of up to 16 without a division; it must agree with the
+    // plain road byte for byte, for one term, a group with padding, several groups, a pass-through
+    // mix and a window wider than the picture.
+    struct Case
+    {
+        const char* name;
+        int w, h;
+        float windowScale, heAmount, termScale, smootherScale, passThrough;
+    };
+    const Case cases[] = {
+        { "the infrared styles' settings", 320, 200, 0.3875f, 0.8f, 0.84f, 0.5f, 0.0f },
+        { "one term", 200, 150, 0.3f, 0.5f, 0.07f, 0.0f, 0.0f },
+        { "two groups", 260, 180, 0.5f, 0.6f, 2.0f, 0.15f, 0.0f },
+        { "half passed through", 240, 160, 0.2f, 1.0f, 1.0f, 0.3f, 0.5f },
+        { "window wider than the picture", 60, 300, 3.0f, 0.9f, 1.0f, 0.0f, 0.0f },
+    };
+    for (const Case& c : cases)
+    {
+        const SxImageRgbaBytes source = texture(c.w, c.h);
+        SxImageRgbaBytes plain(c.w, c.h), wide(c.w, c.h);
+        copyPixels(plain, source);
+        copyPixels(wide, source);
+        sx::allowWideLanes(false);
+        equalizeLocalHistogram(plain, plain, c.windowScale, c.heAmount, c.termScale, c.smootherScale, c.passThrough);
+        sx::allowWideLanes(true);
+        equalizeLocalHistogram(wide, wide, c.windowScale, c.heAmount, c.termScale, c.smootherScale, c.passThrough);
+        EXPECT_TRUE(samePixels(plain, wide)) << c.name;
+        EXPECT_FALSE(samePixels(plain, source)) << c.name; // the run did change the picture
+    }
+}
+
+TEST(LocalContrast, GreyPixelsTakeTheirLevelAsBrightness)
+{
+    // The grey shortcuts of the brightness and its write-back must give what the full
+    // formulas give: every grey level is its own brightness, and any new brightness is clamped.
+    for (int v = 0; v < 256; ++v)
+    {
+        ASSERT_EQ(localcontrast::lumaOf(v, v, v), v);
+        const unsigned char grey[4] = { 9, (unsigned char) v, (unsigned char) v, (unsigned char) v };
+        ASSERT_EQ(localcontrast::lumaOfPixel(grey), v);
+        for (const int m : { -40, 0, v, 255, 300 })
+        {
+            unsigned char shortcut[4] = { 9, (unsigned char) v, (unsigned char) v, (unsigned char) v };
+            unsigned char full[4] = { 9, (unsigned char) v, (unsigned char) v, (unsigned char) v };
+            localcontrast::applyBrightness(shortcut, m);
+            localcontrast::applyColourBrightness(full, m);
+            ASSERT_EQ(std::memcmp(shortcut, full, 4), 0) << v << " to " << m;
+        }
     }
 }
 

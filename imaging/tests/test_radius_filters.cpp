@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "ImagingTestImages.h"
 #include "SxRadiusFilters.h"
+#include "SxWideLanes.h"
 #include "foundation/SxRowBands.h"
 
 using namespace testimages;
@@ -24,12 +25,14 @@ TEST(BoxBlur, AveragesTheWindowInsideTheImage)
     // r = int(radius + 0.5): 1.0 and 1.4 give 1, 1.6 gives 2, 2.5 gives 3; corners average
     // the pixels that exist. The 3 × 3 window has a kernel of its own: images of one and two
     // rows or columns, rows too short and long enough for its lanes, several row bands; grey
-    // and colour (each channel the mean of its own window).
+    // and colour (each channel the mean of its own window), with and without the wide lanes.
     const struct { int width, height; } sizes[] = { { 11, 8 }, { 1, 1 }, { 1, 7 }, { 9, 1 }, { 2, 2 },
                                                     { 3, 2 }, { 37, 2 }, { 6, 5 }, { 700, 300 } };
+    for (const bool wide : { true, false })
     for (const auto& size : sizes)
         for (float radius : { 1.0f, 1.4f, 1.6f, 2.5f })
         {
+            sx::allowWideLanes(wide);
             const int r = (int) (radius + 0.5f), w = size.width, h = size.height;
             SxImageAlphaByte mask(w, h), out(w, h);
             fillRandom(mask, 1);
@@ -48,9 +51,37 @@ TEST(BoxBlur, AveragesTheWindowInsideTheImage)
                         ASSERT_EQ(out.data[y * w + x], windowMean(mask, x, y, r))
                             << w << " × " << h << ", radius " << radius << " at " << x << ", " << y;
                         ASSERT_EQ(colourOut.getLinePointer(y)[x * 4 + c], windowMean(channel, x, y, r))
-                            << w << " × " << h << ", radius " << radius << ", channel " << c << " at " << x << ", " << y;
+                            << w << " × " << h << ", radius " << radius << ", channel " << c << " at " << x << ", " << y
+                            << ", wide lanes " << wide;
                     }
             }
+            sx::allowWideLanes(true);
+        }
+}
+
+TEST(BoxBlur, WholeAveragesStayWholeAndOneShortRoundsDown)
+{
+    // Every window of a flat picture averages to its level exactly; one pixel a level darker
+    // makes the windows that hold it one short of that sum, which truncates one level down.
+    // The colour blur takes each average by a reciprocal: neither may slip by one.
+    const int w = 120, h = 90, darkX = 61, darkY = 44;
+    for (const int level : { 1, 128, 255 })
+        for (const float radius : { 2.0f, 7.0f, 40.0f })
+        {
+            SxImageRgbaBytes image(w, h), out(w, h);
+            std::fill_n(image.getLinePointer(0), w * h * 4, (uint8_t) level);
+            image.getLinePointer(darkY)[darkX * 4 + 2] = (uint8_t) (level - 1);
+            boxBlurColor(image, out, radius);
+            const int r = (int) radius;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const uint8_t* p = out.getLinePointer(y) + x * 4;
+                    const bool holdsDark = std::abs(x - darkX) <= r && std::abs(y - darkY) <= r;
+                    ASSERT_EQ(p[1], level) << level << ", radius " << radius << " at " << x << ", " << y;
+                    ASSERT_EQ(p[2], holdsDark ? level - 1 : level)
+                        << level << ", radius " << radius << " at " << x << ", " << y;
+                }
         }
 }
 
