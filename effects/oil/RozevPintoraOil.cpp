@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include "colour/strokes/SxOilBrush.h"
 #include "colour/strokes/SxOilStrokes.h"
 #include "effects/EffectPackEntries.h"
@@ -38,6 +41,16 @@ namespace
     float randomBetween(float low, float span) { return low + span * systemRandomFloat(); }
 
     uint8_t randomChannel(float low, float span) { return (uint8_t) (int) (low + span * systemRandomFloat()); }
+
+    // The picture resampled to width × height as resizing it in place would, into a new image.
+    SxHeldImage<SxImageRgbaBytes> resizedCopy(const SxImageRgbaBytes& picture, int width, int height)
+    {
+        SxHeldImage<SxImageRgbaBytes> copy(new SxImageRgbaBytes(width, height));
+        const int quality = width < picture.width ? ResampleQuality::areaAverage : ResampleQuality::bilinear;
+        copy->drawImage(picture, SxRectF::ofImage(picture.width, picture.height), SxRectF::ofImage(width, height),
+                        quality);
+        return copy;
+    }
 }
 
 //==============================================================================
@@ -106,6 +119,11 @@ void oil::traceStrokes(const SxImageRgbaBytes& picture, float scale, int seed, O
         list.strokes.insert(list.strokes.end(), std::make_move_iterator(strokes.begin()),
                             std::make_move_iterator(strokes.end()));
     shuffleStrokes(list.strokes, seed);
+#if defined(__GLIBC__)
+    // The tracer's scratch was freed on the workers' heaps, between the strokes kept: give its
+    // pages back, or the pictures of the rest of the render come on top of it.
+    malloc_trim(0);
+#endif
 }
 
 //==============================================================================
@@ -385,10 +403,11 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
 
     compositeImageOver(work, *displacedImageFor(input, oil::displacementStrength(diameter), keep));
     // The strokes take their colours from the displaced picture, before the canvas shows.
-    const SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(work, *strokes, diameter, seed, keep);
+    SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(work, *strokes, diameter, seed, keep);
     if (canvas != nullptr)
         applyCanvasRelief(work, *canvas, look);
     compositeImageOver(work, *painted);
+    painted.reset(); // a full-size painting goes here, before the sharpening copies the picture
 
     adjustToneColor(work, work, 0.0f, 0.0f, look.sepiaColor, look.sepiaStrength * 0.6f, look.hueShift);
     if (look.contrast != 0.0f)
@@ -430,12 +449,14 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
             oil::traceStrokes(input, renderRequest.scale, seed, list);
             return;
         }
-        SxHeldImage<SxImageRgbaBytes> picture(input.clone());
+        SxHeldImage<SxImageRgbaBytes> resized;
         if (fullSizeWorkWidth > 0 && fullSizeWorkHeight > 0)
-            picture->resize(fullSizeWorkWidth, fullSizeWorkHeight, ResampleQuality::automatic);
-        else if (std::max(picture->width, picture->height) > batchTraceSide)
-            picture->resizeToFit(SxRectF { 0.0f, 0.0f, (float) batchTraceSide - 1.0f, (float) batchTraceSide - 1.0f });
-        oil::traceStrokes(*picture, (float) std::max(picture->width, picture->height) / 1024.0f, seed, list);
+            resized = resizedCopy(input, fullSizeWorkWidth, fullSizeWorkHeight);
+        else if (const double fit = std::min((double) batchTraceSide / input.width, (double) batchTraceSide / input.height);
+                 fit < 1.0)
+            resized = resizedCopy(input, std::max(1, (int) (input.width * fit)), std::max(1, (int) (input.height * fit)));
+        const SxImageRgbaBytes& picture = resized != nullptr ? *resized : input;
+        oil::traceStrokes(picture, (float) std::max(picture.width, picture.height) / 1024.0f, seed, list);
     };
 
     // A preset thumbnail's copy paints strokes of its own picture and shares nothing.
