@@ -65,13 +65,27 @@ OilBlendTables makeTables()
     return t;
 }
 
-// d = s · ws + d · wd through the product table, colour channels only.
-inline void mixColour(const OilBlendTables& t, const uint8_t* s, uint8_t* d, int ws, int wd) noexcept
+// round(v · w / 255) in each 16-bit lane (v up to 255): what the product table holds, for the
+// three colour channels at once and without a load.
+inline uint64_t scaledLanes(uint64_t lanes, uint64_t w) noexcept
 {
-    const uint8_t* bySource = &t.mul[(size_t) ws * 256];
-    const uint8_t* byDestination = &t.mul[(size_t) wd * 256];
-    for (int c = 1; c < 4; ++c)
-        d[c] = (uint8_t) (bySource[s[c]] + byDestination[d[c]]);
+    constexpr uint64_t low = 0x00ff00ff00ffull, half = 0x008000800080ull;
+    const uint64_t v = lanes * w + half;
+    return ((v + ((v >> 8) & low)) >> 8) & low;
+}
+
+inline uint64_t colourLanes(const uint8_t* p) noexcept
+{
+    return (uint64_t) p[1] | (uint64_t) p[2] << 16 | (uint64_t) p[3] << 32;
+}
+
+// d = s · ws + d · wd as the product table gives it, colour channels only (each wraps as a byte).
+inline void mixColour(const uint8_t* s, uint8_t* d, int ws, int wd) noexcept
+{
+    const uint64_t mixed = scaledLanes(colourLanes(s), (uint64_t) ws) + scaledLanes(colourLanes(d), (uint64_t) wd);
+    d[1] = (uint8_t) mixed;
+    d[2] = (uint8_t) (mixed >> 16);
+    d[3] = (uint8_t) (mixed >> 32);
 }
 
 // Source over destination at a coverage of 1 … 255 through the tables. The product table is
@@ -87,7 +101,7 @@ void blendThroughTables(const OilBlendTables& t, const uint8_t* s, uint8_t* d, i
     if (d[0] == 255)
     {
         // Onto opaque paint the tables give alpha 255 and the weights coverage and 255 − coverage.
-        mixColour(t, s, d, coverage, 255 - coverage);
+        mixColour(s, d, coverage, 255 - coverage);
         return;
     }
     const uint32_t w = t.weights[(size_t) (d[0] * 256 + coverage)];
@@ -95,7 +109,7 @@ void blendThroughTables(const OilBlendTables& t, const uint8_t* s, uint8_t* d, i
     if (na == 0)
         return;
     d[0] = (uint8_t) na;
-    mixColour(t, s, d, (int) ((w >> 8) & 0xff), (int) (w >> 16));
+    mixColour(s, d, (int) ((w >> 8) & 0xff), (int) (w >> 16));
 }
 // One pixel of a dab of tip value t: the canvas paint picked up into the reservoir by the
 // pick-up p of its alpha, then the reservoir deposited by t × the strength m (both of 255).
