@@ -398,12 +398,27 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
     const int seed = oil::strokeSeed(look.mVariation);
 
     work.copyPixelsFrom(input);
-    const SxHeldImage<SxImageAlphaByte> canvas = canvasMapFor(work.width, work.height, scale, keep);
-    const SharedOilStrokes::Snapshot strokes = strokesFor(input, renderRequest, seed);
+    // The canvas texture's decoding and tiling need nothing of the tracing: they run beside it.
+    SxHeldImage<SxImageAlphaByte> canvas;
+    SharedOilStrokes::Snapshot strokes;
+    sx::forEachIndex(2, [&](int part) {
+        if (part == 0)
+            canvas = canvasMapFor(work.width, work.height, scale, keep);
+        else
+            strokes = strokesFor(input, renderRequest, seed);
+    });
 
     compositeImageOver(work, *displacedImageFor(input, oil::displacementStrength(diameter), keep));
     // The strokes take their colours from the displaced picture, before the canvas shows.
-    SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(work, *strokes, diameter, seed, keep);
+    // The edge mask needs nothing of the painting: it is drawn while the strokes are.
+    SxHeldImage<SxImageRgbaBytes> painted;
+    SxHeldImage<SxImageAlphaByte> edge;
+    sx::forEachIndex(2, [&](int part) {
+        if (part == 0)
+            painted = strokesImageFor(work, *strokes, diameter, seed, keep);
+        else
+            edge = edgeMaskFor(work.width, work.height, look, keep);
+    });
     if (canvas != nullptr)
         applyCanvasRelief(work, *canvas, look);
     compositeImageOver(work, *painted);
@@ -419,7 +434,7 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
     }
     applyPaintRelief(work, look, seed, renderRequest);
 
-    if (const SxHeldImage<SxImageAlphaByte> edge = edgeMaskFor(work.width, work.height, look, keep))
+    if (edge != nullptr)
         applyEdge(work, *edge, canvas.get(), look);
 
     work.multiplyAlphaByImage(input);
@@ -475,7 +490,8 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
 SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::displacedImageFor(const SxImageRgbaBytes& input, int strength, bool keep)
 {
     return keptOrMade(displacedCache, input.width, input.height, juce::String(strength), keep, [&] {
-        SxHeldImage<SxImageRgbaBytes> displaced(input.clone());
+        // The displacement copies the input in before it moves pixels.
+        SxHeldImage<SxImageRgbaBytes> displaced(new SxImageRgbaBytes(input.width, input.height));
         displaceByCanvasTexture(input, *displaced, (float) strength);
         return displaced;
     });
