@@ -119,11 +119,6 @@ void oil::traceStrokes(const SxImageRgbaBytes& picture, float scale, int seed, O
         list.strokes.insert(list.strokes.end(), std::make_move_iterator(strokes.begin()),
                             std::make_move_iterator(strokes.end()));
     shuffleStrokes(list.strokes, seed);
-#if defined(__GLIBC__)
-    // The tracer's scratch was freed on the workers' heaps, between the strokes kept: give its
-    // pages back, or the pictures of the rest of the render come on top of it.
-    malloc_trim(0);
-#endif
 }
 
 //==============================================================================
@@ -472,6 +467,11 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
             resized = resizedCopy(input, std::max(1, (int) (input.width * fit)), std::max(1, (int) (input.height * fit)));
         const SxImageRgbaBytes& picture = resized != nullptr ? *resized : input;
         oil::traceStrokes(picture, (float) std::max(picture.width, picture.height) / 1024.0f, seed, list);
+#if defined(__GLIBC__)
+        // The tracer's scratch was freed on the workers' heaps, between the strokes kept: give
+        // its pages back, or the full-size pictures of the rest of the render come on top of it.
+        malloc_trim(0);
+#endif
     };
 
     // A preset thumbnail's copy paints strokes of its own picture and shares nothing.
