@@ -20,6 +20,8 @@ protected:
     bool strokeOrderFollowsVariation() const override { return false; }
     void applyCanvasRelief(SxImageRgbaBytes&, const SxImageAlphaByte&, const OilSettings&) override {}
     float colourEnhanceShare() const override { return 0.65f; }
-    void applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
+    SxHeldImage<SxImageAlphaByte> paintReliefMap(int width, int height, const OilSettings& look, int seed,
+                                                 const RenderRequest& renderRequest) override;
+    void applyPaintRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& map, const OilSettings& look,
                           const RenderRequest& renderRequest) override;
 };
