@@ -51,16 +51,17 @@ Mask loadTexture(const juce::String& pack, const juce::String& entry)
     return texture;
 }
 
-// The texture's top-left part of texScale stretched over a mask of width × height, inverted.
-Mask stretchedTexture(const juce::String& pack, const juce::String& entry, int width, int height, float texScale)
+// The texture's top-left part of texScale stretched over a mask of the image's size, inverted.
+Mask stretchedTexture(const juce::String& pack, const juce::String& entry, const SxImageRgbaBytes& image,
+                      float texScale)
 {
     Mask texture = loadTexture(pack, entry);
     if (texture == nullptr)
         return nullptr;
     const float s = std::min(1.0f, texScale);
-    Mask mask(new SxImageAlphaByte(width, height));
+    Mask mask(new SxImageAlphaByte(image.width, image.height));
     SxRectF from { 0.0f, 0.0f, (float) texture->width * s - 1.0f, (float) texture->height * s - 1.0f };
-    SxRectF to = SxRectF::ofImage(width, height);
+    SxRectF to = SxRectF::ofImage(image.width, image.height);
     mask->drawImage(*texture, from, to, ResampleQuality::automatic);
     mask->invert(nullptr);
     return mask;
@@ -139,33 +140,24 @@ void embossCanvasTexture(SxImageRgbaBytes& image, int32_t seed, float amount, co
         lightBristleRelief(image, *height, amount);
 }
 
-SxImageAlphaByte* makeGouacheTexture(int32_t seed, int width, int height, const juce::String& pack, float texScale)
-{
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    return mixedTextures(pickTextures(seed), "Gouche", [&](const juce::String& entry) {
-               return stretchedTexture(pack, entry, width, height, texScale);
-           }).release();
-}
-
-void lightGouacheRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& texture, float amount, float scale,
-                        bool lighter)
-{
-    SxImageAlphaByte grey(image);
-    grey.invert(nullptr);
-    unsharpMaskFractionalAlpha(grey, grey, 2.2f, (float) std::max(image.width, image.height) / 1024.0f * 0.8f);
-    grey.mixWith(texture, lighter ? 0.35f : 0.65f);
-    applyReliefLighting(image, grey, nullptr, 1.0f, lightAzimuth, lightElevation, (amount * 45.0f + 15.0f) * scale,
-                        0.0f, 0.35f, nullptr);
-}
-
 void embossGouacheTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack,
                           bool lighter, float texScale)
 {
     if (image.isEmpty())
         return;
-    if (const Mask texture { makeGouacheTexture(seed, image.width, image.height, pack, texScale) })
-        lightGouacheRelief(image, *texture, amount, scale, lighter);
+
+    SxImageAlphaByte grey(image);
+    grey.invert(nullptr);
+    unsharpMaskFractionalAlpha(grey, grey, 2.2f, (float) std::max(image.width, image.height) / 1024.0f * 0.8f);
+
+    const Mask texture = mixedTextures(pickTextures(seed), "Gouche", [&](const juce::String& entry) {
+        return stretchedTexture(pack, entry, image, texScale);
+    });
+    if (texture == nullptr)
+        return;
+    grey.mixWith(*texture, lighter ? 0.35f : 0.65f);
+    applyReliefLighting(image, grey, nullptr, 1.0f, lightAzimuth, lightElevation, (amount * 45.0f + 15.0f) * scale,
+                        0.0f, 0.35f, nullptr);
 }
 
 SxImageAlphaByte* makeRealismHeightMap(int32_t seed, int width, int height, const juce::String& pack)

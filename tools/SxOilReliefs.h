@@ -32,12 +32,6 @@ void lightBristleRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& heightM
 // (less of them when lighter).
 void embossGouacheTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack,
                           bool lighter, float texScale);
-// Its halves, so a caller can make the textures while it paints: the two textures stretched
-// and mixed at width × height (null when one is missing or the size is empty), and the lighting
-// of an image of that size through its grey mixed with them.
-SxImageAlphaByte* makeGouacheTexture(int32_t seed, int width, int height, const juce::String& pack, float texScale);
-void lightGouacheRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& texture, float amount, float scale,
-                        bool lighter);
 
 // Paint relief from two "Realism-" textures tiled over the image at its scale (relief textures,
 // as the bristles'), so a stroke keeps its size on the picture, whatever the picture's shape.

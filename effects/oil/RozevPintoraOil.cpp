@@ -357,16 +357,11 @@ void RozevPintoraOil::applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAl
                             nullptr);
 }
 
-SxHeldImage<SxImageAlphaByte> RozevPintoraOil::paintReliefMap(int width, int height, const OilSettings& look, int seed,
-                                                              const RenderRequest& renderRequest)
+void RozevPintoraOil::applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
+                                       const RenderRequest& renderRequest)
 {
-    return bristleMapFor(width, height, look, seed, renderRequest.fullSize == 0);
-}
-
-void RozevPintoraOil::applyPaintRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& map, const OilSettings& look,
-                                       const RenderRequest&)
-{
-    lightBristleRelief(image, map, look.mDepth);
+    if (const auto map = bristleMapFor(image.width, image.height, look, seed, renderRequest.fullSize == 0))
+        lightBristleRelief(image, *map, look.mDepth);
 }
 
 SxHeldImage<SxImageAlphaByte> RozevPintoraOil::bristleMapFor(int width, int height, const OilSettings& look, int seed,
@@ -410,17 +405,14 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
 
     compositeImageOver(work, *displacedImageFor(input, oil::displacementStrength(diameter), keep));
     // The strokes take their colours from the displaced picture, before the canvas shows.
-    // The edge mask and the relief map need nothing of the painting: they are made while the
-    // strokes are painted.
+    // The edge mask needs nothing of the painting: it is drawn while the strokes are.
     SxHeldImage<SxImageRgbaBytes> painted;
-    SxHeldImage<SxImageAlphaByte> edge, reliefMap;
-    sx::forEachIndex(3, [&](int part) {
+    SxHeldImage<SxImageAlphaByte> edge;
+    sx::forEachIndex(2, [&](int part) {
         if (part == 0)
             painted = strokesImageFor(work, *strokes, diameter, seed, keep);
-        else if (part == 1)
-            edge = edgeMaskFor(work.width, work.height, look, keep);
         else
-            reliefMap = paintReliefMap(work.width, work.height, look, seed, renderRequest);
+            edge = edgeMaskFor(work.width, work.height, look, keep);
     });
     if (canvas != nullptr)
         applyCanvasRelief(work, *canvas, look);
@@ -435,8 +427,7 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
         const SxHeldImage<SxImageRgbaBytes> unsharpened(work.clone());
         unsharpMaskColor(work, *unsharpened, scale * 120.0f, share);
     }
-    if (reliefMap != nullptr)
-        applyPaintRelief(work, *reliefMap, look, renderRequest);
+    applyPaintRelief(work, look, seed, renderRequest);
 
     if (edge != nullptr)
         applyEdge(work, *edge, canvas.get(), look);

@@ -110,12 +110,8 @@ protected:
     virtual void applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look);
     // Saturation and sharpening by "Color Enhance".
     virtual float colourEnhanceShare() const { return 0.5f; }
-    // The relief of the paint itself: its map at the image's size, which needs nothing of the
-    // painting (made while the strokes are painted; null without its textures), and the
-    // lighting of the painting through it.
-    virtual SxHeldImage<SxImageAlphaByte> paintReliefMap(int width, int height, const OilSettings& look, int seed,
-                                                         const RenderRequest& renderRequest);
-    virtual void applyPaintRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& map, const OilSettings& look,
+    // The relief of the paint itself.
+    virtual void applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
                                   const RenderRequest& renderRequest);
 
     void buildControls(bool withBrushStyleAndCanvas);

@@ -22,14 +22,8 @@ void TexturedOil::randomize()
     updateControls();
 }
 
-SxHeldImage<SxImageAlphaByte> TexturedOil::paintReliefMap(int width, int height, const OilSettings&, int seed,
-                                                          const RenderRequest&)
-{
-    return SxHeldImage<SxImageAlphaByte>(makeGouacheTexture(seed, width, height, oil::generalPack, 1.0f));
-}
-
-void TexturedOil::applyPaintRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& map, const OilSettings& look,
+void TexturedOil::applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
                                    const RenderRequest& renderRequest)
 {
-    lightGouacheRelief(image, map, look.mDepth * 0.5f, 1.0f, renderRequest.fullSize != 0);
+    embossGouacheTexture(image, seed, look.mDepth * 0.5f, 1.0f, oil::generalPack, renderRequest.fullSize != 0, 1.0f);
 }

@@ -20,8 +20,6 @@ protected:
     bool strokeOrderFollowsVariation() const override { return false; }
     void applyCanvasRelief(SxImageRgbaBytes&, const SxImageAlphaByte&, const OilSettings&) override {}
     float colourEnhanceShare() const override { return 0.65f; }
-    SxHeldImage<SxImageAlphaByte> paintReliefMap(int width, int height, const OilSettings& look, int seed,
-                                                 const RenderRequest& renderRequest) override;
-    void applyPaintRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& map, const OilSettings& look,
+    void applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
                           const RenderRequest& renderRequest) override;
 };
