@@ -45,7 +45,7 @@ SharedOilStrokes::Snapshot SharedOilStrokes::peek() const
 
 SxHeldImage<SxImageAlphaByte> SharedOilStrokes::canvasTexture()
 {
-    const std::lock_guard<std::mutex> held(lock);
+    const std::lock_guard<std::mutex> held(canvasLock);
     if (canvas == nullptr)
     {
         // A copy of the decoded canvas the displacement reads too: the texture is decoded once.

@@ -2,7 +2,7 @@
 // The oil paintings' process-wide state: the stroke list every oil layer paints (traced once
 // per picture and seed), the seed it was shuffled with, and the canvas texture. Preview,
 // preset-thumbnail and full-size renders run on different threads, and the woodblock styles
-// empty the list from theirs, so every access goes through the one lock here. A render takes a
+// empty the list from theirs, so every access goes through the locks here. A render takes a
 // snapshot of the list (a held, never-changed list that carries the size it was traced at) and
 // paints a rescaled copy of it; nobody rescales or edits a list in place.
 #include <functional>
@@ -56,6 +56,8 @@ private:
     Snapshot list;
     int seed = -1;
     uint64_t generations = 0;
+    // The canvas has a lock of its own: a render may ask for it while another traces.
+    std::mutex canvasLock;
     SxHeldImage<SxImageAlphaByte> canvas;
 };
 

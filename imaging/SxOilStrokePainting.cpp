@@ -1,5 +1,6 @@
 #include "SxOilStrokePainting.h"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <juce_core/juce_core.h>
 #include "SxGeometry.h"
@@ -64,6 +65,22 @@ RowSpan rowSpanOf(const Path& points, float reach) noexcept
     span.bottom += reach;
     return span;
 }
+
+// Whether every byte of the canvas is zero (a fresh, transparent canvas).
+bool isBlank(const SxImageRgbaBytes& canvas)
+{
+    std::atomic<bool> blank { true };
+    sx::forEachRowBandOf(canvas.height, canvas.width, [&](int first, int end) {
+        const size_t rowBytes = (size_t) canvas.width * 4;
+        for (int y = first; y < end && blank.load(std::memory_order_relaxed); ++y)
+        {
+            const uint8_t* row = canvas.getLinePointer(y);
+            if (std::any_of(row, row + rowBytes, [](uint8_t v) { return v != 0; }))
+                blank.store(false, std::memory_order_relaxed);
+        }
+    });
+    return blank.load();
+}
 } // namespace
 
 void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, SxOilBrush& brush, float factor,
@@ -95,15 +112,19 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
     // copy of those rows, and keeps its own rows. The margin gives strokes that cross into the
     // band the paint they picked up just outside it. The bands depend on the picture and the
     // brush only, so any number of threads paints the same picture.
-    // Bands read their margins from the canvas as it was, while others write their rows back.
+    // Bands read their margins from the canvas as it was, while others write their rows back:
+    // from a copy of it, or from nothing when it was blank (a band's part starts blank).
     const int margin = n + 4;
     const int bandRows = std::max(3 * margin, 64);
-    const SxHeldImage<SxImageRgbaBytes> before(canvas.clone());
+    SxHeldImage<SxImageRgbaBytes> before;
+    if (! isBlank(canvas))
+        before.reset(canvas.clone());
     sx::forEachRowBand(canvas.height, bandRows, [&](int first, int end) {
         const int top = std::max(first - margin, 0), bottom = std::min(end + margin, canvas.height);
         SxImageRgbaBytes part(canvas.width, bottom - top);
-        for (int y = top; y < bottom; ++y)
-            std::copy_n(before->getLinePointer(y), (size_t) canvas.width * 4, part.getLinePointer(y - top));
+        if (before != nullptr)
+            for (int y = top; y < bottom; ++y)
+                std::copy_n(before->getLinePointer(y), (size_t) canvas.width * 4, part.getLinePointer(y - top));
         SxImageRgbaBytes reservoir(n, n);
         for (size_t f = 0; f < strokes.size(); ++f)
         {

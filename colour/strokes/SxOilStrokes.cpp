@@ -53,7 +53,39 @@ OilBlendTables makeTables()
             t.div[k] = j == 0 ? 0 : (uint8_t) std::clamp((int) std::lround((double) i / j * 255.0), 0, 255);
             t.over[k] = (uint8_t) (int) ((float) ((255 - i) * j) / 255.0f + (float) i);
         }
+    for (int alpha = 0; alpha < 256; ++alpha)
+        for (int coverage = 0; coverage < 256; ++coverage)
+        {
+            const int na = t.over[(size_t) (alpha * 256 + coverage)];
+            const int ws = t.div[(size_t) (coverage * 256 + na)];
+            const int wdAlt = t.div[(size_t) (std::max(na - coverage, 0) * 256 + na)];
+            const int wd = ws + wdAlt <= 256 ? 255 - ws : wdAlt;
+            t.weights[(size_t) (alpha * 256 + coverage)] = (uint32_t) na | (uint32_t) ws << 8 | (uint32_t) wd << 16;
+        }
     return t;
+}
+
+// round(v · w / 255) in each 16-bit lane (v up to 255): what the product table holds, for the
+// three colour channels at once and without a load.
+inline uint64_t scaledLanes(uint64_t lanes, uint64_t w) noexcept
+{
+    constexpr uint64_t low = 0x00ff00ff00ffull, half = 0x008000800080ull;
+    const uint64_t v = lanes * w + half;
+    return ((v + ((v >> 8) & low)) >> 8) & low;
+}
+
+inline uint64_t colourLanes(const uint8_t* p) noexcept
+{
+    return (uint64_t) p[1] | (uint64_t) p[2] << 16 | (uint64_t) p[3] << 32;
+}
+
+// d = s · ws + d · wd as the product table gives it, colour channels only (each wraps as a byte).
+inline void mixColour(const uint8_t* s, uint8_t* d, int ws, int wd) noexcept
+{
+    const uint64_t mixed = scaledLanes(colourLanes(s), (uint64_t) ws) + scaledLanes(colourLanes(d), (uint64_t) wd);
+    d[1] = (uint8_t) mixed;
+    d[2] = (uint8_t) (mixed >> 16);
+    d[3] = (uint8_t) (mixed >> 32);
 }
 
 // Source over destination at a coverage of 1 … 255 through the tables. The product table is
@@ -68,25 +100,35 @@ void blendThroughTables(const OilBlendTables& t, const uint8_t* s, uint8_t* d, i
     }
     if (d[0] == 255)
     {
-        // Onto opaque paint the tables give alpha 255 and the weights coverage and 255 − coverage:
-        // the common case, without the three lookups that find them.
-        const uint8_t* bySource = &t.mul[(size_t) coverage * 256];
-        const uint8_t* byDestination = &t.mul[(size_t) (255 - coverage) * 256];
-        for (int c = 1; c < 4; ++c)
-            d[c] = (uint8_t) (bySource[s[c]] + byDestination[d[c]]);
+        // Onto opaque paint the tables give alpha 255 and the weights coverage and 255 − coverage.
+        mixColour(s, d, coverage, 255 - coverage);
         return;
     }
-    const int na = t.over[(size_t) (d[0] * 256 + coverage)];
+    const uint32_t w = t.weights[(size_t) (d[0] * 256 + coverage)];
+    const int na = (int) (w & 0xff);
     if (na == 0)
         return;
     d[0] = (uint8_t) na;
-    const int ws = t.div[(size_t) (coverage * 256 + na)];
-    const int wdAlt = t.div[(size_t) (std::max(na - coverage, 0) * 256 + na)];
-    const int wd = ws + wdAlt <= 256 ? 255 - ws : wdAlt;
-    const uint8_t* bySource = &t.mul[(size_t) ws * 256];
-    const uint8_t* byDestination = &t.mul[(size_t) wd * 256];
-    for (int c = 1; c < 4; ++c)
-        d[c] = (uint8_t) (bySource[s[c]] + byDestination[d[c]]);
+    mixColour(s, d, (int) ((w >> 8) & 0xff), (int) (w >> 16));
+}
+// One pixel of a dab of tip value t: the canvas paint picked up into the reservoir by the
+// pick-up p of its alpha, then the reservoir deposited by t × the strength m (both of 255).
+inline void mixDabPixel(const OilBlendTables& tables, uint8_t* c, uint8_t* res, int t, int m, int p) noexcept
+{
+    if (t == 0)
+        return;
+    if (c[0] != 0 && p != 0)
+    {
+        const int pick = c[0] * p;
+        if (pick >= 256)
+            blendThroughTables(tables, c, res, pick >> 8);
+    }
+    if (res[0] != 0 && t * m != 0)
+    {
+        const int deposit = (res[0] * t * m) >> 16;
+        if (deposit != 0)
+            blendThroughTables(tables, res, c, deposit);
+    }
 }
 } // namespace
 
@@ -196,28 +238,16 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
         }
         firstX = std::max(firstX, r.left);
         lastX = std::min({ lastX, r.left + tip.width - 1, r.left + reservoir.width - 1 });
-        const uint8_t* tipRow = tip.getLinePointer(ty);
         uint8_t* c = canvas.getLinePointer(py) + (size_t) firstX * 4;
-        for (int px = firstX; px <= lastX; ++px, c += 4)
+        uint8_t* res = reservoir.getLinePointer(ty) + (size_t) (firstX - r.left) * 4;
+        if (tips != nullptr)
         {
-            const int tx = px - r.left;
-            const int t = tips != nullptr ? tipRow[tx] : brush.sampleBrushImage((float) tx, (float) ty);
-            if (t == 0)
-                continue;
-
-            uint8_t* res = reservoir.getLinePointer(ty) + (size_t) tx * 4;
-            if (c[0] != 0 && p != 0)
-            {
-                const int pick = c[0] * p;
-                if (pick >= 256)
-                    blendThroughTables(tables, c, res, pick >> 8);
-            }
-            if (res[0] != 0 && t * m != 0)
-            {
-                const int deposit = (res[0] * t * m) >> 16;
-                if (deposit != 0)
-                    blendThroughTables(tables, res, c, deposit);
-            }
+            const uint8_t* tipRow = tip.getLinePointer(ty) + (firstX - r.left);
+            for (int px = firstX; px <= lastX; ++px, c += 4, res += 4)
+                mixDabPixel(tables, c, res, *tipRow++, m, p);
         }
+        else
+            for (int px = firstX; px <= lastX; ++px, c += 4, res += 4)
+                mixDabPixel(tables, c, res, brush.sampleBrushImage((float) (px - r.left), (float) ty), m, p);
     }
 }

@@ -60,9 +60,12 @@ int oilTipDegree(float angle) noexcept;
 // use, safely from any number of threads.
 struct OilBlendTables
 {
-    std::array<uint8_t, 65536> mul;  // round(j / 255 · i)
+    std::array<uint8_t, 65536> mul;  // round(j / 255 · i); a dab computes it in integers
     std::array<uint8_t, 65536> div;  // round(i / j · 255), clamped; 0 for j = 0
     std::array<uint8_t, 65536> over; // trunc((255 − i) · j / 255 + i)
+    // What a blend at coverage j onto alpha i reads from the three above, in one entry: the new
+    // alpha in the low byte, then the source's and the destination's weights.
+    std::array<uint32_t, 65536> weights;
 };
 const OilBlendTables& buildOilBlendTables();
 

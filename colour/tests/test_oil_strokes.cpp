@@ -140,12 +140,17 @@ TEST(OilStrokes, FullDepositStillMixes)
 
 TEST(OilStrokes, BlendTablesHoldWhatTheDabsShortcutsAssume)
 {
-    // A dab reads a row of the product table for a weight, and onto opaque paint takes alpha
+    // A dab's product is the table's, and onto opaque paint it takes alpha
     // 255 and the weights coverage and 255 − coverage without looking them up.
     const OilBlendTables& t = buildOilBlendTables();
     for (int i = 0; i < 256; ++i)
         for (int j = 0; j < 256; ++j)
+        {
             ASSERT_EQ(t.mul[(size_t) (i * 256 + j)], t.mul[(size_t) (j * 256 + i)]) << i << " · " << j;
+            // A dab computes the product rather than reading it: the integer rounding of i · j / 255.
+            const int v = i * j + 128;
+            ASSERT_EQ(t.mul[(size_t) (i * 256 + j)], (v + (v >> 8)) >> 8) << i << " · " << j;
+        }
     for (int coverage = 1; coverage < 255; ++coverage)
     {
         ASSERT_EQ(t.over[(size_t) (255 * 256 + coverage)], 255) << coverage;

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include "colour/strokes/SxOilBrush.h"
 #include "colour/strokes/SxOilStrokes.h"
 #include "effects/EffectPackEntries.h"
@@ -38,6 +41,16 @@ namespace
     float randomBetween(float low, float span) { return low + span * systemRandomFloat(); }
 
     uint8_t randomChannel(float low, float span) { return (uint8_t) (int) (low + span * systemRandomFloat()); }
+
+    // The picture resampled to width × height as resizing it in place would, into a new image.
+    SxHeldImage<SxImageRgbaBytes> resizedCopy(const SxImageRgbaBytes& picture, int width, int height)
+    {
+        SxHeldImage<SxImageRgbaBytes> copy(new SxImageRgbaBytes(width, height));
+        const int quality = width < picture.width ? ResampleQuality::areaAverage : ResampleQuality::bilinear;
+        copy->drawImage(picture, SxRectF::ofImage(picture.width, picture.height), SxRectF::ofImage(width, height),
+                        quality);
+        return copy;
+    }
 }
 
 //==============================================================================
@@ -380,15 +393,31 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
     const int seed = oil::strokeSeed(look.mVariation);
 
     work.copyPixelsFrom(input);
-    const SxHeldImage<SxImageAlphaByte> canvas = canvasMapFor(work.width, work.height, scale, keep);
-    const SharedOilStrokes::Snapshot strokes = strokesFor(input, renderRequest, seed);
+    // The canvas texture's decoding and tiling need nothing of the tracing: they run beside it.
+    SxHeldImage<SxImageAlphaByte> canvas;
+    SharedOilStrokes::Snapshot strokes;
+    sx::forEachIndex(2, [&](int part) {
+        if (part == 0)
+            canvas = canvasMapFor(work.width, work.height, scale, keep);
+        else
+            strokes = strokesFor(input, renderRequest, seed);
+    });
 
     compositeImageOver(work, *displacedImageFor(input, oil::displacementStrength(diameter), keep));
     // The strokes take their colours from the displaced picture, before the canvas shows.
-    const SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(work, *strokes, diameter, seed, keep);
+    // The edge mask needs nothing of the painting: it is drawn while the strokes are.
+    SxHeldImage<SxImageRgbaBytes> painted;
+    SxHeldImage<SxImageAlphaByte> edge;
+    sx::forEachIndex(2, [&](int part) {
+        if (part == 0)
+            painted = strokesImageFor(work, *strokes, diameter, seed, keep);
+        else
+            edge = edgeMaskFor(work.width, work.height, look, keep);
+    });
     if (canvas != nullptr)
         applyCanvasRelief(work, *canvas, look);
     compositeImageOver(work, *painted);
+    painted.reset(); // a full-size painting goes here, before the sharpening copies the picture
 
     adjustToneColor(work, work, 0.0f, 0.0f, look.sepiaColor, look.sepiaStrength * 0.6f, look.hueShift);
     if (look.contrast != 0.0f)
@@ -400,7 +429,7 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
     }
     applyPaintRelief(work, look, seed, renderRequest);
 
-    if (const SxHeldImage<SxImageAlphaByte> edge = edgeMaskFor(work.width, work.height, look, keep))
+    if (edge != nullptr)
         applyEdge(work, *edge, canvas.get(), look);
 
     work.multiplyAlphaByImage(input);
@@ -430,12 +459,19 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
             oil::traceStrokes(input, renderRequest.scale, seed, list);
             return;
         }
-        SxHeldImage<SxImageRgbaBytes> picture(input.clone());
+        SxHeldImage<SxImageRgbaBytes> resized;
         if (fullSizeWorkWidth > 0 && fullSizeWorkHeight > 0)
-            picture->resize(fullSizeWorkWidth, fullSizeWorkHeight, ResampleQuality::automatic);
-        else if (std::max(picture->width, picture->height) > batchTraceSide)
-            picture->resizeToFit(SxRectF { 0.0f, 0.0f, (float) batchTraceSide - 1.0f, (float) batchTraceSide - 1.0f });
-        oil::traceStrokes(*picture, (float) std::max(picture->width, picture->height) / 1024.0f, seed, list);
+            resized = resizedCopy(input, fullSizeWorkWidth, fullSizeWorkHeight);
+        else if (const double fit = std::min((double) batchTraceSide / input.width, (double) batchTraceSide / input.height);
+                 fit < 1.0)
+            resized = resizedCopy(input, std::max(1, (int) (input.width * fit)), std::max(1, (int) (input.height * fit)));
+        const SxImageRgbaBytes& picture = resized != nullptr ? *resized : input;
+        oil::traceStrokes(picture, (float) std::max(picture.width, picture.height) / 1024.0f, seed, list);
+#if defined(__GLIBC__)
+        // The tracer's scratch was freed on the workers' heaps, between the strokes kept: give
+        // its pages back, or the full-size pictures of the rest of the render come on top of it.
+        malloc_trim(0);
+#endif
     };
 
     // A preset thumbnail's copy paints strokes of its own picture and shares nothing.
@@ -454,7 +490,8 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
 SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::displacedImageFor(const SxImageRgbaBytes& input, int strength, bool keep)
 {
     return keptOrMade(displacedCache, input.width, input.height, juce::String(strength), keep, [&] {
-        SxHeldImage<SxImageRgbaBytes> displaced(input.clone());
+        // The displacement copies the input in before it moves pixels.
+        SxHeldImage<SxImageRgbaBytes> displaced(new SxImageRgbaBytes(input.width, input.height));
         displaceByCanvasTexture(input, *displaced, (float) strength);
         return displaced;
     });

@@ -111,3 +111,24 @@ TEST(OilStrokePainting, ShuffleFollowsTheSharedSequenceOfItsSeed)
     for (size_t i = 0; i < strokes.size(); ++i)
         EXPECT_EQ(strokes[i].getOpacity(), expected[i]) << i;
 }
+
+TEST(OilStrokePainting, BlankCanvasPaintsAsACanvasThatHoldsPaint)
+{
+    // Strokes cross the band rows at 64 and 128; a speck of paint far below them makes the
+    // canvas not blank, which must change nothing but the speck itself.
+    const auto paint = [](bool speck) {
+        SxOilBrush brush;
+        makeBrush(brush, 7.0f);
+        SxImageRgbaBytes canvas(128, 256);
+        if (speck)
+            canvas.setPixel(packed::make(255, 10, 20, 30), 0, 255);
+        auto strokes = randomStrokes(5);
+        paintOilStrokes(canvas, strokes, brush, 1.0f, 9, true, 0.06f);
+        canvas.setPixel(0, 0, 255);
+        return std::vector<uint8_t>(canvas.data, canvas.data + canvas.getNumBytes());
+    };
+
+    const auto blank = paint(false);
+    EXPECT_EQ(blank, paint(true));
+    EXPECT_NE(std::count(blank.begin(), blank.end(), 0), (std::ptrdiff_t) blank.size()); // it painted
+}
