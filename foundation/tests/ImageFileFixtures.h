@@ -29,6 +29,7 @@ namespace ImageFileFixtures
         bool grey = false;
         bool progressive = false;
         int restartRows = 0; // 0: no restart markers
+        bool arithmetic = false;
     };
 
     // The APP1 payload of an EXIF block holding only the orientation.
@@ -67,6 +68,7 @@ namespace ImageFileFixtures
         if (options.progressive)
             jpeg_simple_progression(&info);
         info.restart_in_rows = options.restartRows;
+        info.arith_code = options.arithmetic ? TRUE : FALSE;
         jpeg_start_compress(&info, TRUE);
 
         if (options.orientation != 0)

@@ -141,13 +141,14 @@ TEST_F(JpegBands, EveryLayoutDecodesToThePixelsOfAOnePieceDecode)
         int width, height;
         JpegOptions options;
     };
-    JpegOptions s444, s422, grey, restarts, restartsOf420, smallest;
+    JpegOptions s444, s422, grey, restarts, restartsOf420, smallest, arithmetic;
     s444.lumaSamplingX = s444.lumaSamplingY = 1;
     s422.lumaSamplingY = 1;
     grey.grey = true;
     restarts.restartRows = 3;
     restartsOf420.restartRows = 1;
     smallest.quality = 50;
+    arithmetic.arithmetic = true;
     const Case cases[] = {
         { "4:2:0, odd size", 1201, 1003, {} },
         { "4:2:0, whole blocks", 1024, 1024, {} },
@@ -158,6 +159,7 @@ TEST_F(JpegBands, EveryLayoutDecodesToThePixelsOfAOnePieceDecode)
         { "restart markers", 1200, 1001, restarts },
         { "restart markers every row of blocks", 1100, 1000, restartsOf420 },
         { "low quality", 1111, 1111, smallest },
+        { "arithmetic coding", 1203, 1001, arithmetic },
         { "tall and narrow", 97, 12007, {} },
         { "below the size worth bands", 300, 200, {} },
     };
