@@ -161,6 +161,8 @@ namespace
         if (starts.size() == 1)
             return readJpegRowsInto(first, image, 0, image.height);
 
+        // Read before the bands start: band 0 decodes with the first decompressor meanwhile.
+        const J_COLOR_SPACE outputSpace = first.info.out_color_space;
         std::atomic<bool> ok { true };
         sx::forEachIndex((int) starts.size(), [&](int band) {
             const int endRow = band + 1 < (int) starts.size() ? starts[(size_t) band + 1] : image.height;
@@ -170,7 +172,7 @@ namespace
             {
                 own = std::make_unique<JpegDecompressor>();
                 jpeg = own.get();
-                if (! readJpegHeader(*jpeg, data, size, first.info.out_color_space))
+                if (! readJpegHeader(*jpeg, data, size, outputSpace))
                     ok = false;
             }
             if (ok && ! readJpegRowsInto(*jpeg, image, starts[(size_t) band], endRow))

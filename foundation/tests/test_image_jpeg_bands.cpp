@@ -58,17 +58,6 @@ namespace
     Decoded decodeInOnePiece(const juce::MemoryBlock& bytes) { return decodeInOnePiece(bytes.getData(), bytes.getSize()); }
 
     // The first row that differs, -1 when none does.
-    int firstDifferentRow(const Decoded& expected, const SxImageRgbaBytes& image)
-    {
-        if (expected.width != image.width || expected.height != image.height)
-            return 0;
-        const size_t rowBytes = (size_t) image.width * 4;
-        for (int y = 0; y < image.height; ++y)
-            if (std::memcmp(expected.argb.data() + (size_t) y * rowBytes, image.getLinePointer(y), rowBytes) != 0)
-                return y;
-        return -1;
-    }
-
     int firstDifferentRow(const Decoded& expected, const Decoded& actual)
     {
         if (expected.width != actual.width || expected.height != actual.height)
@@ -79,6 +68,15 @@ namespace
                             rowBytes) != 0)
                 return y;
         return -1;
+    }
+
+    int firstDifferentRow(const Decoded& expected, const SxImageRgbaBytes& image)
+    {
+        Decoded actual { image.width, image.height, std::vector<uint8_t>((size_t) image.width * (size_t) image.height * 4) };
+        for (int y = 0; y < image.height; ++y)
+            std::memcpy(actual.argb.data() + (size_t) y * (size_t) image.width * 4, image.getLinePointer(y),
+                        (size_t) image.width * 4);
+        return firstDifferentRow(expected, actual);
     }
 
     bool holdsMarker(const juce::MemoryBlock& bytes, uint8_t marker)
