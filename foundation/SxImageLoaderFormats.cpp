@@ -1,5 +1,7 @@
 #include "SxImageLoaderFormats.h"
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <csetjmp>
 #include <memory>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "SxImageCodec.h"
 #include "SxImageRgbaBytes.h"
 #include "SxImageWriter.h"
+#include "SxRowBands.h"
 
 // Both codecs report fatal errors by a long jump. Each function below that sets a jump target
 // keeps nothing with a destructor in its own frame: whatever must be cleaned up lives in the
@@ -97,25 +100,85 @@ namespace
         return jpeg_start_decompress(&jpeg.info) != 0;
     }
 
-    // Straight into the program's rows: libjpeg-turbo writes alpha 255, red, green, blue itself,
-    // several rows a call, so nothing is converted or copied afterwards.
-    bool readJpegRowsInto(JpegDecompressor& jpeg, SxImageRgbaBytes& image)
+    // Rows [firstRow, endRow) straight into the program's rows: libjpeg-turbo writes alpha 255,
+    // red, green, blue itself, several rows a call, so nothing is converted or copied afterwards.
+    // Rows above firstRow are skipped, which decodes only their entropy-coded data. Only the
+    // decompressor that reads the last row reads the file to its end.
+    bool readJpegRowsInto(JpegDecompressor& jpeg, SxImageRgbaBytes& image, int firstRow, int endRow)
     {
         if (setjmp(jpeg.errors.jump) != 0)
             return false;
 
+        if (firstRow > 0 && jpeg_skip_scanlines(&jpeg.info, (JDIMENSION) firstRow) != (JDIMENSION) firstRow)
+            return false;
         JSAMPROW rows[16];
-        while (jpeg.info.output_scanline < jpeg.info.output_height)
+        while ((int) jpeg.info.output_scanline < endRow)
         {
             const int first = (int) jpeg.info.output_scanline;
-            const int count = std::min<int>(16, image.height - first);
+            const int count = std::min<int>(16, endRow - first);
             for (int i = 0; i < count; ++i)
                 rows[i] = image.getLinePointer(first + i);
             if (jpeg_read_scanlines(&jpeg.info, rows, (JDIMENSION) count) == 0 || jpeg.errors.truncated)
                 return false;
         }
-        jpeg_finish_decompress(&jpeg.info);
+        if (endRow == image.height)
+            jpeg_finish_decompress(&jpeg.info);
         return ! jpeg.errors.truncated;
+    }
+
+    // Without restart markers a band can only be reached by decoding the entropy-coded data above
+    // it, which is most of a decode's work. So the bands shrink: each later one spends on its own
+    // rows about what the one before spent on more skipping, and all end at about the time the
+    // last one has merely run through the whole file.
+    constexpr uint64_t bandDecodeMinPixels = 1u << 20;
+    constexpr int decodeBands = 6;
+
+    // Band starts by the picture's size and the height of its rows of blocks alone.
+    std::vector<int> jpegDecodeBandStarts(const jpeg_decompress_struct& info)
+    {
+        const int height = (int) info.output_height;
+        const int blockRows = info.max_v_samp_factor * DCTSIZE;
+        std::vector<int> starts { 0 };
+        if (info.progressive_mode || info.scale_num != info.scale_denom
+            || (uint64_t) info.output_width * (uint64_t) height < bandDecodeMinPixels)
+            return starts;
+
+        const double whole = 1.0 - std::ldexp(1.0, -decodeBands);
+        for (int band = 1; band < decodeBands; ++band)
+        {
+            const double share = (1.0 - std::ldexp(1.0, -band)) / whole;
+            const int start = (int) (share * height) / blockRows * blockRows;
+            if (start > starts.back() && start < height)
+                starts.push_back(start);
+        }
+        return starts;
+    }
+
+    // One decompressor a band on the same bytes, each skipping to its band's first row.
+    bool readJpegBandsInto(JpegDecompressor& first, const void* data, size_t size, SxImageRgbaBytes& image)
+    {
+        const std::vector<int> starts = jpegDecodeBandStarts(first.info);
+        if (starts.size() == 1)
+            return readJpegRowsInto(first, image, 0, image.height);
+
+        // Read before the bands start: band 0 decodes with the first decompressor meanwhile.
+        const J_COLOR_SPACE outputSpace = first.info.out_color_space;
+        std::atomic<bool> ok { true };
+        sx::forEachIndex((int) starts.size(), [&](int band) {
+            const int endRow = band + 1 < (int) starts.size() ? starts[(size_t) band + 1] : image.height;
+            std::unique_ptr<JpegDecompressor> own;
+            JpegDecompressor* jpeg = &first;
+            if (band > 0)
+            {
+                own = std::make_unique<JpegDecompressor>();
+                jpeg = own.get();
+                if (! readJpegHeader(*jpeg, data, size, outputSpace))
+                    ok = false;
+            }
+            if (ok && ! readJpegRowsInto(*jpeg, image, starts[(size_t) band], endRow))
+                ok = false;
+        });
+        return ok;
     }
 
     void setJpegProperties(const jpeg_decompress_struct& info, juce::NamedValueSet& properties)
@@ -315,7 +378,7 @@ SxImageRgbaBytes* SxJpegImageFormat::decodeToImage(const void* data, size_t size
 
         SxHeldImage<SxImageRgbaBytes> image(
             new SxImageRgbaBytes((int) jpeg.info.output_width, (int) jpeg.info.output_height));
-        if (! readJpegRowsInto(jpeg, *image))
+        if (! readJpegBandsInto(jpeg, data, size, *image))
             return nullptr;
         setJpegProperties(jpeg.info, properties);
         return image.release();

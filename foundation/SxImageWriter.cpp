@@ -149,7 +149,7 @@ namespace SxImageWriter
 
         // Called after the caller's setjmp: a codec error here jumps back into the caller.
         void startJpeg(JpegCompressor& jpeg, int width, int height, int components, J_COLOR_SPACE space,
-                       Resolution resolution, int quality)
+                       Resolution resolution, int quality, unsigned restartInterval = 0)
         {
             jpeg_create_compress(&jpeg.info);
             jpeg.info.dest = &jpeg.destination.manager;
@@ -158,6 +158,7 @@ namespace SxImageWriter
             jpeg.info.input_components = components;
             jpeg.info.in_color_space = space;
             setJpegParameters(jpeg.info, resolution, quality);
+            jpeg.info.restart_interval = restartInterval;
             jpeg_start_compress(&jpeg.info, TRUE);
         }
 
@@ -179,28 +180,150 @@ namespace SxImageWriter
             return ! jpeg.destination.failed;
         }
 
-        // An opaque picture over white is itself: libjpeg-turbo reads the program's alpha, red,
-        // green, blue rows as they are, many a call, and converts them to YCbCr with the same
-        // arithmetic as from RGB, so the file is the same bytes without a copy of each row.
-        bool compressOpaqueJpeg(JpegCompressor& jpeg, const SxImageRgbaBytes& image, Resolution resolution, int quality)
+        struct RowRange
+        {
+            int first, end;
+        };
+
+        // Rows of the picture as a JPEG of their own height. An opaque picture over white is
+        // itself: libjpeg-turbo reads the program's alpha, red, green, blue rows as they are, many
+        // a call, and converts them to YCbCr with the same arithmetic as from RGB, so the file is
+        // the same bytes as from RGB rows without a copy of each row.
+        bool compressImageRows(JpegCompressor& jpeg, const SxImageRgbaBytes& image, RowRange rows, bool opaque,
+                               unsigned restartInterval, Resolution resolution, int quality)
         {
             if (setjmp(jpeg.errors.jump) != 0)
                 return false;
 
-            startJpeg(jpeg, image.width, image.height, 4, JCS_EXT_ARGB, resolution, quality);
+            startJpeg(jpeg, image.width, rows.end - rows.first, opaque ? 4 : 3, opaque ? JCS_EXT_ARGB : JCS_RGB,
+                      resolution, quality, restartInterval);
 
             constexpr int rowsPerCall = 16;
+            const size_t rgbRowBytes = (size_t) image.width * 3;
             JSAMPROW batch[rowsPerCall];
             while (jpeg.info.next_scanline < jpeg.info.image_height)
             {
-                const int first = (int) jpeg.info.next_scanline;
-                const int count = std::min(rowsPerCall, image.height - first);
+                const int first = rows.first + (int) jpeg.info.next_scanline;
+                const int count = std::min(rowsPerCall, rows.end - first);
                 for (int i = 0; i < count; ++i)
-                    batch[i] = image.getLinePointer(first + i);
+                {
+                    batch[i] = opaque ? image.getLinePointer(first + i) : jpeg.rgb.data() + (size_t) i * rgbRowBytes;
+                    if (! opaque)
+                        argbRowToRgbOnWhite(image.getLinePointer(first + i), batch[i], image.width);
+                }
                 jpeg_write_scanlines(&jpeg.info, batch, (JDIMENSION) count);
             }
             jpeg_finish_compress(&jpeg.info);
             return ! jpeg.destination.failed;
+        }
+
+        bool writeImageRows(const SxImageRgbaBytes& image, RowRange rows, bool opaque, unsigned restartInterval,
+                            juce::OutputStream& output, Resolution resolution, int quality)
+        {
+            try
+            {
+                JpegCompressor jpeg(output);
+                if (! opaque)
+                    jpeg.rgb.resize((size_t) image.width * 3 * 16);
+                return compressImageRows(jpeg, image, rows, opaque, restartInterval, resolution, quality);
+            }
+            catch (const std::bad_alloc&)
+            {
+                return false;
+            }
+        }
+
+        //==============================================================================
+        // A large picture is encoded in bands of whole rows of 16 × 16 blocks side by side, each
+        // as a file of its own with the same tables, and the bands' entropy-coded data joined as
+        // restart intervals of one file. A restart begins the same as a fresh file (the DC
+        // predictions start at zero, the bits start on a byte), and without smoothing no block
+        // looks at rows of another, so every block holds the coefficients the one-piece file
+        // holds and decodes to the same pixels.
+        constexpr int blockRowHeight = 16; // the default 2 × 2 luma sampling
+        constexpr int64_t pixelsPerEncodeBand = 1 << 19;
+        constexpr int64_t maxRestartInterval = 65535;
+
+        // Zero when the picture is written in one piece.
+        int encodeBandRows(int width, int height)
+        {
+            const int64_t blocksPerRow = (width + blockRowHeight - 1) / blockRowHeight;
+            const int64_t wanted = std::max<int64_t>(1, pixelsPerEncodeBand / width / blockRowHeight);
+            const int64_t blockRows = std::min(wanted, maxRestartInterval / blocksPerRow);
+            const int64_t rows = blockRows * blockRowHeight;
+            return blockRows >= 1 && rows < height ? (int) rows : 0;
+        }
+
+        uint16_t bigEndian16(const uint8_t* bytes) { return (uint16_t) ((bytes[0] << 8) | bytes[1]); }
+
+        // The end of the header (after the scan header) of one of libjpeg's files, and where the
+        // frame header holds the height. False when the bytes are not laid out as expected.
+        struct JpegLayout
+        {
+            size_t heightAt = 0, dataStart = 0;
+        };
+
+        bool findJpegLayout(const juce::MemoryOutputStream& file, JpegLayout& layout)
+        {
+            const auto* bytes = static_cast<const uint8_t*>(file.getData());
+            const size_t size = file.getDataSize();
+            for (size_t at = 2; at + 4 <= size && bytes[at] == 0xFF;)
+            {
+                const uint8_t marker = bytes[at + 1];
+                const size_t end = at + 2 + bigEndian16(bytes + at + 2);
+                if (marker >= 0xC0 && marker <= 0xC2)
+                    layout.heightAt = at + 5;
+                if (marker == 0xDA)
+                {
+                    layout.dataStart = end;
+                    return layout.heightAt != 0 && end + 2 <= size && bytes[size - 2] == 0xFF
+                           && bytes[size - 1] == 0xD9;
+                }
+                at = end;
+            }
+            return false;
+        }
+
+        // The first band's header with the whole height, then each band's data, the bands
+        // parted by restart markers, then the end of the image.
+        bool joinBands(const std::vector<juce::MemoryOutputStream>& bands, int height, juce::OutputStream& output)
+        {
+            std::vector<JpegLayout> layouts(bands.size());
+            for (size_t i = 0; i < bands.size(); ++i)
+                if (! findJpegLayout(bands[i], layouts[i]))
+                    return false;
+
+            const auto* first = static_cast<const uint8_t*>(bands[0].getData());
+            std::vector<uint8_t> header(first, first + layouts[0].dataStart);
+            header[layouts[0].heightAt] = (uint8_t) (height >> 8);
+            header[layouts[0].heightAt + 1] = (uint8_t) height;
+            bool written = output.write(header.data(), header.size());
+            for (size_t i = 0; i < bands.size() && written; ++i)
+            {
+                const uint8_t restart[2] = { 0xFF, (uint8_t) (0xD0 + (i - 1) % 8) };
+                const auto* bytes = static_cast<const uint8_t*>(bands[i].getData());
+                written = (i == 0 || output.write(restart, 2))
+                          && output.write(bytes + layouts[i].dataStart, bands[i].getDataSize() - layouts[i].dataStart - 2);
+            }
+            const uint8_t endOfImage[2] = { 0xFF, 0xD9 };
+            return written && output.write(endOfImage, 2);
+        }
+
+        bool writeJpegInBands(const SxImageRgbaBytes& image, int bandRows, bool opaque, juce::OutputStream& output,
+                              Resolution resolution, int quality)
+        {
+            const int bandCount = (image.height + bandRows - 1) / bandRows;
+            const auto restartInterval = (unsigned) ((image.width + blockRowHeight - 1) / blockRowHeight
+                                                     * (bandRows / blockRowHeight));
+            std::vector<juce::MemoryOutputStream> bands((size_t) bandCount);
+            std::atomic<bool> ok { true };
+            sx::forEachIndex(bandCount, [&](int band) {
+                const RowRange rows { band * bandRows, std::min(image.height, (band + 1) * bandRows) };
+                if (! writeImageRows(image, rows, opaque, band == 0 ? restartInterval : 0, bands[(size_t) band],
+                                     resolution, quality))
+                    ok = false;
+            });
+            return ok && joinBands(bands, image.height, output);
         }
 
         bool isOpaque(const SxImageRgbaBytes& image)
@@ -364,17 +487,12 @@ namespace SxImageWriter
 
     bool writeJpeg(const SxImageRgbaBytes& image, juce::OutputStream& output, Resolution resolution, int quality)
     {
-        if (image.isEmpty() || ! isOpaque(image))
-            return writeJpeg(rowsOf(image), output, resolution, quality);
-        try
-        {
-            JpegCompressor jpeg(output);
-            return compressOpaqueJpeg(jpeg, image, resolution, quality);
-        }
-        catch (const std::bad_alloc&)
-        {
+        if (image.isEmpty())
             return false;
-        }
+        const bool opaque = isOpaque(image);
+        if (const int bandRows = encodeBandRows(image.width, image.height); bandRows > 0)
+            return writeJpegInBands(image, bandRows, opaque, output, resolution, quality);
+        return writeImageRows(image, { 0, image.height }, opaque, 0, output, resolution, quality);
     }
 
     bool writePng(const RowSource& rows, juce::OutputStream& output, Resolution resolution)

@@ -25,6 +25,11 @@ namespace ImageFileFixtures
         int densityUnit = 1;        // JFIF: 1 dots per inch, 2 dots per centimetre
         int xDensity = 72, yDensity = 72;
         int quality = 90;
+        int lumaSamplingX = 2, lumaSamplingY = 2; // chroma is one sample a block: 4:2:0 by default
+        bool grey = false;
+        bool progressive = false;
+        int restartRows = 0; // 0: no restart markers
+        bool arithmetic = false;
     };
 
     // The APP1 payload of an EXIF block holding only the orientation.
@@ -56,6 +61,14 @@ namespace ImageFileFixtures
         info.density_unit = (UINT8) options.densityUnit;
         info.X_density = (UINT16) options.xDensity;
         info.Y_density = (UINT16) options.yDensity;
+        if (options.grey)
+            jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+        info.comp_info[0].h_samp_factor = options.lumaSamplingX;
+        info.comp_info[0].v_samp_factor = options.lumaSamplingY;
+        if (options.progressive)
+            jpeg_simple_progression(&info);
+        info.restart_in_rows = options.restartRows;
+        info.arith_code = options.arithmetic ? TRUE : FALSE;
         jpeg_start_compress(&info, TRUE);
 
         if (options.orientation != 0)

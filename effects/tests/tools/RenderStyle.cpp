@@ -40,6 +40,7 @@
 #include "resources/EmbeddedResources.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -267,7 +268,10 @@ namespace
         const auto saved = SxImageWriter::saveImageFile(*result, absolute(options.out), {});
         if (! saved.ok)
             return usage(("cannot write " + options.out + ": " + saved.message).toRawUTF8());
-        return 0;
+        // The file is complete and closed: the process ends here, and the system takes back its
+        // pictures and buffers at once instead of each being freed and the thread pool wound down.
+        std::fflush(nullptr);
+        std::_Exit(0);
     }
 }
 
