@@ -209,6 +209,13 @@ namespace
         return styletiming::printStyleTimingTable(std::move(opened.image), options.style, options.seed, whole);
     }
 
+    // Last, so the peak covers the encode too; the timing table reads it.
+    void reportPeak(const Options& options)
+    {
+        if (options.peakReport.isNotEmpty() && ! styletiming::writeResidentPeak(absolute(options.peakReport)))
+            std::fprintf(stderr, "corvella_render_style: cannot write %s\n", options.peakReport.toRawUTF8());
+    }
+
     int run(const Options& options)
     {
         // No toolkit start-up: the harness shows nothing, so it never opens the display.
@@ -268,6 +275,7 @@ namespace
         const auto saved = SxImageWriter::saveImageFile(*result, absolute(options.out), {});
         if (! saved.ok)
             return usage(("cannot write " + options.out + ": " + saved.message).toRawUTF8());
+        reportPeak(options);
         // The file is complete and closed: the process ends here, and the system takes back its
         // pictures and buffers at once instead of each being freed and the thread pool wound down.
         std::fflush(nullptr);
@@ -282,9 +290,5 @@ int main(int argc, char** argv)
     juce::String error;
     if (! parse(argc, argv, options, error))
         return usage(error.toRawUTF8());
-    const int status = run(options);
-    // Last, so the peak covers the encode too; the timing table reads it.
-    if (options.peakReport.isNotEmpty() && ! styletiming::writeResidentPeak(absolute(options.peakReport)))
-        std::fprintf(stderr, "corvella_render_style: cannot write %s\n", options.peakReport.toRawUTF8());
-    return status;
+    return run(options);
 }
