@@ -134,10 +134,9 @@ protected:
     virtual void coloursReplaced() {}
     // The render's copy of the look.
     PortraitSettings takeSnapshot();
-    // The photograph painted before the reliefs (kept for previews), its detail mask rebuilt.
+    // A preview's photograph painted before the reliefs (kept), its detail mask rebuilt.
     SxHeldImage<SxImageRgbaBytes> paintedImageFor(const SxImageRgbaBytes& input, const PortraitSettings& look,
-                                                  const std::vector<EllipseShape>& shapes,
-                                                  const RenderRequest& renderRequest);
+                                                  const std::vector<EllipseShape>& shapes, float scale);
     // How each relief's normals face its light over a picture of that size (kept for previews);
     // null when its texture is missing.
     SxHeldImage<SxReliefFacing> canvasFacingFor(int width, int height, const PortraitSettings& look, float scale,
@@ -148,6 +147,9 @@ private:
     // The detail mask for the input: a preview's is built again only when its key changes.
     void buildDetailMaskFor(const SxImageRgbaBytes& input, const std::vector<EllipseShape>& shapes,
                             float detailStrength, const juce::String& maskKey, bool keep);
+    // A save's render: nothing kept, and no more full-size pictures alive at once than needed.
+    void renderFullSize(const SxImageRgbaBytes& input, const PortraitSettings& look,
+                        const std::vector<EllipseShape>& shapes, float scale);
     void resetEllipses();
     void emptyEllipses();
     void updateDetailButtons();

@@ -66,18 +66,24 @@ namespace
     float contrastSourceMix(const PortraitSettings& s) noexcept { return 0.4f * (1.0f - s.contrast); }
     float smoothedMix(const PortraitSettings& s) noexcept { return 1.0f - (0.65f * s.smoothing + 0.35f); }
 
-    // Steps 2 – 5: edge-preserving smoothing, the palette, local contrast, a second smoothing.
-    void smoothAndContrast(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job)
+    void smoothEdges(SxImageRgbaBytes& band, float scale) { bilateralFilterColor(band, 5.5f * scale, 18.0f, 15.0f, 1); }
+
+    // Step 2: edge-preserving smoothing, which neither the palette nor the contrast reaches.
+    void smoothFirst(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job)
     {
-        const float s = job.scale;
-        bilateralFilterColor(band, 5.5f * s, 18.0f, 15.0f, 1);
+        smoothEdges(band, job.scale);
         band.mixWith(source, firstSourceMix(job.look));
+    }
+
+    // Steps 3 – 5: the palette, local contrast, a second smoothing.
+    void contrastAndSmooth(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job)
+    {
         if (job.usesPalette)
             portrait::mapToPaletteHues(band, job.look.colorList);
         equalizeLocalHistogram(band, band, 0.45f, 1.0f, 3.0f, 0.3f, 0.45f);
         band.mixWith(source, contrastSourceMix(job.look));
         const SxHeldImage<SxImageRgbaBytes> kept(band.clone());
-        bilateralFilterColor(band, 5.5f * s, 18.0f, 15.0f, 1);
+        smoothEdges(band, job.scale);
         band.mixWith(*kept, smoothedMix(job.look));
     }
 
@@ -114,17 +120,22 @@ namespace
         unsharpMaskColor(band, *unsharpened, 85.0 * job.scale, 0.75 * job.look.contrast + 0.25);
     }
 
-    // What the smoothing steps of a band read: the input's rows, the scale, two sliders and the
-    // palette.
-    juce::String smoothStepKey(const portrait::PaintJob& job, const SxImageRgbaBytes& band, int slot)
+    // What the first smoothing of a band reads: the input's rows, the scale and one slider.
+    juce::String firstSmoothStepKey(const portrait::PaintJob& job, const SxImageRgbaBytes& band, int slot)
     {
         juce::String key = job.inputKey;
         key << ":" << slot << ":" << band.width << "x" << band.height;
-        for (const float v : { job.scale, job.look.smoothing, job.look.contrast })
+        for (const float v : { job.scale, job.look.smoothing })
             key << ":" << exactCacheKey(v);
+        return key;
+    }
+
+    // What the smoothing steps read besides: the contrast and the palette.
+    juce::String smoothStepKey(const portrait::PaintJob& job, const juce::String& firstKey)
+    {
+        juce::String key = firstKey + ":" + exactCacheKey(job.look.contrast);
         if (job.usesPalette)
-            for (const PackedColor c : job.look.colorList)
-                key << ":" << juce::String::toHexString((int) c);
+            key << portrait::paletteKey(job.look.colorList);
         return key;
     }
 
@@ -143,17 +154,25 @@ namespace
     {
         if (job.steps == nullptr)
         {
-            smoothAndContrast(band, source, job);
+            smoothFirst(band, source, job);
+            contrastAndSmooth(band, source, job);
             sharpenForTiles(band, job);
             brushAndSharpen(band, mask, mosaic::Gradients(band), job);
             return;
         }
         portrait::PaintSteps& steps = *job.steps;
-        const juce::String smoothKey = smoothStepKey(job, band, slot);
+        const juce::String firstKey = firstSmoothStepKey(job, band, slot);
+        const juce::String smoothKey = smoothStepKey(job, firstKey);
         const SxHeldImage<SxImageRgbaBytes> smoothed =
             keptOrMade(steps.smoothed[slot], band.width, band.height, smoothKey, true, [&] {
-                SxHeldImage<SxImageRgbaBytes> made(band.clone());
-                smoothAndContrast(*made, source, job);
+                const SxHeldImage<SxImageRgbaBytes> first =
+                    keptOrMade(steps.firstSmoothed[slot], band.width, band.height, firstKey, true, [&] {
+                        SxHeldImage<SxImageRgbaBytes> made(band.clone());
+                        smoothFirst(*made, source, job);
+                        return made;
+                    });
+                SxHeldImage<SxImageRgbaBytes> made(first->clone());
+                contrastAndSmooth(*made, source, job);
                 sharpenForTiles(*made, job);
                 steps.edgeMaps[slot].reset();
                 return made;
@@ -176,25 +195,25 @@ namespace
                        const DualCoreSplit& split, const portrait::PaintJob& job, CImg<float> (&fields)[2])
     {
         const int bottomRows = image.height - split.bottomFirst;
-        const SxHeldImage<SxImageRgbaBytes> upperWork(bands::bandOf(image, 0, split.topRows));
-        const SxHeldImage<SxImageRgbaBytes> upperSource(bands::bandOf(input, 0, split.topRows));
-        const SxHeldImage<SxImageAlphaByte> upperMask(bands::bandOf(detailMask, 0, split.topRows));
+        // The lower band is copied before the upper one, painted in the image's own rows,
+        // writes over the rows they share; the sources are only read, so they stay the input's.
         const SxHeldImage<SxImageRgbaBytes> lowerWork(bands::bandOf(image, split.bottomFirst, bottomRows));
-        const SxHeldImage<SxImageRgbaBytes> lowerSource(bands::bandOf(input, split.bottomFirst, bottomRows));
+        SxImageRgbaBytes upperWork = bands::rowsOf(image, 0, split.topRows);
+        const SxImageRgbaBytes upperSource = bands::rowsOf(input, 0, split.topRows);
+        const SxImageRgbaBytes lowerSource = bands::rowsOf(input, split.bottomFirst, bottomRows);
+        const SxHeldImage<SxImageAlphaByte> upperMask(bands::bandOf(detailMask, 0, split.topRows));
         const SxHeldImage<SxImageAlphaByte> lowerMask(bands::bandOf(detailMask, split.bottomFirst, bottomRows));
         // The two bands side by side on the shared scheduler; each band's steps spread over all
         // cores inside it, so the serial parts of one hide behind the other's rows.
-        SxImageRgbaBytes* works[2] = { upperWork.get(), lowerWork.get() };
-        const SxImageRgbaBytes* sources[2] = { upperSource.get(), lowerSource.get() };
+        SxImageRgbaBytes* works[2] = { &upperWork, lowerWork.get() };
+        const SxImageRgbaBytes* sources[2] = { &upperSource, &lowerSource };
         SxImageAlphaByte* masks[2] = { upperMask.get(), lowerMask.get() };
         const portrait::BandPlace places[2] = { { 0, 0, split.half }, { 1, split.overlap, bottomRows } };
         sx::forEachIndex(2, [&](int band) {
             portrait::paintPortraitBand(*works[band], *sources[band], *masks[band], fields[band], job, places[band]);
         });
-        // Rows above the middle come from the upper band, the rest from the lower one; each
+        // Rows above the middle are the upper band's, the rest come from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
-        image.copyRegion(*upperWork, SxRectF(0.0f, 0.0f, (float) image.width - 1.0f, (float) split.half - 1.0f),
-                         PathPoint { 0.0f, 0.0f });
         bands::copyRowsInto(image, split.half, *lowerWork, split.overlap);
     }
 
@@ -437,16 +456,25 @@ juce::String portrait::maskStepKey(const std::vector<EllipseShape>& shapes, floa
     return key;
 }
 
+juce::String portrait::paletteKey(const std::vector<PackedColor>& colours)
+{
+    // The hues and distances read red, green and blue; a colour's alpha paints nothing.
+    juce::String key;
+    for (const PackedColor c : colours)
+        key << ":" << juce::String::toHexString((packed::red(c) << 16) | (packed::green(c) << 8) | packed::blue(c));
+    return key;
+}
+
 void portrait::PaintSteps::markStale() noexcept
 {
-    for (auto* caches : { smoothed, brushed })
+    for (auto* caches : { firstSmoothed, smoothed, brushed })
         for (int i = 0; i < 2; ++i)
             caches[i].markStale();
 }
 
 void portrait::PaintSteps::release()
 {
-    for (auto* caches : { smoothed, brushed })
+    for (auto* caches : { firstSmoothed, smoothed, brushed })
         for (int i = 0; i < 2; ++i)
             caches[i].release();
     for (int i = 0; i < 2; ++i)

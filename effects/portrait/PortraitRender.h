@@ -40,13 +40,14 @@ namespace portrait
     };
     PortraitBands portraitBands(int height, float scale, int cpuCount) noexcept;
 
-    // What a preview keeps of each band between two paints: the picture after the smoothing,
-    // contrast and blur steps with the tiles' edge maps of it, and after the brush tiles and
-    // sharpening. A move of the stroke length then redoes only the strokes; one of the brush
-    // size only the tiles and the strokes.
+    // What a preview keeps of each band between two paints: the picture after the first
+    // smoothing; after the smoothing, contrast and blur steps with the tiles' edge maps of it;
+    // and after the brush tiles and sharpening. A move of the stroke length then redoes only the
+    // strokes; one of the brush size only the tiles and the strokes; one of the contrast or the
+    // palette all but the first smoothing.
     struct PaintSteps
     {
-        EffectImageCache<SxImageRgbaBytes> smoothed[2], brushed[2];
+        EffectImageCache<SxImageRgbaBytes> firstSmoothed[2], smoothed[2], brushed[2];
         // Render thread only: made with smoothed[i], under its key.
         std::unique_ptr<mosaic::Gradients> edgeMaps[2];
         juce::String edgeMapsKey[2];
@@ -72,6 +73,9 @@ namespace portrait
         PaintSteps* steps = nullptr;
         juce::String inputKey, maskKey;
     };
+
+    // The key of the palette as the painting reads it: each colour's red, green and blue.
+    juce::String paletteKey(const std::vector<PackedColor>& colours);
 
     // The key of the detail mask the steps read: its ellipses (in the picture's frame) and its
     // strength.
