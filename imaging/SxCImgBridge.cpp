@@ -1165,8 +1165,10 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
     if (mask != nullptr && (mask->width != w || mask->height != h))
         return false;
     return guarded([&] {
-        CImg<unsigned char> result(w, h, 1, planes.spectrum(), 0);
+        // The smoother keeps its own copy of the colours: the planes then take the sums, rather
+        // than a second set of planes the picture's size.
         StreamlineSmoother smoother(planes, field, step);
+        CImg<unsigned char>& result = planes.fill((unsigned char) 0);
         const float baseLength = std::sqrt(2.0f * std::max(amplitude, 0.0f)) * lengthScale;
         const float angleCount = 360.0f / angleStep;
         // A step moves about 1.1 pixels and a streamline is up to about 1.1 · baseLength long.
@@ -1200,7 +1202,6 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
                 }
             });
         }
-        result.move_to(planes);
     });
 }
 
