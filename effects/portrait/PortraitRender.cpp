@@ -148,23 +148,22 @@ namespace
         return key;
     }
 
-    // Everything before the strokes, from what the job keeps where it can.
-    void paintBeforeStrokes(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const SxImageAlphaByte& mask,
-                            const portrait::PaintJob& job, int slot)
+    // The smoothing steps into the band (which holds the input's rows), from what the job keeps
+    // where it can.
+    void smoothBeforeTiles(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job,
+                           int slot)
     {
         if (job.steps == nullptr)
         {
             smoothFirst(band, source, job);
             contrastAndSmooth(band, source, job);
             sharpenForTiles(band, job);
-            brushAndSharpen(band, mask, mosaic::Gradients(band), job);
             return;
         }
         portrait::PaintSteps& steps = *job.steps;
         const juce::String firstKey = firstSmoothStepKey(job, band, slot);
-        const juce::String smoothKey = smoothStepKey(job, firstKey);
         const SxHeldImage<SxImageRgbaBytes> smoothed =
-            keptOrMade(steps.smoothed[slot], band.width, band.height, smoothKey, true, [&] {
+            keptOrMade(steps.smoothed[slot], band.width, band.height, smoothStepKey(job, firstKey), true, [&] {
                 const SxHeldImage<SxImageRgbaBytes> first =
                     keptOrMade(steps.firstSmoothed[slot], band.width, band.height, firstKey, true, [&] {
                         SxHeldImage<SxImageRgbaBytes> made(band.clone());
@@ -177,14 +176,27 @@ namespace
                 steps.edgeMaps[slot].reset();
                 return made;
             });
+        band.copyPixelsFrom(*smoothed);
+    }
+
+    // The tiles and sharpening over the smoothed band, from what the job keeps where it can.
+    void brushBeforeStrokes(SxImageRgbaBytes& band, const SxImageAlphaByte& mask, const portrait::PaintJob& job, int slot)
+    {
+        if (job.steps == nullptr)
+        {
+            brushAndSharpen(band, mask, mosaic::Gradients(band), job);
+            return;
+        }
+        portrait::PaintSteps& steps = *job.steps;
+        const juce::String smoothKey = smoothStepKey(job, firstSmoothStepKey(job, band, slot));
         const SxHeldImage<SxImageRgbaBytes> brushed = keptOrMade(
             steps.brushed[slot], band.width, band.height, brushStepKey(job, smoothKey), true, [&] {
                 if (steps.edgeMaps[slot] == nullptr || steps.edgeMapsKey[slot] != smoothKey)
                 {
-                    steps.edgeMaps[slot] = std::make_unique<mosaic::Gradients>(*smoothed);
+                    steps.edgeMaps[slot] = std::make_unique<mosaic::Gradients>(band);
                     steps.edgeMapsKey[slot] = smoothKey;
                 }
-                SxHeldImage<SxImageRgbaBytes> made(smoothed->clone());
+                SxHeldImage<SxImageRgbaBytes> made(band.clone());
                 brushAndSharpen(*made, mask, *steps.edgeMaps[slot], job);
                 return made;
             });
@@ -209,8 +221,12 @@ namespace
         const SxImageRgbaBytes* sources[2] = { &upperSource, &lowerSource };
         SxImageAlphaByte* masks[2] = { upperMask.get(), lowerMask.get() };
         const portrait::BandPlace places[2] = { { 0, 0, split.half }, { 1, split.overlap, bottomRows } };
+        // A band's smoothing grids are several times its size: the bands smooth one after the
+        // other, each over every core, then take their tiles and strokes side by side.
+        for (int band = 0; band < 2; ++band)
+            portrait::smoothPortraitBand(*works[band], *sources[band], fields[band], job, places[band]);
         sx::forEachIndex(2, [&](int band) {
-            portrait::paintPortraitBand(*works[band], *sources[band], *masks[band], fields[band], job, places[band]);
+            portrait::strokePortraitBand(*works[band], *masks[band], fields[band], job, places[band]);
         });
         // Rows above the middle are the upper band's, the rest come from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
@@ -282,8 +298,8 @@ portrait::PortraitBands portrait::portraitBands(int height, float scale, int cpu
     return bands;
 }
 
-void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
-                                 CImg<float>& field, const PaintJob& job, const BandPlace& place)
+void portrait::smoothPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, CImg<float>& field,
+                                  const PaintJob& job, const BandPlace& place)
 {
     if (band.isEmpty())
         return;
@@ -295,8 +311,16 @@ void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes&
             diffusionTensorsFromColor(field, source, 1.75f, 1.0f, false,
                                       anisotropicSmoothAlphaAtFullSize(source.width, source.height));
         else
-            paintBeforeStrokes(band, source, mask, job, place.slot);
+            smoothBeforeTiles(band, source, job, place.slot);
     });
+}
+
+void portrait::strokePortraitBand(SxImageRgbaBytes& band, SxImageAlphaByte& mask, const CImg<float>& field,
+                                  const PaintJob& job, const BandPlace& place)
+{
+    if (band.isEmpty())
+        return;
+    brushBeforeStrokes(band, mask, job, place.slot);
     // Shorter strokes where the detail mask is set.
     mask.invert(nullptr);
     // The smoother walks only where the mask is set, and each pixel's walk writes its own place
@@ -308,6 +332,13 @@ void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes&
     const float amplitude = (0.7f * s.mBrushSize + 0.2f) * 100.0f * (1.15f * s.strokeLength + 0.2f);
     anisotropicSmoothColor(band, amplitude, 1.1f, 60.0f, (job.scale + 1.0f) * 0.5f, field.is_empty() ? nullptr : &field,
                            &mask);
+}
+
+void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
+                                 CImg<float>& field, const PaintJob& job, const BandPlace& place)
+{
+    smoothPortraitBand(band, source, field, job, place);
+    strokePortraitBand(band, mask, field, job, place);
 }
 
 void portrait::paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,

@@ -99,6 +99,12 @@ namespace portrait
     // Rows outside the place's kept ones take no strokes and are left black.
     void paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
                            cimg_library::CImg<float>& field, const PaintJob& job, const BandPlace& place = {});
+    // Its halves: the smoothing steps (the empty field made meanwhile), then the tiles,
+    // sharpening and strokes.
+    void smoothPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, cimg_library::CImg<float>& field,
+                            const PaintJob& job, const BandPlace& place);
+    void strokePortraitBand(SxImageRgbaBytes& band, SxImageAlphaByte& mask, const cimg_library::CImg<float>& field,
+                            const PaintJob& job, const BandPlace& place);
     // The whole painting into image (a copy of input), in one band or two.
     void paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
                        const PaintJob& job, int cpuCount);
