@@ -1,6 +1,7 @@
 #include "ProgramParts.h"
 #include "Unihost.h"
 
+#include "foundation/SxLargeBuffers.h"
 #include "platform/SxProcesses.h"
 #include "platform/SxWindowSystem.h"
 
@@ -20,6 +21,7 @@ namespace
 
 int main(int argc, char* argv[])
 {
+    sx::returnLargeBuffersToTheSystem();
     SxPlatform::exitWithCodeOnTermination(endedByHostExitCode);
 
     // Every start, the batch form too, builds the main window; the toolkit cannot run without

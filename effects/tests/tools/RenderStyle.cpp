@@ -32,6 +32,7 @@
 #include "foundation/SxImageFileReader.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxImageWriter.h"
+#include "foundation/SxLargeBuffers.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxResourcePack.h"
 #include "foundation/SxSystemRandom.h"
@@ -271,6 +272,7 @@ namespace
 
 int main(int argc, char** argv)
 {
+    sx::returnLargeBuffersToTheSystem();
     Options options;
     juce::String error;
     if (! parse(argc, argv, options, error))
