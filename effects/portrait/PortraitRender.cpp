@@ -221,13 +221,23 @@ namespace
         const SxImageRgbaBytes* sources[2] = { &upperSource, &lowerSource };
         SxImageAlphaByte* masks[2] = { upperMask.get(), lowerMask.get() };
         const portrait::BandPlace places[2] = { { 0, 0, split.half }, { 1, split.overlap, bottomRows } };
-        // A band's smoothing grids are several times its size: the bands smooth one after the
-        // other, each over every core, then take their tiles and strokes side by side.
-        for (int band = 0; band < 2; ++band)
-            portrait::smoothPortraitBand(*works[band], *sources[band], fields[band], job, places[band]);
-        sx::forEachIndex(2, [&](int band) {
-            portrait::strokePortraitBand(*works[band], *masks[band], fields[band], job, places[band]);
-        });
+        if (job.steps != nullptr)
+        {
+            // A preview's bands are small: each paints all its steps beside the other.
+            sx::forEachIndex(2, [&](int band) {
+                portrait::paintPortraitBand(*works[band], *sources[band], *masks[band], fields[band], job, places[band]);
+            });
+        }
+        else
+        {
+            // A save's smoothing grids are several times a band's size: its bands smooth one
+            // after the other, each over every core, then take their tiles and strokes side by side.
+            for (int band = 0; band < 2; ++band)
+                portrait::smoothPortraitBand(*works[band], *sources[band], fields[band], job, places[band]);
+            sx::forEachIndex(2, [&](int band) {
+                portrait::strokePortraitBand(*works[band], *masks[band], fields[band], job, places[band]);
+            });
+        }
         // Rows above the middle are the upper band's, the rest come from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
         bands::copyRowsInto(image, split.half, *lowerWork, split.overlap);
