@@ -391,8 +391,6 @@ void OilRealism::renderFullSize(const SxImageRgbaBytes& input, const PortraitSet
     portrait::paintPortrait(*result, input, *detailMask, job, getCpuCount());
     detailMask.reset();
     detailMaskKey = {};
-    if (const SxHeldImage<SxReliefFacing> canvas = canvasFacingFor(input.width, input.height, look, scale, false))
-        portrait::lightCanvas(*result, *canvas);
-    if (const SxHeldImage<SxReliefFacing> bristles = bristleFacingFor(input.width, input.height, look, false))
-        portrait::lightBristles(*result, *bristles);
+    portrait::applyCanvasRelief(*result, look, scale);
+    portrait::applyBristleRelief(*result, look);
 }

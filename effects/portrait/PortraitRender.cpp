@@ -422,6 +422,9 @@ void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<Packe
 namespace
 {
     float canvasLightness(const PortraitSettings& look) noexcept { return 0.65f * look.mCanvas + 0.35f; }
+    // The canvas's light and depth.
+    constexpr float canvasAzimuth = -45.0f, canvasElevation = 45.0f;
+    float canvasDepth(const PortraitSettings& look) noexcept { return 3.0f * canvasLightness(look); }
 }
 
 SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale)
@@ -447,8 +450,8 @@ SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const Por
 
 SxReliefFacing* portrait::makeCanvasFacing(const SxImageAlphaByte& heightMap, const PortraitSettings& look)
 {
-    return makeReliefFacing(heightMap, heightMap.width, heightMap.height, 1.0f, -45.0f, 45.0f,
-                            3.0f * canvasLightness(look));
+    return makeReliefFacing(heightMap, heightMap.width, heightMap.height, 1.0f, canvasAzimuth, canvasElevation,
+                            canvasDepth(look));
 }
 
 void portrait::lightCanvas(SxImageRgbaBytes& image, const SxReliefFacing& facing)
@@ -459,11 +462,10 @@ void portrait::lightCanvas(SxImageRgbaBytes& image, const SxReliefFacing& facing
 void portrait::applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings& look, float scale)
 {
     const SxHeldImage<SxImageAlphaByte> heightMap(makeCanvasHeightMap(image.width, image.height, look, scale));
-    if (heightMap == nullptr)
-        return;
-    const SxHeldImage<SxReliefFacing> facing(makeCanvasFacing(*heightMap, look));
-    if (facing != nullptr)
-        lightCanvas(image, *facing);
+    // Lit straight from the map, as its facing would light it, without a float per pixel.
+    if (heightMap != nullptr)
+        applyReliefLighting(image, *heightMap, nullptr, 1.0f, canvasAzimuth, canvasElevation, canvasDepth(look), 0.0f,
+                            0.0f, nullptr);
 }
 
 SxImageAlphaByte* portrait::makeBristleHeightMap(int width, int height, const PortraitSettings& look)
