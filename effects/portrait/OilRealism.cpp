@@ -287,6 +287,16 @@ void OilRealism::buildDetailMaskFor(const SxImageRgbaBytes& input, const std::ve
     detailMaskKey = key;
 }
 
+portrait::PaintJob OilRealism::paintJobFor(const PortraitSettings& look, float scale, bool sharedFields) const
+{
+    portrait::PaintJob job;
+    job.look = look;
+    job.scale = scale;
+    job.usesPalette = usesPalette();
+    job.sharedFields = sharedFields;
+    return job;
+}
+
 SxHeldImage<SxImageRgbaBytes> OilRealism::paintedImageFor(const SxImageRgbaBytes& input, const PortraitSettings& look,
                                                           const std::vector<EllipseShape>& shapes, float scale)
 {
@@ -295,12 +305,8 @@ SxHeldImage<SxImageRgbaBytes> OilRealism::paintedImageFor(const SxImageRgbaBytes
     const juce::String key = paintKey(look, usesPalette(), scale, inputKey, maskKey);
     return keptOrMade(paintedCache, input.width, input.height, key, true, [&] {
         buildDetailMaskFor(input, shapes, look.detailStrength, maskKey, true);
-        portrait::PaintJob job;
-        job.look = look;
-        job.scale = scale;
-        job.usesPalette = usesPalette();
         // A preview copy's picture is not the document's: it makes fields of its own.
-        job.sharedFields = ! isPreviewCopy();
+        portrait::PaintJob job = paintJobFor(look, scale, ! isPreviewCopy());
         job.steps = paintSteps.get();
         job.inputKey = inputKey;
         job.maskKey = maskKey;
@@ -311,22 +317,22 @@ SxHeldImage<SxImageRgbaBytes> OilRealism::paintedImageFor(const SxImageRgbaBytes
 }
 
 SxHeldImage<SxReliefFacing> OilRealism::canvasFacingFor(int width, int height, const PortraitSettings& look,
-                                                        float scale, bool keep)
+                                                        float scale)
 {
     const juce::String key =
         juce::String(look.canvasStyle) + ":" + exactCacheKey(look.mCanvas) + ":" + exactCacheKey(scale);
-    return keptOrMade(canvasCache, width, height, key, keep, [&] {
+    return keptOrMade(canvasCache, width, height, key, true, [&] {
         const SxHeldImage<SxImageAlphaByte> heightMap(portrait::makeCanvasHeightMap(width, height, look, scale));
         return SxHeldImage<SxReliefFacing>(heightMap != nullptr ? portrait::makeCanvasFacing(*heightMap, look)
                                                                 : nullptr);
     });
 }
 
-SxHeldImage<SxReliefFacing> OilRealism::bristleFacingFor(int width, int height, const PortraitSettings& look, bool keep)
+SxHeldImage<SxReliefFacing> OilRealism::bristleFacingFor(int width, int height, const PortraitSettings& look)
 {
     const juce::String textures = juce::String((int32_t) look.mVariation);
-    return keptOrMade(bristleFacingCache, width, height, textures + ":" + exactCacheKey(look.bristleDepth), keep, [&] {
-        const SxHeldImage<SxImageAlphaByte> heightMap = keptOrMade(bristleCache, width, height, textures, keep, [&] {
+    return keptOrMade(bristleFacingCache, width, height, textures + ":" + exactCacheKey(look.bristleDepth), true, [&] {
+        const SxHeldImage<SxImageAlphaByte> heightMap = keptOrMade(bristleCache, width, height, textures, true, [&] {
             return SxHeldImage<SxImageAlphaByte>(portrait::makeBristleHeightMap(width, height, look));
         });
         return SxHeldImage<SxReliefFacing>(heightMap != nullptr ? portrait::makeBristleFacing(*heightMap, look)
@@ -358,8 +364,8 @@ void OilRealism::renderEffect(RenderRequest& renderRequest)
             painted = paintedImageFor(input, look, shapes, renderRequest.scale);
         else
         {
-            canvas = canvasFacingFor(input.width, input.height, look, renderRequest.scale, true);
-            bristles = bristleFacingFor(input.width, input.height, look, true);
+            canvas = canvasFacingFor(input.width, input.height, look, renderRequest.scale);
+            bristles = bristleFacingFor(input.width, input.height, look);
         }
     });
     result->copyPixelsFrom(*painted);
@@ -382,13 +388,8 @@ void OilRealism::renderFullSize(const SxImageRgbaBytes& input, const PortraitSet
     // or painted from: a large picture never holds them all at once.
     result->copyPixelsFrom(input);
     buildDetailMaskFor(input, shapes, look.detailStrength, {}, false);
-    portrait::PaintJob job;
-    job.look = look;
-    job.scale = scale;
-    job.usesPalette = usesPalette();
     // It paints other rows than a preview's fields were made from: it makes its own.
-    job.sharedFields = false;
-    portrait::paintPortrait(*result, input, *detailMask, job, getCpuCount());
+    portrait::paintPortrait(*result, input, *detailMask, paintJobFor(look, scale, false), getCpuCount());
     detailMask.reset();
     detailMaskKey = {};
     portrait::applyCanvasRelief(*result, look, scale);
