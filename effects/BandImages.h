@@ -17,6 +17,13 @@ namespace bands
         return band;
     }
 
+    // Rows firstRow … firstRow + rows − 1 of the image in place: a view of its pixels, which
+    // the image keeps alive and frees. Colour images only.
+    inline SxImageRgbaBytes rowsOf(const SxImageRgbaBytes& image, int firstRow, int rows)
+    {
+        return SxImageRgbaBytes(image.width, rows, image.getLinePointer(firstRow));
+    }
+
     // The band's rows from firstRow on, into the destination from destinationRow on.
     inline void copyRowsInto(SxImageRgbaBytes& destination, int destinationRow, const SxImageRgbaBytes& band,
                              int firstRow)

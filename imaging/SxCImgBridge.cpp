@@ -1252,8 +1252,10 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
     if (mask != nullptr && (mask->width != w || mask->height != h))
         return false;
     return guarded([&] {
-        CImg<unsigned char> result(w, h, 1, planes.spectrum(), 0);
+        // The smoother keeps its own copy of the colours: the planes then take the sums, rather
+        // than a second set of planes the picture's size.
         StreamlineSmoother smoother(planes, field, step);
+        CImg<unsigned char>& result = planes.fill((unsigned char) 0);
         const float baseLength = std::sqrt(2.0f * std::max(amplitude, 0.0f)) * lengthScale;
         const float angleCount = 360.0f / angleStep;
         // A step moves about 1.1 pixels and a streamline is up to about 1.1 · baseLength long.
@@ -1287,7 +1289,6 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
                 }
             });
         }
-        result.move_to(planes);
     });
 }
 
@@ -1330,24 +1331,28 @@ bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float ran
         // CImg 3 takes the grid as samplings: pixels per cell along x and y (one cell in depth),
         // and range levels per cell, 32 cells over the guide's range.
         const float samplingX = bilateralGridSampling(image.width, percent), samplingY = bilateralGridSampling(image.height, percent);
-        std::vector<BilateralGridCells> cells((size_t) planes.spectrum()); // one channel's grid each, pass after pass
+        // One channel's grid at a time, its room kept from channel to channel and pass to pass:
+        // a grid spreads its own work over every core, and a fine one is several times the
+        // picture's size, too much to hold three of.
+        BilateralGridCells cells;
         for (int pass = 0; pass < passes; ++pass)
         {
             unsigned char low = 0;
             const unsigned char high = byteRange(planes, low);
             const float samplingRange = (float) (high - low) / (float) bilateralRangeCells;
-            // The filter treats the channels one by one, each against its own guide channel,
-            // so they run side by side; each keeps the whole guide's value range. A channel is
-            // its own guide: the grid reads each pixel before it is written.
+            // The filter treats the channels one by one, each against its own guide channel;
+            // each keeps the whole guide's value range. A channel is its own guide: the grid
+            // reads each pixel before it is written.
             if ((size_t) planes.width() * (size_t) planes.height() < 2) // no room for the range channel
                 planes.blur_bilateral(CImg<unsigned char>(planes), sigma, sigma, sigma, rangeSigma, samplingX, samplingY,
                                       1.0f, samplingRange);
             else
-                sx::forEachIndex(planes.spectrum(), [&](int c) {
-                    CImg<unsigned char> channel = planes.get_shared_channel((unsigned) c);
+                for (unsigned c = 0; c < (unsigned) planes.spectrum(); ++c)
+                {
+                    CImg<unsigned char> channel = planes.get_shared_channel(c);
                     bilateralGridPlane(channel, channel.data(), low, high, sigma, rangeSigma, samplingX, samplingY,
-                                       samplingRange, &cells[(size_t) c]);
-                });
+                                       samplingRange, &cells);
+                }
         }
         cimgToColor(planes, image);
     });

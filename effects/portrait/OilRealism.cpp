@@ -270,8 +270,7 @@ namespace
         for (const float v : { look.mBrushSize, look.contrast, look.strokeLength, look.smoothing, look.saturation, scale })
             key << ":" << exactCacheKey(v);
         if (usesPalette)
-            for (const PackedColor c : look.colorList)
-                key << ":" << juce::String::toHexString((int) c);
+            key << portrait::paletteKey(look.colorList);
         return key;
     }
 }
@@ -288,30 +287,29 @@ void OilRealism::buildDetailMaskFor(const SxImageRgbaBytes& input, const std::ve
     detailMaskKey = key;
 }
 
-SxHeldImage<SxImageRgbaBytes> OilRealism::paintedImageFor(const SxImageRgbaBytes& input, const PortraitSettings& look,
-                                                          const std::vector<EllipseShape>& shapes,
-                                                          const RenderRequest& renderRequest)
+portrait::PaintJob OilRealism::paintJobFor(const PortraitSettings& look, float scale, bool sharedFields) const
 {
-    const bool keep = renderRequest.fullSize == 0;
-    const juce::String inputKey = keep ? pixelCacheKey(input) : juce::String();
-    const juce::String maskKey = keep ? portrait::maskStepKey(shapes, look.detailStrength) : juce::String();
-    const juce::String key = keep ? paintKey(look, usesPalette(), renderRequest.scale, inputKey, maskKey) : juce::String();
-    return keptOrMade(paintedCache, input.width, input.height, key, keep, [&] {
-        buildDetailMaskFor(input, shapes, look.detailStrength, maskKey, keep);
-        // A full-size render paints other rows than a preview's fields were made from: it makes
-        // its own, as a preview copy does for a picture that is not the document's.
-        const bool sharedFields = ! isPreviewCopy() && renderRequest.fullSize == 0;
-        portrait::PaintJob job;
-        job.look = look;
-        job.scale = renderRequest.scale;
-        job.usesPalette = usesPalette();
-        job.sharedFields = sharedFields;
-        if (keep)
-        {
-            job.steps = paintSteps.get();
-            job.inputKey = inputKey;
-            job.maskKey = maskKey;
-        }
+    portrait::PaintJob job;
+    job.look = look;
+    job.scale = scale;
+    job.usesPalette = usesPalette();
+    job.sharedFields = sharedFields;
+    return job;
+}
+
+SxHeldImage<SxImageRgbaBytes> OilRealism::paintedImageFor(const SxImageRgbaBytes& input, const PortraitSettings& look,
+                                                          const std::vector<EllipseShape>& shapes, float scale)
+{
+    const juce::String inputKey = pixelCacheKey(input);
+    const juce::String maskKey = portrait::maskStepKey(shapes, look.detailStrength);
+    const juce::String key = paintKey(look, usesPalette(), scale, inputKey, maskKey);
+    return keptOrMade(paintedCache, input.width, input.height, key, true, [&] {
+        buildDetailMaskFor(input, shapes, look.detailStrength, maskKey, true);
+        // A preview copy's picture is not the document's: it makes fields of its own.
+        portrait::PaintJob job = paintJobFor(look, scale, ! isPreviewCopy());
+        job.steps = paintSteps.get();
+        job.inputKey = inputKey;
+        job.maskKey = maskKey;
         SxHeldImage<SxImageRgbaBytes> painted(input.clone());
         portrait::paintPortrait(*painted, input, *detailMask, job, getCpuCount());
         return painted;
@@ -319,22 +317,22 @@ SxHeldImage<SxImageRgbaBytes> OilRealism::paintedImageFor(const SxImageRgbaBytes
 }
 
 SxHeldImage<SxReliefFacing> OilRealism::canvasFacingFor(int width, int height, const PortraitSettings& look,
-                                                        float scale, bool keep)
+                                                        float scale)
 {
     const juce::String key =
         juce::String(look.canvasStyle) + ":" + exactCacheKey(look.mCanvas) + ":" + exactCacheKey(scale);
-    return keptOrMade(canvasCache, width, height, key, keep, [&] {
+    return keptOrMade(canvasCache, width, height, key, true, [&] {
         const SxHeldImage<SxImageAlphaByte> heightMap(portrait::makeCanvasHeightMap(width, height, look, scale));
         return SxHeldImage<SxReliefFacing>(heightMap != nullptr ? portrait::makeCanvasFacing(*heightMap, look)
                                                                 : nullptr);
     });
 }
 
-SxHeldImage<SxReliefFacing> OilRealism::bristleFacingFor(int width, int height, const PortraitSettings& look, bool keep)
+SxHeldImage<SxReliefFacing> OilRealism::bristleFacingFor(int width, int height, const PortraitSettings& look)
 {
     const juce::String textures = juce::String((int32_t) look.mVariation);
-    return keptOrMade(bristleFacingCache, width, height, textures + ":" + exactCacheKey(look.bristleDepth), keep, [&] {
-        const SxHeldImage<SxImageAlphaByte> heightMap = keptOrMade(bristleCache, width, height, textures, keep, [&] {
+    return keptOrMade(bristleFacingCache, width, height, textures + ":" + exactCacheKey(look.bristleDepth), true, [&] {
+        const SxHeldImage<SxImageAlphaByte> heightMap = keptOrMade(bristleCache, width, height, textures, true, [&] {
             return SxHeldImage<SxImageAlphaByte>(portrait::makeBristleHeightMap(width, height, look));
         });
         return SxHeldImage<SxReliefFacing>(heightMap != nullptr ? portrait::makeBristleFacing(*heightMap, look)
@@ -353,17 +351,21 @@ void OilRealism::renderEffect(RenderRequest& renderRequest)
 
     // Held in the work image's frame; a full-size render reads copies stretched to its picture.
     const std::vector<EllipseShape> shapes = spotlights::scaledTo(*ellipses, (float) input.width, (float) input.height);
-    const bool keep = renderRequest.fullSize == 0;
+    if (renderRequest.fullSize != 0)
+    {
+        renderFullSize(input, look, shapes, renderRequest.scale);
+        return;
+    }
     // The reliefs read nothing of the painting: their maps are made while the photograph is painted.
     SxHeldImage<SxImageRgbaBytes> painted;
     SxHeldImage<SxReliefFacing> canvas, bristles;
     sx::forEachIndex(2, [&](int task) {
         if (task == 0)
-            painted = paintedImageFor(input, look, shapes, renderRequest);
+            painted = paintedImageFor(input, look, shapes, renderRequest.scale);
         else
         {
-            canvas = canvasFacingFor(input.width, input.height, look, renderRequest.scale, keep);
-            bristles = bristleFacingFor(input.width, input.height, look, keep);
+            canvas = canvasFacingFor(input.width, input.height, look, renderRequest.scale);
+            bristles = bristleFacingFor(input.width, input.height, look);
         }
     });
     result->copyPixelsFrom(*painted);
@@ -371,15 +373,25 @@ void OilRealism::renderEffect(RenderRequest& renderRequest)
         portrait::lightCanvas(*result, *canvas);
     if (bristles != nullptr)
         portrait::lightBristles(*result, *bristles);
-    if (! keep)
-    {
-        // The next preview needs other sizes; a save's images would only hold memory.
-        paintedCache.release();
-        canvasCache.release();
-        bristleCache.release();
-        bristleFacingCache.release();
-        paintSteps->release();
-        detailMask.reset();
-        detailMaskKey = {};
-    }
+}
+
+void OilRealism::renderFullSize(const SxImageRgbaBytes& input, const PortraitSettings& look,
+                                const std::vector<EllipseShape>& shapes, float scale)
+{
+    // The next preview needs other sizes; a save's images would only hold memory.
+    paintedCache.release();
+    canvasCache.release();
+    bristleCache.release();
+    bristleFacingCache.release();
+    paintSteps->release();
+    // Painted in the result itself, one full-size product after another, each freed once lit
+    // or painted from: a large picture never holds them all at once.
+    result->copyPixelsFrom(input);
+    buildDetailMaskFor(input, shapes, look.detailStrength, {}, false);
+    // It paints other rows than a preview's fields were made from: it makes its own.
+    portrait::paintPortrait(*result, input, *detailMask, paintJobFor(look, scale, false), getCpuCount());
+    detailMask.reset();
+    detailMaskKey = {};
+    portrait::applyCanvasRelief(*result, look, scale);
+    portrait::applyBristleRelief(*result, look);
 }

@@ -20,6 +20,7 @@ class SxLabelSegmentController;
 namespace portrait
 {
     struct PaintSteps;
+    struct PaintJob;
 }
 
 // The stored look of a portrait painting: what the controls edit and a render reads (as a copy
@@ -134,20 +135,23 @@ protected:
     virtual void coloursReplaced() {}
     // The render's copy of the look.
     PortraitSettings takeSnapshot();
-    // The photograph painted before the reliefs (kept for previews), its detail mask rebuilt.
+    // A preview's photograph painted before the reliefs (kept), its detail mask rebuilt.
     SxHeldImage<SxImageRgbaBytes> paintedImageFor(const SxImageRgbaBytes& input, const PortraitSettings& look,
-                                                  const std::vector<EllipseShape>& shapes,
-                                                  const RenderRequest& renderRequest);
-    // How each relief's normals face its light over a picture of that size (kept for previews);
-    // null when its texture is missing.
-    SxHeldImage<SxReliefFacing> canvasFacingFor(int width, int height, const PortraitSettings& look, float scale,
-                                                bool keep);
-    SxHeldImage<SxReliefFacing> bristleFacingFor(int width, int height, const PortraitSettings& look, bool keep);
+                                                  const std::vector<EllipseShape>& shapes, float scale);
+    // How each relief's normals face its light over a preview of that size (kept); null when
+    // its texture is missing.
+    SxHeldImage<SxReliefFacing> canvasFacingFor(int width, int height, const PortraitSettings& look, float scale);
+    SxHeldImage<SxReliefFacing> bristleFacingFor(int width, int height, const PortraitSettings& look);
 
 private:
     // The detail mask for the input: a preview's is built again only when its key changes.
     void buildDetailMaskFor(const SxImageRgbaBytes& input, const std::vector<EllipseShape>& shapes,
                             float detailStrength, const juce::String& maskKey, bool keep);
+    // What every paint of the look needs besides the pictures; sharedFields as the job's.
+    portrait::PaintJob paintJobFor(const PortraitSettings& look, float scale, bool sharedFields) const;
+    // A save's render: nothing kept, and no more full-size pictures alive at once than needed.
+    void renderFullSize(const SxImageRgbaBytes& input, const PortraitSettings& look,
+                        const std::vector<EllipseShape>& shapes, float scale);
     void resetEllipses();
     void emptyEllipses();
     void updateDetailButtons();

@@ -66,18 +66,24 @@ namespace
     float contrastSourceMix(const PortraitSettings& s) noexcept { return 0.4f * (1.0f - s.contrast); }
     float smoothedMix(const PortraitSettings& s) noexcept { return 1.0f - (0.65f * s.smoothing + 0.35f); }
 
-    // Steps 2 – 5: edge-preserving smoothing, the palette, local contrast, a second smoothing.
-    void smoothAndContrast(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job)
+    void smoothEdges(SxImageRgbaBytes& band, float scale) { bilateralFilterColor(band, 5.5f * scale, 18.0f, 15.0f, 1); }
+
+    // Step 2: edge-preserving smoothing, which neither the palette nor the contrast reaches.
+    void smoothFirst(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job)
     {
-        const float s = job.scale;
-        bilateralFilterColor(band, 5.5f * s, 18.0f, 15.0f, 1);
+        smoothEdges(band, job.scale);
         band.mixWith(source, firstSourceMix(job.look));
+    }
+
+    // Steps 3 – 5: the palette, local contrast, a second smoothing.
+    void contrastAndSmooth(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job)
+    {
         if (job.usesPalette)
             portrait::mapToPaletteHues(band, job.look.colorList);
         equalizeLocalHistogram(band, band, 0.45f, 1.0f, 3.0f, 0.3f, 0.45f);
         band.mixWith(source, contrastSourceMix(job.look));
         const SxHeldImage<SxImageRgbaBytes> kept(band.clone());
-        bilateralFilterColor(band, 5.5f * s, 18.0f, 15.0f, 1);
+        smoothEdges(band, job.scale);
         band.mixWith(*kept, smoothedMix(job.look));
     }
 
@@ -114,17 +120,22 @@ namespace
         unsharpMaskColor(band, *unsharpened, 85.0 * job.scale, 0.75 * job.look.contrast + 0.25);
     }
 
-    // What the smoothing steps of a band read: the input's rows, the scale, two sliders and the
-    // palette.
-    juce::String smoothStepKey(const portrait::PaintJob& job, const SxImageRgbaBytes& band, int slot)
+    // What the first smoothing of a band reads: the input's rows, the scale and one slider.
+    juce::String firstSmoothStepKey(const portrait::PaintJob& job, const SxImageRgbaBytes& band, int slot)
     {
         juce::String key = job.inputKey;
         key << ":" << slot << ":" << band.width << "x" << band.height;
-        for (const float v : { job.scale, job.look.smoothing, job.look.contrast })
+        for (const float v : { job.scale, job.look.smoothing })
             key << ":" << exactCacheKey(v);
+        return key;
+    }
+
+    // What the smoothing steps read besides: the contrast and the palette.
+    juce::String smoothStepKey(const portrait::PaintJob& job, const juce::String& firstKey)
+    {
+        juce::String key = firstKey + ":" + exactCacheKey(job.look.contrast);
         if (job.usesPalette)
-            for (const PackedColor c : job.look.colorList)
-                key << ":" << juce::String::toHexString((int) c);
+            key << portrait::paletteKey(job.look.colorList);
         return key;
     }
 
@@ -137,35 +148,55 @@ namespace
         return key;
     }
 
-    // Everything before the strokes, from what the job keeps where it can.
-    void paintBeforeStrokes(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const SxImageAlphaByte& mask,
-                            const portrait::PaintJob& job, int slot)
+    // The smoothing steps into the band (which holds the input's rows), from what the job keeps
+    // where it can.
+    void smoothBeforeTiles(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job,
+                           int slot)
     {
         if (job.steps == nullptr)
         {
-            smoothAndContrast(band, source, job);
+            smoothFirst(band, source, job);
+            contrastAndSmooth(band, source, job);
             sharpenForTiles(band, job);
-            brushAndSharpen(band, mask, mosaic::Gradients(band), job);
             return;
         }
         portrait::PaintSteps& steps = *job.steps;
-        const juce::String smoothKey = smoothStepKey(job, band, slot);
+        const juce::String firstKey = firstSmoothStepKey(job, band, slot);
         const SxHeldImage<SxImageRgbaBytes> smoothed =
-            keptOrMade(steps.smoothed[slot], band.width, band.height, smoothKey, true, [&] {
-                SxHeldImage<SxImageRgbaBytes> made(band.clone());
-                smoothAndContrast(*made, source, job);
+            keptOrMade(steps.smoothed[slot], band.width, band.height, smoothStepKey(job, firstKey), true, [&] {
+                const SxHeldImage<SxImageRgbaBytes> first =
+                    keptOrMade(steps.firstSmoothed[slot], band.width, band.height, firstKey, true, [&] {
+                        SxHeldImage<SxImageRgbaBytes> made(band.clone());
+                        smoothFirst(*made, source, job);
+                        return made;
+                    });
+                SxHeldImage<SxImageRgbaBytes> made(first->clone());
+                contrastAndSmooth(*made, source, job);
                 sharpenForTiles(*made, job);
                 steps.edgeMaps[slot].reset();
                 return made;
             });
+        band.copyPixelsFrom(*smoothed);
+    }
+
+    // The tiles and sharpening over the smoothed band, from what the job keeps where it can.
+    void brushBeforeStrokes(SxImageRgbaBytes& band, const SxImageAlphaByte& mask, const portrait::PaintJob& job, int slot)
+    {
+        if (job.steps == nullptr)
+        {
+            brushAndSharpen(band, mask, mosaic::Gradients(band), job);
+            return;
+        }
+        portrait::PaintSteps& steps = *job.steps;
+        const juce::String smoothKey = smoothStepKey(job, firstSmoothStepKey(job, band, slot));
         const SxHeldImage<SxImageRgbaBytes> brushed = keptOrMade(
             steps.brushed[slot], band.width, band.height, brushStepKey(job, smoothKey), true, [&] {
                 if (steps.edgeMaps[slot] == nullptr || steps.edgeMapsKey[slot] != smoothKey)
                 {
-                    steps.edgeMaps[slot] = std::make_unique<mosaic::Gradients>(*smoothed);
+                    steps.edgeMaps[slot] = std::make_unique<mosaic::Gradients>(band);
                     steps.edgeMapsKey[slot] = smoothKey;
                 }
-                SxHeldImage<SxImageRgbaBytes> made(smoothed->clone());
+                SxHeldImage<SxImageRgbaBytes> made(band.clone());
                 brushAndSharpen(*made, mask, *steps.edgeMaps[slot], job);
                 return made;
             });
@@ -176,25 +207,39 @@ namespace
                        const DualCoreSplit& split, const portrait::PaintJob& job, CImg<float> (&fields)[2])
     {
         const int bottomRows = image.height - split.bottomFirst;
-        const SxHeldImage<SxImageRgbaBytes> upperWork(bands::bandOf(image, 0, split.topRows));
-        const SxHeldImage<SxImageRgbaBytes> upperSource(bands::bandOf(input, 0, split.topRows));
-        const SxHeldImage<SxImageAlphaByte> upperMask(bands::bandOf(detailMask, 0, split.topRows));
+        // The lower band is copied before the upper one, painted in the image's own rows,
+        // writes over the rows they share; the sources are only read, so they stay the input's.
         const SxHeldImage<SxImageRgbaBytes> lowerWork(bands::bandOf(image, split.bottomFirst, bottomRows));
-        const SxHeldImage<SxImageRgbaBytes> lowerSource(bands::bandOf(input, split.bottomFirst, bottomRows));
+        SxImageRgbaBytes upperWork = bands::rowsOf(image, 0, split.topRows);
+        const SxImageRgbaBytes upperSource = bands::rowsOf(input, 0, split.topRows);
+        const SxImageRgbaBytes lowerSource = bands::rowsOf(input, split.bottomFirst, bottomRows);
+        const SxHeldImage<SxImageAlphaByte> upperMask(bands::bandOf(detailMask, 0, split.topRows));
         const SxHeldImage<SxImageAlphaByte> lowerMask(bands::bandOf(detailMask, split.bottomFirst, bottomRows));
         // The two bands side by side on the shared scheduler; each band's steps spread over all
         // cores inside it, so the serial parts of one hide behind the other's rows.
-        SxImageRgbaBytes* works[2] = { upperWork.get(), lowerWork.get() };
-        const SxImageRgbaBytes* sources[2] = { upperSource.get(), lowerSource.get() };
+        SxImageRgbaBytes* works[2] = { &upperWork, lowerWork.get() };
+        const SxImageRgbaBytes* sources[2] = { &upperSource, &lowerSource };
         SxImageAlphaByte* masks[2] = { upperMask.get(), lowerMask.get() };
         const portrait::BandPlace places[2] = { { 0, 0, split.half }, { 1, split.overlap, bottomRows } };
-        sx::forEachIndex(2, [&](int band) {
-            portrait::paintPortraitBand(*works[band], *sources[band], *masks[band], fields[band], job, places[band]);
-        });
-        // Rows above the middle come from the upper band, the rest from the lower one; each
+        if (job.steps != nullptr)
+        {
+            // A preview's bands are small: each paints all its steps beside the other.
+            sx::forEachIndex(2, [&](int band) {
+                portrait::paintPortraitBand(*works[band], *sources[band], *masks[band], fields[band], job, places[band]);
+            });
+        }
+        else
+        {
+            // A save's smoothing grids are several times a band's size: its bands smooth one
+            // after the other, each over every core, then take their tiles and strokes side by side.
+            for (int band = 0; band < 2; ++band)
+                portrait::smoothPortraitBand(*works[band], *sources[band], fields[band], job, places[band]);
+            sx::forEachIndex(2, [&](int band) {
+                portrait::strokePortraitBand(*works[band], *masks[band], fields[band], job, places[band]);
+            });
+        }
+        // Rows above the middle are the upper band's, the rest come from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
-        image.copyRegion(*upperWork, SxRectF(0.0f, 0.0f, (float) image.width - 1.0f, (float) split.half - 1.0f),
-                         PathPoint { 0.0f, 0.0f });
         bands::copyRowsInto(image, split.half, *lowerWork, split.overlap);
     }
 
@@ -263,8 +308,8 @@ portrait::PortraitBands portrait::portraitBands(int height, float scale, int cpu
     return bands;
 }
 
-void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
-                                 CImg<float>& field, const PaintJob& job, const BandPlace& place)
+void portrait::smoothPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, CImg<float>& field,
+                                  const PaintJob& job, const BandPlace& place)
 {
     if (band.isEmpty())
         return;
@@ -276,8 +321,16 @@ void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes&
             diffusionTensorsFromColor(field, source, 1.75f, 1.0f, false,
                                       anisotropicSmoothAlphaAtFullSize(source.width, source.height));
         else
-            paintBeforeStrokes(band, source, mask, job, place.slot);
+            smoothBeforeTiles(band, source, job, place.slot);
     });
+}
+
+void portrait::strokePortraitBand(SxImageRgbaBytes& band, SxImageAlphaByte& mask, const CImg<float>& field,
+                                  const PaintJob& job, const BandPlace& place)
+{
+    if (band.isEmpty())
+        return;
+    brushBeforeStrokes(band, mask, job, place.slot);
     // Shorter strokes where the detail mask is set.
     mask.invert(nullptr);
     // The smoother walks only where the mask is set, and each pixel's walk writes its own place
@@ -289,6 +342,13 @@ void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes&
     const float amplitude = (0.7f * s.mBrushSize + 0.2f) * 100.0f * (1.15f * s.strokeLength + 0.2f);
     anisotropicSmoothColor(band, amplitude, 1.1f, 60.0f, (job.scale + 1.0f) * 0.5f, field.is_empty() ? nullptr : &field,
                            &mask);
+}
+
+void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
+                                 CImg<float>& field, const PaintJob& job, const BandPlace& place)
+{
+    smoothPortraitBand(band, source, field, job, place);
+    strokePortraitBand(band, mask, field, job, place);
 }
 
 void portrait::paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
@@ -362,6 +422,9 @@ void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<Packe
 namespace
 {
     float canvasLightness(const PortraitSettings& look) noexcept { return 0.65f * look.mCanvas + 0.35f; }
+    // The canvas's light and depth.
+    constexpr float canvasAzimuth = -45.0f, canvasElevation = 45.0f;
+    float canvasDepth(const PortraitSettings& look) noexcept { return 3.0f * canvasLightness(look); }
 }
 
 SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale)
@@ -387,8 +450,8 @@ SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const Por
 
 SxReliefFacing* portrait::makeCanvasFacing(const SxImageAlphaByte& heightMap, const PortraitSettings& look)
 {
-    return makeReliefFacing(heightMap, heightMap.width, heightMap.height, 1.0f, -45.0f, 45.0f,
-                            3.0f * canvasLightness(look));
+    return makeReliefFacing(heightMap, heightMap.width, heightMap.height, 1.0f, canvasAzimuth, canvasElevation,
+                            canvasDepth(look));
 }
 
 void portrait::lightCanvas(SxImageRgbaBytes& image, const SxReliefFacing& facing)
@@ -399,11 +462,10 @@ void portrait::lightCanvas(SxImageRgbaBytes& image, const SxReliefFacing& facing
 void portrait::applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings& look, float scale)
 {
     const SxHeldImage<SxImageAlphaByte> heightMap(makeCanvasHeightMap(image.width, image.height, look, scale));
-    if (heightMap == nullptr)
-        return;
-    const SxHeldImage<SxReliefFacing> facing(makeCanvasFacing(*heightMap, look));
-    if (facing != nullptr)
-        lightCanvas(image, *facing);
+    // Lit straight from the map, as its facing would light it, without a float per pixel.
+    if (heightMap != nullptr)
+        applyReliefLighting(image, *heightMap, nullptr, 1.0f, canvasAzimuth, canvasElevation, canvasDepth(look), 0.0f,
+                            0.0f, nullptr);
 }
 
 SxImageAlphaByte* portrait::makeBristleHeightMap(int width, int height, const PortraitSettings& look)
@@ -437,16 +499,25 @@ juce::String portrait::maskStepKey(const std::vector<EllipseShape>& shapes, floa
     return key;
 }
 
+juce::String portrait::paletteKey(const std::vector<PackedColor>& colours)
+{
+    // The hues and distances read red, green and blue; a colour's alpha paints nothing.
+    juce::String key;
+    for (const PackedColor c : colours)
+        key << ":" << juce::String::toHexString((packed::red(c) << 16) | (packed::green(c) << 8) | packed::blue(c));
+    return key;
+}
+
 void portrait::PaintSteps::markStale() noexcept
 {
-    for (auto* caches : { smoothed, brushed })
+    for (auto* caches : { firstSmoothed, smoothed, brushed })
         for (int i = 0; i < 2; ++i)
             caches[i].markStale();
 }
 
 void portrait::PaintSteps::release()
 {
-    for (auto* caches : { smoothed, brushed })
+    for (auto* caches : { firstSmoothed, smoothed, brushed })
         for (int i = 0; i < 2; ++i)
             caches[i].release();
     for (int i = 0; i < 2; ++i)

@@ -40,13 +40,14 @@ namespace portrait
     };
     PortraitBands portraitBands(int height, float scale, int cpuCount) noexcept;
 
-    // What a preview keeps of each band between two paints: the picture after the smoothing,
-    // contrast and blur steps with the tiles' edge maps of it, and after the brush tiles and
-    // sharpening. A move of the stroke length then redoes only the strokes; one of the brush
-    // size only the tiles and the strokes.
+    // What a preview keeps of each band between two paints: the picture after the first
+    // smoothing; after the smoothing, contrast and blur steps with the tiles' edge maps of it;
+    // and after the brush tiles and sharpening. A move of the stroke length then redoes only the
+    // strokes; one of the brush size only the tiles and the strokes; one of the contrast or the
+    // palette all but the first smoothing.
     struct PaintSteps
     {
-        EffectImageCache<SxImageRgbaBytes> smoothed[2], brushed[2];
+        EffectImageCache<SxImageRgbaBytes> firstSmoothed[2], smoothed[2], brushed[2];
         // Render thread only: made with smoothed[i], under its key.
         std::unique_ptr<mosaic::Gradients> edgeMaps[2];
         juce::String edgeMapsKey[2];
@@ -73,6 +74,9 @@ namespace portrait
         juce::String inputKey, maskKey;
     };
 
+    // The key of the palette as the painting reads it: each colour's red, green and blue.
+    juce::String paletteKey(const std::vector<PackedColor>& colours);
+
     // The key of the detail mask the steps read: its ellipses (in the picture's frame) and its
     // strength.
     juce::String maskStepKey(const std::vector<EllipseShape>& shapes, float detailStrength);
@@ -95,6 +99,12 @@ namespace portrait
     // Rows outside the place's kept ones take no strokes and are left black.
     void paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
                            cimg_library::CImg<float>& field, const PaintJob& job, const BandPlace& place = {});
+    // Its halves: the smoothing steps (the empty field made meanwhile), then the tiles,
+    // sharpening and strokes.
+    void smoothPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, cimg_library::CImg<float>& field,
+                            const PaintJob& job, const BandPlace& place);
+    void strokePortraitBand(SxImageRgbaBytes& band, SxImageAlphaByte& mask, const cimg_library::CImg<float>& field,
+                            const PaintJob& job, const BandPlace& place);
     // The whole painting into image (a copy of input), in one band or two.
     void paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
                        const PaintJob& job, int cpuCount);

@@ -47,6 +47,16 @@ namespace
         return e;
     }
 
+    // One detail ellipse over the left of a 256 × 192 picture, in the shared list.
+    void placeOneEllipseOn256x192()
+    {
+        OilRealism::sharedEllipses().edit([](SpotlightSet& set) {
+            set.frameWidth = 256.0f;
+            set.frameHeight = 192.0f;
+            set.ellipses = { ellipseAt(90, 96, 50, 60) };
+        });
+    }
+
     int maskMaximum(const SxImageAlphaByte& mask)
     {
         int top = 0;
@@ -508,6 +518,54 @@ TEST_F(PortraitTest, APreviewPaintsAgainOnlyWhenThePaintingWouldChange)
     EXPECT_EQ(style.getDetailMask(), nullptr) << "nor its full-size detail mask";
 }
 
+TEST_F(PortraitTest, ASaveOfThePreviewsPictureGivesThePreviewsBytes)
+{
+    // A save paints in its result and lights it relief by relief, keeping nothing; a preview
+    // paints a picture of its own and keeps every step. Of one picture both give one painting.
+    auto input = makePicture(256, 192);
+    ASSERT_FALSE(portrait::portraitBands(192, 0.25f, 2).single) << "both bands are painted";
+    for (const bool bright : { false, true })
+    {
+        std::unique_ptr<OilRealism> style(bright ? new ColorfulPortrait() : new OilRealism());
+        style->setSourceImage(input.get(), false);
+        placeOneEllipseOn256x192();
+        RenderRequest request = requestFor(*input);
+        style->setNeedsRender(true);
+        const SxHeldImage<SxImageRgbaBytes> preview(style->getResult(request)->clone());
+        request.fullSize = 1;
+        style->setNeedsRender(true);
+        EXPECT_TRUE(samePixels(*preview, *style->getResult(request))) << (bright ? "bright" : "plain");
+    }
+}
+
+TEST_F(PortraitTest, APaletteColoursAlphaAloneKeepsThePainting)
+{
+    auto input = makePicture(200, 150);
+    ColorfulPortrait style;
+    style.setSourceImage(input.get(), false);
+    ASSERT_FALSE(style.settings.colorList.empty());
+    RenderRequest request = requestFor(*input);
+    // A pixel no painting makes, written into the kept painting: it stays only while the
+    // painting is kept, whatever address a new one would take.
+    const PackedColor marker = packed::make(7, 1, 2, 3);
+    const auto renderedKeepingMarker = [&] {
+        style.setNeedsRender(true);
+        style.getResult(request);
+        return style.getPaintedCache() != nullptr && style.getPaintedCache()->getPixel(0, 0) == marker;
+    };
+    renderedKeepingMarker();
+    ASSERT_NE(style.getPaintedCache(), nullptr);
+    const_cast<SxImageRgbaBytes*>(style.getPaintedCache())->setPixel(marker, 0, 0);
+
+    const PackedColor c = style.settings.colorList[0];
+    style.settings.colorList[0] = packed::make((uint8_t) (packed::alpha(c) ^ 0x55), packed::red(c), packed::green(c),
+                                               packed::blue(c));
+    EXPECT_TRUE(renderedKeepingMarker()) << "the hues read no alpha";
+    style.settings.colorList[0] = packed::make(packed::alpha(c), (uint8_t) (packed::red(c) ^ 0x80), packed::green(c),
+                                               packed::blue(c));
+    EXPECT_FALSE(renderedKeepingMarker()) << "a colour's red paints again";
+}
+
 //==============================================================================
 TEST_F(PortraitTest, PresetsInstallIntoAnEmptyHomeAndLoadBack)
 {
@@ -588,11 +646,7 @@ TEST_P(PortraitPreviewChange, APreviewAfterAChangeEqualsAFreshRenderOfTheNewLook
     ASSERT_FALSE(portrait::portraitBands(192, 0.25f, 2).single) << "both band slots are kept";
     std::unique_ptr<OilRealism> kept(bright ? new ColorfulPortrait() : new OilRealism());
     kept->setSourceImage(input.get(), false);
-    OilRealism::sharedEllipses().edit([](SpotlightSet& set) {
-        set.frameWidth = 256.0f;
-        set.frameHeight = 192.0f;
-        set.ellipses = { ellipseAt(90, 96, 50, 60) };
-    });
+    placeOneEllipseOn256x192();
     render(*kept, *input);
     change(*kept, *input);
     const auto preview = render(*kept, *input);
