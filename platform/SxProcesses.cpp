@@ -247,7 +247,7 @@ namespace SxPlatform
 
     void returnLargeBlocksWhenFreed()
     {
-        constexpr int largeBlockBytes = 8 << 20;
+        constexpr int largeBlockBytes = 2 << 20;
         // A fixed threshold also stops the allocator from raising it again.
         mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
     }

@@ -79,11 +79,11 @@ namespace SxPlatform
     // program that ends us this way can tell it from a crash or a normal quit.
     void exitWithCodeOnTermination(int exitCode);
 
-    // From now on every freed block of 8 MB or more goes straight back to the system. A render
+    // From now on every freed block of 2 MB or more goes straight back to the system. A render
     // frees pictures, planes and grids of tens of megabytes many times over; by default the
     // allocator raises its threshold to each such block freed and then keeps blocks up to 32 MB
     // in its pools (one pool a thread) for reuse, so a save's process holds hundreds of
-    // megabytes it no longer uses. Smaller blocks (preview-size pictures) are still reused.
-    // A program calls this first thing in main.
+    // megabytes it no longer uses. A program calls this first thing in main, before any worker
+    // thread runs.
     void returnLargeBlocksWhenFreed();
 }
