@@ -146,19 +146,27 @@ TEST_F(RenderHarness, RendersAndExitsZeroWithTheDisplayEmptyOrUnset)
 // process holds every earlier style's previews, so the report must be the child's own.
 TEST_F(RenderHarness, ReportsItsOwnPeakWhenStartedByALargerProcess)
 {
-    constexpr size_t heldBytes = size_t(512) << 20;
-    std::vector<char> held(heldBytes, 1);
     const juce::TemporaryFile folder;
     ASSERT_TRUE(folder.getFile().createDirectory());
     const juce::File in = folder.getFile().getChildFile("in.png"), out = folder.getFile().getChildFile("out.png"),
                      report = folder.getFile().getChildFile("peak.txt");
     ASSERT_TRUE(SxImageWriter::saveImageFile(*makePicture(64, 48), in, {}).ok);
+    const auto reportedPeak = [&] {
+        report.deleteFile();
+        juce::String errors;
+        EXPECT_EQ(runHarness(in, out, errors, "Watercolor", {}, { "--peak-report", report.getFullPathName() }), 0)
+            << errors;
+        return report.loadFileAsString().getDoubleValue() * 1024.0; // bytes
+    };
 
-    juce::String errors;
-    ASSERT_EQ(runHarness(in, out, errors, "Watercolor", {}, { "--peak-report", report.getFullPathName() }), 0) << errors;
-    const double peakKilobytes = report.loadFileAsString().getDoubleValue();
-    EXPECT_GT(peakKilobytes, 1024.0);
-    EXPECT_LT(peakKilobytes, (double) (heldBytes / 1024) * 0.75) << "the starting process's mark, not the harness's own";
+    // The same render started by this process as it is, then while it holds far more than the
+    // render needs (a checked build's own figure is several times a plain one's).
+    const double own = reportedPeak();
+    EXPECT_GT(own, 1.0e6);
+    constexpr size_t heldBytes = size_t(768) << 20;
+    std::vector<char> held(heldBytes, 1);
+    const double underALargerProcess = reportedPeak();
+    EXPECT_LT(underALargerProcess, own + (double) heldBytes / 2) << "the starting process's mark, not the harness's own";
     EXPECT_EQ(held[heldBytes / 2], 1);
 }
 
