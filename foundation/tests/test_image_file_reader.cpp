@@ -15,15 +15,10 @@ namespace
 {
     Rgb leftRed(int x, int, int width) { return x < width / 2 ? Rgb { 230, 20, 20 } : Rgb { 20, 20, 230 }; }
 
-    class OpeningForDocument : public ::testing::Test
+    class OpeningForDocument : public TempFolderTest
     {
     protected:
-        void SetUp() override
-        {
-            folder = makeUniqueTempFolder("corvella-open");
-            ASSERT_TRUE(folder.createDirectory());
-        }
-        void TearDown() override { folder.deleteRecursively(); }
+        OpeningForDocument() : TempFolderTest("corvella-open") {}
 
         juce::File jpeg(const juce::String& name, int width, int height, JpegOptions options = {})
         {
@@ -101,7 +96,6 @@ namespace
             return file;
         }
 
-        juce::File folder;
     };
 }
 

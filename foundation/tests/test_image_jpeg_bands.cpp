@@ -100,15 +100,10 @@ namespace
         return image;
     }
 
-    class JpegBands : public ::testing::Test
+    class JpegBands : public TempFolderTest
     {
     protected:
-        void SetUp() override
-        {
-            folder = makeUniqueTempFolder("corvella-jpeg-bands");
-            ASSERT_TRUE(folder.createDirectory());
-        }
-        void TearDown() override { folder.deleteRecursively(); }
+        JpegBands() : TempFolderTest("corvella-jpeg-bands") {}
 
         juce::MemoryBlock jpegBytes(int width, int height, const JpegOptions& options, const juce::String& name = "in.jpg")
         {
@@ -119,7 +114,6 @@ namespace
             return bytes;
         }
 
-        juce::File folder;
     };
 
     rgbatest::ImagePtr decodeToImage(const juce::MemoryBlock& bytes)

@@ -91,15 +91,10 @@ namespace
         bool write(const void*, size_t) override { return false; }
     };
 
-    class SavingImages : public ::testing::Test
+    class SavingImages : public TempFolderTest
     {
     protected:
-        void SetUp() override
-        {
-            folder = makeUniqueTempFolder("corvella-save");
-            ASSERT_TRUE(folder.createDirectory());
-        }
-        void TearDown() override { folder.deleteRecursively(); }
+        SavingImages() : TempFolderTest("corvella-save") {}
 
         // Hidden files too: a temporary file left behind would show here.
         juce::StringArray filesInFolder() const
@@ -111,7 +106,6 @@ namespace
             return names;
         }
 
-        juce::File folder;
     };
 }
 
