@@ -36,6 +36,8 @@ void adjustPixelSaturation(PackedColor& pixel, float amount) noexcept;
 
 // Integer RGB to (h 0 … 255, s, l), in place.
 void rgbToHsl255(int& r, int& g, int& b) noexcept;
+// Its way back: (h 0 … 255, s, l) to the three bytes red, green, blue.
+void hslToRgb255(int h, int s, int l, uint8_t* rgb) noexcept;
 // One channel of HSL to RGB with hue 0 … 255, and with hue in degrees.
 int hslValue255(double m1, double m2, double h) noexcept;
 int hslValueDegrees(double m1, double m2, double h) noexcept;
