@@ -1,5 +1,6 @@
 #include "SxHueSaturation.h"
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 #include <tbb/task_arena.h>
 #include "SxImageRgbaBytes.h"
@@ -293,34 +294,76 @@ void HueSaturationParams::applyToPixel(PackedColor& pixel) const noexcept
     applyToPixel(bytes, bytes);
 }
 
+namespace
+{
+    // One adjustment with its tables built and each hue's ranges chosen once for a whole image.
+    struct PreparedAdjustment
+    {
+        const HueSaturationParams* params = nullptr;
+        RangeChoice ranges[256];
+
+        explicit PreparedAdjustment(HueSaturationParams& p) : params(&p)
+        {
+            p.buildTransferTables();
+            const float o = overlapSteps(p);
+            for (int h = 0; h < 256; ++h)
+                ranges[h] = chooseRanges(h, o);
+        }
+    };
+
+    // The adjustments in turn on every pixel, in one pass: each run of pixels goes through all
+    // of them while it is in the cache.
+    void applyInOnePass(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination,
+                        std::initializer_list<const PreparedAdjustment*> steps)
+    {
+        const HslTables& tables = hslTables();
+        const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
+        sx::forEachRowBandOf(height, width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+            {
+                const uint8_t* in = source.getLinePointer(y);
+                uint8_t* out = destination.getLinePointer(y);
+                for (int x = 0; x < width; x += chunkPixels)
+                {
+                    const int count = std::min(chunkPixels, width - x);
+                    const uint8_t* from = in + 4 * x;
+                    for (const PreparedAdjustment* step : steps)
+                    {
+                        const auto choose = [step](int h) -> const RangeChoice& { return step->ranges[h]; };
+                        adjustChunk(*step->params, tables, choose, from, out + 4 * x, count);
+                        from = out + 4 * x;
+                    }
+                }
+            }
+        });
+    }
+
+    HueSaturationParams saturationBy(float amount) noexcept
+    {
+        HueSaturationParams params;
+        params.saturation[0] = (double) amount * 100.0;
+        return params;
+    }
+}
+
 void HueSaturationParams::apply(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination) noexcept
 {
-    buildTransferTables();
-    // The ranges depend on the hue alone: chosen once per hue for the whole image.
-    RangeChoice ranges[256];
-    const float o = overlapSteps(*this);
-    for (int h = 0; h < 256; ++h)
-        ranges[h] = chooseRanges(h, o);
-    const HslTables& tables = hslTables();
-    const auto choose = [&ranges](int h) -> const RangeChoice& { return ranges[h]; };
-
-    const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
-    sx::forEachRowBandOf(height, width, [&](int first, int end) {
-        for (int y = first; y < end; ++y)
-        {
-            const uint8_t* in = source.getLinePointer(y);
-            uint8_t* out = destination.getLinePointer(y);
-            for (int x = 0; x < width; x += chunkPixels)
-                adjustChunk(*this, tables, choose, in + 4 * x, out + 4 * x, std::min(chunkPixels, width - x));
-        }
-    });
+    const PreparedAdjustment adjustment(*this);
+    applyInOnePass(source, destination, { &adjustment });
 }
 
 void adjustSaturationColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float amount) noexcept
 {
-    HueSaturationParams params;
-    params.saturation[0] = (double) amount * 100.0;
+    HueSaturationParams params = saturationBy(amount);
     params.apply(source, destination);
+}
+
+void adjustSaturationTwice(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float first,
+                           float second) noexcept
+{
+    HueSaturationParams firstParams = saturationBy(first), secondParams = saturationBy(second);
+    const PreparedAdjustment firstStep(firstParams), secondStep(secondParams);
+    applyInOnePass(source, destination, { &firstStep, &secondStep });
 }
 
 void adjustPixelSaturation(PackedColor& pixel, float amount) noexcept

@@ -33,6 +33,9 @@ struct HueSaturationParams
 void adjustSaturationColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float amount) noexcept;
 // The same on one pixel; the tables of the last amount are kept per thread.
 void adjustPixelSaturation(PackedColor& pixel, float amount) noexcept;
+// adjustSaturationColor by first, then by second, in one pass.
+void adjustSaturationTwice(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float first,
+                           float second) noexcept;
 
 // Integer RGB to (h 0 … 255, s, l), in place.
 void rgbToHsl255(int& r, int& g, int& b) noexcept;

@@ -405,10 +405,7 @@ void NIR::renderMainBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes& imag
 {
     const Chain differences = chain();
     if (differences.saturatesTwice)
-    {
-        adjustSaturationColor(input, image, 1.0f);
-        adjustSaturationColor(image, image, 0.5f);
-    }
+        adjustSaturationTwice(input, image, 1.0f, 0.5f);
     else
     {
         // The weights also drive a saturation boost: master, reds and yellows.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 #include "ImagingTestImages.h"
 #include "SxHueSaturation.h"
 #include "SxRowBands.h"
@@ -263,5 +264,28 @@ TEST(HueSaturation, ImageMatchesThePixelVariantForEveryColour)
             }
         }
         EXPECT_EQ(mismatches, 0) << "overlap " << setting.overlap;
+    }
+}
+
+TEST(HueSaturation, TwiceInOnePassEqualsTwoPassesForEveryColour)
+{
+    SxImageRgbaBytes source(256, 256), twice(256, 256), inOnePass(256, 256);
+    for (const auto& [first, second] : { std::pair { 1.0f, 0.5f }, std::pair { -0.4f, 0.9f } })
+    {
+        int mismatches = 0;
+        for (int r = 0; r < 256; ++r)
+        {
+            for (int i = 0; i < 256 * 256; ++i)
+                source.setPixel(packed::make((uint8_t) (i * 3), (uint8_t) r, (uint8_t) (i >> 8), (uint8_t) i), i % 256,
+                                i / 256);
+            adjustSaturationColor(source, twice, first);
+            adjustSaturationColor(twice, twice, second);
+            adjustSaturationTwice(source, inOnePass, first, second);
+            mismatches += testimages::samePixels(twice, inOnePass) ? 0 : 1;
+            // In place too.
+            adjustSaturationTwice(source, source, first, second);
+            mismatches += testimages::samePixels(twice, source) ? 0 : 1;
+        }
+        EXPECT_EQ(mismatches, 0) << first << " then " << second;
     }
 }
