@@ -1,5 +1,8 @@
 #include "SxHueSaturation.h"
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
+#include <tbb/task_arena.h>
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
 
@@ -59,44 +62,121 @@ namespace
         return choice;
     }
 
-    void hslToRgbBytes(int h, int s, int l, uint8_t* out) noexcept
+    // The two HSL levels of a saturation and lightness, as fractions.
+    void hslLevels(int s, int l, double& m1, double& m2) noexcept
     {
-        if (s == 0)
+        m2 = l < 128 ? (s + 255.0) * l / 65025.0 : (l + s - l * s / 255.0) / 255.0;
+        m1 = l / 127.5 - m2;
+    }
+
+    // On the 255-step circle a channel's hue position only ever picks one of 44 values for a
+    // saturation and lightness: a ramp step t = 0 … 42 (the rising and the falling ramp give
+    // the same sum for the same t, and t = 0 is the low level), or the high level. So the
+    // conversions become lookups, each entry computed by the one formula above.
+    constexpr int levelSlots = 44, highLevelSlot = 43;
+
+    struct HslTables
+    {
+        std::vector<uint8_t> channel = std::vector<uint8_t>((size_t) 256 * 256 * levelSlots); // [s][l][slot]
+        uint8_t slot[3][256] {}; // red, green, blue: the slot of each hue
+        uint8_t saturation[256][256] {}; // [max][min], max > min
+
+        HslTables()
         {
-            out[1] = out[2] = out[3] = (uint8_t) l;
-            return;
+            for (int h = 0; h < 256; ++h)
+            {
+                slot[0][h] = slotOf(h + 85 > 255 ? h + 85 - 255 : h + 85);
+                slot[1][h] = slotOf(h);
+                slot[2][h] = slotOf(h - 85 < 0 ? h - 85 + 255 : h - 85);
+            }
+            // Built once per process on all cores; isolated, so a waiting thread never takes
+            // up outer work that would need these tables itself.
+            tbb::this_task_arena::isolate([this] { sx::forEachIndex(256, [this](int s) { fillSaturation(s); }); });
         }
-        const double m2 = l < 128 ? (s + 255.0) * l / 65025.0 : (l + s - l * s / 255.0) / 255.0;
-        const double m1 = l / 127.5 - m2;
-        out[1] = (uint8_t) hslValue255(m1, m2, h + 85.0);
-        out[2] = (uint8_t) hslValue255(m1, m2, h);
-        out[3] = (uint8_t) hslValue255(m1, m2, h - 85.0);
+
+        // Where the slots of a saturation and lightness begin.
+        static uint32_t entryOf(int s, int l) noexcept { return (uint32_t) ((s << 8) | l) * (uint32_t) levelSlots; }
+
+        static uint8_t slotOf(int position) noexcept
+        {
+            if (position < 43)
+                return (uint8_t) position;
+            if (position < 128)
+                return (uint8_t) highLevelSlot;
+            return (uint8_t) (position < 170 ? 170 - position : 0);
+        }
+
+        void fillSaturation(int s) noexcept
+        {
+            for (int l = 0; l < 256; ++l)
+            {
+                uint8_t* values = &channel[entryOf(s, l)];
+                if (s == 0)
+                {
+                    std::fill(values, values + levelSlots, (uint8_t) l);
+                    continue;
+                }
+                double m1, m2;
+                hslLevels(s, l, m1, m2);
+                for (int t = 0; t < highLevelSlot; ++t)
+                    values[t] = (uint8_t) hslValue255(m1, m2, t);
+                values[highLevelSlot] = (uint8_t) hslValue255(m1, m2, 64.0);
+            }
+            // The saturation of every colour whose max is s.
+            for (int mn = 0; mn < s; ++mn)
+            {
+                const double d = s - mn;
+                const float l = (float) (s + mn) * 0.5f;
+                const float sat = (float) (l < 128.0f ? d * 255.0 / (s + mn) : d * 255.0 / (511 - s - mn));
+                saturation[s][mn] = (uint8_t) (int) (sat + 0.5f);
+            }
+        }
+    };
+
+    const HslTables& hslTables()
+    {
+        static const HslTables tables;
+        return tables;
+    }
+
+    // The hue 0 … 255 of a colour whose max and min differ, as a byte.
+    int hue255(int r, int g, int b, int mx, int mn) noexcept
+    {
+        const double d = mx - mn;
+        const double sextant = r == mx ? (g - b) / d : g == mx ? (b - r) / d + 2.0 : (r - g) / d + 4.0;
+        float h = (float) sextant * 42.5f;
+        if (h < 0.0f)
+            h += 255.0f;
+        else if (h > 255.0f)
+            h -= 255.0f;
+        return (int) (h + 0.5f);
+    }
+
+    void rgbToHslWith(const HslTables& tables, int& r, int& g, int& b) noexcept
+    {
+        const int mx = std::max({ r, g, b }), mn = std::min({ r, g, b });
+        const int h = mx != mn ? hue255(r, g, b, mx, mn) : 0;
+        const int s = mx != mn ? tables.saturation[mx][mn] : 0;
+        b = (mx + mn + 1) >> 1;
+        r = h;
+        g = s;
+    }
+
+    void hslToRgbWith(const HslTables& tables, int h, int s, int l, uint8_t* rgb) noexcept
+    {
+        const uint8_t* values = &tables.channel[tables.entryOf(s, l)];
+        rgb[0] = values[tables.slot[0][h]];
+        rgb[1] = values[tables.slot[1][h]];
+        rgb[2] = values[tables.slot[2][h]];
     }
 }
 
 int hslValue255(double m1, double m2, double h) noexcept { return hslValueOnCircle(m1, m2, h, 255.0, 42.5); }
 int hslValueDegrees(double m1, double m2, double h) noexcept { return hslValueOnCircle(m1, m2, h, 360.0, 60.0); }
 
-void rgbToHsl255(int& r, int& g, int& b) noexcept
-{
-    const int mx = std::max({ r, g, b }), mn = std::min({ r, g, b });
-    const float l = (float) (mx + mn) * 0.5f;
-    float h = 0.0f, s = 0.0f;
-    if (mx != mn)
-    {
-        const double d = mx - mn;
-        s = (float) (l < 128.0f ? d * 255.0 / (mx + mn) : d * 255.0 / (511 - mx - mn));
-        const double sextant = r == mx ? (g - b) / d : g == mx ? (b - r) / d + 2.0 : (r - g) / d + 4.0;
-        h = (float) sextant * 42.5f;
-        if (h < 0.0f)
-            h += 255.0f;
-        else if (h > 255.0f)
-            h -= 255.0f;
-    }
-    r = (int) (h + 0.5f);
-    g = (int) (s + 0.5f);
-    b = (int) (l + 0.5f);
-}
+void rgbToHsl255(int& r, int& g, int& b) noexcept { rgbToHslWith(hslTables(), r, g, b); }
+
+void hslToRgb255(int h, int s, int l, uint8_t* rgb) noexcept { hslToRgbWith(hslTables(), h, s, l, rgb); }
 
 //==============================================================================
 void HueSaturationParams::reset() noexcept
@@ -131,35 +211,81 @@ void HueSaturationParams::buildTransferTables() noexcept
     }
 }
 
-// `in` and `out` may be the same pixel: it is read completely before anything is written.
-void HueSaturationParams::applyToPixel(const uint8_t* in, uint8_t* out) const noexcept
+namespace
 {
-    int h = in[1], s = in[2], l = in[3];
-    rgbToHsl255(h, s, l);
-
-    const RangeChoice range = chooseRanges(h, (float) (overlap / 100.0 * 21.0));
-    const int k1 = range.primary;
-    int hOut, sOut, lOut;
-    if (range.secondary < 0)
+    // The tables' move of one colour in HSL, with its ranges chosen.
+    void adjustHsl(const HueSaturationParams& p, const RangeChoice& range, int& h, int& s, int& l) noexcept
     {
-        hOut = hueTransfer[k1][h];
-        sOut = saturationTransfer[k1][s];
-        lOut = lightnessTransfer[k1][l];
-    }
-    else
-    {
+        const int k1 = range.primary;
+        if (range.secondary < 0)
+        {
+            const int hIn = h;
+            h = p.hueTransfer[k1][hIn];
+            s = p.saturationTransfer[k1][s];
+            l = p.lightnessTransfer[k1][l];
+            return;
+        }
         const int k2 = range.secondary;
         const float w1 = range.primaryWeight, w2 = range.secondaryWeight;
-        sOut = (int) ((float) saturationTransfer[k1][s] * w1 + (float) saturationTransfer[k2][s] * w2);
-        lOut = (int) ((float) lightnessTransfer[k1][l] * w1 + (float) lightnessTransfer[k2][l] * w2);
-        const int p = hueTransfer[k1][h], q = hueTransfer[k2][h];
+        s = (int) ((float) p.saturationTransfer[k1][s] * w1 + (float) p.saturationTransfer[k2][s] * w2);
+        l = (int) ((float) p.lightnessTransfer[k1][l] * w1 + (float) p.lightnessTransfer[k2][l] * w2);
+        const int a = p.hueTransfer[k1][h], b = p.hueTransfer[k2][h];
         // Blend the short way round the 255-step circle.
-        hOut = std::abs(p - q) <= 127 ? (int) ((float) p * w1 + (float) q * w2)
-                                      : (int) ((float) p * w1 + (float) (q + 255) * w2) % 255;
+        h = std::abs(a - b) <= 127 ? (int) ((float) a * w1 + (float) b * w2)
+                                   : (int) ((float) a * w1 + (float) (b + 255) * w2) % 255;
     }
 
-    hslToRgbBytes(hOut, sOut, lOut, out);
-    out[0] = in[0];
+    float overlapSteps(const HueSaturationParams& p) noexcept { return (float) (p.overlap / 100.0 * 21.0); }
+
+    // `in` and `out` may be the same pixel: it is read completely before anything is written.
+    template <typename ChooseRanges>
+    void adjustPixel(const HueSaturationParams& p, const HslTables& tables, const ChooseRanges& choose,
+                     const uint8_t* in, uint8_t* out) noexcept
+    {
+        int h = in[1], s = in[2], l = in[3];
+        rgbToHslWith(tables, h, s, l);
+        adjustHsl(p, choose(h), h, s, l);
+        hslToRgbWith(tables, h, s, l, out + 1);
+        out[0] = in[0];
+    }
+
+    // A run of pixels in two passes: first every pixel's adjusted HSL, then the lookups back to
+    // RGB, which then have no branch between them and so wait for memory all at once.
+    constexpr int chunkPixels = 256;
+
+    template <typename ChooseRanges>
+    void adjustChunk(const HueSaturationParams& p, const HslTables& tables, const ChooseRanges& choose,
+                     const uint8_t* in, uint8_t* out, int count) noexcept
+    {
+        uint32_t entries[chunkPixels];
+        uint8_t hues[chunkPixels], alphas[chunkPixels];
+        for (int i = 0; i < count; ++i)
+        {
+            const uint8_t* pixel = in + 4 * i;
+            int h = pixel[1], s = pixel[2], l = pixel[3];
+            rgbToHslWith(tables, h, s, l);
+            adjustHsl(p, choose(h), h, s, l);
+            entries[i] = tables.entryOf(s, l);
+            hues[i] = (uint8_t) h;
+            alphas[i] = pixel[0];
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            uint8_t* pixel = out + 4 * i;
+            const uint8_t* values = &tables.channel[entries[i]];
+            const int h = hues[i];
+            pixel[0] = alphas[i];
+            pixel[1] = values[tables.slot[0][h]];
+            pixel[2] = values[tables.slot[1][h]];
+            pixel[3] = values[tables.slot[2][h]];
+        }
+    }
+}
+
+void HueSaturationParams::applyToPixel(const uint8_t* in, uint8_t* out) const noexcept
+{
+    const float o = overlapSteps(*this);
+    adjustPixel(*this, hslTables(), [o](int h) { return chooseRanges(h, o); }, in, out);
 }
 
 void HueSaturationParams::applyToPixel(PackedColor& pixel) const noexcept
@@ -168,26 +294,76 @@ void HueSaturationParams::applyToPixel(PackedColor& pixel) const noexcept
     applyToPixel(bytes, bytes);
 }
 
+namespace
+{
+    // One adjustment with its tables built and each hue's ranges chosen once for a whole image.
+    struct PreparedAdjustment
+    {
+        const HueSaturationParams* params = nullptr;
+        RangeChoice ranges[256];
+
+        explicit PreparedAdjustment(HueSaturationParams& p) : params(&p)
+        {
+            p.buildTransferTables();
+            const float o = overlapSteps(p);
+            for (int h = 0; h < 256; ++h)
+                ranges[h] = chooseRanges(h, o);
+        }
+    };
+
+    // The adjustments in turn on every pixel, in one pass: each run of pixels goes through all
+    // of them while it is in the cache.
+    void applyInOnePass(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination,
+                        std::initializer_list<const PreparedAdjustment*> steps)
+    {
+        const HslTables& tables = hslTables();
+        const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
+        sx::forEachRowBandOf(height, width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+            {
+                const uint8_t* in = source.getLinePointer(y);
+                uint8_t* out = destination.getLinePointer(y);
+                for (int x = 0; x < width; x += chunkPixels)
+                {
+                    const int count = std::min(chunkPixels, width - x);
+                    const uint8_t* from = in + 4 * x;
+                    for (const PreparedAdjustment* step : steps)
+                    {
+                        const auto choose = [step](int h) -> const RangeChoice& { return step->ranges[h]; };
+                        adjustChunk(*step->params, tables, choose, from, out + 4 * x, count);
+                        from = out + 4 * x;
+                    }
+                }
+            }
+        });
+    }
+
+    HueSaturationParams saturationBy(float amount) noexcept
+    {
+        HueSaturationParams params;
+        params.saturation[0] = (double) amount * 100.0;
+        return params;
+    }
+}
+
 void HueSaturationParams::apply(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination) noexcept
 {
-    buildTransferTables();
-    const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
-    sx::forEachRowBandOf(height, width, [&](int first, int end) {
-        for (int y = first; y < end; ++y)
-        {
-            const uint8_t* in = source.getLinePointer(y);
-            uint8_t* out = destination.getLinePointer(y);
-            for (int x = 0; x < width; ++x, in += 4, out += 4)
-                applyToPixel(in, out);
-        }
-    });
+    const PreparedAdjustment adjustment(*this);
+    applyInOnePass(source, destination, { &adjustment });
 }
 
 void adjustSaturationColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float amount) noexcept
 {
-    HueSaturationParams params;
-    params.saturation[0] = (double) amount * 100.0;
+    HueSaturationParams params = saturationBy(amount);
     params.apply(source, destination);
+}
+
+void adjustSaturationTwice(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float first,
+                           float second) noexcept
+{
+    HueSaturationParams firstParams = saturationBy(first), secondParams = saturationBy(second);
+    const PreparedAdjustment firstStep(firstParams), secondStep(secondParams);
+    applyInOnePass(source, destination, { &firstStep, &secondStep });
 }
 
 void adjustPixelSaturation(PackedColor& pixel, float amount) noexcept

@@ -33,9 +33,14 @@ struct HueSaturationParams
 void adjustSaturationColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float amount) noexcept;
 // The same on one pixel; the tables of the last amount are kept per thread.
 void adjustPixelSaturation(PackedColor& pixel, float amount) noexcept;
+// adjustSaturationColor by first, then by second, in one pass.
+void adjustSaturationTwice(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float first,
+                           float second) noexcept;
 
 // Integer RGB to (h 0 … 255, s, l), in place.
 void rgbToHsl255(int& r, int& g, int& b) noexcept;
+// Its way back: (h 0 … 255, s, l) to the three bytes red, green, blue.
+void hslToRgb255(int h, int s, int l, uint8_t* rgb) noexcept;
 // One channel of HSL to RGB with hue 0 … 255, and with hue in degrees.
 int hslValue255(double m1, double m2, double h) noexcept;
 int hslValueDegrees(double m1, double m2, double h) noexcept;

@@ -125,22 +125,46 @@ void farglow::blendWithAlpha(SxImageRgbaBytes& destination, const SxImageRgbaByt
     });
 }
 
+namespace
+{
+    uint8_t darknessOf(const uint8_t* p) noexcept { return (uint8_t) (255 - (p[1] + p[2] + p[3]) / 3); }
+
+    // The screen of one row over itself; with a mask row, its darkness too, and with a copy
+    // row, the screened pixels a second time.
+    void screenRow(const SelfScreenTables& tables, uint8_t* p, int width, uint8_t* darkness, uint8_t* copy) noexcept
+    {
+        uint8_t* const row = p;
+        for (int x = 0; x < width; ++x, p += 4)
+        {
+            const auto& table = tables.colour[p[0]];
+            p[1] = table[p[1]];
+            p[2] = table[p[2]];
+            p[3] = table[p[3]];
+            p[0] = tables.alpha[p[0]];
+            if (darkness != nullptr)
+                darkness[x] = darknessOf(p);
+        }
+        if (copy != nullptr)
+            std::memcpy(copy, row, (size_t) width * 4);
+    }
+}
+
 void farglow::screenOverItself(SxImageRgbaBytes& image, std::initializer_list<float> amounts)
 {
     const SelfScreenTables tables(amounts);
     sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y)
-        {
-            uint8_t* p = image.getLinePointer(y);
-            for (int x = 0; x < image.width; ++x, p += 4)
-            {
-                const auto& table = tables.colour[p[0]];
-                p[1] = table[p[1]];
-                p[2] = table[p[2]];
-                p[3] = table[p[3]];
-                p[0] = tables.alpha[p[0]];
-            }
-        }
+            screenRow(tables, image.getLinePointer(y), image.width, nullptr, nullptr);
+    });
+}
+
+void farglow::screenOverItself(SxImageRgbaBytes& image, std::initializer_list<float> amounts, SxImageAlphaByte& mask,
+                               SxImageRgbaBytes& copy)
+{
+    const SelfScreenTables tables(amounts);
+    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+            screenRow(tables, image.getLinePointer(y), image.width, mask.getLinePointer(y), copy.getLinePointer(y));
     });
 }
 
@@ -153,7 +177,7 @@ void farglow::darknessMask(const SxImageRgbaBytes& image, SxImageAlphaByte& mask
             const uint8_t* p = image.getLinePointer(y);
             uint8_t* m = mask.getLinePointer(y);
             for (int x = 0; x < width; ++x, p += 4)
-                m[x] = (uint8_t) (255 - (p[1] + p[2] + p[3]) / 3);
+                m[x] = darknessOf(p);
         }
     });
 }
@@ -381,10 +405,7 @@ void NIR::renderMainBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes& imag
 {
     const Chain differences = chain();
     if (differences.saturatesTwice)
-    {
-        adjustSaturationColor(input, image, 1.0f);
-        adjustSaturationColor(image, image, 0.5f);
-    }
+        adjustSaturationTwice(input, image, 1.0f, 0.5f);
     else
     {
         // The weights also drive a saturation boost: master, reds and yellows.
@@ -399,13 +420,9 @@ void NIR::renderMainBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes& imag
                      look.blueColorOutsideStrength, 1.0f);
     equalize(image, look);
     const float blowout = look.preSaturateStrength;
-    if (differences.fullBlowoutTwice)
-        farglow::screenOverItself(image, { blowout, blowout });
-    else
-        farglow::screenOverItself(image, { blowout, 0.5f * blowout });
-    farglow::darknessMask(image, darkness);
-
-    copyInBands(spare, image);
+    // The darkness and the sharpening's source are taken in the same pass.
+    farglow::screenOverItself(image, { blowout, differences.fullBlowoutTwice ? blowout : 0.5f * blowout }, darkness,
+                              spare);
     unsharpMaskColor(image, spare, 80.0 * scale, 0.75);
     tintColorByLuminance(image, look.toneColor, 0.875f * look.toneColorStrength);
 }

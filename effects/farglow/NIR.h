@@ -55,6 +55,10 @@ namespace farglow
                         float amount);
     // blendWithAlpha(image, image, image, a) for each amount in turn, in one pass.
     void screenOverItself(SxImageRgbaBytes& image, std::initializer_list<float> amounts);
+    // The same, and in that pass darknessMask(image, mask) and a copy of the image; all of
+    // one size.
+    void screenOverItself(SxImageRgbaBytes& image, std::initializer_list<float> amounts, SxImageAlphaByte& mask,
+                          SxImageRgbaBytes& copy);
     // 255 − the mean of R, G and B: bright where the image is dark.
     void darknessMask(const SxImageRgbaBytes& image, SxImageAlphaByte& mask);
 }

@@ -287,6 +287,15 @@ TEST_F(FarglowTest, TheScreenBlendAndItsFoldedPasses)
         farglow::blendWithAlpha(*twice, *twice, *twice, amounts.second);
         farglow::screenOverItself(*folded, { amounts.first, amounts.second });
         EXPECT_TRUE(samePixels(*twice, *folded)) << amounts.first << ", " << amounts.second;
+
+        // The pass that also takes the darkness and a copy gives the same three images.
+        SxHeldImage<SxImageRgbaBytes> withMask(image.clone()), copy(new SxImageRgbaBytes(64, 4));
+        SxImageAlphaByte mask(64, 4), expectedMask(64, 4);
+        farglow::screenOverItself(*withMask, { amounts.first, amounts.second }, mask, *copy);
+        farglow::darknessMask(*folded, expectedMask);
+        EXPECT_TRUE(samePixels(*withMask, *folded));
+        EXPECT_TRUE(samePixels(*copy, *folded));
+        EXPECT_EQ(std::memcmp(mask.data, expectedMask.data, 64 * 4), 0);
     }
 }
 

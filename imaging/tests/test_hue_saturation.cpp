@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <utility>
 #include "ImagingTestImages.h"
 #include "SxHueSaturation.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -122,5 +126,166 @@ TEST(HueSaturation, PixelVariantMatchesTheImage)
             adjustPixelSaturation(p, amount);
             ASSERT_EQ(p, destination.getPixel(i % 8, i / 8)) << amount << " pixel " << i;
         }
+    }
+}
+
+//==============================================================================
+// The conversions are lookups built from the double-precision formulas; these are those
+// formulas as they were computed per pixel, checked against the lookups over every input.
+namespace formulas
+{
+    int hslValue(double m1, double m2, double h)
+    {
+        if (h > 255.0)
+            h -= 255.0;
+        else if (h < 0.0)
+            h += 255.0;
+        double v;
+        if (h < 42.5)
+            v = m1 + (m2 - m1) * h / 42.5;
+        else if (h < 127.5)
+            v = m2;
+        else if (h < 170.0)
+            v = m1 + (m2 - m1) * (170.0 - h) / 42.5;
+        else
+            v = m1;
+        return (int) ((float) v * 255.0f + 0.5f);
+    }
+
+    void hslToRgb(int h, int s, int l, int rgb[3])
+    {
+        if (s == 0)
+        {
+            rgb[0] = rgb[1] = rgb[2] = l;
+            return;
+        }
+        const double m2 = l < 128 ? (s + 255.0) * l / 65025.0 : (l + s - l * s / 255.0) / 255.0;
+        const double m1 = l / 127.5 - m2;
+        rgb[0] = hslValue(m1, m2, h + 85.0);
+        rgb[1] = hslValue(m1, m2, h);
+        rgb[2] = hslValue(m1, m2, h - 85.0);
+    }
+
+    void rgbToHsl(int r, int g, int b, int hsl[3])
+    {
+        const int mx = std::max({ r, g, b }), mn = std::min({ r, g, b });
+        const float l = (float) (mx + mn) * 0.5f;
+        float h = 0.0f, s = 0.0f;
+        if (mx != mn)
+        {
+            const double d = mx - mn;
+            s = (float) (l < 128.0f ? d * 255.0 / (mx + mn) : d * 255.0 / (511 - mx - mn));
+            const double sextant = r == mx ? (g - b) / d : g == mx ? (b - r) / d + 2.0 : (r - g) / d + 4.0;
+            h = (float) sextant * 42.5f;
+            if (h < 0.0f)
+                h += 255.0f;
+            else if (h > 255.0f)
+                h -= 255.0f;
+        }
+        hsl[0] = (int) (h + 0.5f);
+        hsl[1] = (int) (s + 0.5f);
+        hsl[2] = (int) (l + 0.5f);
+    }
+
+    // Runs check(a, b, c) over every byte triple on all cores; the count of mismatches.
+    template <typename Check>
+    int mismatchesOverAllTriples(const Check& check)
+    {
+        std::atomic<int> mismatches { 0 };
+        sx::forEachIndex(256, [&](int a) {
+            int local = 0;
+            for (int b = 0; b < 256; ++b)
+                for (int c = 0; c < 256; ++c)
+                    local += check(a, b, c) ? 0 : 1;
+            mismatches += local;
+        });
+        return mismatches.load();
+    }
+}
+
+TEST(HueSaturation, LookupConversionsMatchTheFormulasForEveryInput)
+{
+    std::atomic<int> reported { 0 };
+    const auto report = [&](const char* what, int a, int b, int c) {
+        if (reported++ < 5)
+            ADD_FAILURE() << what << " differs at " << a << " " << b << " " << c;
+    };
+    EXPECT_EQ(formulas::mismatchesOverAllTriples([&](int r, int g, int b) {
+                  int expected[3], h = r, s = g, l = b;
+                  formulas::rgbToHsl(r, g, b, expected);
+                  rgbToHsl255(h, s, l);
+                  const bool same = h == expected[0] && s == expected[1] && l == expected[2];
+                  if (! same)
+                      report("RGB to HSL", r, g, b);
+                  return same;
+              }),
+              0);
+    EXPECT_EQ(formulas::mismatchesOverAllTriples([&](int h, int s, int l) {
+                  int expected[3];
+                  uint8_t rgb[3];
+                  formulas::hslToRgb(h, s, l, expected);
+                  hslToRgb255(h, s, l, rgb);
+                  const bool same = rgb[0] == expected[0] && rgb[1] == expected[1] && rgb[2] == expected[2];
+                  if (! same)
+                      report("HSL to RGB", h, s, l);
+                  return same;
+              }),
+              0);
+}
+
+TEST(HueSaturation, ImageMatchesThePixelVariantForEveryColour)
+{
+    // The image chooses each hue's ranges once; a pixel chooses them itself. Overlaps below
+    // one step, around the thresholds and wide, with hue turns both ways across the circle.
+    struct Setting { double hue0, hue3, saturation0, lightness5, overlap; };
+    for (const Setting setting : { Setting { 0, 0, 100, 0, 0 }, Setting { 40, -170, -35, 60, 3 },
+                                   Setting { -90, 200, 50, -80, 55 }, Setting { 180, 0, 0, 100, 100 } })
+    {
+        HueSaturationParams params;
+        params.hue[0] = setting.hue0;
+        params.hue[3] = setting.hue3;
+        params.saturation[0] = setting.saturation0;
+        params.lightness[5] = setting.lightness5;
+        params.overlap = setting.overlap;
+        // Every colour once: 256 reds in strips of 256 × 256 greens and blues.
+        SxImageRgbaBytes source(256, 256), destination(256, 256);
+        int mismatches = 0;
+        for (int r = 0; r < 256; ++r)
+        {
+            for (int i = 0; i < 256 * 256; ++i)
+                source.setPixel(packed::make((uint8_t) (i * 7), (uint8_t) r, (uint8_t) (i >> 8), (uint8_t) i), i % 256,
+                                i / 256);
+            params.apply(source, destination);
+            for (int i = 0; i < 256 * 256; ++i)
+            {
+                PackedColor p = source.getPixel(i % 256, i / 256);
+                params.applyToPixel(p);
+                mismatches += p == destination.getPixel(i % 256, i / 256) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << "overlap " << setting.overlap;
+    }
+}
+
+TEST(HueSaturation, TwiceInOnePassEqualsTwoPassesForEveryColour)
+{
+    SxImageRgbaBytes source(256, 256), twice(256, 256), inOnePass(256, 256);
+    for (const auto& [first, second] : { std::pair { 1.0f, 0.5f }, std::pair { -0.4f, 0.9f } })
+    {
+        int mismatches = 0;
+        for (int r = 0; r < 256; ++r)
+        {
+            for (int i = 0; i < 256 * 256; ++i)
+                source.setPixel(packed::make((uint8_t) (i * 3), (uint8_t) r, (uint8_t) (i >> 8), (uint8_t) i), i % 256,
+                                i / 256);
+            adjustSaturationColor(source, twice, first);
+            adjustSaturationColor(twice, twice, second);
+            adjustSaturationTwice(source, inOnePass, first, second);
+            mismatches += testimages::samePixels(twice, inOnePass) ? 0 : 1;
+            // In place too.
+            adjustSaturationTwice(source, source, first, second);
+            mismatches += testimages::samePixels(twice, source) ? 0 : 1;
+        }
+        EXPECT_EQ(mismatches, 0) << first << " then " << second;
     }
 }
