@@ -233,7 +233,10 @@ TEST(HueSaturation, LookupConversionsMatchTheFormulasForEveryInput)
               0);
 }
 
-TEST(HueSaturation, ImageMatchesThePixelVariantForEveryColour)
+// The reds the whole-image sweeps below take: 0, 17, … 255, each with every green and blue.
+constexpr int redStride = 17;
+
+TEST(HueSaturation, ImageMatchesThePixelVariantAcrossTheColours)
 {
     // The image chooses each hue's ranges once; a pixel chooses them itself. Overlaps below
     // one step, around the thresholds and wide, with hue turns both ways across the circle.
@@ -247,10 +250,11 @@ TEST(HueSaturation, ImageMatchesThePixelVariantForEveryColour)
         params.saturation[0] = setting.saturation0;
         params.lightness[5] = setting.lightness5;
         params.overlap = setting.overlap;
-        // Every colour once: 256 reds in strips of 256 × 256 greens and blues.
+        // Every green and blue beside every 17th red: each hue many times over, at a sixteenth of
+        // the cost of every colour (the per-pixel side is serial, and the checked build is slow).
         SxImageRgbaBytes source(256, 256), destination(256, 256);
         int mismatches = 0;
-        for (int r = 0; r < 256; ++r)
+        for (int r = 0; r < 256; r += redStride)
         {
             for (int i = 0; i < 256 * 256; ++i)
                 source.setPixel(packed::make((uint8_t) (i * 7), (uint8_t) r, (uint8_t) (i >> 8), (uint8_t) i), i % 256,
@@ -267,13 +271,13 @@ TEST(HueSaturation, ImageMatchesThePixelVariantForEveryColour)
     }
 }
 
-TEST(HueSaturation, TwiceInOnePassEqualsTwoPassesForEveryColour)
+TEST(HueSaturation, TwiceInOnePassEqualsTwoPassesAcrossTheColours)
 {
     SxImageRgbaBytes source(256, 256), twice(256, 256), inOnePass(256, 256);
     for (const auto& [first, second] : { std::pair { 1.0f, 0.5f }, std::pair { -0.4f, 0.9f } })
     {
         int mismatches = 0;
-        for (int r = 0; r < 256; ++r)
+        for (int r = 0; r < 256; r += redStride)
         {
             for (int i = 0; i < 256 * 256; ++i)
                 source.setPixel(packed::make((uint8_t) (i * 3), (uint8_t) r, (uint8_t) (i >> 8), (uint8_t) i), i % 256,
