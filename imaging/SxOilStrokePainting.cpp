@@ -10,6 +10,7 @@
 #include "SxSharedRandom.h"
 #include "SxStroke.h"
 #include "SxRowBands.h"
+#include "SxWideLanes.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ float strokeRandom(int f, int32_t seed)
 }
 
 void paintStroke(SxImageRgbaBytes& canvas, int canvasTop, SxImageRgbaBytes& reservoir, const SxStroke& stroke,
-                 SxOilBrush& brush, float factor, float curlRandom, float pickup, const SxOilTipTable& tips)
+                 SxOilBrush& brush, float factor, float curlRandom, float pickup, const SxOilTipTable& tips, bool wide)
 {
     const Path& points = stroke.points;
     const double curl = (2.0 * curlRandom - 1.0) * 0.0775;
@@ -42,7 +43,7 @@ void paintStroke(SxImageRgbaBytes& canvas, int canvasTop, SxImageRgbaBytes& rese
     {
         const PathPoint& p = points.getReference(i);
         const float angle = (float) ((double) std::atan2(p.x - previous.x, p.y - previous.y) + (i + 1) * curl);
-        paintOilDab(canvas, reservoir, PathPoint(p.x, p.y - (float) canvasTop), brush, strength, angle, pickup, &tips);
+        paintOilDab(canvas, reservoir, PathPoint(p.x, p.y - (float) canvasTop), brush, strength, angle, pickup, &tips, wide);
         previous = p;
     }
 }
@@ -90,6 +91,7 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         return;
 
     const SxOilTipTable tips(brush);
+    const bool wide = sx::wideLanesTaken();
     if (resample)
         sx::forEachIndex((int) strokes.size(), [&](int f) {
             SxStroke& stroke = strokes[(size_t) f];
@@ -133,7 +135,7 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
             if (stroke.points.size() < minPaintedPoints || span.bottom < (float) top || span.top >= (float) bottom)
                 continue;
             reservoir.fill(stroke.getColor());
-            paintStroke(part, top, reservoir, stroke, brush, factor, curls[f], pickup, tips);
+            paintStroke(part, top, reservoir, stroke, brush, factor, curls[f], pickup, tips, wide);
         }
         for (int y = first; y < end; ++y)
             std::copy_n(part.getLinePointer(y - top), (size_t) canvas.width * 4, canvas.getLinePointer(y));
