@@ -164,6 +164,8 @@ inline __m256i highPixelWeights(__m256i w) noexcept
 // holds what the shortcut computes, so every lane reads it.
 inline __m256i blendEight(const uint32_t* weights, __m256i s, __m256i d, __m256i coverage, __m256i taken) noexcept
 {
+    if (_mm256_testz_si256(taken, taken))
+        return d;
     const __m256i byte = _mm256_set1_epi32(0xff);
     const __m256i index =
         _mm256_add_epi32(_mm256_slli_epi32(_mm256_and_si256(d, byte), 8), _mm256_min_epi32(coverage, byte));
@@ -186,37 +188,49 @@ inline __m256i blendEight(const uint32_t* weights, __m256i s, __m256i d, __m256i
     return _mm256_blendv_epi8(_mm256_blendv_epi8(d, mixed, mixes), s, copies);
 }
 
-// mixDabPixel for the row's pixels in groups of eight; returns how many it mixed (the rest,
-// fewer than eight, are the caller's). Pick-up and strength are 0 … 255.
-int mixDabRowWide(const OilBlendTables& tables, uint8_t* c, uint8_t* res, const uint8_t* tip, int count, int m,
-                  int p) noexcept
+// mixDabPixel for eight pixels of a row (tip values t).
+inline void mixDabEight(const uint32_t* weights, uint8_t* c, uint8_t* res, __m256i t, int m, int p) noexcept
+{
+    const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xff);
+    const __m256i covered = _mm256_cmpgt_epi32(t, zero);
+    if (_mm256_testz_si256(covered, covered))
+        return;
+    __m256i canvas = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c));
+    __m256i reservoir = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(res));
+
+    const __m256i pick = _mm256_mullo_epi32(_mm256_and_si256(canvas, byte), _mm256_set1_epi32(p));
+    const __m256i picks = _mm256_and_si256(covered, _mm256_cmpgt_epi32(pick, _mm256_set1_epi32(255)));
+    reservoir = blendEight(weights, canvas, reservoir, _mm256_srli_epi32(pick, 8), picks);
+
+    const __m256i deposit = _mm256_srli_epi32(
+        _mm256_mullo_epi32(_mm256_mullo_epi32(_mm256_and_si256(reservoir, byte), t), _mm256_set1_epi32(m)), 16);
+    const __m256i deposits = _mm256_and_si256(covered, _mm256_cmpgt_epi32(deposit, zero));
+    canvas = blendEight(weights, reservoir, canvas, deposit, deposits);
+
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(c), canvas);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(res), reservoir);
+}
+
+// mixDabPixel for every pixel of the row, eight at a time; the last few go through a copy
+// whose missing tip values are 0, which mixes nothing. Pick-up and strength are 0 … 255.
+void mixDabRowWide(const OilBlendTables& tables, uint8_t* c, uint8_t* res, const uint8_t* tip, int count, int m,
+                   int p) noexcept
 {
     const uint32_t* weights = tables.weights.data();
-    const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xff);
-    const __m256i strength = _mm256_set1_epi32(m), pickUp = _mm256_set1_epi32(p);
     int done = 0;
     for (; done + 8 <= count; done += 8, c += 32, res += 32, tip += 8)
-    {
-        const __m256i t = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tip)));
-        const __m256i covered = _mm256_cmpgt_epi32(t, zero);
-        if (_mm256_testz_si256(covered, covered))
-            continue;
-        __m256i canvas = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c));
-        __m256i reservoir = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(res));
-
-        const __m256i pick = _mm256_mullo_epi32(_mm256_and_si256(canvas, byte), pickUp);
-        const __m256i picks = _mm256_and_si256(covered, _mm256_cmpgt_epi32(pick, _mm256_set1_epi32(255)));
-        reservoir = blendEight(weights, canvas, reservoir, _mm256_srli_epi32(pick, 8), picks);
-
-        const __m256i deposit =
-            _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_mullo_epi32(_mm256_and_si256(reservoir, byte), t), strength), 16);
-        const __m256i deposits = _mm256_and_si256(covered, _mm256_cmpgt_epi32(deposit, zero));
-        canvas = blendEight(weights, reservoir, canvas, deposit, deposits);
-
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(c), canvas);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(res), reservoir);
-    }
-    return done;
+        mixDabEight(weights, c, res, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tip))), m, p);
+    const int rest = count - done;
+    if (rest <= 0)
+        return;
+    uint8_t tipRest[8] = {}, canvasRest[32], reservoirRest[32];
+    std::copy_n(tip, rest, tipRest);
+    std::copy_n(c, rest * 4, canvasRest);
+    std::copy_n(res, rest * 4, reservoirRest);
+    mixDabEight(weights, canvasRest, reservoirRest,
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tipRest))), m, p);
+    std::copy_n(canvasRest, rest * 4, c);
+    std::copy_n(reservoirRest, rest * 4, res);
 }
 #pragma GCC pop_options
 #endif
@@ -336,15 +350,14 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
         if (tips != nullptr)
         {
             const uint8_t* tipRow = tip.getLinePointer(ty) + (firstX - r.left);
-            int px = firstX;
 #if SX_OIL_DAB_WIDE_ROAD
-            if (wide && px <= lastX)
+            if (wide)
             {
-                const int mixed = mixDabRowWide(tables, c, res, tipRow, lastX - px + 1, m, p);
-                px += mixed, c += mixed * 4, res += mixed * 4, tipRow += mixed;
+                mixDabRowWide(tables, c, res, tipRow, lastX - firstX + 1, m, p);
+                continue;
             }
 #endif
-            for (; px <= lastX; ++px, c += 4, res += 4)
+            for (int px = firstX; px <= lastX; ++px, c += 4, res += 4)
                 mixDabPixel(tables, c, res, *tipRow++, m, p);
         }
         else
