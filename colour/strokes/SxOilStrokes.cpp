@@ -8,6 +8,7 @@
 #include "SxDabPainting.h"
 #include "SxImageRgbaBytes.h"
 #include "SxOilBrush.h"
+#include "SxRowBands.h"
 #include "SxStroke.h"
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -280,21 +281,26 @@ void sampleStrokeColors(const SxImageRgbaBytes& image, std::vector<SxStroke>& st
             stroke.setColor(pixelUnderMiddle(image, stroke.points));
 }
 
-// Every angle reads the brush's one stamp at scale 1: the brush resamples its tip once.
+// Every angle reads the brush's one stamp at scale 1: the brush resamples its tip once, and
+// the angles sample their turns of it side by side.
 SxOilTipTable::SxOilTipTable(SxOilBrush& brush)
 {
     const int d = std::max((int) std::ceil(brush.size), 1);
-    for (int e = 0; e < numAngles; ++e)
-    {
-        const float angle = (float) ((double) ((float) e / 360.0f) * juce::MathConstants<double>::twoPi);
-        brush.getBrushImage(1.0f, angle);
+    const auto angleOf = [](int e) {
+        return (float) ((double) ((float) e / 360.0f) * juce::MathConstants<double>::twoPi);
+    };
+    brush.getBrushImage(1.0f, angleOf(0));
+    sx::forEachIndex(numAngles, [&](int e) {
+        const SxOilBrush::Turn turn = brush.turnOfStamp(angleOf(e));
         auto& tip = tips[(size_t) e];
         tip.reset(new SxImageAlphaByte(d, d));
         for (int y = 0; y < d; ++y)
             for (int x = 0; x < d; ++x)
-                tip->getLinePointer(y)[x] = brush.sampleBrushImage((float) x, (float) y);
+                tip->getLinePointer(y)[x] = turn.sample((float) x, (float) y);
         spans[(size_t) e] = nonZeroSpans(*tip);
-    }
+    });
+    // The brush is left turned to the last angle, as one angle after another would leave it.
+    brush.getBrushImage(1.0f, angleOf(numAngles - 1));
 }
 
 int oilTipDegree(float angle) noexcept
