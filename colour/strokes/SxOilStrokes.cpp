@@ -162,18 +162,23 @@ inline __m256i highPixelWeights(__m256i w) noexcept
 
 // blendThroughTables for eight pixels (alpha in each lane's low byte) at coverages of 1 and
 // more, in the lanes of `taken`; the other lanes keep d. Onto opaque paint the weights table
-// holds what the shortcut computes, so every lane reads it.
+// holds what the shortcut computes, so a lane may read either; eight opaque pixels (a
+// reservoir of opaque paint, nearly always) skip the table.
 inline __m256i blendEight(const uint32_t* weights, __m256i s, __m256i d, __m256i coverage, __m256i taken) noexcept
 {
     if (_mm256_testz_si256(taken, taken))
         return d;
     const __m256i byte = _mm256_set1_epi32(0xff);
-    const __m256i index =
-        _mm256_add_epi32(_mm256_slli_epi32(_mm256_and_si256(d, byte), 8), _mm256_min_epi32(coverage, byte));
-    const __m256i w = _mm256_i32gather_epi32(reinterpret_cast<const int*>(weights), index, 4);
-    const __m256i na = _mm256_and_si256(w, byte);
-    const __m256i ws = _mm256_and_si256(_mm256_srli_epi32(w, 8), byte);
-    const __m256i wd = _mm256_srli_epi32(w, 16);
+    const __m256i alpha = _mm256_and_si256(d, byte);
+    __m256i na = byte, ws = coverage, wd = _mm256_sub_epi32(byte, coverage);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, byte)) != -1)
+    {
+        const __m256i index = _mm256_add_epi32(_mm256_slli_epi32(alpha, 8), _mm256_min_epi32(coverage, byte));
+        const __m256i w = _mm256_i32gather_epi32(reinterpret_cast<const int*>(weights), index, 4);
+        na = _mm256_and_si256(w, byte);
+        ws = _mm256_and_si256(_mm256_srli_epi32(w, 8), byte);
+        wd = _mm256_srli_epi32(w, 16);
+    }
 
     const __m256i zero = _mm256_setzero_si256(), wordByte = _mm256_set1_epi16(0xff);
     const __m256i low = _mm256_add_epi16(scaledWords(_mm256_unpacklo_epi8(s, zero), lowPixelWeights(ws)),

@@ -169,18 +169,19 @@ TEST(OilStrokes, WideDabsMixAsPlainDabs)
     GTEST_SKIP() << "no 256-bit road on this processor";
 #endif
     // Canvas and reservoir pixels of every kind a dab meets: transparent, opaque and partly
-    // covered, so every branch of the plain blend is taken; dabs of 21 pixels (rows of eight
-    // and a remainder) at many angles, some past the canvas edges.
+    // covered, so every branch of the plain blend is taken, or all opaque (as paint from a
+    // photo is); dabs of 21 pixels (rows of eight and a remainder) at many angles, some past
+    // the canvas edges.
     std::mt19937 random(7);
-    const auto pixel = [&random] {
-        const int kind = (int) (random() % 3);
+    const auto pixel = [&random](bool opaque) {
+        const int kind = opaque ? 1 : (int) (random() % 3);
         const int alpha = kind == 0 ? 0 : kind == 1 ? 255 : (int) (random() % 256);
         return argb(alpha, (int) (random() % 256), (int) (random() % 256), (int) (random() % 256));
     };
-    const auto fillRandomly = [&pixel](SxImageRgbaBytes& image) {
+    const auto fillRandomly = [&pixel](SxImageRgbaBytes& image, bool opaque) {
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
-                image.setPixel(pixel(), x, y);
+                image.setPixel(pixel(opaque), x, y);
     };
     SxOilBrush brush;
     makeBrush(brush, 21.0f);
@@ -189,12 +190,14 @@ TEST(OilStrokes, WideDabsMixAsPlainDabs)
     struct Case
     {
         float strength, pickup;
+        bool opaque;
     };
-    for (const Case c : { Case { 0.6f, 0.06f }, Case { 1.0f, 1.0f }, Case { 0.25f, 0.5f }, Case { 1.0f, 0.0f } })
+    for (const Case c : { Case { 0.6f, 0.06f, false }, Case { 1.0f, 1.0f, false }, Case { 0.25f, 0.5f, false },
+                          Case { 1.0f, 0.0f, false }, Case { 0.6f, 0.06f, true }, Case { 1.0f, 1.0f, true } })
     {
         SxImageRgbaBytes plainCanvas(48, 40), plainReservoir(22, 22);
-        fillRandomly(plainCanvas);
-        fillRandomly(plainReservoir);
+        fillRandomly(plainCanvas, c.opaque);
+        fillRandomly(plainReservoir, c.opaque);
         SxImageRgbaBytes wideCanvas(plainCanvas), wideReservoir(plainReservoir);
         const SxImageRgbaBytes before(plainCanvas);
         for (int i = 0; i < 40; ++i)
