@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <numeric>
+#include <utility>
 #include <juce_core/juce_core.h>
 #include "SxGeometry.h"
 #include "SxImageRgbaBytes.h"
@@ -10,6 +13,7 @@
 #include "SxSharedRandom.h"
 #include "SxStroke.h"
 #include "SxRowBands.h"
+#include "SxWideLanes.h"
 
 namespace
 {
@@ -29,7 +33,7 @@ float strokeRandom(int f, int32_t seed)
 }
 
 void paintStroke(SxImageRgbaBytes& canvas, int canvasTop, SxImageRgbaBytes& reservoir, const SxStroke& stroke,
-                 SxOilBrush& brush, float factor, float curlRandom, float pickup, const SxOilTipTable& tips)
+                 SxOilBrush& brush, float factor, float curlRandom, float pickup, const SxOilTipTable& tips, bool wide)
 {
     const Path& points = stroke.points;
     const double curl = (2.0 * curlRandom - 1.0) * 0.0775;
@@ -42,7 +46,7 @@ void paintStroke(SxImageRgbaBytes& canvas, int canvasTop, SxImageRgbaBytes& rese
     {
         const PathPoint& p = points.getReference(i);
         const float angle = (float) ((double) std::atan2(p.x - previous.x, p.y - previous.y) + (i + 1) * curl);
-        paintOilDab(canvas, reservoir, PathPoint(p.x, p.y - (float) canvasTop), brush, strength, angle, pickup, &tips);
+        paintOilDab(canvas, reservoir, PathPoint(p.x, p.y - (float) canvasTop), brush, strength, angle, pickup, &tips, wide);
         previous = p;
     }
 }
@@ -64,6 +68,36 @@ RowSpan rowSpanOf(const Path& points, float reach) noexcept
     span.top -= reach;
     span.bottom += reach;
     return span;
+}
+
+// How many dabs of the strokes may touch rows [top, bottom): what painting those rows costs.
+int64_t dabsReaching(const std::vector<SxStroke>& strokes, const std::vector<RowSpan>& spans, int top, int bottom,
+                     float reach)
+{
+    int64_t dabs = 0;
+    for (size_t f = 0; f < strokes.size(); ++f)
+    {
+        if (strokes[f].points.size() < minPaintedPoints || spans[f].bottom < (float) top || spans[f].top >= (float) bottom)
+            continue;
+        for (const PathPoint& p : strokes[f].points)
+            dabs += p.y >= (float) top - reach && p.y < (float) bottom + reach;
+    }
+    return dabs;
+}
+
+// The band numbers, those with the most dabs first (ties in band order).
+std::vector<int> bandsLongestFirst(const std::vector<SxStroke>& strokes, const std::vector<RowSpan>& spans,
+                                   int bandCount, const std::function<std::pair<int, int>(int)>& rowsOfBand, float reach)
+{
+    std::vector<int64_t> dabs((size_t) bandCount);
+    sx::forEachIndex(bandCount, [&](int band) {
+        const auto [top, bottom] = rowsOfBand(band);
+        dabs[(size_t) band] = dabsReaching(strokes, spans, top, bottom, reach);
+    });
+    std::vector<int> order((size_t) bandCount);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return dabs[(size_t) a] > dabs[(size_t) b]; });
+    return order;
 }
 
 // Whether every byte of the canvas is zero (a fresh, transparent canvas).
@@ -90,6 +124,7 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         return;
 
     const SxOilTipTable tips(brush);
+    const bool wide = sx::wideLanesTaken();
     if (resample)
         sx::forEachIndex((int) strokes.size(), [&](int f) {
             SxStroke& stroke = strokes[(size_t) f];
@@ -119,8 +154,20 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
     SxHeldImage<SxImageRgbaBytes> before;
     if (! isBlank(canvas))
         before.reset(canvas.clone());
-    sx::forEachRowBand(canvas.height, bandRows, [&](int first, int end) {
-        const int top = std::max(first - margin, 0), bottom = std::min(end + margin, canvas.height);
+    // Where the strokes crowd a band takes several times as long as another: the bands with the
+    // most dabs start first, so that no long band starts late and finishes alone. Each task
+    // paints the next band of that order, whichever task it is; a band's pixels do not depend on it.
+    const int bandCount = (canvas.height + bandRows - 1) / bandRows;
+    const auto partRows = [&](int band) {
+        return std::make_pair(std::max(band * bandRows - margin, 0),
+                              std::min(std::min((band + 1) * bandRows, canvas.height) + margin, canvas.height));
+    };
+    const std::vector<int> order = bandsLongestFirst(strokes, spans, bandCount, partRows, reach);
+    std::atomic<int> nextBand { 0 };
+    sx::forEachIndex(bandCount, [&](int) {
+        const int band = order[(size_t) nextBand.fetch_add(1)];
+        const int first = band * bandRows, end = std::min(first + bandRows, canvas.height);
+        const auto [top, bottom] = partRows(band);
         SxImageRgbaBytes part(canvas.width, bottom - top);
         if (before != nullptr)
             for (int y = top; y < bottom; ++y)
@@ -133,7 +180,7 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
             if (stroke.points.size() < minPaintedPoints || span.bottom < (float) top || span.top >= (float) bottom)
                 continue;
             reservoir.fill(stroke.getColor());
-            paintStroke(part, top, reservoir, stroke, brush, factor, curls[f], pickup, tips);
+            paintStroke(part, top, reservoir, stroke, brush, factor, curls[f], pickup, tips, wide);
         }
         for (int y = first; y < end; ++y)
             std::copy_n(part.getLinePointer(y - top), (size_t) canvas.width * 4, canvas.getLinePointer(y));

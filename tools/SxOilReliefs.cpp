@@ -6,6 +6,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxReliefLighting.h"
 #include "SxResourcePack.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -129,6 +130,14 @@ void lightBristleRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& heightM
 {
     applyReliefLighting(image, heightMap, nullptr, 1.0f, lightAzimuth, lightElevation, amount * 45.0f + 10.0f, 0.0f,
                         0.0f, nullptr);
+}
+
+void decodeBristleTextures(int32_t seed, const juce::String& pack, const juce::String& family)
+{
+    const TexturePick pick = pickTextures(seed);
+    sx::forEachIndex(2, [&](int i) {
+        getCachedResourceAlphaImage(pack, family + juce::String(i == 0 ? pick.first : pick.second));
+    });
 }
 
 void embossCanvasTexture(SxImageRgbaBytes& image, int32_t seed, float amount, const juce::String& pack,

@@ -27,6 +27,10 @@ void embossCanvasTexture(SxImageRgbaBytes& image, int32_t seed, float amount, co
 SxImageAlphaByte* makeBristleHeightMap(int32_t seed, int width, int height, const juce::String& pack,
                                        const juce::String& family, float texScale);
 void lightBristleRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, float amount);
+// Decodes the two textures the height map of that seed and family reads, side by side, into
+// the process's decoded-resource cache, so a render can have them decoded while it does other
+// work; a missing one is left for the height map to report.
+void decodeBristleTextures(int32_t seed, const juce::String& pack, const juce::String& family);
 
 // Paint relief: the painting's own inverted, sharpened grey mixed with two "Gouche" textures
 // (less of them when lighter).

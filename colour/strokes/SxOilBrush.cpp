@@ -26,26 +26,53 @@ const SxImageAlphaByte& SxOilBrush::getBrushImage(float scale, float angle)
     return *(lastStamp = scaledTip.get());
 }
 
-uint8_t SxOilBrush::sampleBrushImage(float x, float y) const
+namespace
 {
-    if (lastStamp == nullptr)
-        return 0;
-
+// The stamp turned about its centre (cosine and sine of minus the angle), bilinearly, 0 outside.
+uint8_t sampleTurnedStamp(const SxImageAlphaByte& stamp, float cosine, float sine, float centreX, float centreY,
+                          float x, float y) noexcept
+{
     const double dx = (double) x - centreX, dy = (double) y - centreY;
     const double u = (double) cosine * dx + (double) sine * dy + centreX;
     const double v = (double) cosine * dy - (double) sine * dx + centreY;
-    if (!(u >= 0.0 && v >= 0.0 && u < (double) lastStamp->width && v < (double) lastStamp->height))
+    if (!(u >= 0.0 && v >= 0.0 && u < (double) stamp.width && v < (double) stamp.height))
         return 0;
 
     // Bilinear between the four stamp pixels around (u, v); the far ones clamp at the edge.
     const int x0 = (int) u, y0 = (int) v;
-    const int x1 = std::min(x0 + 1, lastStamp->width - 1), y1 = std::min(y0 + 1, lastStamp->height - 1);
+    const int x1 = std::min(x0 + 1, stamp.width - 1), y1 = std::min(y0 + 1, stamp.height - 1);
     const double fx = u - (double) x0, fy = v - (double) y0;
-    const uint8_t* r0 = lastStamp->getLinePointer(y0);
-    const uint8_t* r1 = lastStamp->getLinePointer(y1);
+    const uint8_t* r0 = stamp.getLinePointer(y0);
+    const uint8_t* r1 = stamp.getLinePointer(y1);
     const double top = (double) r0[x0] + ((double) r0[x1] - (double) r0[x0]) * fx;
     const double bottom = (double) r1[x0] + ((double) r1[x1] - (double) r1[x0]) * fx;
     return (uint8_t) std::clamp((int) std::lround(top + (bottom - top) * fy), 0, 255);
+}
+} // namespace
+
+uint8_t SxOilBrush::sampleBrushImage(float x, float y) const
+{
+    if (lastStamp == nullptr)
+        return 0;
+    return sampleTurnedStamp(*lastStamp, cosine, sine, centreX, centreY, x, y);
+}
+
+SxOilBrush::Turn SxOilBrush::turnOfStamp(float angle) const noexcept
+{
+    Turn turn;
+    if (lastStamp == nullptr)
+        return turn;
+    turn.stamp = lastStamp;
+    turn.cosine = std::cos(-angle);
+    turn.sine = std::sin(-angle);
+    turn.centreX = (float) lastStamp->width * 0.5f;
+    turn.centreY = (float) lastStamp->height * 0.5f;
+    return turn;
+}
+
+uint8_t SxOilBrush::Turn::sample(float x, float y) const noexcept
+{
+    return stamp != nullptr ? sampleTurnedStamp(*stamp, cosine, sine, centreX, centreY, x, y) : 0;
 }
 
 void SxOilBrush::releaseScaledTip() noexcept

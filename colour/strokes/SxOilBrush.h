@@ -15,6 +15,21 @@ public:
     // Drops the cached scaled stamp so that the next getBrushImage rebuilds it.
     void releaseScaledTip() noexcept;
 
+    // The stamp getBrushImage last built, read turned by an angle as sampleBrushImage reads it
+    // after getBrushImage at that angle, without changing the brush: threads may each sample a
+    // turn of their own at once (while nobody calls getBrushImage).
+    class Turn
+    {
+    public:
+        uint8_t sample(float x, float y) const noexcept;
+
+    private:
+        friend class SxOilBrush;
+        const SxImageAlphaByte* stamp = nullptr;
+        float sine = 0.0f, centreX = 0.0f, centreY = 0.0f, cosine = 1.0f;
+    };
+    Turn turnOfStamp(float angle) const noexcept;
+
 private:
     // Of minus the stroke angle: sampling turns the stamp back.
     float sine = 0.0f;

@@ -8,7 +8,12 @@
 #include "SxDabPainting.h"
 #include "SxImageRgbaBytes.h"
 #include "SxOilBrush.h"
+#include "SxRowBands.h"
 #include "SxStroke.h"
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define SX_OIL_DAB_WIDE_ROAD 1
+#endif
 
 namespace
 {
@@ -130,6 +135,111 @@ inline void mixDabPixel(const OilBlendTables& tables, uint8_t* c, uint8_t* res, 
             blendThroughTables(tables, res, c, deposit);
     }
 }
+
+#if SX_OIL_DAB_WIDE_ROAD
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// round(x · w / 255) in each 16-bit lane, as scaledLanes gives it.
+inline __m256i scaledWords(__m256i x, __m256i w) noexcept
+{
+    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, w), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+// A weight of each 32-bit lane in the four 16-bit lanes of that pixel's bytes, for the pixels
+// that unpacking the low (high) bytes of each 128-bit half gives.
+inline __m256i lowPixelWeights(__m256i w) noexcept
+{
+    const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    return _mm256_unpacklo_epi32(both, both);
+}
+
+inline __m256i highPixelWeights(__m256i w) noexcept
+{
+    const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    return _mm256_unpackhi_epi32(both, both);
+}
+
+// blendThroughTables for eight pixels (alpha in each lane's low byte) at coverages of 1 and
+// more, in the lanes of `taken`; the other lanes keep d. Onto opaque paint the weights table
+// holds what the shortcut computes, so a lane may read either; eight opaque pixels (a
+// reservoir of opaque paint, nearly always) skip the table.
+inline __m256i blendEight(const uint32_t* weights, __m256i s, __m256i d, __m256i coverage, __m256i taken) noexcept
+{
+    if (_mm256_testz_si256(taken, taken))
+        return d;
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    const __m256i alpha = _mm256_and_si256(d, byte);
+    __m256i na = byte, ws = coverage, wd = _mm256_sub_epi32(byte, coverage);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, byte)) != -1)
+    {
+        const __m256i index = _mm256_add_epi32(_mm256_slli_epi32(alpha, 8), _mm256_min_epi32(coverage, byte));
+        const __m256i w = _mm256_i32gather_epi32(reinterpret_cast<const int*>(weights), index, 4);
+        na = _mm256_and_si256(w, byte);
+        ws = _mm256_and_si256(_mm256_srli_epi32(w, 8), byte);
+        wd = _mm256_srli_epi32(w, 16);
+    }
+
+    const __m256i zero = _mm256_setzero_si256(), wordByte = _mm256_set1_epi16(0xff);
+    const __m256i low = _mm256_add_epi16(scaledWords(_mm256_unpacklo_epi8(s, zero), lowPixelWeights(ws)),
+                                         scaledWords(_mm256_unpacklo_epi8(d, zero), lowPixelWeights(wd)));
+    const __m256i high = _mm256_add_epi16(scaledWords(_mm256_unpackhi_epi8(s, zero), highPixelWeights(ws)),
+                                          scaledWords(_mm256_unpackhi_epi8(d, zero), highPixelWeights(wd)));
+    // Each channel wraps as a byte; the alpha byte is the table's.
+    const __m256i mixedColour = _mm256_packus_epi16(_mm256_and_si256(low, wordByte), _mm256_and_si256(high, wordByte));
+    const __m256i mixed = _mm256_or_si256(_mm256_andnot_si256(byte, mixedColour), na);
+
+    const __m256i mixes = _mm256_andnot_si256(_mm256_cmpeq_epi32(na, zero), taken);
+    const __m256i copies = _mm256_and_si256(_mm256_cmpgt_epi32(coverage, _mm256_set1_epi32(254)), taken);
+    return _mm256_blendv_epi8(_mm256_blendv_epi8(d, mixed, mixes), s, copies);
+}
+
+// mixDabPixel for eight pixels of a row (tip values t).
+inline void mixDabEight(const uint32_t* weights, uint8_t* c, uint8_t* res, __m256i t, int m, int p) noexcept
+{
+    const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xff);
+    const __m256i covered = _mm256_cmpgt_epi32(t, zero);
+    if (_mm256_testz_si256(covered, covered))
+        return;
+    __m256i canvas = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c));
+    __m256i reservoir = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(res));
+
+    const __m256i pick = _mm256_mullo_epi32(_mm256_and_si256(canvas, byte), _mm256_set1_epi32(p));
+    const __m256i picks = _mm256_and_si256(covered, _mm256_cmpgt_epi32(pick, _mm256_set1_epi32(255)));
+    reservoir = blendEight(weights, canvas, reservoir, _mm256_srli_epi32(pick, 8), picks);
+
+    const __m256i deposit = _mm256_srli_epi32(
+        _mm256_mullo_epi32(_mm256_mullo_epi32(_mm256_and_si256(reservoir, byte), t), _mm256_set1_epi32(m)), 16);
+    const __m256i deposits = _mm256_and_si256(covered, _mm256_cmpgt_epi32(deposit, zero));
+    canvas = blendEight(weights, reservoir, canvas, deposit, deposits);
+
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(c), canvas);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(res), reservoir);
+}
+
+// mixDabPixel for every pixel of the row, eight at a time; the last few go through a copy
+// whose missing tip values are 0, which mixes nothing. Pick-up and strength are 0 … 255.
+void mixDabRowWide(const OilBlendTables& tables, uint8_t* c, uint8_t* res, const uint8_t* tip, int count, int m,
+                   int p) noexcept
+{
+    const uint32_t* weights = tables.weights.data();
+    int done = 0;
+    for (; done + 8 <= count; done += 8, c += 32, res += 32, tip += 8)
+        mixDabEight(weights, c, res, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tip))), m, p);
+    const int rest = count - done;
+    if (rest <= 0)
+        return;
+    uint8_t tipRest[8] = {}, canvasRest[32], reservoirRest[32];
+    std::copy_n(tip, rest, tipRest);
+    std::copy_n(c, rest * 4, canvasRest);
+    std::copy_n(res, rest * 4, reservoirRest);
+    mixDabEight(weights, canvasRest, reservoirRest,
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tipRest))), m, p);
+    std::copy_n(canvasRest, rest * 4, c);
+    std::copy_n(reservoirRest, rest * 4, res);
+}
+#pragma GCC pop_options
+#endif
 } // namespace
 
 void traceColoredStrokes(const SxImageRgbaBytes& image, const SxImageAlphaByte& mask, int low, int high,
@@ -176,21 +286,26 @@ void sampleStrokeColors(const SxImageRgbaBytes& image, std::vector<SxStroke>& st
             stroke.setColor(pixelUnderMiddle(image, stroke.points));
 }
 
-// Every angle reads the brush's one stamp at scale 1: the brush resamples its tip once.
+// Every angle reads the brush's one stamp at scale 1: the brush resamples its tip once, and
+// the angles sample their turns of it side by side.
 SxOilTipTable::SxOilTipTable(SxOilBrush& brush)
 {
     const int d = std::max((int) std::ceil(brush.size), 1);
-    for (int e = 0; e < numAngles; ++e)
-    {
-        const float angle = (float) ((double) ((float) e / 360.0f) * juce::MathConstants<double>::twoPi);
-        brush.getBrushImage(1.0f, angle);
+    const auto angleOf = [](int e) {
+        return (float) ((double) ((float) e / 360.0f) * juce::MathConstants<double>::twoPi);
+    };
+    brush.getBrushImage(1.0f, angleOf(0));
+    sx::forEachIndex(numAngles, [&](int e) {
+        const SxOilBrush::Turn turn = brush.turnOfStamp(angleOf(e));
         auto& tip = tips[(size_t) e];
         tip.reset(new SxImageAlphaByte(d, d));
         for (int y = 0; y < d; ++y)
             for (int x = 0; x < d; ++x)
-                tip->getLinePointer(y)[x] = brush.sampleBrushImage((float) x, (float) y);
+                tip->getLinePointer(y)[x] = turn.sample((float) x, (float) y);
         spans[(size_t) e] = nonZeroSpans(*tip);
-    }
+    });
+    // The brush is left turned to the last angle, as one angle after another would leave it.
+    brush.getBrushImage(1.0f, angleOf(numAngles - 1));
 }
 
 int oilTipDegree(float angle) noexcept
@@ -212,7 +327,7 @@ const OilBlendTables& buildOilBlendTables()
 }
 
 void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const PathPoint& point, SxOilBrush& brush,
-                 float strength, float angle, float pickup, const SxOilTipTable* tips)
+                 float strength, float angle, float pickup, const SxOilTipTable* tips, bool wideLanes)
 {
     const SxImageAlphaByte& tip = tips != nullptr ? tips->tip(oilTipDegree(angle)) : brush.getBrushImage(1.0f, angle);
     const DabRectangle r = dabRectangle(point.x, point.y, tip.width, tip.height, canvas.width, canvas.height);
@@ -222,6 +337,9 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
     const OilBlendTables& tables = buildOilBlendTables();
     const int m = (int) (strength * 255.0f);
     const int p = (int) (pickup * 255.0f);
+    // The wide road reads the weights table, which holds coverages up to 255 and no negative ones.
+    const bool wide = wideLanes && m >= 0 && m <= 255 && p >= 0 && p <= 255;
+    (void) wide;
 
     const SxOilTipTable::RowSpan* spans = tips != nullptr ? tips->rowSpans(oilTipDegree(angle)) : nullptr;
     for (int py = r.y0; py <= r.y1; ++py)
@@ -243,6 +361,13 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
         if (tips != nullptr)
         {
             const uint8_t* tipRow = tip.getLinePointer(ty) + (firstX - r.left);
+#if SX_OIL_DAB_WIDE_ROAD
+            if (wide)
+            {
+                mixDabRowWide(tables, c, res, tipRow, lastX - firstX + 1, m, p);
+                continue;
+            }
+#endif
             for (int px = firstX; px <= lastX; ++px, c += 4, res += 4)
                 mixDabPixel(tables, c, res, *tipRow++, m, p);
         }

@@ -73,5 +73,7 @@ const OilBlendTables& buildOilBlendTables();
 // up into the reservoir (by the pick-up share of the canvas alpha), then the reservoir is
 // deposited by tip × strength (never fully, so a dab always mixes). With no tip table the
 // brush's rotated tip is sampled directly. The reservoir is at least the tip's size.
+// wideLanes lets a dab through a tip table mix eight pixels at a time with 256-bit (AVX2)
+// instructions, which the caller knows the processor has; the bytes are the same.
 void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const PathPoint& point, SxOilBrush& brush,
-                 float strength, float angle, float pickup, const SxOilTipTable* tips);
+                 float strength, float angle, float pickup, const SxOilTipTable* tips, bool wideLanes = false);

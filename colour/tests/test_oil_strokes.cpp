@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <future>
+#include <random>
 #include <vector>
 #include "SxImageRgbaBytes.h"
 #include "SxOilBrush.h"
@@ -156,6 +157,62 @@ TEST(OilStrokes, BlendTablesHoldWhatTheDabsShortcutsAssume)
         ASSERT_EQ(t.over[(size_t) (255 * 256 + coverage)], 255) << coverage;
         ASSERT_EQ(t.div[(size_t) (coverage * 256 + 255)], coverage) << coverage;
         ASSERT_EQ(t.div[(size_t) ((255 - coverage) * 256 + 255)], 255 - coverage) << coverage;
+    }
+}
+
+TEST(OilStrokes, WideDabsMixAsPlainDabs)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2") == 0)
+        GTEST_SKIP() << "no 256-bit lanes on this processor";
+#else
+    GTEST_SKIP() << "no 256-bit road on this processor";
+#endif
+    // Canvas and reservoir pixels of every kind a dab meets: transparent, opaque and partly
+    // covered, so every branch of the plain blend is taken, or all opaque (as paint from a
+    // photo is); dabs of 21 pixels (rows of eight and a remainder) at many angles, some past
+    // the canvas edges.
+    std::mt19937 random(7);
+    const auto pixel = [&random](bool opaque) {
+        const int kind = opaque ? 1 : (int) (random() % 3);
+        const int alpha = kind == 0 ? 0 : kind == 1 ? 255 : (int) (random() % 256);
+        return argb(alpha, (int) (random() % 256), (int) (random() % 256), (int) (random() % 256));
+    };
+    const auto fillRandomly = [&pixel](SxImageRgbaBytes& image, bool opaque) {
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                image.setPixel(pixel(opaque), x, y);
+    };
+    SxOilBrush brush;
+    makeBrush(brush, 21.0f);
+    const SxOilTipTable tips(brush);
+
+    struct Case
+    {
+        float strength, pickup;
+        bool opaque;
+    };
+    for (const Case c : { Case { 0.6f, 0.06f, false }, Case { 1.0f, 1.0f, false }, Case { 0.25f, 0.5f, false },
+                          Case { 1.0f, 0.0f, false }, Case { 0.6f, 0.06f, true }, Case { 1.0f, 1.0f, true } })
+    {
+        SxImageRgbaBytes plainCanvas(48, 40), plainReservoir(22, 22);
+        fillRandomly(plainCanvas, c.opaque);
+        fillRandomly(plainReservoir, c.opaque);
+        SxImageRgbaBytes wideCanvas(plainCanvas), wideReservoir(plainReservoir);
+        const SxImageRgbaBytes before(plainCanvas);
+        for (int i = 0; i < 40; ++i)
+        {
+            const PathPoint at((float) (i * 7 % 60) - 6.0f, (float) (i * 11 % 50) - 5.0f);
+            const float angle = (float) i * 0.37f;
+            paintOilDab(plainCanvas, plainReservoir, at, brush, c.strength, angle, c.pickup, &tips, false);
+            paintOilDab(wideCanvas, wideReservoir, at, brush, c.strength, angle, c.pickup, &tips, true);
+            ASSERT_TRUE(std::equal(plainCanvas.data, plainCanvas.data + plainCanvas.getNumBytes(), wideCanvas.data))
+                << "strength " << c.strength << ", pick-up " << c.pickup << ", dab " << i;
+            ASSERT_TRUE(std::equal(plainReservoir.data, plainReservoir.data + plainReservoir.getNumBytes(),
+                                   wideReservoir.data))
+                << "strength " << c.strength << ", pick-up " << c.pickup << ", dab " << i;
+        }
+        EXPECT_FALSE(std::equal(before.data, before.data + before.getNumBytes(), wideCanvas.data));
     }
 }
 

@@ -364,6 +364,11 @@ void RozevPintoraOil::applyPaintRelief(SxImageRgbaBytes& image, const OilSetting
         lightBristleRelief(image, *map, look.mDepth);
 }
 
+void RozevPintoraOil::decodePaintReliefTextures(const OilSettings& look, int seed)
+{
+    decodeBristleTextures(seed, oil::generalPack, oil::bristleTextureName(look.brushStyle));
+}
+
 SxHeldImage<SxImageAlphaByte> RozevPintoraOil::bristleMapFor(int width, int height, const OilSettings& look, int seed,
                                                              bool keep)
 {
@@ -393,14 +398,17 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
     const int seed = oil::strokeSeed(look.mVariation);
 
     work.copyPixelsFrom(input);
-    // The canvas texture's decoding and tiling need nothing of the tracing: they run beside it.
+    // The canvas texture's decoding and tiling and the relief textures' decoding need nothing
+    // of the tracing: they run beside it.
     SxHeldImage<SxImageAlphaByte> canvas;
     SharedOilStrokes::Snapshot strokes;
-    sx::forEachIndex(2, [&](int part) {
+    sx::forEachIndex(3, [&](int part) {
         if (part == 0)
             canvas = canvasMapFor(work.width, work.height, scale, keep);
-        else
+        else if (part == 1)
             strokes = strokesFor(input, renderRequest, seed);
+        else
+            decodePaintReliefTextures(look, seed);
     });
 
     compositeImageOver(work, *displacedImageFor(input, oil::displacementStrength(diameter), keep));

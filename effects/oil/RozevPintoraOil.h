@@ -113,6 +113,8 @@ protected:
     // The relief of the paint itself.
     virtual void applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
                                   const RenderRequest& renderRequest);
+    // Decodes the resources the paint relief reads, while the strokes are traced.
+    virtual void decodePaintReliefTextures(const OilSettings& look, int seed);
 
     void buildControls(bool withBrushStyleAndCanvas);
     // The controls' answer to a change: refresh, undo step, render.

@@ -22,4 +22,6 @@ protected:
     float colourEnhanceShare() const override { return 0.65f; }
     void applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
                           const RenderRequest& renderRequest) override;
+    // The gouache textures are small and read once: nothing is worth decoding ahead.
+    void decodePaintReliefTextures(const OilSettings&, int) override {}
 };
