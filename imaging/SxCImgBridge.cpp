@@ -668,10 +668,8 @@ namespace
 
 #if CORVELLA_VECTOR_WALKS
         // run for one plane, eight walks in the lanes of each of two registers: the same float
-        // steps as run's, each lane's in its own order. paddedSource is the plane with 3 bytes
-        // more, so a lane's 4-byte read of its pixel never passes the end.
-        __attribute__((target("avx2"))) void runEightWide(int y, int first, int end,
-                                                          const unsigned char* paddedSource) const noexcept
+        // steps as run's, each lane's in its own order.
+        __attribute__((target("avx2"))) void runEightWide(int y, int first, int end) const noexcept
         {
             static_assert(C == 1, "one plane a walk");
             // Two registers' walks are independent, so the gathers of one are in flight while the
@@ -697,7 +695,7 @@ namespace
             }
             const __m256 zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1.0f),
                          step = _mm256_set1_ps(dl), right = _mm256_set1_ps(dx1), bottom = _mm256_set1_ps(dy1);
-            const __m256i width = _mm256_set1_epi32(w), lowByte = _mm256_set1_epi32(0xff);
+            const __m256i width = _mm256_set1_epi32(w);
             while (live != 0)
                 for (int g = 0; g < groups; ++g)
                 {
@@ -739,10 +737,7 @@ namespace
                     const __m256i where = _mm256_and_si256(at, _mm256_castps_si256(going)); // no lane: pixel 0
                     const __m256i fieldAt = columns == nullptr ? where : fieldIndex(x, yy, going);
                     __m256 u, v;
-                    gatherSteps(fieldAt, going, u, v);
-                    const __m256i bytes = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), (const int*) paddedSource,
-                                                                      where, _mm256_castps_si256(going), 1);
-                    const __m256 sample = _mm256_cvtepi32_ps(_mm256_and_si256(bytes, lowByte));
+                    const __m256 sample = loadLanes(fieldAt, where, source, steps, u, v);
                     const __m256 sum = _mm256_load_ps(val + o), count = _mm256_load_ps(S + o);
                     _mm256_store_ps(val + o, _mm256_blendv_ps(sum, _mm256_add_ps(sum, sample), going));
                     _mm256_store_ps(S + o, _mm256_blendv_ps(count, _mm256_add_ps(count, one), going));
@@ -752,24 +747,23 @@ namespace
                 }
         }
 
-        // The steps at the lanes' field indices, each lane's u and v read together as one 64-bit
-        // element: half the elements two 32-bit gathers would fetch. Lanes not going read 0.
-        __attribute__((target("avx2"))) void gatherSteps(__m256i at, __m256 going, __m256& u, __m256& v) const noexcept
+        // The lanes' steps and samples read one lane at a time: on the processors measured (AMD
+        // Zen 3) a gather is microcode slower than eight plain loads, and byte loads never read
+        // past the plane. Lanes not going read place 0, and what they read is blended away.
+        __attribute__((target("avx2"))) static __m256 loadLanes(__m256i fieldAt, __m256i where, const unsigned char* plane,
+                                                                const FieldStep* fieldSteps, __m256& u, __m256& v) noexcept
         {
-            // Lanes 0, 1, 4, 5 in the first gather and 2, 3, 6, 7 in the second put each lane's u
-            // and v back in its own place with one shuffle per 128-bit half.
-            const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-            const __m256i index = _mm256_permutevar8x32_epi32(at, order);
-            const __m256i mask = _mm256_permutevar8x32_epi32(_mm256_castps_si256(going), order);
-            const auto* pairs = reinterpret_cast<const long long*>(steps);
-            const __m256i first = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), pairs, _mm256_castsi256_si128(index),
-                                                              _mm256_cvtepi32_epi64(_mm256_castsi256_si128(mask)), 8);
-            const __m256i second = _mm256_mask_i32gather_epi64(_mm256_setzero_si256(), pairs,
-                                                               _mm256_extracti128_si256(index, 1),
-                                                               _mm256_cvtepi32_epi64(_mm256_extracti128_si256(mask, 1)), 8);
+            alignas(32) int fi[8], pi[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(fi), fieldAt);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(pi), where);
+            const auto pair = [&](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fieldSteps + fi[i])); };
+            const __m256i first = _mm256_setr_m128i(_mm_unpacklo_epi64(pair(0), pair(1)), _mm_unpacklo_epi64(pair(4), pair(5)));
+            const __m256i second = _mm256_setr_m128i(_mm_unpacklo_epi64(pair(2), pair(3)), _mm_unpacklo_epi64(pair(6), pair(7)));
             const __m256 a = _mm256_castsi256_ps(first), b = _mm256_castsi256_ps(second);
             u = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
             v = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+            return _mm256_cvtepi32_ps(_mm256_setr_epi32(plane[pi[0]], plane[pi[1]], plane[pi[2]], plane[pi[3]], plane[pi[4]],
+                                                        plane[pi[5]], plane[pi[6]], plane[pi[7]]));
         }
 
         // The lanes' field indices, the lookup's values worked out in the lanes (two more gathers
@@ -1036,12 +1030,7 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
     std::unique_ptr<FieldLookup> lookup;
     if (stretched)
         lookup = std::make_unique<FieldLookup>(w, h, G.width(), G.height());
-    std::vector<unsigned char> paddedSource;
-    if (vectorWalks(channels, w, h, G.width(), G.height()))
-    {
-        paddedSource.assign(wh + 3, 0);
-        std::copy(planes.data(), planes.data() + wh, paddedSource.begin());
-    }
+    [[maybe_unused]] const bool eightWide = vectorWalks(channels, w, h, G.width(), G.height());
     int N = 0;
     for (float theta = cimg_library::cimg::mod(360.f, da) / 2.f; theta < 360; (theta += da), ++N)
     {
@@ -1067,9 +1056,9 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
                 {
 #if CORVELLA_VECTOR_WALKS
                     if constexpr (C == 1)
-                        if (! paddedSource.empty())
+                        if (eightWide)
                         {
-                            walks.runEightWide(y, left, std::min(w, left + walkColumns), paddedSource.data());
+                            walks.runEightWide(y, left, std::min(w, left + walkColumns));
                             continue;
                         }
 #endif

@@ -32,11 +32,10 @@ void writeColumns(SxImageAlphaByte& image, int first, int count, const uint8_t* 
 // line, where copying one pixel down each column would load a line for every pixel.
 constexpr int columnBlockBytes = 64;
 
-// Runs filter(column, height) on every column of the image, in place, over blocks of columns
-// in parallel; a column is height pixels of bytesPerPixel bytes. makeFilter() gives each block
-// its own filter, so filters may keep scratch.
-template <typename Image, typename MakeFilter>
-void filterColumnsInBlocks(Image& image, int bytesPerPixel, MakeFilter makeFilter)
+// Runs filterBlock(columns, count, columnBytes) on every block of columns, read as readColumns
+// lays them out (column k at k · columnBytes) and written back after, blocks in parallel.
+template <typename Image, typename FilterBlock>
+void filterColumnBlocks(Image& image, int bytesPerPixel, FilterBlock filterBlock)
 {
     const int blockWidth = columnBlockBytes / bytesPerPixel;
     const int blocks = (image.width + blockWidth - 1) / blockWidth;
@@ -45,9 +44,20 @@ void filterColumnsInBlocks(Image& image, int bytesPerPixel, MakeFilter makeFilte
         const size_t columnBytes = (size_t) image.height * (size_t) bytesPerPixel;
         std::vector<uint8_t> columns(columnBytes * (size_t) count);
         readColumns(image, first, count, columns.data());
+        filterBlock(columns.data(), count, columnBytes);
+        writeColumns(image, first, count, columns.data());
+    });
+}
+
+// Runs filter(column, height) on every column of the image, in place, over blocks of columns
+// in parallel; a column is height pixels of bytesPerPixel bytes. makeFilter() gives each block
+// its own filter, so filters may keep scratch.
+template <typename Image, typename MakeFilter>
+void filterColumnsInBlocks(Image& image, int bytesPerPixel, MakeFilter makeFilter)
+{
+    filterColumnBlocks(image, bytesPerPixel, [&](uint8_t* columns, int count, size_t columnBytes) {
         auto filter = makeFilter();
         for (int k = 0; k < count; ++k)
-            filter(columns.data() + columnBytes * (size_t) k, image.height);
-        writeColumns(image, first, count, columns.data());
+            filter(columns + columnBytes * (size_t) k, image.height);
     });
 }

@@ -7,8 +7,14 @@
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
 #include "SxSourceCopy.h"
+#include "SxWideLanes.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CORVELLA_WIDE_MEDIAN 1
+#else
+#define CORVELLA_WIDE_MEDIAN 0
 #endif
 
 // The constant-time median of Perreault and Hébert. Each column keeps a coarse histogram of
@@ -20,6 +26,10 @@ namespace
 {
     constexpr int bins = 16;
 
+    // The filter's steps are always inlined, so the one loop compiled for 256-bit lanes takes
+    // them all in those lanes (the bin sums are 16 counters wide).
+#define MEDIAN_STEP [[gnu::always_inline]] inline
+
     // No count exceeds the window's (2r + 1)² pixels, so up to r = 127 the histograms fit 16-bit
     // counters, which halve the work of every bin sum; only the final counts need to fit, as
     // unsigned sums wrap alike either way.
@@ -28,21 +38,21 @@ namespace
     // A window's histogram never shares memory with a column's, which lets the compiler add
     // whole registers of bins at once.
     template <typename Counter>
-    inline void addBins(Counter* __restrict to, const Counter* __restrict from) noexcept
+    MEDIAN_STEP void addBins(Counter* __restrict to, const Counter* __restrict from) noexcept
     {
         for (int b = 0; b < bins; ++b)
             to[b] += from[b];
     }
 
     template <typename Counter>
-    inline void subtractBins(Counter* __restrict to, const Counter* __restrict from) noexcept
+    MEDIAN_STEP void subtractBins(Counter* __restrict to, const Counter* __restrict from) noexcept
     {
         for (int b = 0; b < bins; ++b)
             to[b] -= from[b];
     }
 
     template <typename Counter>
-    inline void addScaledBins(Counter* __restrict to, const Counter* __restrict from, Counter times) noexcept
+    MEDIAN_STEP void addScaledBins(Counter* __restrict to, const Counter* __restrict from, Counter times) noexcept
     {
         for (int b = 0; b < bins; ++b)
             to[b] += times * from[b];
@@ -51,7 +61,7 @@ namespace
     // The first bin k < 15 whose running count exceeds the threshold (15 when none before it
     // does), and in `below` the count of the bins before k.
     template <typename Counter>
-    inline int firstBinAbove(const Counter* h, Counter threshold, Counter& below) noexcept
+    MEDIAN_STEP int firstBinAbove(const Counter* h, Counter threshold, Counter& below) noexcept
     {
         Counter sum = 0;
         int k = 0;
@@ -65,7 +75,7 @@ namespace
     // The same for 16-bit counts, as prefix sums of the 16 bins in two registers: the scalar
     // search's branches cost more than the sums themselves.
     template <>
-    inline int firstBinAbove<uint16_t>(const uint16_t* h, uint16_t threshold, uint16_t& below) noexcept
+    MEDIAN_STEP int firstBinAbove<uint16_t>(const uint16_t* h, uint16_t threshold, uint16_t& below) noexcept
     {
         __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h));
         __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 8));
@@ -99,7 +109,7 @@ namespace
         Counter fine[bins][bins];
         int lastUpdated[bins]; // the column up to which fine[k] is current
 
-        void clear() noexcept
+        MEDIAN_STEP void clear() noexcept
         {
             std::memset(coarse, 0, sizeof(coarse));
             std::memset(fine, 0, sizeof(fine));
@@ -124,17 +134,17 @@ namespace
         }
 
         // Coarse histogram of column j.
-        Counter* coarse(int j) noexcept { return &coarseCounts[(size_t) bins * (size_t) j]; }
+        MEDIAN_STEP Counter* coarse(int j) noexcept { return &coarseCounts[(size_t) bins * (size_t) j]; }
         // Fine histogram k of column j; the columns of one k lie side by side.
-        Counter* fine(int k, int j) noexcept { return &fineCounts[(size_t) bins * (columns * (size_t) k + (size_t) j)]; }
+        MEDIAN_STEP Counter* fine(int k, int j) noexcept { return &fineCounts[(size_t) bins * (columns * (size_t) k + (size_t) j)]; }
 
-        void add(int j, uint8_t v, Counter weight) noexcept
+        MEDIAN_STEP void add(int j, uint8_t v, Counter weight) noexcept
         {
             coarse(j)[v >> 4] += weight;
             fine(v >> 4, j)[v & 15] += weight;
         }
 
-        void remove(int j, uint8_t v) noexcept
+        MEDIAN_STEP void remove(int j, uint8_t v) noexcept
         {
             coarse(j)[v >> 4] -= 1;
             fine(v >> 4, j)[v & 15] -= 1;
@@ -166,7 +176,7 @@ namespace
 
         // One channel at a time, so that the column histograms in use stay within the budget.
         // The channels of skipped (bit c for channel c) are left to the caller.
-        void run(unsigned skipped = 0)
+        MEDIAN_STEP void run(unsigned skipped = 0)
         {
             for (int c = 0; c < channels; ++c)
             {
@@ -183,12 +193,12 @@ namespace
         }
 
     private:
-        const uint8_t* sourceRow(int y) const noexcept { return source + (size_t) std::clamp(y, 0, m - 1) * sourceStep; }
-        int clampColumn(int j) const noexcept { return std::clamp(j, 0, n - 1); }
+        MEDIAN_STEP const uint8_t* sourceRow(int y) const noexcept { return source + (size_t) std::clamp(y, 0, m - 1) * sourceStep; }
+        MEDIAN_STEP int clampColumn(int j) const noexcept { return std::clamp(j, 0, n - 1); }
 
         // The rows the first slide expects: firstRow − r − 1 … firstRow + r − 1, those beyond an
         // edge counting as the edge row (so at the top row 0 enters r + 1 times).
-        void seedColumns(int c) noexcept
+        MEDIAN_STEP void seedColumns(int c) noexcept
         {
             for (int y = firstRow - r - 1; y < firstRow + r; ++y)
             {
@@ -199,7 +209,7 @@ namespace
         }
 
         // Moves every column histogram down to rows i − r … i + r.
-        void slideColumns(int i, int c) noexcept
+        MEDIAN_STEP void slideColumns(int i, int c) noexcept
         {
             const uint8_t* leaving = sourceRow(i - r - 1) + c;
             const uint8_t* entering = sourceRow(i + r) + c;
@@ -210,7 +220,7 @@ namespace
             }
         }
 
-        void startWindow() noexcept
+        MEDIAN_STEP void startWindow() noexcept
         {
             window.clear();
             if (padLeft)
@@ -223,7 +233,7 @@ namespace
 
         // Brings fine histogram k to columns j − r … j + r, from scratch when it is a whole
         // window behind, else column by column.
-        void updateFine(int k, int j) noexcept
+        MEDIAN_STEP void updateFine(int k, int j) noexcept
         {
             Counter* f = window.fine[k];
             int& last = window.lastUpdated[k];
@@ -244,7 +254,7 @@ namespace
             }
         }
 
-        void filterRow(int i, int c) noexcept
+        MEDIAN_STEP void filterRow(int i, int c) noexcept
         {
             startWindow();
             uint8_t* out = destination + (size_t) i * destinationStep;
@@ -272,6 +282,30 @@ namespace
         ColumnHistograms<Counter> columns;
         WindowHistogram<Counter> window;
     };
+
+#undef MEDIAN_STEP
+
+#if CORVELLA_WIDE_MEDIAN
+    // The filter's whole loop in 256-bit lanes: integer sums only, so the same bytes.
+    template <typename Counter>
+    __attribute__((target("avx2"))) void runInWideLanes(StripeFilter<Counter>& filter, unsigned skipped) noexcept
+    {
+        filter.run(skipped);
+    }
+#endif
+
+    template <typename Counter>
+    void runFilter(StripeFilter<Counter>& filter, unsigned skipped) noexcept
+    {
+#if CORVELLA_WIDE_MEDIAN
+        if (sx::wideLanesTaken())
+        {
+            runInWideLanes(filter, skipped);
+            return;
+        }
+#endif
+        filter.run(skipped);
+    }
 
     template <typename Image>
     void medianFilterImage(const Image& source, Image& destination, int radius, int channels)
@@ -410,7 +444,7 @@ namespace
                                          destinationRowStep, r, channels, stripe.first == 0,
                                          stripe.first + stripe.width == width);
             filter.setRows(first, end);
-            filter.run(~(1u << parts[(size_t) part].channel));
+            runFilter(filter, ~(1u << parts[(size_t) part].channel));
         });
     }
 }

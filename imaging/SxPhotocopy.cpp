@@ -9,6 +9,13 @@
 #include "SxImageRgbaBytes.h"
 #include "SxRecursiveGaussian.h"
 #include "SxRowBands.h"
+#include "SxWideLanes.h"
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CORVELLA_WIDE_LINE_BLUR 1
+#include <immintrin.h>
+#else
+#define CORVELLA_WIDE_LINE_BLUR 0
+#endif
 
 namespace
 {
@@ -53,16 +60,26 @@ namespace
     // back over itself. Each sum adds its terms in the filter's own order, so the result is the
     // same to the last bit as the loop over the terms; the steady state is written out, as the
     // line blurs are most of a comic outline's time.
+    // The terms a line's first places take for the values beyond its ends.
+    struct EdgeTerms
+    {
+        double causal[5], anticausal[5];
+
+        explicit EdgeTerms(const RecursiveGaussianCoefficients& k) noexcept
+        {
+            for (int i = 0; i <= 4; ++i)
+            {
+                causal[i] = k.causalNum[i] - k.causalEdge[i];
+                anticausal[i] = k.anticausalNum[i] - k.anticausalEdge[i];
+            }
+        }
+    };
+
     void blurLine(uint8_t* line, int count, const RecursiveGaussianCoefficients& k, double* causal,
                   double* anticausal) noexcept
     {
-        double causalEdge[5], anticausalEdge[5];
-        for (int i = 0; i <= 4; ++i)
-        {
-            causalEdge[i] = k.causalNum[i] - k.causalEdge[i];
-            anticausalEdge[i] = k.anticausalNum[i] - k.anticausalEdge[i];
-        }
-        blurLineStart(line, count, k, causalEdge, anticausalEdge, causal, anticausal);
+        const EdgeTerms edge(k);
+        blurLineStart(line, count, k, edge.causal, edge.anticausal, causal, anticausal);
         const double* cn = k.causalNum; const double* cd = k.causalDen;
         const double* an = k.anticausalNum; const double* ad = k.anticausalDen;
         for (int n = 4; n < count; ++n)
@@ -85,27 +102,123 @@ namespace
         iirTransferPixels(causal, anticausal, line, 1, count);
     }
 
-    // A line blur with its own scratch, one per band or block of columns.
-    class LineBlur
+#if CORVELLA_WIDE_LINE_BLUR
+#pragma GCC push_options
+#pragma GCC target("avx2")
+    // Place i of four lines, one a lane.
+    inline __m256d laneBytes(uint8_t* const lines[4], int i) noexcept
+    {
+        return _mm256_cvtepi32_pd(_mm_setr_epi32(lines[0][i], lines[1][i], lines[2][i], lines[3][i]));
+    }
+
+    inline __m256d laneValues(double* const values[4], int i) noexcept
+    {
+        return _mm256_setr_pd(values[0][i], values[1][i], values[2][i], values[3][i]);
+    }
+
+    inline void storeLanes(double* const values[4], int i, __m256d v) noexcept
+    {
+        alignas(32) double lanes[4];
+        _mm256_store_pd(lanes, v);
+        for (int l = 0; l < 4; ++l)
+            values[l][i] = lanes[l];
+    }
+
+    // sum + (num · value − den · previous), the step of blurLine's sums.
+    inline __m256d term(__m256d sum, __m256d num, __m256d value, __m256d den, __m256d previous) noexcept
+    {
+        return _mm256_add_pd(sum, _mm256_sub_pd(_mm256_mul_pd(num, value), _mm256_mul_pd(den, previous)));
+    }
+
+    // blurLine on four lines of one length at once, a line to a lane: each lane takes the same
+    // double operations in the same order (no fused multiply-adds), so each line gets blurLine's
+    // bytes. The recursion's last four values stay in registers.
+    void blurFourLines(uint8_t* const lines[4], int count, const RecursiveGaussianCoefficients& k, double* const causal[4],
+                       double* const anticausal[4]) noexcept
+    {
+        const EdgeTerms edge(k);
+        for (int l = 0; l < 4; ++l)
+            blurLineStart(lines[l], count, k, edge.causal, edge.anticausal, causal[l], anticausal[l]);
+        if (count > 4)
+        {
+            const auto bytesAt = [&](int i) { return laneBytes(lines, i); };
+            __m256d cn[5], cd[5], an[5], ad[5];
+            for (int i = 0; i <= 4; ++i)
+                cn[i] = _mm256_set1_pd(k.causalNum[i]), cd[i] = _mm256_set1_pd(k.causalDen[i]),
+                an[i] = _mm256_set1_pd(k.anticausalNum[i]), ad[i] = _mm256_set1_pd(k.anticausalDen[i]);
+            const __m256d zero = _mm256_setzero_pd();
+            // x[i], c[i]: the line and causal values i places back; y, a: i places ahead.
+            __m256d x[5], c[5], y[5], a[5];
+            for (int i = 1; i <= 4; ++i)
+            {
+                x[i] = bytesAt(4 - i), c[i] = laneValues(causal, 4 - i);
+                y[i] = bytesAt(count - 5 + i), a[i] = laneValues(anticausal, count - 5 + i);
+            }
+            for (int n = 4; n < count; ++n)
+            {
+                const int m = count - 1 - n;
+                x[0] = bytesAt(n), y[0] = bytesAt(m);
+                __m256d cs = term(zero, cn[0], x[0], cd[0], zero), as = term(zero, an[0], y[0], ad[0], zero);
+                for (int i = 1; i <= 4; ++i)
+                    cs = term(cs, cn[i], x[i], cd[i], c[i]), as = term(as, an[i], y[i], ad[i], a[i]);
+                storeLanes(causal, n, cs);
+                storeLanes(anticausal, m, as);
+                for (int i = 4; i > 1; --i)
+                    x[i] = x[i - 1], c[i] = c[i - 1], y[i] = y[i - 1], a[i] = a[i - 1];
+                x[1] = x[0], c[1] = cs, y[1] = y[0], a[1] = as;
+            }
+        }
+        for (int l = 0; l < 4; ++l)
+            iirTransferPixels(causal[l], anticausal[l], lines[l], 1, count);
+    }
+#pragma GCC pop_options
+#endif
+
+    // Lines of `count` bytes, `step` apart, each blurred as blurLine blurs it: four at a time
+    // in 256-bit lanes where the processor has them.
+    class LineBlurs
     {
     public:
-        LineBlur(const RecursiveGaussianCoefficients& k_, int length) : k(k_), causal((size_t) length), anticausal((size_t) length) {}
-        void operator()(uint8_t* line, int count) noexcept { blurLine(line, count, k, causal.data(), anticausal.data()); }
+        LineBlurs(const RecursiveGaussianCoefficients& k_, int lineLength)
+            : k(k_), scratch((size_t) lineLength * 8), length(lineLength)
+        {
+        }
+
+        void operator()(uint8_t* first, size_t step, int lines, int count) noexcept
+        {
+            int l = 0;
+#if CORVELLA_WIDE_LINE_BLUR
+            if (sx::wideLanesTaken())
+                for (; l + 4 <= lines; l += 4)
+                {
+                    uint8_t* const four[4] = { first + step * (size_t) l, first + step * (size_t) (l + 1),
+                                               first + step * (size_t) (l + 2), first + step * (size_t) (l + 3) };
+                    double* const causal[4] = { values(0), values(1), values(2), values(3) };
+                    double* const anticausal[4] = { values(4), values(5), values(6), values(7) };
+                    blurFourLines(four, count, k, causal, anticausal);
+                }
+#endif
+            for (; l < lines; ++l)
+                blurLine(first + step * (size_t) l, count, k, values(0), values(1));
+        }
 
     private:
+        double* values(int i) noexcept { return scratch.data() + (size_t) i * (size_t) length; }
+
         RecursiveGaussianCoefficients k;
-        std::vector<double> causal, anticausal;
+        std::vector<double> scratch;
+        int length;
     };
 
     // In place, columns (gathered in blocks) then rows (in bands).
     void blurPlane(SxImageAlphaByte& plane, double sigma)
     {
         const RecursiveGaussianCoefficients k = recursiveGaussianCoefficients(sigma);
-        filterColumnsInBlocks(plane, 1, [&] { return LineBlur(k, plane.height); });
+        filterColumnBlocks(plane, 1, [&](uint8_t* columns, int count, size_t columnBytes) {
+            LineBlurs(k, plane.height)(columns, columnBytes, count, plane.height);
+        });
         sx::forEachRowBandOf(plane.height, plane.width, [&](int first, int end) {
-            LineBlur blur(k, plane.width);
-            for (int y = first; y < end; ++y)
-                blur(plane.getLinePointer(y), plane.width);
+            LineBlurs(k, plane.width)(plane.getLinePointer(first), (size_t) plane.width, end - first, plane.width);
         });
     }
 

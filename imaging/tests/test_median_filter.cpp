@@ -4,6 +4,7 @@
 #include "ImagingTestImages.h"
 #include "SxMedianFilter.h"
 #include "SxRowBands.h"
+#include "SxWideLanes.h"
 
 using namespace testimages;
 
@@ -55,30 +56,47 @@ namespace
     const SizeAndRadius referenceCases[] = {
         { 17, 13, 0 }, { 17, 13, 1 }, { 17, 13, 3 }, { 17, 13, 6 }, { 60, 9, 4 }, { 9, 40, 4 }, { 1100, 7, 3 }, { 1500, 5, 2 },
     };
+
+    // The check on the plain road and, where the processor has them, the 256-bit one.
+    template <typename Check>
+    void onEveryRoad(Check check)
+    {
+        for (const bool wide : { false, true })
+        {
+            SCOPED_TRACE(wide ? "wide lanes" : "plain");
+            sx::allowWideLanes(wide);
+            check();
+        }
+        sx::allowWideLanes(true);
+    }
 }
 
 TEST(MedianFilter, ColourMatchesSortedWindowMedian)
 {
-    for (const auto& c : referenceCases)
-    {
-        SxImageRgbaBytes source(c.width, c.height), result(c.width, c.height);
-        fillRandom(source, (unsigned) (c.width * 31 + c.radius));
-        medianFilterColor(source, result, c.radius);
-        EXPECT_TRUE(equalsBytes(result, sortedMedian(source.getLinePointer(0), c.width, c.height, 4, c.radius)))
-            << c.width << " x " << c.height << " r " << c.radius;
-    }
+    onEveryRoad([] {
+        for (const auto& c : referenceCases)
+        {
+            SxImageRgbaBytes source(c.width, c.height), result(c.width, c.height);
+            fillRandom(source, (unsigned) (c.width * 31 + c.radius));
+            medianFilterColor(source, result, c.radius);
+            EXPECT_TRUE(equalsBytes(result, sortedMedian(source.getLinePointer(0), c.width, c.height, 4, c.radius)))
+                << c.width << " x " << c.height << " r " << c.radius;
+        }
+    });
 }
 
 TEST(MedianFilter, MaskMatchesSortedWindowMedian)
 {
-    for (const auto& c : referenceCases)
-    {
-        SxImageAlphaByte source(c.width, c.height), result(c.width, c.height);
-        fillRandom(source, (unsigned) (c.height * 17 + c.radius));
-        medianFilterAlpha(source, result, c.radius);
-        EXPECT_TRUE(equalsBytes(result, sortedMedian(source.data, c.width, c.height, 1, c.radius)))
-            << c.width << " x " << c.height << " r " << c.radius;
-    }
+    onEveryRoad([] {
+        for (const auto& c : referenceCases)
+        {
+            SxImageAlphaByte source(c.width, c.height), result(c.width, c.height);
+            fillRandom(source, (unsigned) (c.height * 17 + c.radius));
+            medianFilterAlpha(source, result, c.radius);
+            EXPECT_TRUE(equalsBytes(result, sortedMedian(source.data, c.width, c.height, 1, c.radius)))
+                << c.width << " x " << c.height << " r " << c.radius;
+        }
+    });
 }
 
 // An opaque picture with a flat channel besides: the flat channels skip their histograms and
@@ -126,11 +144,13 @@ TEST(MedianFilter, LargeWindowsOverRampsKeepTheRamp)
             p[3] = (uint8_t) (255 - y * 255 / (size - 1));
         }
     }
-    for (int radius : { 91, 120, 127, 128, 129 })
-    {
-        medianFilterColor(source, result, radius);
-        EXPECT_TRUE(samePixels(source, result)) << "r " << radius;
-    }
+    onEveryRoad([&] {
+        for (int radius : { 91, 120, 127, 128, 129 })
+        {
+            medianFilterColor(source, result, radius);
+            EXPECT_TRUE(samePixels(source, result)) << "r " << radius;
+        }
+    });
 }
 
 TEST(MedianFilter, RadiusZeroCopies)

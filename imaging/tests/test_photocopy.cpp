@@ -3,6 +3,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxPhotocopy.h"
+#include "SxWideLanes.h"
 
 namespace
 {
@@ -92,4 +93,27 @@ TEST(Photocopy, DarkDetailOnLightGroundPrintsBlackOnWhite)
     photocopyOutlineAlpha(mask, mask, 15.0f);
     EXPECT_EQ(mask.getLinePointer(30)[30], 0);
     EXPECT_GE(mask.getLinePointer(5)[5], 245);
+}
+
+// Four lines blurred at once in 256-bit lanes against one at a time: lines shorter than the
+// recursion's four start places, counts of lines that leave a rest, a wide and a narrow blur.
+TEST(Photocopy, WideLanesGiveThePlainRoadsBytes)
+{
+    struct Case
+    {
+        int width, height;
+        float radius;
+    };
+    for (const Case c : { Case { 37, 23, 2.0f }, Case { 37, 23, 20.0f }, Case { 3, 3, 5.0f }, Case { 5, 9, 5.0f },
+                          Case { 130, 7, 40.0f } })
+    {
+        SxImageAlphaByte source(c.width, c.height), plain(c.width, c.height), wide(c.width, c.height);
+        testimages::fillRandom(source, (unsigned) (c.width * 13 + c.height));
+        sx::allowWideLanes(false);
+        photocopyAlpha(source, plain, c.radius, 1.0f, 0.2f);
+        sx::allowWideLanes(true);
+        photocopyAlpha(source, wide, c.radius, 1.0f, 0.2f);
+        EXPECT_TRUE(std::equal(plain.data, plain.data + (size_t) c.width * (size_t) c.height, wide.data))
+            << c.width << " x " << c.height << " radius " << c.radius;
+    }
 }
