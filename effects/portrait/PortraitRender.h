@@ -45,9 +45,25 @@ namespace portrait
     // and after the brush tiles and sharpening. A move of the stroke length then redoes only the
     // strokes; one of the brush size only the tiles and the strokes; one of the contrast or the
     // palette all but the first smoothing.
+    // What the palette step reads of each pixel besides the palette: its colour after the
+    // saturation boost the matching uses, and its own saturation and lightness.
+    struct PaletteMatchInputs
+    {
+        std::vector<uint32_t> boosted;
+        std::vector<uint16_t> saturationLightness;
+        // Of the picture's pixels, row by row.
+        static PaletteMatchInputs of(const SxImageRgbaBytes& image);
+    };
+    // The palette step with those inputs made beforehand (of this picture's pixels).
+    void mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours,
+                          const PaletteMatchInputs& inputs);
+
     struct PaintSteps
     {
         EffectImageCache<SxImageRgbaBytes> firstSmoothed[2], smoothed[2], brushed[2];
+        // Render thread only: of firstSmoothed[i], under its key (a palette move reads them again).
+        std::unique_ptr<PaletteMatchInputs> paletteInputs[2];
+        juce::String paletteInputsKey[2];
         // Render thread only: made with smoothed[i], under its key.
         std::unique_ptr<mosaic::Gradients> edgeMaps[2];
         juce::String edgeMapsKey[2];
