@@ -388,14 +388,8 @@ void OilRealism::renderFullSize(const SxImageRgbaBytes& input, const PortraitSet
     // or painted from: a large picture never holds them all at once.
     result->copyPixelsFrom(input);
     buildDetailMaskFor(input, shapes, look.detailStrength, {}, false);
-    // It paints other rows than a preview's fields were made from: it makes its own. The reliefs'
-    // textures are decoded beside it, on a core of their own.
-    sx::forEachIndex(2, [&](int task) {
-        if (task == 0)
-            portrait::paintPortrait(*result, input, *detailMask, paintJobFor(look, scale, false), getCpuCount());
-        else
-            portrait::loadReliefTextures(look);
-    });
+    // It paints other rows than a preview's fields were made from: it makes its own.
+    portrait::paintPortrait(*result, input, *detailMask, paintJobFor(look, scale, false), getCpuCount());
     detailMask.reset();
     detailMaskKey = {};
     portrait::applyCanvasRelief(*result, look, scale);

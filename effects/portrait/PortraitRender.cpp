@@ -528,23 +528,6 @@ namespace
     // The canvas's light and depth.
     constexpr float canvasAzimuth = -45.0f, canvasElevation = 45.0f;
     float canvasDepth(const PortraitSettings& look) noexcept { return 3.0f * canvasLightness(look); }
-    const char* canvasTextureName(const PortraitSettings& look) noexcept
-    {
-        return look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2";
-    }
-}
-
-void portrait::loadReliefTextures(const PortraitSettings& look)
-{
-    sx::forEachIndex(2, [&](int task) {
-        if (task == 0)
-            getCachedResourceAlphaImage(generalPack, canvasTextureName(look));
-        else
-        {
-            // The bristle textures are decoded into the same cache on the way to a map of one pixel.
-            const SxHeldImage<SxImageAlphaByte> pixel(makeBristleHeightMap(1, 1, look));
-        }
-    });
 }
 
 SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale)
@@ -552,7 +535,7 @@ SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const Por
     const float l = canvasLightness(look);
     // Decoded once for the process; lightened in a copy of its own.
     const SxImageAlphaByte* shared =
-        getCachedResourceAlphaImage(generalPack, canvasTextureName(look));
+        getCachedResourceAlphaImage(generalPack, look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2");
     if (shared == nullptr || width <= 0 || height <= 0)
         return nullptr;
     const SxHeldImage<SxImageAlphaByte> texture(shared->clone());

@@ -142,9 +142,6 @@ namespace portrait
     SxImageAlphaByte* makeBristleHeightMap(int width, int height, const PortraitSettings& look);
     SxReliefFacing* makeBristleFacing(const SxImageAlphaByte& heightMap, const PortraitSettings& look);
     void lightBristles(SxImageRgbaBytes& image, const SxReliefFacing& facing);
-    // Decodes the textures both reliefs of the look read into the process's cache (each decode
-    // runs on one core), so a save can do it while it paints instead of after.
-    void loadReliefTextures(const PortraitSettings& look);
 
     // Any thread: the process-wide fields are freed by the next paint, before it reads them,
     // so the thread that asks never frees what a running paint uses.
