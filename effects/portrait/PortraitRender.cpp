@@ -226,8 +226,10 @@ namespace
         band.copyPixelsFrom(*brushed);
     }
 
+    // handedOver, when given, holds detailMask: it is freed once the bands have their rows of it.
     void paintTwoBands(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
-                       const DualCoreSplit& split, const portrait::PaintJob& job, CImg<float> (&fields)[2])
+                       SxHeldImage<SxImageAlphaByte>* handedOver, const DualCoreSplit& split,
+                       const portrait::PaintJob& job, CImg<float> (&fields)[2])
     {
         const int bottomRows = image.height - split.bottomFirst;
         // The lower band is copied before the upper one, painted in the image's own rows,
@@ -238,6 +240,8 @@ namespace
         const SxImageRgbaBytes lowerSource = bands::rowsOf(input, split.bottomFirst, bottomRows);
         const SxHeldImage<SxImageAlphaByte> upperMask(bands::bandOf(detailMask, 0, split.topRows));
         const SxHeldImage<SxImageAlphaByte> lowerMask(bands::bandOf(detailMask, split.bottomFirst, bottomRows));
+        if (handedOver != nullptr)
+            handedOver->reset();
         // The two bands side by side on the shared scheduler; each band's steps spread over all
         // cores inside it, so the serial parts of one hide behind the other's rows.
         SxImageRgbaBytes* works[2] = { &upperWork, lowerWork.get() };
@@ -267,18 +271,22 @@ namespace
     }
 
     void paintWith(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
-                   const portrait::PaintJob& job, int cpuCount, CImg<float> (&fields)[2])
+                   SxHeldImage<SxImageAlphaByte>* handedOver, const portrait::PaintJob& job, int cpuCount,
+                   CImg<float> (&fields)[2])
     {
         const portrait::PortraitBands bandsOf = portrait::portraitBands(image.height, job.scale, cpuCount);
         if (! bandsOf.single)
         {
-            paintTwoBands(image, input, detailMask, bandsOf.split, job, fields);
+            paintTwoBands(image, input, detailMask, handedOver, bandsOf.split, job, fields);
             return;
         }
-        // The painting inverts its mask: the layer keeps the one it built.
-        const SxHeldImage<SxImageAlphaByte> mask(detailMask.clone());
-        portrait::paintPortraitBand(image, input, *mask, fields[0], job);
+        // The painting inverts its mask: a layer that keeps the one it built gives a copy.
+        const SxHeldImage<SxImageAlphaByte> copy(handedOver == nullptr ? detailMask.clone() : nullptr);
+        portrait::paintPortraitBand(image, input, copy != nullptr ? *copy : **handedOver, fields[0], job);
     }
+
+    void paintPortraitOf(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
+                         SxHeldImage<SxImageAlphaByte>* handedOver, const portrait::PaintJob& job, int cpuCount);
 }
 
 //==============================================================================
@@ -374,28 +382,44 @@ void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes&
     strokePortraitBand(band, mask, field, job, place);
 }
 
+namespace
+{
+    void paintPortraitOf(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
+                         SxHeldImage<SxImageAlphaByte>* handedOver, const portrait::PaintJob& job, int cpuCount)
+    {
+        if (! job.sharedFields)
+        {
+            CImg<float> own[2];
+            paintWith(image, input, detailMask, handedOver, job, cpuCount, own);
+            return;
+        }
+        PortraitFields& fields = portraitFields();
+        SharedTensorFields& shared = fields.shared;
+        const std::lock_guard<std::mutex> held(shared.lock);
+        shared.releaseIfAsked();
+        if (job.inputKey.isNotEmpty())
+        {
+            const juce::String madeFrom = job.inputKey + ":" + juce::String(input.width) + "x" + juce::String(input.height);
+            if (madeFrom != fields.madeFrom)
+                for (auto& field : shared.fields)
+                    field.assign();
+            fields.madeFrom = madeFrom;
+        }
+        paintWith(image, input, detailMask, handedOver, job, cpuCount, shared.fields);
+    }
+}
+
 void portrait::paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
                              const PaintJob& job, int cpuCount)
 {
-    if (! job.sharedFields)
-    {
-        CImg<float> own[2];
-        paintWith(image, input, detailMask, job, cpuCount, own);
-        return;
-    }
-    PortraitFields& fields = portraitFields();
-    SharedTensorFields& shared = fields.shared;
-    const std::lock_guard<std::mutex> held(shared.lock);
-    shared.releaseIfAsked();
-    if (job.inputKey.isNotEmpty())
-    {
-        const juce::String madeFrom = job.inputKey + ":" + juce::String(input.width) + "x" + juce::String(input.height);
-        if (madeFrom != fields.madeFrom)
-            for (auto& field : shared.fields)
-                field.assign();
-        fields.madeFrom = madeFrom;
-    }
-    paintWith(image, input, detailMask, job, cpuCount, shared.fields);
+    paintPortraitOf(image, input, detailMask, nullptr, job, cpuCount);
+}
+
+void portrait::paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input,
+                             SxHeldImage<SxImageAlphaByte> detailMask, const PaintJob& job, int cpuCount)
+{
+    if (detailMask != nullptr)
+        paintPortraitOf(image, input, *detailMask, &detailMask, job, cpuCount);
 }
 
 namespace
@@ -528,6 +552,23 @@ namespace
     // The canvas's light and depth.
     constexpr float canvasAzimuth = -45.0f, canvasElevation = 45.0f;
     float canvasDepth(const PortraitSettings& look) noexcept { return 3.0f * canvasLightness(look); }
+    const char* canvasTextureName(const PortraitSettings& look) noexcept
+    {
+        return look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2";
+    }
+}
+
+void portrait::loadReliefTextures(const PortraitSettings& look)
+{
+    sx::forEachIndex(2, [&](int task) {
+        if (task == 0)
+            getCachedResourceAlphaImage(generalPack, canvasTextureName(look));
+        else
+        {
+            // The bristle textures are decoded into the same cache on the way to a map of one pixel.
+            const SxHeldImage<SxImageAlphaByte> pixel(makeBristleHeightMap(1, 1, look));
+        }
+    });
 }
 
 SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale)
@@ -535,7 +576,7 @@ SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const Por
     const float l = canvasLightness(look);
     // Decoded once for the process; lightened in a copy of its own.
     const SxImageAlphaByte* shared =
-        getCachedResourceAlphaImage(generalPack, look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2");
+        getCachedResourceAlphaImage(generalPack, canvasTextureName(look));
     if (shared == nullptr || width <= 0 || height <= 0)
         return nullptr;
     const SxHeldImage<SxImageAlphaByte> texture(shared->clone());

@@ -124,6 +124,10 @@ namespace portrait
     // The whole painting into image (a copy of input), in one band or two.
     void paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
                        const PaintJob& job, int cpuCount);
+    // The same with the mask handed over (a save's, inverted in place): it is freed once each band
+    // has its rows of it.
+    void paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, SxHeldImage<SxImageAlphaByte> detailMask,
+                       const PaintJob& job, int cpuCount);
 
     // Every pixel takes the hue of its nearest colour (RGB distance, the first of equals),
     // keeping its saturation, lightness and alpha. An empty list changes nothing.
@@ -142,6 +146,9 @@ namespace portrait
     SxImageAlphaByte* makeBristleHeightMap(int width, int height, const PortraitSettings& look);
     SxReliefFacing* makeBristleFacing(const SxImageAlphaByte& heightMap, const PortraitSettings& look);
     void lightBristles(SxImageRgbaBytes& image, const SxReliefFacing& facing);
+    // Decodes the textures both reliefs of the look read into the process's cache (each decode
+    // runs on one core), so a save can do it while it paints instead of after.
+    void loadReliefTextures(const PortraitSettings& look);
 
     // Any thread: the process-wide fields are freed by the next paint, before it reads them,
     // so the thread that asks never frees what a running paint uses.
