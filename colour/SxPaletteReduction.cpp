@@ -213,6 +213,11 @@ std::vector<PackedColor> remapFromSample(SxImageRgbaBytes& target, int maxColour
 }
 } // namespace
 
+SxImageRgbaBytes* paletteSearchPicture(const SxImageRgbaBytes& image)
+{
+    return makeWorkingCopy(image, isLarge(image), ResampleQuality::nearest).release();
+}
+
 std::vector<PackedColor> extractPalette(const SxImageRgbaBytes& image, int maxColours, bool sortByBrightness,
                                         int speed)
 {

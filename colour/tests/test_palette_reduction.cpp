@@ -5,6 +5,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxPaletteReduction.h"
+#include "SxSmartPtr.h"
 
 namespace
 {
@@ -61,7 +62,7 @@ TEST(PaletteReduction, FlatMidGreyComesBackInInternalLight)
 
 TEST(PaletteReduction, BrightnessSortSwapsOnlyStrictlyDarker)
 {
-    // Sums 5, 5 and 3: the 3 comes first, the two 5s end up reversed by the exchange sort.
+    // Sums 5, 5 and 3: the 3 comes first, the two 5s end up curved by the exchange sort.
     std::vector<PackedColor> palette { argb(255, 5, 0, 0), argb(255, 0, 5, 0), argb(255, 1, 1, 1) };
     sortPaletteByBrightness(palette);
     EXPECT_EQ(palette, (std::vector<PackedColor> { argb(255, 1, 1, 1), argb(255, 0, 5, 0), argb(255, 5, 0, 0) }));
@@ -88,6 +89,33 @@ TEST(PaletteReduction, FullSizeBelowFiveHundredDrawingFromFiveHundred)
 
     EXPECT_NE(std::find(small.begin(), small.end(), white), small.end());
     EXPECT_EQ(std::find(large.begin(), large.end(), white), large.end());
+}
+
+TEST(PaletteReduction, APixelChangeToTheSearchPictureFindsThePaletteOfTheChangedImage)
+{
+    // Each colour's channels swapped and curved: a change of each pixel on its own and not
+    // linear, as a saturation is (a linear one would pass through a blended drawing too).
+    const auto curved = [](SxImageRgbaBytes& image) {
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const PackedColor c = image.getPixel(x, y);
+                image.setPixel(argb(packed::alpha(c), packed::blue(c), packed::green(c) * packed::green(c) / 255, 255 - packed::red(c)), x, y);
+            }
+    };
+    struct Case { int width, height; };
+    for (const Case c : { Case { 499, 10 }, Case { 500, 10 }, Case { 640, 480 } })
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        SxImageRgbaBytes image(c.width, c.height);
+        fillRandom(image, (unsigned) c.width);
+        const SxHeldImage<SxImageRgbaBytes> search(paletteSearchPicture(image));
+        ASSERT_NE(search, nullptr);
+        EXPECT_EQ(search->width, c.width >= 500 ? 250 : c.width);
+        curved(image);
+        curved(*search);
+        EXPECT_EQ(extractPalette(*search, 12, false, 3), extractPalette(image, 12, false, 3));
+    }
 }
 
 TEST(PaletteReduction, RemapKeepsAlphaAndLeavesSampleAlone)

@@ -73,7 +73,9 @@ void ColorfulPortrait::generatePaletteFrom(const SxImageRgbaBytes* picture)
         return;
     std::vector<PackedColor> found;
     {
-        const SxHeldImage<SxImageRgbaBytes> saturated(picture->clone());
+        // Saturated after the palette search's drawing of it is made, not before: the same
+        // pixels, without a full-size copy.
+        const SxHeldImage<SxImageRgbaBytes> saturated(paletteSearchPicture(*picture));
         adjustSaturationColor(*saturated, *saturated, 1.0f);
         found = extractPalette(*saturated, (int) (15.0f * systemRandomFloat() + 15.0f), false, 3);
     }

@@ -388,9 +388,15 @@ void OilRealism::renderFullSize(const SxImageRgbaBytes& input, const PortraitSet
     // or painted from: a large picture never holds them all at once.
     result->copyPixelsFrom(input);
     buildDetailMaskFor(input, shapes, look.detailStrength, {}, false);
-    // It paints other rows than a preview's fields were made from: it makes its own.
-    portrait::paintPortrait(*result, input, *detailMask, paintJobFor(look, scale, false), getCpuCount());
-    detailMask.reset();
+    // It paints other rows than a preview's fields were made from: it makes its own, and frees
+    // the mask once its bands have their rows. The reliefs' textures are decoded beside it, on a
+    // core of their own, in about the memory the mask gives back.
+    sx::forEachIndex(2, [&](int task) {
+        if (task == 0)
+            portrait::paintPortrait(*result, input, std::move(detailMask), paintJobFor(look, scale, false), getCpuCount());
+        else
+            portrait::loadReliefTextures(look);
+    });
     detailMaskKey = {};
     portrait::applyCanvasRelief(*result, look, scale);
     portrait::applyBristleRelief(*result, look);

@@ -121,6 +121,7 @@ public:
     // The mask the last render built (tests and diagnostics).
     const SxImageAlphaByte* getDetailMask() const noexcept { return detailMask.get(); }
     const SxImageRgbaBytes* getPaintedCache() const noexcept { return paintedCache.peek(); }
+    const portrait::PaintSteps& getPaintSteps() const noexcept { return *paintSteps; }
     SxImageButton* getAddButton() const noexcept { return addButton; }
     SxImageButton* getRemoveButton() const noexcept { return removeButton; }
     SxEllipseTool* getEllipseTool() const noexcept { return ellipseTool.getComponent(); }

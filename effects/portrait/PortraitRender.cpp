@@ -75,11 +75,18 @@ namespace
         band.mixWith(source, firstSourceMix(job.look));
     }
 
-    // Steps 3 – 5: the palette, local contrast, a second smoothing.
-    void contrastAndSmooth(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job)
+    // Steps 3 – 5: the palette (its match inputs made beforehand, or null), local contrast, a
+    // second smoothing.
+    void contrastAndSmooth(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job,
+                           const portrait::PaletteMatchInputs* matchInputs = nullptr)
     {
         if (job.usesPalette)
-            portrait::mapToPaletteHues(band, job.look.colorList);
+        {
+            if (matchInputs != nullptr)
+                portrait::mapToPaletteHues(band, job.look.colorList, *matchInputs);
+            else
+                portrait::mapToPaletteHues(band, job.look.colorList);
+        }
         equalizeLocalHistogram(band, band, 0.45f, 1.0f, 3.0f, 0.3f, 0.45f);
         band.mixWith(source, contrastSourceMix(job.look));
         const SxHeldImage<SxImageRgbaBytes> kept(band.clone());
@@ -148,6 +155,22 @@ namespace
         return key;
     }
 
+    // The palette step's inputs of the first smoothing's band, kept under its key; null without a palette.
+    const portrait::PaletteMatchInputs* paletteInputsFor(portrait::PaintSteps& steps, const SxImageRgbaBytes& first,
+                                                         const juce::String& firstKey, const portrait::PaintJob& job,
+                                                         int slot)
+    {
+        if (! job.usesPalette || job.look.colorList.empty())
+            return nullptr;
+        if (steps.paletteInputs[slot] == nullptr || steps.paletteInputsKey[slot] != firstKey)
+        {
+            steps.paletteInputs[slot] =
+                std::make_unique<portrait::PaletteMatchInputs>(portrait::PaletteMatchInputs::of(first));
+            steps.paletteInputsKey[slot] = firstKey;
+        }
+        return steps.paletteInputs[slot].get();
+    }
+
     // The smoothing steps into the band (which holds the input's rows), from what the job keeps
     // where it can.
     void smoothBeforeTiles(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job,
@@ -171,7 +194,7 @@ namespace
                         return made;
                     });
                 SxHeldImage<SxImageRgbaBytes> made(first->clone());
-                contrastAndSmooth(*made, source, job);
+                contrastAndSmooth(*made, source, job, paletteInputsFor(steps, *first, firstKey, job, slot));
                 sharpenForTiles(*made, job);
                 steps.edgeMaps[slot].reset();
                 return made;
@@ -203,8 +226,10 @@ namespace
         band.copyPixelsFrom(*brushed);
     }
 
+    // handedOver, when given, holds detailMask: it is freed once the bands have their rows of it.
     void paintTwoBands(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
-                       const DualCoreSplit& split, const portrait::PaintJob& job, CImg<float> (&fields)[2])
+                       SxHeldImage<SxImageAlphaByte>* handedOver, const DualCoreSplit& split,
+                       const portrait::PaintJob& job, CImg<float> (&fields)[2])
     {
         const int bottomRows = image.height - split.bottomFirst;
         // The lower band is copied before the upper one, painted in the image's own rows,
@@ -215,6 +240,8 @@ namespace
         const SxImageRgbaBytes lowerSource = bands::rowsOf(input, split.bottomFirst, bottomRows);
         const SxHeldImage<SxImageAlphaByte> upperMask(bands::bandOf(detailMask, 0, split.topRows));
         const SxHeldImage<SxImageAlphaByte> lowerMask(bands::bandOf(detailMask, split.bottomFirst, bottomRows));
+        if (handedOver != nullptr)
+            handedOver->reset();
         // The two bands side by side on the shared scheduler; each band's steps spread over all
         // cores inside it, so the serial parts of one hide behind the other's rows.
         SxImageRgbaBytes* works[2] = { &upperWork, lowerWork.get() };
@@ -244,18 +271,22 @@ namespace
     }
 
     void paintWith(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
-                   const portrait::PaintJob& job, int cpuCount, CImg<float> (&fields)[2])
+                   SxHeldImage<SxImageAlphaByte>* handedOver, const portrait::PaintJob& job, int cpuCount,
+                   CImg<float> (&fields)[2])
     {
         const portrait::PortraitBands bandsOf = portrait::portraitBands(image.height, job.scale, cpuCount);
         if (! bandsOf.single)
         {
-            paintTwoBands(image, input, detailMask, bandsOf.split, job, fields);
+            paintTwoBands(image, input, detailMask, handedOver, bandsOf.split, job, fields);
             return;
         }
-        // The painting inverts its mask: the layer keeps the one it built.
-        const SxHeldImage<SxImageAlphaByte> mask(detailMask.clone());
-        portrait::paintPortraitBand(image, input, *mask, fields[0], job);
+        // The painting inverts its mask: a layer that keeps the one it built gives a copy.
+        const SxHeldImage<SxImageAlphaByte> copy(handedOver == nullptr ? detailMask.clone() : nullptr);
+        portrait::paintPortraitBand(image, input, copy != nullptr ? *copy : **handedOver, fields[0], job);
     }
+
+    void paintPortraitOf(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
+                         SxHeldImage<SxImageAlphaByte>* handedOver, const portrait::PaintJob& job, int cpuCount);
 }
 
 //==============================================================================
@@ -351,69 +382,165 @@ void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes&
     strokePortraitBand(band, mask, field, job, place);
 }
 
+namespace
+{
+    void paintPortraitOf(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
+                         SxHeldImage<SxImageAlphaByte>* handedOver, const portrait::PaintJob& job, int cpuCount)
+    {
+        if (! job.sharedFields)
+        {
+            CImg<float> own[2];
+            paintWith(image, input, detailMask, handedOver, job, cpuCount, own);
+            return;
+        }
+        PortraitFields& fields = portraitFields();
+        SharedTensorFields& shared = fields.shared;
+        const std::lock_guard<std::mutex> held(shared.lock);
+        shared.releaseIfAsked();
+        if (job.inputKey.isNotEmpty())
+        {
+            const juce::String madeFrom = job.inputKey + ":" + juce::String(input.width) + "x" + juce::String(input.height);
+            if (madeFrom != fields.madeFrom)
+                for (auto& field : shared.fields)
+                    field.assign();
+            fields.madeFrom = madeFrom;
+        }
+        paintWith(image, input, detailMask, handedOver, job, cpuCount, shared.fields);
+    }
+}
+
 void portrait::paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
                              const PaintJob& job, int cpuCount)
 {
-    if (! job.sharedFields)
+    paintPortraitOf(image, input, detailMask, nullptr, job, cpuCount);
+}
+
+void portrait::paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input,
+                             SxHeldImage<SxImageAlphaByte> detailMask, const PaintJob& job, int cpuCount)
+{
+    if (detailMask != nullptr)
+        paintPortraitOf(image, input, *detailMask, &detailMask, job, cpuCount);
+}
+
+namespace
+{
+    // The hues of the palette's colours.
+    std::vector<int> paletteHues(const std::vector<PackedColor>& colours)
     {
-        CImg<float> own[2];
-        paintWith(image, input, detailMask, job, cpuCount, own);
-        return;
+        std::vector<int> hues;
+        for (const PackedColor c : colours)
+        {
+            int h = packed::red(c), sat = packed::green(c), l = packed::blue(c);
+            rgbToHslInt(h, sat, l);
+            hues.push_back(h);
+        }
+        return hues;
     }
-    PortraitFields& fields = portraitFields();
-    SharedTensorFields& shared = fields.shared;
-    const std::lock_guard<std::mutex> held(shared.lock);
-    shared.releaseIfAsked();
-    if (job.inputKey.isNotEmpty())
+
+    // The palette was taken from the photograph saturated by 1.0: a pixel is matched as it looks
+    // after that boost, or a skin matches the greyer backdrop.
+    PackedColor boostedForMatching(const uint8_t* pixel) noexcept
     {
-        const juce::String madeFrom = job.inputKey + ":" + juce::String(input.width) + "x" + juce::String(input.height);
-        if (madeFrom != fields.madeFrom)
-            for (auto& field : shared.fields)
-                field.assign();
-        fields.madeFrom = madeFrom;
+        PackedColor boosted = packed::make(pixel[0], pixel[1], pixel[2], pixel[3]);
+        adjustPixelSaturation(boosted, 1.0f);
+        return boosted;
     }
-    paintWith(image, input, detailMask, job, cpuCount, shared.fields);
+
+    // The index of the colour nearest to the boosted pixel (RGB distance, the first of equals).
+    int nearestColour(PackedColor boosted, const std::vector<PackedColor>& colours) noexcept
+    {
+        const int r = packed::red(boosted), g = packed::green(boosted), b = packed::blue(boosted);
+        // Squared distances order as the distances do; 512 squared starts the search.
+        int best = 512 * 512, chosen = 0;
+        for (size_t i = 0; i < colours.size(); ++i)
+        {
+            const int dr = r - packed::red(colours[i]), dg = g - packed::green(colours[i]);
+            const int db = b - packed::blue(colours[i]);
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < best)
+                best = d, chosen = (int) i;
+        }
+        return chosen;
+    }
+
+    // The pixel's own saturation and lightness with the hue given.
+    void paintHue(uint8_t* pixel, int hue, int saturation, int lightness) noexcept
+    {
+        int h = hue;
+        hslToRgbInt(h, saturation, lightness);
+        pixel[1] = (uint8_t) std::clamp(h, 0, 255);
+        pixel[2] = (uint8_t) std::clamp(saturation, 0, 255);
+        pixel[3] = (uint8_t) std::clamp(lightness, 0, 255);
+    }
+
+    void ownSaturationLightness(const uint8_t* pixel, int& saturation, int& lightness) noexcept
+    {
+        int h = pixel[1];
+        saturation = pixel[2];
+        lightness = pixel[3];
+        rgbToHslInt(h, saturation, lightness);
+    }
 }
 
 void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours)
 {
     if (colours.empty() || image.isEmpty())
         return;
-    std::vector<int> hues;
-    for (const PackedColor c : colours)
-    {
-        int h = packed::red(c), sat = packed::green(c), l = packed::blue(c);
-        rgbToHslInt(h, sat, l);
-        hues.push_back(h);
-    }
+    const std::vector<int> hues = paletteHues(colours);
     sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y)
         {
             uint8_t* p = image.getLinePointer(y);
             for (int x = 0; x < image.width; ++x, p += 4)
             {
-                // The palette was taken from the photograph saturated by 1.0: the pixel is
-                // matched as it looks after that boost, or a skin matches the greyer backdrop.
-                PackedColor boosted = packed::make(p[0], p[1], p[2], p[3]);
-                adjustPixelSaturation(boosted, 1.0f);
-                const int r = packed::red(boosted), g = packed::green(boosted), b = packed::blue(boosted);
-                // Squared distances order as the distances do; 512 squared starts the search.
-                int best = 512 * 512, chosen = 0;
-                for (size_t i = 0; i < colours.size(); ++i)
-                {
-                    const int dr = r - packed::red(colours[i]), dg = g - packed::green(colours[i]);
-                    const int db = b - packed::blue(colours[i]);
-                    const int d = dr * dr + dg * dg + db * db;
-                    if (d < best)
-                        best = d, chosen = (int) i;
-                }
-                int h = p[1], sat = p[2], l = p[3];
-                rgbToHslInt(h, sat, l);
-                h = hues[(size_t) chosen];
-                hslToRgbInt(h, sat, l);
-                p[1] = (uint8_t) std::clamp(h, 0, 255);
-                p[2] = (uint8_t) std::clamp(sat, 0, 255);
-                p[3] = (uint8_t) std::clamp(l, 0, 255);
+                const int chosen = nearestColour(boostedForMatching(p), colours);
+                int sat, l;
+                ownSaturationLightness(p, sat, l);
+                paintHue(p, hues[(size_t) chosen], sat, l);
+            }
+        }
+    });
+}
+
+portrait::PaletteMatchInputs portrait::PaletteMatchInputs::of(const SxImageRgbaBytes& image)
+{
+    PaletteMatchInputs inputs;
+    const size_t count = (size_t) image.width * (size_t) std::max(0, image.height);
+    inputs.boosted.resize(count);
+    inputs.saturationLightness.resize(count);
+    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            const uint8_t* p = image.getLinePointer(y);
+            const size_t at = (size_t) y * (size_t) image.width;
+            for (int x = 0; x < image.width; ++x, p += 4)
+            {
+                int sat, l;
+                ownSaturationLightness(p, sat, l);
+                inputs.boosted[at + (size_t) x] = boostedForMatching(p);
+                inputs.saturationLightness[at + (size_t) x] = (uint16_t) (sat << 8 | l);
+            }
+        }
+    });
+    return inputs;
+}
+
+void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours,
+                                const PaletteMatchInputs& inputs)
+{
+    if (colours.empty() || image.isEmpty())
+        return;
+    const std::vector<int> hues = paletteHues(colours);
+    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            uint8_t* p = image.getLinePointer(y);
+            const size_t at = (size_t) y * (size_t) image.width;
+            for (int x = 0; x < image.width; ++x, p += 4)
+            {
+                const int chosen = nearestColour(inputs.boosted[at + (size_t) x], colours);
+                const uint16_t sl = inputs.saturationLightness[at + (size_t) x];
+                paintHue(p, hues[(size_t) chosen], sl >> 8, sl & 255);
             }
         }
     });
@@ -425,6 +552,23 @@ namespace
     // The canvas's light and depth.
     constexpr float canvasAzimuth = -45.0f, canvasElevation = 45.0f;
     float canvasDepth(const PortraitSettings& look) noexcept { return 3.0f * canvasLightness(look); }
+    const char* canvasTextureName(const PortraitSettings& look) noexcept
+    {
+        return look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2";
+    }
+}
+
+void portrait::loadReliefTextures(const PortraitSettings& look)
+{
+    sx::forEachIndex(2, [&](int task) {
+        if (task == 0)
+            getCachedResourceAlphaImage(generalPack, canvasTextureName(look));
+        else
+        {
+            // The bristle textures are decoded into the same cache on the way to a map of one pixel.
+            const SxHeldImage<SxImageAlphaByte> pixel(makeBristleHeightMap(1, 1, look));
+        }
+    });
 }
 
 SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const PortraitSettings& look, float scale)
@@ -432,7 +576,7 @@ SxImageAlphaByte* portrait::makeCanvasHeightMap(int width, int height, const Por
     const float l = canvasLightness(look);
     // Decoded once for the process; lightened in a copy of its own.
     const SxImageAlphaByte* shared =
-        getCachedResourceAlphaImage(generalPack, look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2");
+        getCachedResourceAlphaImage(generalPack, canvasTextureName(look));
     if (shared == nullptr || width <= 0 || height <= 0)
         return nullptr;
     const SxHeldImage<SxImageAlphaByte> texture(shared->clone());
@@ -524,6 +668,8 @@ void portrait::PaintSteps::release()
     {
         edgeMaps[i].reset();
         edgeMapsKey[i] = {};
+        paletteInputs[i].reset();
+        paletteInputsKey[i] = {};
     }
 }
 

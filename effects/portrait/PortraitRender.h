@@ -45,9 +45,25 @@ namespace portrait
     // and after the brush tiles and sharpening. A move of the stroke length then redoes only the
     // strokes; one of the brush size only the tiles and the strokes; one of the contrast or the
     // palette all but the first smoothing.
+    // What the palette step reads of each pixel besides the palette: its colour after the
+    // saturation boost the matching uses, and its own saturation and lightness.
+    struct PaletteMatchInputs
+    {
+        std::vector<uint32_t> boosted;
+        std::vector<uint16_t> saturationLightness;
+        // Of the picture's pixels, row by row.
+        static PaletteMatchInputs of(const SxImageRgbaBytes& image);
+    };
+    // The palette step with those inputs made beforehand (of this picture's pixels).
+    void mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours,
+                          const PaletteMatchInputs& inputs);
+
     struct PaintSteps
     {
         EffectImageCache<SxImageRgbaBytes> firstSmoothed[2], smoothed[2], brushed[2];
+        // Render thread only: of firstSmoothed[i], under its key (a palette move reads them again).
+        std::unique_ptr<PaletteMatchInputs> paletteInputs[2];
+        juce::String paletteInputsKey[2];
         // Render thread only: made with smoothed[i], under its key.
         std::unique_ptr<mosaic::Gradients> edgeMaps[2];
         juce::String edgeMapsKey[2];
@@ -108,6 +124,10 @@ namespace portrait
     // The whole painting into image (a copy of input), in one band or two.
     void paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
                        const PaintJob& job, int cpuCount);
+    // The same with the mask handed over (a save's, inverted in place): it is freed once each band
+    // has its rows of it.
+    void paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, SxHeldImage<SxImageAlphaByte> detailMask,
+                       const PaintJob& job, int cpuCount);
 
     // Every pixel takes the hue of its nearest colour (RGB distance, the first of equals),
     // keeping its saturation, lightness and alpha. An empty list changes nothing.
@@ -126,6 +146,9 @@ namespace portrait
     SxImageAlphaByte* makeBristleHeightMap(int width, int height, const PortraitSettings& look);
     SxReliefFacing* makeBristleFacing(const SxImageAlphaByte& heightMap, const PortraitSettings& look);
     void lightBristles(SxImageRgbaBytes& image, const SxReliefFacing& facing);
+    // Decodes the textures both reliefs of the look read into the process's cache (each decode
+    // runs on one core), so a save can do it while it paints instead of after.
+    void loadReliefTextures(const PortraitSettings& look);
 
     // Any thread: the process-wide fields are freed by the next paint, before it reads them,
     // so the thread that asks never frees what a running paint uses.

@@ -566,6 +566,50 @@ TEST_F(PortraitTest, APaletteColoursAlphaAloneKeepsThePainting)
     EXPECT_FALSE(renderedKeepingMarker()) << "a colour's red paints again";
 }
 
+TEST_F(PortraitTest, APaletteMoveKeepsThePaletteStepsInputsAndASmoothingMoveRemakesThem)
+{
+    auto input = makePicture(256, 192);
+    ColorfulPortrait style;
+    style.setSourceImage(input.get(), false);
+    ASSERT_FALSE(style.settings.colorList.empty());
+    RenderRequest request = requestFor(*input);
+    const auto preview = [&] {
+        style.setNeedsRender(true);
+        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
+    };
+    // A save keeps nothing: a fresh copy's save is the painting made from nothing kept.
+    const auto savedAfresh = [&] {
+        ColorfulPortrait fresh;
+        fresh.setSourceImage(input.get(), false);
+        fresh.settings = style.settings;
+        RenderRequest save = requestFor(*input);
+        save.fullSize = 1;
+        fresh.setNeedsRender(true);
+        return SxHeldImage<SxImageRgbaBytes>(fresh.getResult(save)->clone());
+    };
+    // Remade inputs are made while the old ones still live: they never take the same address.
+    const auto keptInputs = [&] { return style.getPaintSteps().paletteInputs[0].get(); };
+    preview();
+
+    struct Move { const char* what; std::function<void(PortraitSettings&)> move; bool keepsInputs; };
+    const Move moves[] = {
+        { "a colour's red", [](PortraitSettings& s) { s.colorList[0] ^= 0x8000; }, true },
+        { "a colour's blue", [](PortraitSettings& s) { s.colorList.back() ^= 0x40000000; }, true },
+        { "the contrast", [](PortraitSettings& s) { s.contrast = 0.9f; }, true },
+        { "the smoothing", [](PortraitSettings& s) { s.smoothing = 0.1f; }, false },
+    };
+    for (const Move& m : moves)
+    {
+        SCOPED_TRACE(m.what);
+        const portrait::PaletteMatchInputs* before = keptInputs();
+        ASSERT_NE(before, nullptr);
+        m.move(style.settings);
+        const auto moved = preview();
+        EXPECT_EQ(keptInputs() == before, m.keepsInputs);
+        EXPECT_TRUE(samePixels(*moved, *savedAfresh())) << "the kept steps paint what nothing kept paints";
+    }
+}
+
 //==============================================================================
 TEST_F(PortraitTest, PresetsInstallIntoAnEmptyHomeAndLoadBack)
 {
