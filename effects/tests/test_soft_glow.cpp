@@ -295,6 +295,43 @@ TEST_F(SoftGlow, BrushMaskShowsTheLookOrThePlainPicture)
     EXPECT_TRUE(samePixels(*small, *layer.getLookImage()));
 }
 
+// A save with nothing brushed skips the plain picture; a brushed save and the next preview,
+// where the brush may start, have it.
+TEST_F(SoftGlow, OnlyAnUnbrushedSaveGoesWithoutThePlainPicture)
+{
+    Soft_Vibrancy layer;
+    layer.setSourceImage(picture.get(), false);
+    quiet(layer);
+    layer.settings.shadowStrength = 0.5f; // the shadow's backdrop serves both pictures
+    auto preview = render(layer);
+    SxHeldImage<SxImageRgbaBytes> plainBefore(layer.getPlainImage()->clone());
+
+    const auto save = [&] {
+        auto request = requestFor(*picture);
+        request.fullSize = 1;
+        layer.beginFullSizeRender(picture.get(), picture.get());
+        layer.setNeedsRender(true);
+        SxHeldImage<SxImageRgbaBytes> saved(layer.getResult(request)->clone());
+        layer.endFullSizeRender(picture.get(), picture.get());
+        return saved;
+    };
+    auto unbrushed = save();
+    EXPECT_EQ(layer.getPlainImage(), nullptr);
+    EXPECT_TRUE(samePixels(*unbrushed, *preview));
+
+    // The same size again with no new render asked for: the plain picture comes back first.
+    auto request = requestFor(*picture);
+    ASSERT_NE(layer.getResult(request), nullptr);
+    ASSERT_NE(layer.getPlainImage(), nullptr);
+    EXPECT_TRUE(samePixels(*layer.getPlainImage(), *plainBefore));
+
+    ASSERT_TRUE(Sepia_Overlay::family().paint(layer, [](SxImageAlphaByte& mask) {
+        mask.fillRect(SxRectF::ofImage(mask.width, mask.height), 255);
+    }));
+    EXPECT_TRUE(samePixels(*render(layer), *plainBefore));
+    EXPECT_TRUE(samePixels(*save(), *plainBefore));
+}
+
 TEST_F(SoftGlow, MorningLightAtStrengthZeroKeepsAFifthOfTheSelfOverlay)
 {
     Hard_Light layer;
