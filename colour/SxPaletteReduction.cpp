@@ -213,13 +213,18 @@ std::vector<PackedColor> remapFromSample(SxImageRgbaBytes& target, int maxColour
 }
 } // namespace
 
+SxHeldImage<SxImageRgbaBytes> paletteSearchCopy(const SxImageRgbaBytes& image)
+{
+    return makeWorkingCopy(image, isLarge(image), ResampleQuality::nearest);
+}
+
 std::vector<PackedColor> extractPalette(const SxImageRgbaBytes& image, int maxColours, bool sortByBrightness,
                                         int speed)
 {
     if (image.isEmpty())
         return {};
 
-    auto copy = makeWorkingCopy(image, isLarge(image), ResampleQuality::nearest);
+    auto copy = paletteSearchCopy(image);
     LiqAttr attr = makeSettings(maxColours, speed);
     if (attr == nullptr)
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 #include "SxImageTypes.h"
+#include "SxSmartPtr.h"
 
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
@@ -15,6 +16,9 @@ class SxImageAlphaByte;
 // sortByBrightness orders the palette by red + green + blue, darkest first.
 std::vector<PackedColor> extractPalette(const SxImageRgbaBytes& image, int maxColours, bool sortByBrightness,
                                         int speed);
+// The picture extractPalette searches in: the 250 × 250 drawing, or a copy of a smaller image.
+// Its palette is the image's, so a caller may keep it and search only once a palette is needed.
+SxHeldImage<SxImageRgbaBytes> paletteSearchCopy(const SxImageRgbaBytes& image);
 
 // Finds at most maxColours colours in the sample (read only; drawn at 250 × 250 when a side of
 // the TARGET is 500 or more) and repaints the target with them, keeping every pixel's alpha.

@@ -127,7 +127,18 @@ const SoftGlowStyleInfo& Color_Filter::styleInfo()
 void Color_Filter::setSourceImage(SxImageRgbaBytes* image, bool flag)
 {
     Sepia_Overlay::setSourceImage(image, flag);
-    palette = image != nullptr ? extractPalette(*image, 6, false, 3) : std::vector<PackedColor>();
+    palette.clear();
+    paletteSample = image != nullptr ? paletteSearchCopy(*image) : nullptr;
+}
+
+const std::vector<PackedColor>& Color_Filter::getPalette() const
+{
+    if (paletteSample != nullptr)
+    {
+        palette = extractPalette(*paletteSample, 6, false, 3);
+        paletteSample.reset();
+    }
+    return palette;
 }
 
 void Color_Filter::applyLook(SxImageRgbaBytes& look, const RenderRequest& renderRequest, const S& values)

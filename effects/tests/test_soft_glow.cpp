@@ -7,6 +7,7 @@
 #include "foundation/SxAppDataFolder.h"
 
 #include "colour/SxBlendModes.h"
+#include "colour/SxPaletteReduction.h"
 #include "colour/SxToneAdjust.h"
 #include "effects/soft_glow/SoftGlowStyles.h"
 #include "imaging/SxHueSaturation.h"
@@ -343,6 +344,24 @@ TEST_F(SoftGlow, MorningLightAtStrengthZeroKeepsAFifthOfTheSelfOverlay)
     blendOverlay(*expected, *picture, *picture);
     expected->mixWith(*picture, 0.8f);
     EXPECT_TRUE(samePixels(*rendered, *expected));
+}
+
+// The palette is searched only when a draw asks for it, in what the source was when set.
+TEST_F(SoftGlow, AmoretteColorsDrawsFromThePaletteOfItsSource)
+{
+    Color_Filter layer;
+    for (const auto& size : { std::pair { 64, 48 }, std::pair { 640, 520 } })
+    {
+        SxHeldImage<SxImageRgbaBytes> source(makePicture(size.first, size.second));
+        const auto expected = extractPalette(*source, 6, false, 3);
+        ASSERT_FALSE(expected.empty());
+        layer.setSourceImage(source.get(), false);
+        source->fill(packed::make(255, 0, 0, 0)); // later changes to the picture are not searched
+        EXPECT_EQ(layer.getPalette(), expected) << size.first;
+        EXPECT_EQ(layer.getPalette(), expected) << size.first;
+        layer.setSourceImage(nullptr, false);
+        EXPECT_TRUE(layer.getPalette().empty());
+    }
 }
 
 TEST_F(SoftGlow, AmoretteColorsGreysWhatItDoesNotMark)
