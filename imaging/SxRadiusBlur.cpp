@@ -45,8 +45,19 @@ namespace
             return mixWholeRadii(source, destination, radius,
                                  [](const Image& s, Image& d, float r) { boxBlur(s, d, r); });
         }
-        boxBlur(source, destination, radius * 0.5f);
-        SxHeldImage<Image> firstPass(destination.clone());
+        // The first pass goes to an image of its own, so the second reads it without a copy; with
+        // sizes that differ the second reads the destination's pixels the first did not write.
+        SxHeldImage<Image> firstPass;
+        if (source.width == destination.width && source.height == destination.height)
+        {
+            firstPass.reset(new Image(source.width, source.height));
+            boxBlur(source, *firstPass, radius * 0.5f);
+        }
+        else
+        {
+            boxBlur(source, destination, radius * 0.5f);
+            firstPass.reset(destination.clone());
+        }
         boxBlur(*firstPass, destination, radius * 0.5f);
     }
 
