@@ -333,16 +333,26 @@ void Sepia_Overlay::renderEffect(RenderRequest& renderRequest)
     if (plain != nullptr)
         plain->copyPixelsFrom(looked);
     applyLook(looked, renderRequest, look);
-    // One vignette mask and one shadow backdrop for both pictures.
+    // One vignette mask and one shadow backdrop for both pictures; the last one drawn onto the
+    // backdrop keeps it as its picture instead of a copy.
     const auto vignette = vignetteMask(input->width, input->height, look);
-    const auto backdrop = shadowBackdrop(input->width, input->height, renderRequest, look);
+    auto backdrop = shadowBackdrop(input->width, input->height, renderRequest, look);
     for (SxImageRgbaBytes* picture : { &looked, plain })
     {
         if (picture == nullptr)
             continue;
         if (vignette != nullptr)
             compositeColorThroughMask(*picture, look.paperColor, *vignette);
-        applyBorderAndShadow(*picture, renderRequest, look, backdrop.get());
+        auto& kept = picture == &looked ? lookImage : plainImage;
+        if (backdrop != nullptr && (picture == plain || plain == nullptr))
+        {
+            drawBorder(*picture, renderRequest, look);
+            backdrop->drawImage(*picture, SxRectF::ofImage(picture->width, picture->height),
+                                insetRect(renderRequest, look, picture->width, picture->height), 1);
+            picture = kept.store(backdrop.release(), {});
+        }
+        else
+            applyBorderAndShadow(*picture, renderRequest, look, backdrop.get());
         picture->multiplyAlphaByImage(*input); // both keep the input's transparency
     }
 }
@@ -427,8 +437,18 @@ void Sepia_Overlay::applyBorderAndShadow(SxImageRgbaBytes& image, const RenderRe
                                          const SepiaOverlaySettings& look, const SxImageRgbaBytes* backdrop) const
 {
     const int w = image.width, h = image.height;
-    const float s = renderRequest.scale;
-    if (const int border = softglow::borderWidth(look.borderStrength, s, w, h); border > 0)
+    drawBorder(image, renderRequest, look);
+    if (backdrop == nullptr || backdrop->width != w || backdrop->height != h)
+        return;
+    SxHeldImage<SxImageRgbaBytes> copy(image.clone());
+    image.copyPixelsFrom(*backdrop);
+    image.drawImage(*copy, SxRectF::ofImage(w, h), insetRect(renderRequest, look, w, h), 1);
+}
+
+void Sepia_Overlay::drawBorder(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const SepiaOverlaySettings& look)
+{
+    const int w = image.width, h = image.height;
+    if (const int border = softglow::borderWidth(look.borderStrength, renderRequest.scale, w, h); border > 0)
     {
         SxRectF band[] = { { 0.0f, 0.0f, (float) (w - 1), (float) (border - 1) },
                            { 0.0f, (float) (h - border), (float) (w - 1), (float) (h - 1) },
@@ -437,11 +457,6 @@ void Sepia_Overlay::applyBorderAndShadow(SxImageRgbaBytes& image, const RenderRe
         for (auto& rect : band)
             image.fillRect(rect, look.borderColor);
     }
-    if (backdrop == nullptr || backdrop->width != w || backdrop->height != h)
-        return;
-    SxHeldImage<SxImageRgbaBytes> copy(image.clone());
-    image.copyPixelsFrom(*backdrop);
-    image.drawImage(*copy, SxRectF::ofImage(w, h), insetRect(renderRequest, look, w, h), 1);
 }
 
 SxRectF Sepia_Overlay::insetRect(const RenderRequest& renderRequest, const SepiaOverlaySettings& look, int w, int h)

@@ -184,6 +184,7 @@ private:
     // The back colour with the drop shadow of the inset photograph; none when the shadow is off.
     static SxHeldImage<SxImageRgbaBytes> shadowBackdrop(int width, int height, const RenderRequest& renderRequest,
                                                         const SepiaOverlaySettings& look);
+    static void drawBorder(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const SepiaOverlaySettings& look);
     // Where the photograph sits when the shadow is on.
     static SxRectF insetRect(const RenderRequest& renderRequest, const SepiaOverlaySettings& look, int width, int height);
     SepiaOverlaySettings takeSnapshot();
