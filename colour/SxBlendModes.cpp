@@ -35,6 +35,10 @@ namespace
         if (topAlpha == 0)
             return base;
         const ChannelValues blended = values(base, top);
+        // Both opaque: the mix below takes the pure blend values and the over rule writes them.
+        if (topAlpha == 255 && packed::alpha(base) == 255)
+            return packed::make(255, truncToByte((float) blended[0]), truncToByte((float) blended[1]),
+                                truncToByte((float) blended[2]));
         const float w = 1.0f - (float) packed::alpha(base) / 255.0f;
         const auto mix = [w](int t, int value) { return truncToByte((float) t * w + (float) value * (1.0f - w)); };
         const PackedColor newTop = packed::make((uint8_t) topAlpha, mix(packed::red(top), blended[0]),

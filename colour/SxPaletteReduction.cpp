@@ -213,9 +213,9 @@ std::vector<PackedColor> remapFromSample(SxImageRgbaBytes& target, int maxColour
 }
 } // namespace
 
-SxImageRgbaBytes* paletteSearchPicture(const SxImageRgbaBytes& image)
+SxHeldImage<SxImageRgbaBytes> paletteSearchCopy(const SxImageRgbaBytes& image)
 {
-    return makeWorkingCopy(image, isLarge(image), ResampleQuality::nearest).release();
+    return makeWorkingCopy(image, isLarge(image), ResampleQuality::nearest);
 }
 
 std::vector<PackedColor> extractPalette(const SxImageRgbaBytes& image, int maxColours, bool sortByBrightness,
@@ -224,7 +224,7 @@ std::vector<PackedColor> extractPalette(const SxImageRgbaBytes& image, int maxCo
     if (image.isEmpty())
         return {};
 
-    auto copy = makeWorkingCopy(image, isLarge(image), ResampleQuality::nearest);
+    auto copy = paletteSearchCopy(image);
     LiqAttr attr = makeSettings(maxColours, speed);
     if (attr == nullptr)
         return {};

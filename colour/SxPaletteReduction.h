@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 #include "SxImageTypes.h"
+#include "SxSmartPtr.h"
 
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
@@ -15,11 +16,11 @@ class SxImageAlphaByte;
 // sortByBrightness orders the palette by red + green + blue, darkest first.
 std::vector<PackedColor> extractPalette(const SxImageRgbaBytes& image, int maxColours, bool sortByBrightness,
                                         int speed);
-
 // The picture extractPalette searches for the image: its 250 × 250 nearest-neighbour drawing
-// when a side is 500 or more, else a copy. A change of each pixel on its own made to it finds
+// when a side is 500 or more, else a copy. Its palette is the image's, so a caller may keep it
+// and search only once a palette is needed; a change of each pixel on its own made to it finds
 // the palette that change made to the whole image finds, at the drawing's cost.
-SxImageRgbaBytes* paletteSearchPicture(const SxImageRgbaBytes& image);
+SxHeldImage<SxImageRgbaBytes> paletteSearchCopy(const SxImageRgbaBytes& image);
 
 // Finds at most maxColours colours in the sample (read only; drawn at 250 × 250 when a side of
 // the TARGET is 500 or more) and repaints the target with them, keeping every pixel's alpha.

@@ -1,6 +1,8 @@
 #include "SxToneAdjust.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include "SxBlendArithmetic.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
@@ -217,6 +219,25 @@ void channelMixToGray(SxImageRgbaBytes& destination, const SxImageRgbaBytes& sou
             const uint8_t g = blendmath::truncToByte((float) in[1] * wr + (float) in[2] * wg + (float) in[3] * wb);
             out[0] = in[0];
             out[1] = out[2] = out[3] = g;
+        });
+        return;
+    }
+    if (span.right < source.width && span.bottom < source.height)
+    {
+        // Inside the source every byte mixes with its target as the loop below does, through a
+        // table of the 256 × 256 pairs.
+        std::vector<uint8_t> mixed((size_t) 256 * 256);
+        for (int v = 0; v < 256; ++v)
+            for (int target = 0; target < 256; ++target)
+                mixed[(size_t) (v * 256 + target)] = blendmath::truncToByte((float) v * keep + (float) target * (1.0f - keep));
+        forEachColourPixel(destination, source, span, [&](const uint8_t* in, uint8_t* out) {
+            PackedColor p;
+            std::memcpy(&p, in, 4);
+            const int g = greyOf(p, wr, wg, wb);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&p);
+            out[0] = mixed[(size_t) (bytes[0] * 257)]; // alpha mixed with itself
+            for (int c = 1; c < 4; ++c)
+                out[c] = mixed[(size_t) (bytes[c] * 256 + g)];
         });
         return;
     }

@@ -211,10 +211,14 @@ void SxImageRgbaBytes::fillRect(SxRectF& rect, PackedColor colour) noexcept
 
 void SxImageRgbaBytes::invert() noexcept
 {
-    const size_t numBytes = getNumBytes();
-    for (size_t i = 0; i < numBytes; i += pixelBytes)
-        for (size_t c = 1; c < pixelBytes; ++c)
-            data[i + c] = (uint8_t) (255 - data[i + c]);
+    if (data == nullptr)
+        return;
+    sx::forEachRowBandOf(height, width, [this](int first, int end) {
+        uint8_t* const endByte = getLinePointer(end);
+        for (uint8_t* pixel = getLinePointer(first); pixel < endByte; pixel += pixelBytes)
+            for (size_t c = 1; c < pixelBytes; ++c)
+                pixel[c] = (uint8_t) (255 - pixel[c]);
+    });
 }
 
 void SxImageRgbaBytes::flip(bool horizontal) noexcept

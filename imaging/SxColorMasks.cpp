@@ -166,18 +166,20 @@ void softLightImages(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base
 void maskHueRange(const SxImageRgbaBytes& image, SxImageAlphaByte& mask, int hue, int tolerance, uint8_t value) noexcept
 {
     const int width = std::min(image.width, mask.width), height = std::min(image.height, mask.height);
-    for (int y = 0; y < height; ++y)
-    {
-        const uint8_t* p = image.getLinePointer(y);
-        uint8_t* m = mask.getLinePointer(y);
-        for (int x = 0; x < width; ++x, p += 4)
+    sx::forEachRowBandOf(height, width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
         {
-            int h = p[1], s = p[2], v = p[3];
-            rgbToHsvInt(h, s, v);
-            if (s > 50 && hueWithin(h, hue, tolerance))
-                m[x] = value;
+            const uint8_t* p = image.getLinePointer(y);
+            uint8_t* m = mask.getLinePointer(y);
+            for (int x = 0; x < width; ++x, p += 4)
+            {
+                int h = p[1], s = p[2], v = p[3];
+                rgbToHsvInt(h, s, v);
+                if (s > 50 && hueWithin(h, hue, tolerance))
+                    m[x] = value;
+            }
         }
-    }
+    });
 }
 
 void colorDistanceMask(const SxImageRgbaBytes& image, SxImageAlphaByte& mask, PackedColor colour, int tolerance,

@@ -45,18 +45,43 @@ namespace
             return mixWholeRadii(source, destination, radius,
                                  [](const Image& s, Image& d, float r) { boxBlur(s, d, r); });
         }
-        boxBlur(source, destination, radius * 0.5f);
-        SxHeldImage<Image> firstPass(destination.clone());
+        // The first pass goes to an image of its own, so the second reads it without a copy; with
+        // sizes that differ the second reads the destination's pixels the first did not write.
+        SxHeldImage<Image> firstPass;
+        if (source.width == destination.width && source.height == destination.height)
+        {
+            firstPass.reset(new Image(source.width, source.height));
+            boxBlur(source, *firstPass, radius * 0.5f);
+        }
+        else
+        {
+            boxBlur(source, destination, radius * 0.5f);
+            firstPass.reset(destination.clone());
+        }
         boxBlur(*firstPass, destination, radius * 0.5f);
     }
+
+    // Whether two whole radii of 3 or more blur alike: each takes two box passes of half the
+    // radius, whose windows the box blur rounds to int(half + 0.5).
+    bool sameBoxPasses(float lower, float upper) noexcept
+    {
+        return lower >= 3.0f && (int) (lower * 0.5f + 0.5f) == (int) (upper * 0.5f + 0.5f);
+    }
+
+    // A mask mixed with itself keeps its bytes, so where the two radii blur alike one blur does.
+    bool mixesToOneBlur(const SxImageAlphaByte&, float radius) noexcept
+    {
+        return sameBoxPasses(std::floor(radius), std::ceil(radius));
+    }
+    bool mixesToOneBlur(const SxImageRgbaBytes&, float) noexcept { return false; }
 
     template <typename Image>
     void interpolatedBlur(const Image& source, Image& destination, float radius)
     {
         if (!(radius > 0.0f))
             return copyInto(source, destination);
-        if (isWhole(radius))
-            return radiusBlur(source, destination, radius);
+        if (isWhole(radius) || mixesToOneBlur(source, radius))
+            return radiusBlur(source, destination, std::ceil(radius));
         mixWholeRadii(source, destination, radius, [](const Image& s, Image& d, float r) { radiusBlur(s, d, r); });
     }
 }

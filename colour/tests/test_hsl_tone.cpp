@@ -271,6 +271,41 @@ TEST(ToneCurves, SplineSecondDerivatives)
         EXPECT_NEAR(q, 0.0f, 1e-5f) << "a straight line has no curvature";
 }
 
+// A part mix moves each colour byte towards the pixel's grey and keeps the alpha; outside a
+// smaller source the pixels mix from zero.
+TEST(ToneOperations, APartChannelMixMovesEachByteTowardsTheGrey)
+{
+    const auto mixed = [](int v, int g, float amount) {
+        const float keep = 1.0f - amount, value = (float) v * keep + (float) g * (1.0f - keep);
+        return value >= 255.0f ? 255 : (int) value;
+    };
+    for (float amount : { 0.3f, 0.75f, 0.9375f })
+        for (bool inPlace : { false, true })
+        {
+            SxImageRgbaBytes source(29, 17), destination(29, 17);
+            fillRandom(source, 19);
+            SxImageAlphaByte grey(29, 17);
+            channelMixToAlpha(grey, source, 0.25f, 0.5f, 0.25f);
+            SxImageRgbaBytes original(29, 17);
+            std::memcpy(original.data, source.data, 29 * 17 * 4);
+            SxImageRgbaBytes& out = inPlace ? source : destination;
+            channelMixToGray(out, source, 0.25f, 0.5f, 0.25f, amount);
+            for (int i = 0; i < 29 * 17; ++i)
+            {
+                const PackedColor p = out.getPixel(i % 29, i / 29), o = original.getPixel(i % 29, i / 29);
+                ASSERT_EQ(packed::alpha(p), packed::alpha(o)) << amount;
+                ASSERT_EQ(packed::red(p), mixed(packed::red(o), grey.data[i], amount)) << amount;
+                ASSERT_EQ(packed::green(p), mixed(packed::green(o), grey.data[i], amount)) << amount;
+                ASSERT_EQ(packed::blue(p), mixed(packed::blue(o), grey.data[i], amount)) << amount;
+            }
+        }
+    SxImageRgbaBytes small(3, 2), large(5, 4);
+    fillRandom(small, 23);
+    fillRandom(large, 29);
+    channelMixToGray(large, small, 0.25f, 0.5f, 0.25f, 0.5f);
+    EXPECT_EQ(large.getPixel(4, 3), 0u) << "outside the source the mix starts from zero";
+}
+
 TEST(ToneOperations, AFullChannelMixIsTheGreyOfTheWeightsWithTheAlphaKept)
 {
     // Weights of any sign and size, in place and from another image: each channel the grey the

@@ -109,7 +109,7 @@ TEST(PaletteReduction, APixelChangeToTheSearchPictureFindsThePaletteOfTheChanged
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         SxImageRgbaBytes image(c.width, c.height);
         fillRandom(image, (unsigned) c.width);
-        const SxHeldImage<SxImageRgbaBytes> search(paletteSearchPicture(image));
+        const SxHeldImage<SxImageRgbaBytes> search(paletteSearchCopy(image));
         ASSERT_NE(search, nullptr);
         EXPECT_EQ(search->width, c.width >= 500 ? 250 : c.width);
         curved(image);

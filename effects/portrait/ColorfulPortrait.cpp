@@ -75,7 +75,7 @@ void ColorfulPortrait::generatePaletteFrom(const SxImageRgbaBytes* picture)
     {
         // Saturated after the palette search's drawing of it is made, not before: the same
         // pixels, without a full-size copy.
-        const SxHeldImage<SxImageRgbaBytes> saturated(paletteSearchPicture(*picture));
+        const SxHeldImage<SxImageRgbaBytes> saturated(paletteSearchCopy(*picture));
         adjustSaturationColor(*saturated, *saturated, 1.0f);
         found = extractPalette(*saturated, (int) (15.0f * systemRandomFloat() + 15.0f), false, 3);
     }

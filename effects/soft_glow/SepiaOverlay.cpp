@@ -318,22 +318,41 @@ void Sepia_Overlay::renderEffect(RenderRequest& renderRequest)
     const SepiaOverlaySettings look = takeSnapshot();
     const auto ellipses = spotlights::scaledTo(*getEllipses().snapshot(), (float) input->width, (float) input->height);
     SxImageRgbaBytes& looked = keptOfSize(lookImage, input->width, input->height);
-    SxImageRgbaBytes& plain = keptOfSize(plainImage, input->width, input->height);
+    // A save with nothing brushed never shows the plain picture, so it is not made.
+    SxImageRgbaBytes* plain = nullptr;
+    if (renderRequest.fullSize == 0 || fullSizeBrushing.hasMask(family(), *this))
+        plain = &keptOfSize(plainImage, input->width, input->height);
+    else
+        plainImage.release();
 
     if (info.colorEnhance)
         adjustSaturationColor(*input, looked, look.saturation);
     else
         looked.copyPixelsFrom(*input);
     applySoftFocus(looked, renderRequest, look, ellipses);
-    plain.copyPixelsFrom(looked);
+    if (plain != nullptr)
+        plain->copyPixelsFrom(looked);
     applyLook(looked, renderRequest, look);
-    // One vignette mask for both pictures.
+    // One vignette mask and one shadow backdrop for both pictures; the last one drawn onto the
+    // backdrop keeps it as its picture instead of a copy.
     const auto vignette = vignetteMask(input->width, input->height, look);
-    for (SxImageRgbaBytes* picture : { &looked, &plain })
+    auto backdrop = shadowBackdrop(input->width, input->height, renderRequest, look);
+    for (SxImageRgbaBytes* picture : { &looked, plain })
     {
+        if (picture == nullptr)
+            continue;
         if (vignette != nullptr)
             compositeColorThroughMask(*picture, look.paperColor, *vignette);
-        applyBorderAndShadow(*picture, renderRequest, look);
+        auto& kept = picture == &looked ? lookImage : plainImage;
+        if (backdrop != nullptr && (picture == plain || plain == nullptr))
+        {
+            drawBorder(*picture, renderRequest, look);
+            backdrop->drawImage(*picture, SxRectF::ofImage(picture->width, picture->height),
+                                insetRect(renderRequest, look, picture->width, picture->height), 1);
+            picture = kept.store(backdrop.release(), {});
+        }
+        else
+            applyBorderAndShadow(*picture, renderRequest, look, backdrop.get());
         picture->multiplyAlphaByImage(*input); // both keep the input's transparency
     }
 }
@@ -343,7 +362,9 @@ SxImageRgbaBytes* Sepia_Overlay::getResult(RenderRequest& renderRequest)
     const SxImageRgbaBytes* input = renderRequest.input;
     const bool sizeMatches = result != nullptr && input != nullptr && result->width == input->width
                              && result->height == input->height;
-    if (needsRender() || ! sizeMatches || lookImage.peek() == nullptr)
+    // A save may have left no plain picture, which the brush needs from then on.
+    const bool missing = lookImage.peek() == nullptr || (renderRequest.fullSize == 0 && plainImage.peek() == nullptr);
+    if (needsRender() || ! sizeMatches || missing)
     {
         setNeedsRender(false); // cleared first: a change made meanwhile marks the layer again
         renderEffect(renderRequest);
@@ -408,9 +429,26 @@ SxHeldImage<SxImageAlphaByte> Sepia_Overlay::vignetteMask(int width, int height,
 void Sepia_Overlay::applyBorderAndShadow(SxImageRgbaBytes& image, const RenderRequest& renderRequest,
                                          const SepiaOverlaySettings& look) const
 {
+    const auto backdrop = shadowBackdrop(image.width, image.height, renderRequest, look);
+    applyBorderAndShadow(image, renderRequest, look, backdrop.get());
+}
+
+void Sepia_Overlay::applyBorderAndShadow(SxImageRgbaBytes& image, const RenderRequest& renderRequest,
+                                         const SepiaOverlaySettings& look, const SxImageRgbaBytes* backdrop) const
+{
     const int w = image.width, h = image.height;
-    const float s = renderRequest.scale;
-    if (const int border = softglow::borderWidth(look.borderStrength, s, w, h); border > 0)
+    drawBorder(image, renderRequest, look);
+    if (backdrop == nullptr || backdrop->width != w || backdrop->height != h)
+        return;
+    SxHeldImage<SxImageRgbaBytes> copy(image.clone());
+    image.copyPixelsFrom(*backdrop);
+    image.drawImage(*copy, SxRectF::ofImage(w, h), insetRect(renderRequest, look, w, h), 1);
+}
+
+void Sepia_Overlay::drawBorder(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const SepiaOverlaySettings& look)
+{
+    const int w = image.width, h = image.height;
+    if (const int border = softglow::borderWidth(look.borderStrength, renderRequest.scale, w, h); border > 0)
     {
         SxRectF band[] = { { 0.0f, 0.0f, (float) (w - 1), (float) (border - 1) },
                            { 0.0f, (float) (h - border), (float) (w - 1), (float) (h - 1) },
@@ -419,20 +457,30 @@ void Sepia_Overlay::applyBorderAndShadow(SxImageRgbaBytes& image, const RenderRe
         for (auto& rect : band)
             image.fillRect(rect, look.borderColor);
     }
+}
+
+SxRectF Sepia_Overlay::insetRect(const RenderRequest& renderRequest, const SepiaOverlaySettings& look, int w, int h)
+{
+    const int m = softglow::shadowInset(look.shadowOffset, renderRequest.scale, w, h);
+    return { (float) m, (float) m, (float) (w - m - 1), (float) (h - m - 1) };
+}
+
+SxHeldImage<SxImageRgbaBytes> Sepia_Overlay::shadowBackdrop(int w, int h, const RenderRequest& renderRequest,
+                                                            const SepiaOverlaySettings& look)
+{
     const float a = look.shadowStrength;
     if (! (a > 0.0f))
-        return;
-    SxHeldImage<SxImageRgbaBytes> copy(image.clone());
-    image.fill(look.backColor);
-    const int m = softglow::shadowInset(look.shadowOffset, s, w, h);
-    const SxRectF inner { (float) m, (float) m, (float) (w - m - 1), (float) (h - m - 1) };
+        return {};
+    SxHeldImage<SxImageRgbaBytes> backdrop(new SxImageRgbaBytes(w, h));
+    backdrop->fill(look.backColor);
     SxImageAlphaByte shape(w, h);
     shape.fillRect(SxRectF::ofImage(w, h), 0);
-    shape.fillRect(inner, 255);
+    shape.fillRect(insetRect(renderRequest, look, w, h), 255);
+    const float s = renderRequest.scale;
     const float offset = look.shadowOffset * 15.0f * s * 0.5f;
     const PackedColor colour = packed::make((uint8_t) std::clamp((int) (a * 200.0f), 0, 255), packed::red(look.shadowColor),
                                             packed::green(look.shadowColor), packed::blue(look.shadowColor));
-    drawDropShadow(image, shape, colour, 14.0f * s, std::cos(look.shadowDirection) * offset,
+    drawDropShadow(*backdrop, shape, colour, 14.0f * s, std::cos(look.shadowDirection) * offset,
                    std::sin(look.shadowDirection) * offset, nullptr);
-    image.drawImage(*copy, SxRectF::ofImage(w, h), inner, 1);
+    return backdrop;
 }

@@ -156,6 +156,9 @@ public:
     void renderVignette(SxImageRgbaBytes& image, const SepiaOverlaySettings& look) const;
     void applyBorderAndShadow(SxImageRgbaBytes& image, const RenderRequest& renderRequest,
                               const SepiaOverlaySettings& look) const;
+    // The same onto a backdrop from shadowBackdrop (null: no shadow), which both pictures share.
+    void applyBorderAndShadow(SxImageRgbaBytes& image, const RenderRequest& renderRequest,
+                              const SepiaOverlaySettings& look, const SxImageRgbaBytes* backdrop) const;
 
 protected:
     // The style's look on the picture, after the soft focus; nothing in the family class.
@@ -178,6 +181,12 @@ private:
 
     // The vignette's weight (255 outside its ellipse); none when the vignette is off.
     static SxHeldImage<SxImageAlphaByte> vignetteMask(int width, int height, const SepiaOverlaySettings& look);
+    // The back colour with the drop shadow of the inset photograph; none when the shadow is off.
+    static SxHeldImage<SxImageRgbaBytes> shadowBackdrop(int width, int height, const RenderRequest& renderRequest,
+                                                        const SepiaOverlaySettings& look);
+    static void drawBorder(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const SepiaOverlaySettings& look);
+    // Where the photograph sits when the shadow is on.
+    static SxRectF insetRect(const RenderRequest& renderRequest, const SepiaOverlaySettings& look, int width, int height);
     SepiaOverlaySettings takeSnapshot();
     PathPoint referenceSize() const;
     void resetEllipses(bool withDefault);

@@ -44,6 +44,11 @@ namespace
 
     // A copy of the picture the look blends with, freed when the look ends.
     SxHeldImage<SxImageRgbaBytes> cloneOf(const SxImageRgbaBytes& image) { return SxHeldImage<SxImageRgbaBytes>(image.clone()); }
+    // A picture of the look's size for a blur to write whole.
+    SxHeldImage<SxImageRgbaBytes> blankLike(const SxImageRgbaBytes& image)
+    {
+        return SxHeldImage<SxImageRgbaBytes>(new SxImageRgbaBytes(image.width, image.height));
+    }
 
     // The two "Heavenly" looks: a green-channel grey copy, box-blurred, overlaid on itself.
     void heavenly(SxImageRgbaBytes& look, float scale, float strength, bool sharpen)
@@ -127,7 +132,18 @@ const SoftGlowStyleInfo& Color_Filter::styleInfo()
 void Color_Filter::setSourceImage(SxImageRgbaBytes* image, bool flag)
 {
     Sepia_Overlay::setSourceImage(image, flag);
-    palette = image != nullptr ? extractPalette(*image, 6, false, 3) : std::vector<PackedColor>();
+    palette.clear();
+    paletteSample = image != nullptr ? paletteSearchCopy(*image) : nullptr;
+}
+
+const std::vector<PackedColor>& Color_Filter::getPalette() const
+{
+    if (paletteSample != nullptr)
+    {
+        palette = extractPalette(*paletteSample, 6, false, 3);
+        paletteSample.reset();
+    }
+    return palette;
 }
 
 void Color_Filter::applyLook(SxImageRgbaBytes& look, const RenderRequest& renderRequest, const S& values)
@@ -240,7 +256,7 @@ const SoftGlowStyleInfo& Shadow_Medium_Hardlight::styleInfo()
 void Shadow_Medium_Hardlight::applyLook(SxImageRgbaBytes& look, const RenderRequest& renderRequest, const S& values)
 {
     softLitByInverse(look);
-    auto blurred = cloneOf(look);
+    auto blurred = blankLike(look);
     blurColor(look, *blurred, (renderRequest.fullSize != 0 ? 10.0f : 14.0f) * renderRequest.scale);
     blendHardLight(look, look, *blurred);
     tintColorByLuminance(look, values.sepiaColor, values.strength * 0.55f + 0.2f);
@@ -257,7 +273,7 @@ const SoftGlowStyleInfo& Shadow_Medium_SoftLight::styleInfo()
 
 void Shadow_Medium_SoftLight::applyLook(SxImageRgbaBytes& look, const RenderRequest& renderRequest, const S& values)
 {
-    auto blurred = cloneOf(look);
+    auto blurred = blankLike(look);
     boxBlurColor(look, *blurred, 6.0f * renderRequest.scale);
     blendSoftLight(look, look, *blurred);
     tintColorByLuminance(look, values.sepiaColor, values.strength * 0.45f + 0.2f);

@@ -44,14 +44,17 @@ class Color_Filter : public SoftGlowStyle<Color_Filter>
 public:
     static const SoftGlowStyleInfo& styleInfo();
     void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
-    const std::vector<PackedColor>& getPalette() const noexcept { return palette; }
+    // The source's palette, searched for when first asked after a new source: a render never
+    // needs it, only the draws.
+    const std::vector<PackedColor>& getPalette() const;
 
 protected:
     void applyLook(SxImageRgbaBytes& look, const RenderRequest& renderRequest, const SepiaOverlaySettings& values) override;
-    const std::vector<PackedColor>& drawPalette() const override { return palette; }
+    const std::vector<PackedColor>& drawPalette() const override { return getPalette(); }
 
 private:
-    std::vector<PackedColor> palette;
+    mutable SxHeldImage<SxImageRgbaBytes> paletteSample; // until the palette is searched
+    mutable std::vector<PackedColor> palette;
 };
 
 namespace softglow

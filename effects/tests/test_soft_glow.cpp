@@ -7,6 +7,7 @@
 #include "foundation/SxAppDataFolder.h"
 
 #include "colour/SxBlendModes.h"
+#include "colour/SxPaletteReduction.h"
 #include "colour/SxToneAdjust.h"
 #include "effects/soft_glow/SoftGlowStyles.h"
 #include "imaging/SxHueSaturation.h"
@@ -295,6 +296,43 @@ TEST_F(SoftGlow, BrushMaskShowsTheLookOrThePlainPicture)
     EXPECT_TRUE(samePixels(*small, *layer.getLookImage()));
 }
 
+// A save with nothing brushed skips the plain picture; a brushed save and the next preview,
+// where the brush may start, have it.
+TEST_F(SoftGlow, OnlyAnUnbrushedSaveGoesWithoutThePlainPicture)
+{
+    Soft_Vibrancy layer;
+    layer.setSourceImage(picture.get(), false);
+    quiet(layer);
+    layer.settings.shadowStrength = 0.5f; // the shadow's backdrop serves both pictures
+    auto preview = render(layer);
+    SxHeldImage<SxImageRgbaBytes> plainBefore(layer.getPlainImage()->clone());
+
+    const auto save = [&] {
+        auto request = requestFor(*picture);
+        request.fullSize = 1;
+        layer.beginFullSizeRender(picture.get(), picture.get());
+        layer.setNeedsRender(true);
+        SxHeldImage<SxImageRgbaBytes> saved(layer.getResult(request)->clone());
+        layer.endFullSizeRender(picture.get(), picture.get());
+        return saved;
+    };
+    auto unbrushed = save();
+    EXPECT_EQ(layer.getPlainImage(), nullptr);
+    EXPECT_TRUE(samePixels(*unbrushed, *preview));
+
+    // The same size again with no new render asked for: the plain picture comes back first.
+    auto request = requestFor(*picture);
+    ASSERT_NE(layer.getResult(request), nullptr);
+    ASSERT_NE(layer.getPlainImage(), nullptr);
+    EXPECT_TRUE(samePixels(*layer.getPlainImage(), *plainBefore));
+
+    ASSERT_TRUE(Sepia_Overlay::family().paint(layer, [](SxImageAlphaByte& mask) {
+        mask.fillRect(SxRectF::ofImage(mask.width, mask.height), 255);
+    }));
+    EXPECT_TRUE(samePixels(*render(layer), *plainBefore));
+    EXPECT_TRUE(samePixels(*save(), *plainBefore));
+}
+
 TEST_F(SoftGlow, MorningLightAtStrengthZeroKeepsAFifthOfTheSelfOverlay)
 {
     Hard_Light layer;
@@ -306,6 +344,24 @@ TEST_F(SoftGlow, MorningLightAtStrengthZeroKeepsAFifthOfTheSelfOverlay)
     blendOverlay(*expected, *picture, *picture);
     expected->mixWith(*picture, 0.8f);
     EXPECT_TRUE(samePixels(*rendered, *expected));
+}
+
+// The palette is searched only when a draw asks for it, in what the source was when set.
+TEST_F(SoftGlow, AmoretteColorsDrawsFromThePaletteOfItsSource)
+{
+    Color_Filter layer;
+    for (const auto& size : { std::pair { 64, 48 }, std::pair { 640, 520 } })
+    {
+        SxHeldImage<SxImageRgbaBytes> source(makePicture(size.first, size.second));
+        const auto expected = extractPalette(*source, 6, false, 3);
+        ASSERT_FALSE(expected.empty());
+        layer.setSourceImage(source.get(), false);
+        source->fill(packed::make(255, 0, 0, 0)); // later changes to the picture are not searched
+        EXPECT_EQ(layer.getPalette(), expected) << size.first;
+        EXPECT_EQ(layer.getPalette(), expected) << size.first;
+        layer.setSourceImage(nullptr, false);
+        EXPECT_TRUE(layer.getPalette().empty());
+    }
 }
 
 TEST_F(SoftGlow, AmoretteColorsGreysWhatItDoesNotMark)

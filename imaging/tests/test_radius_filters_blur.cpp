@@ -91,6 +91,26 @@ TEST(RadiusBlur, InterpolatedMixesTheWholeRadiusBlurs)
     EXPECT_TRUE(samePixels(out, halfWay(lower, upper)));
 }
 
+// Masks: whether or not the two whole radii round to the same box windows (5.3: both 3;
+// 4.5: 2 and 3), the result is the mix of the two blurs by the fraction.
+TEST(RadiusBlur, InterpolatedMaskMixesTheWholeRadiusBlurs)
+{
+    SxImageAlphaByte mask(41, 29);
+    fillRandom(mask, 13);
+    for (float radius : { 3.5f, 4.5f, 5.3f, 6.7f, 8.25f, 19.53f })
+    {
+        SxImageAlphaByte lower(41, 29), upper(41, 29), out(41, 29), inPlace(41, 29);
+        blurAlpha(mask, lower, std::floor(radius));
+        blurAlpha(mask, upper, std::ceil(radius));
+        lower.mixWith(upper, 1.0f - (std::ceil(radius) - radius));
+        blurAlphaInterpolated(mask, out, radius);
+        EXPECT_TRUE(samePixels(out, lower)) << radius;
+        copyPixels(inPlace, mask);
+        blurAlphaInterpolated(inPlace, inPlace, radius);
+        EXPECT_TRUE(samePixels(inPlace, lower)) << radius;
+    }
+}
+
 TEST(RadiusBlur, DegenerateRadiiCopyOrClampWithinTheImage)
 {
     const SxImageRgbaBytes source = randomImage(9, 6, 11);
