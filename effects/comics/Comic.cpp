@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include "app/GenericAppComponent.h"
 #include "colour/SxBlendModes.h"
 #include "colour/SxPaletteReduction.h"
@@ -57,6 +58,54 @@ namespace
     SxHeldImage<SxImageAlphaByte> greyOf(const SxImageRgbaBytes& image)
     {
         return SxHeldImage<SxImageAlphaByte>(new SxImageAlphaByte(image));
+    }
+
+    // The colour over each pixel through the mask, `times` over, in one walk over the image.
+    void compositeColorRepeatedly(SxImageRgbaBytes& image, PackedColor colour, const SxImageAlphaByte& mask, int times)
+    {
+        uint8_t c[4];
+        std::memcpy(c, &colour, 4);
+        const int width = std::min(image.width, mask.width);
+        sx::forEachRowBandOf(std::min(image.height, mask.height), width, [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y)
+            {
+                uint8_t* d = image.getLinePointer(y);
+                const uint8_t* m = mask.getLinePointer(y);
+                for (int x = 0; x < width; ++x, d += 4)
+                {
+                    const int alpha = (int) ((float) c[0] / 255.0f * (float) m[x]);
+                    for (int pass = 0; pass < times; ++pass)
+                        blendPixelOverAtAlpha(d, c, alpha);
+                }
+            }
+        });
+    }
+
+    // A copy of the image whose alpha is scaled by the other's, made in one pass.
+    SxImageRgbaBytes* cloneWithAlphaTimes(const SxImageRgbaBytes& image, const SxImageRgbaBytes& other)
+    {
+        if (image.width != other.width || image.height != other.height || image.data == nullptr || other.data == nullptr)
+        {
+            SxImageRgbaBytes* copy = image.clone();
+            copy->multiplyAlphaByImage(other);
+            return copy;
+        }
+        auto* copy = new SxImageRgbaBytes(image.width, image.height);
+        sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y)
+            {
+                const uint8_t* s = image.getLinePointer(y);
+                const uint8_t* o = other.getLinePointer(y);
+                uint8_t* d = copy->getLinePointer(y);
+                std::memcpy(d, s, (size_t) image.width * 4);
+                for (int x = 0; x < image.width; ++x, d += 4, o += 4)
+                {
+                    const float v = (float) o[0] / 255.0f * (float) d[0];
+                    d[0] = v >= 255.0f ? 255 : (v > 0.0f ? (uint8_t) v : 0);
+                }
+            }
+        });
+        return copy;
     }
 
     juce::String paperKey(const ComicSettings& look)
@@ -358,8 +407,8 @@ void Comic::reduceColorsAndMakeMasks(SxImageRgbaBytes& image, const RenderReques
 
 void Comic::applyOutline(SxImageRgbaBytes& image, const SxImageAlphaByte& outline)
 {
-    compositeColorThroughMask(image, opaqueBlack, outline);
-    compositeColorThroughMask(image, opaqueBlack, outline);
+    // Drawn twice over, which darkens the line's soft edge.
+    compositeColorRepeatedly(image, opaqueBlack, outline, 2);
 }
 
 void Comic::applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
@@ -414,15 +463,17 @@ void Comic::renderEffect(RenderRequest& renderRequest)
     // The controls may change the settings while this runs: render one consistent look.
     const ComicSettings look = takeSnapshot();
     SxImageRgbaBytes& work = *result;
-    work.copyPixelsFrom(*renderRequest.input);
+    // Every colour reduction writes the whole image from the input first; one of another size
+    // keeps the input's pixels where the reduction leaves it alone.
+    if (work.width != renderRequest.input->width || work.height != renderRequest.input->height)
+        work.copyPixelsFrom(*renderRequest.input);
     ChainMasks masks;
     reduceColorsAndMakeMasks(work, renderRequest, look, masks);
     applyOutline(work, *masks.outline);
     applyHalftoneDots(work, renderRequest, look, *masks.blackAreas);
     applyPaperAndBorder(work, look, *masks.margin);
 
-    SxImageRgbaBytes* clean = work.clone();
-    clean->multiplyAlphaByImage(*renderRequest.input);
+    SxImageRgbaBytes* clean = cloneWithAlphaTimes(work, *renderRequest.input);
     cleanCache.find(0, 0, {}); // takes a stale mark set before this render, which is rebuilt now
     cleanCache.store(clean, {});
 }
