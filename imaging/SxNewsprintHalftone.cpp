@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
@@ -110,8 +111,8 @@ namespace
         void accumulate(int column, int row, ScreenAngle angle, const uint8_t* values, int count, int* sums) const noexcept
         {
             const double x = (double) column * oversample, y = (double) row * oversample;
-            const int64_t rx = wrap((int64_t) std::floor(x * angle.cosine + y * angle.sine + 0.5));
-            const int64_t ry = wrap((int64_t) std::floor(y * angle.cosine - x * angle.sine + 0.5));
+            const int64_t rx = wrap(floorToInt(x * angle.cosine + y * angle.sine + 0.5));
+            const int64_t ry = wrap(floorToInt(y * angle.cosine - x * angle.sine + 0.5));
 
             size_t w = 0;
             for (int dy = -reach; dy <= reach; ++dy)
@@ -120,25 +121,41 @@ namespace
                 for (int dx = -reach; dx <= reach; ++dx, ++w)
                 {
                     const uint8_t t = thresholdRow[wrap(rx + dx)];
+                    // Without a branch: the thresholds follow the picture, which no predictor does.
                     for (int c = 0; c < count; ++c)
-                        if (t < values[c])
-                            sums[c] += weights[w];
+                        sums[c] += weights[w] & -(int) (t < values[c]);
                 }
             }
         }
 
-        uint8_t share(int sum) const noexcept { return (uint8_t) std::min(sum / divisor, 255); }
+        // The sums are never negative: a power-of-two divisor (the usual oversample) is a shift.
+        uint8_t share(int sum) const noexcept
+        {
+            return (uint8_t) std::min(divisorShift >= 0 ? sum >> divisorShift : sum / divisor, 255);
+        }
 
     private:
+        // std::floor without a library call, exact for the screen's coordinates.
+        static int64_t floorToInt(double v) noexcept
+        {
+            const auto t = (int64_t) v;
+            return (double) t > v ? t - 1 : t;
+        }
+
         int64_t wrap(int64_t v) const noexcept
         {
             if (v >= 0 && v < g)
                 return v;
-            v %= g;
+            // A 32-bit remainder where it fits: far cheaper than the 64-bit one.
+            if (v >= INT32_MIN && v <= INT32_MAX)
+                v = (int32_t) v % (int32_t) g;
+            else
+                v %= g;
             return v < 0 ? v + g : v;
         }
 
         const int oversample, g, reach, divisor;
+        const int divisorShift = (divisor & (divisor - 1)) == 0 ? __builtin_ctz((unsigned) divisor) : -1;
         const std::vector<uint8_t> thresholds;
         std::vector<int> weights;
     };
