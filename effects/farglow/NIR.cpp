@@ -382,6 +382,35 @@ namespace
     }
 }
 
+namespace
+{
+    // image = image mixed toward other by amount, byte by byte as lerpPixel mixes them: at one
+    // amount each byte pair has one answer, looked up in a table rather than computed in float.
+    void mixTowards(SxImageRgbaBytes& image, const SxImageRgbaBytes& other, float amount)
+    {
+        if (image.width != other.width || image.height != other.height)
+            return image.mixWith(other, amount);
+        std::vector<uint8_t> table(256 * 256);
+        for (uint32_t p = 0; p < 256; ++p)
+            for (uint32_t q = 0; q < 256; ++q)
+            {
+                PackedColor mixed = p;
+                lerpPixel(mixed, q, amount);
+                table[p * 256 + q] = (uint8_t) mixed;
+            }
+        const size_t rowBytes = (size_t) image.width * 4;
+        sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y)
+            {
+                uint8_t* d = image.getLinePointer(y);
+                const uint8_t* o = other.getLinePointer(y);
+                for (size_t i = 0; i < rowBytes; ++i)
+                    d[i] = table[(size_t) d[i] * 256 + o[i]];
+            }
+        });
+    }
+}
+
 void NIR::Scratch::fit(int width, int height)
 {
     const auto fits = [&](const auto& image) { return image != nullptr && image->width == width && image->height == height; };
@@ -445,7 +474,7 @@ void NIR::finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, const N
     if (look.dreamy > 0.0f)
     {
         blurColor(image, spare, 12.0f * scale);
-        image.mixWith(spare, 0.45f * look.dreamy);
+        mixTowards(image, spare, 0.45f * look.dreamy);
     }
 }
 
