@@ -282,14 +282,20 @@ namespace
         {
             // A save's smoothing grids and stroke samples are several times a band's size: its
             // bands smooth one after the other, each over every core (the lower band is copied
-            // only once the upper one's grids have given their room back), take their tiles side
-            // by side, then walk their strokes one after the other.
+            // only once the upper one's grids have given their room back); the upper band's
+            // strokes are walked beside the lower band's tiles, whose serial parts they hide, and
+            // the lower band's after them: two walks at once would hold both bands' samples.
             portrait::smoothPortraitBand(upperWork, upperSource, fields[0], job, places[0]);
             copyLowerBand();
             portrait::smoothPortraitBand(*lowerWork, lowerSource, fields[1], job, places[1]);
-            sx::forEachIndex(2, [&](int band) { brushBeforeStrokes(*works[band], *masks[band], job, places[band].slot); });
-            for (int band = 0; band < 2; ++band)
-                walkStrokes(*works[band], *masks[band], fields[band], job, places[band]);
+            brushBeforeStrokes(upperWork, *masks[0], job, 0);
+            sx::forEachIndex(2, [&](int band) {
+                if (band == 0)
+                    walkStrokes(upperWork, *masks[0], fields[0], job, places[0]);
+                else
+                    brushBeforeStrokes(*lowerWork, *masks[1], job, 1);
+            });
+            walkStrokes(*lowerWork, *masks[1], fields[1], job, places[1]);
         }
         // Rows above the middle are the upper band's, the rest come from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
