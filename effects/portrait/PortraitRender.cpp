@@ -226,44 +226,76 @@ namespace
         band.copyPixelsFrom(*brushed);
     }
 
+    // The strokes over the brushed band: the smoother walks along the field, shorter where the
+    // detail mask is set.
+    void walkStrokes(SxImageRgbaBytes& band, SxImageAlphaByte& mask, const CImg<float>& field,
+                     const portrait::PaintJob& job, const portrait::BandPlace& place)
+    {
+        mask.invert(nullptr);
+        // The smoother walks only where the mask is set, and each pixel's walk writes its own place
+        // alone: rows the painting drops cost nothing and change no row it keeps.
+        for (int y = 0; y < mask.height; ++y)
+            if (y < place.keptFirst || y >= place.keptEnd)
+                std::memset(mask.getLinePointer(y), 0, (size_t) mask.width);
+        const PortraitSettings& s = job.look;
+        const float amplitude = (0.7f * s.mBrushSize + 0.2f) * 100.0f * (1.15f * s.strokeLength + 0.2f);
+        anisotropicSmoothColor(band, amplitude, 1.1f, 60.0f, (job.scale + 1.0f) * 0.5f, field.is_empty() ? nullptr : &field,
+                               &mask);
+    }
+
     // handedOver, when given, holds detailMask: it is freed once the bands have their rows of it.
     void paintTwoBands(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
                        SxHeldImage<SxImageAlphaByte>* handedOver, const DualCoreSplit& split,
                        const portrait::PaintJob& job, CImg<float> (&fields)[2])
     {
         const int bottomRows = image.height - split.bottomFirst;
-        // The lower band is copied before the upper one, painted in the image's own rows,
-        // writes over the rows they share; the sources are only read, so they stay the input's.
-        const SxHeldImage<SxImageRgbaBytes> lowerWork(bands::bandOf(image, split.bottomFirst, bottomRows));
+        // The upper band is painted in the image's own rows; the lower one in a copy of the
+        // input's (which the image starts as), so the rows they share stay apart. The sources
+        // are only read, so they stay the input's.
+        SxHeldImage<SxImageRgbaBytes> lowerWork;
         SxImageRgbaBytes upperWork = bands::rowsOf(image, 0, split.topRows);
+        SxImageRgbaBytes* works[2] = { &upperWork, nullptr };
+        const auto copyLowerBand = [&] {
+            lowerWork.reset(bands::bandOf(input, split.bottomFirst, bottomRows));
+            works[1] = lowerWork.get();
+        };
         const SxImageRgbaBytes upperSource = bands::rowsOf(input, 0, split.topRows);
         const SxImageRgbaBytes lowerSource = bands::rowsOf(input, split.bottomFirst, bottomRows);
         const SxHeldImage<SxImageAlphaByte> upperMask(bands::bandOf(detailMask, 0, split.topRows));
         const SxHeldImage<SxImageAlphaByte> lowerMask(bands::bandOf(detailMask, split.bottomFirst, bottomRows));
         if (handedOver != nullptr)
             handedOver->reset();
-        // The two bands side by side on the shared scheduler; each band's steps spread over all
-        // cores inside it, so the serial parts of one hide behind the other's rows.
-        SxImageRgbaBytes* works[2] = { &upperWork, lowerWork.get() };
         const SxImageRgbaBytes* sources[2] = { &upperSource, &lowerSource };
         SxImageAlphaByte* masks[2] = { upperMask.get(), lowerMask.get() };
         const portrait::BandPlace places[2] = { { 0, 0, split.half }, { 1, split.overlap, bottomRows } };
         if (job.steps != nullptr)
         {
-            // A preview's bands are small: each paints all its steps beside the other.
+            // A preview's bands are small: they paint side by side on the shared scheduler, each
+            // band's steps spread over all cores, so the serial parts of one hide behind the
+            // other's rows.
+            copyLowerBand();
             sx::forEachIndex(2, [&](int band) {
                 portrait::paintPortraitBand(*works[band], *sources[band], *masks[band], fields[band], job, places[band]);
             });
         }
         else
         {
-            // A save's smoothing grids are several times a band's size: its bands smooth one
-            // after the other, each over every core, then take their tiles and strokes side by side.
-            for (int band = 0; band < 2; ++band)
-                portrait::smoothPortraitBand(*works[band], *sources[band], fields[band], job, places[band]);
+            // A save's smoothing grids and stroke samples are several times a band's size: its
+            // bands smooth one after the other, each over every core (the lower band is copied
+            // only once the upper one's grids have given their room back); the upper band's
+            // strokes are walked beside the lower band's tiles, whose serial parts they hide, and
+            // the lower band's after them: two walks at once would hold both bands' samples.
+            portrait::smoothPortraitBand(upperWork, upperSource, fields[0], job, places[0]);
+            copyLowerBand();
+            portrait::smoothPortraitBand(*lowerWork, lowerSource, fields[1], job, places[1]);
+            brushBeforeStrokes(upperWork, *masks[0], job, 0);
             sx::forEachIndex(2, [&](int band) {
-                portrait::strokePortraitBand(*works[band], *masks[band], fields[band], job, places[band]);
+                if (band == 0)
+                    walkStrokes(upperWork, *masks[0], fields[0], job, places[0]);
+                else
+                    brushBeforeStrokes(*lowerWork, *masks[1], job, 1);
             });
+            walkStrokes(*lowerWork, *masks[1], fields[1], job, places[1]);
         }
         // Rows above the middle are the upper band's, the rest come from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
@@ -362,17 +394,7 @@ void portrait::strokePortraitBand(SxImageRgbaBytes& band, SxImageAlphaByte& mask
     if (band.isEmpty())
         return;
     brushBeforeStrokes(band, mask, job, place.slot);
-    // Shorter strokes where the detail mask is set.
-    mask.invert(nullptr);
-    // The smoother walks only where the mask is set, and each pixel's walk writes its own place
-    // alone: rows the painting drops cost nothing and change no row it keeps.
-    for (int y = 0; y < mask.height; ++y)
-        if (y < place.keptFirst || y >= place.keptEnd)
-            std::memset(mask.getLinePointer(y), 0, (size_t) mask.width);
-    const PortraitSettings& s = job.look;
-    const float amplitude = (0.7f * s.mBrushSize + 0.2f) * 100.0f * (1.15f * s.strokeLength + 0.2f);
-    anisotropicSmoothColor(band, amplitude, 1.1f, 60.0f, (job.scale + 1.0f) * 0.5f, field.is_empty() ? nullptr : &field,
-                           &mask);
+    walkStrokes(band, mask, field, job, place);
 }
 
 void portrait::paintPortraitBand(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, SxImageAlphaByte& mask,
