@@ -567,17 +567,32 @@ TEST_F(PortraitTest, APaletteColoursAlphaAloneKeepsThePainting)
     EXPECT_FALSE(renderedKeepingMarker()) << "a colour's red paints again";
 }
 
+namespace
+{
+    // A bright portrait of a picture of two bands, whose previews keep their steps.
+    struct KeptStepsPreview
+    {
+        SxHeldImage<SxImageRgbaBytes> input = OndelleTest::makePicture(256, 192);
+        ColorfulPortrait style;
+        RenderRequest request = OndelleTest::requestFor(*input);
+
+        KeptStepsPreview() { style.setSourceImage(input.get(), false); }
+
+        SxHeldImage<SxImageRgbaBytes> paint()
+        {
+            style.setNeedsRender(true);
+            return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
+        }
+    };
+}
+
 TEST_F(PortraitTest, APaletteMoveKeepsThePaletteStepsInputsAndASmoothingMoveRemakesThem)
 {
-    auto input = makePicture(256, 192);
-    ColorfulPortrait style;
-    style.setSourceImage(input.get(), false);
+    KeptStepsPreview kept;
+    ColorfulPortrait& style = kept.style;
+    const SxHeldImage<SxImageRgbaBytes>& input = kept.input;
     ASSERT_FALSE(style.settings.colorList.empty());
-    RenderRequest request = requestFor(*input);
-    const auto preview = [&] {
-        style.setNeedsRender(true);
-        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
-    };
+    const auto preview = [&] { return kept.paint(); };
     // A save keeps nothing: a fresh copy's save is the painting made from nothing kept.
     const auto savedAfresh = [&] {
         ColorfulPortrait fresh;
@@ -613,15 +628,10 @@ TEST_F(PortraitTest, APaletteMoveKeepsThePaletteStepsInputsAndASmoothingMoveRema
 
 TEST_F(PortraitTest, ASmoothingStepMoveRemakesTheEdgeMapsInTheirPlanesAndABrushMoveKeepsThem)
 {
-    auto input = makePicture(256, 192);
-    ColorfulPortrait style;
-    style.setSourceImage(input.get(), false);
+    KeptStepsPreview kept;
+    ColorfulPortrait& style = kept.style;
     ASSERT_FALSE(style.settings.colorList.empty());
-    RenderRequest request = requestFor(*input);
-    const auto preview = [&] {
-        style.setNeedsRender(true);
-        style.getResult(request);
-    };
+    const auto preview = [&] { kept.paint(); };
     const auto samePlane = [](const SxImageAlphaByte& a, const SxImageAlphaByte& b) {
         if (a.width != b.width || a.height != b.height)
             return false;
