@@ -108,7 +108,8 @@ namespace
         StreamlineSmoother(const CImg<unsigned char>& planes, const CImg<float>& tensors, float stepLength)
             : field(tensors), w(planes.width()), h(planes.height()), fw(tensors.width()),
               fieldSize((size_t) tensors.width() * (size_t) tensors.height()), planeSize((size_t) w * (size_t) h),
-              step(stepLength), cells(planeSize), steps(fieldSize), column((size_t) w), rowOffset((size_t) h)
+              step(stepLength), cells(new uint64_t[planeSize]), steps(new Step[fieldSize]), column((size_t) w),
+              rowOffset((size_t) h)
         {
             // A walk visits its samples in no order the cache can follow: the three planes side by
             // side in one word cost one miss a sample instead of three, and summed in 16-bit
@@ -150,8 +151,8 @@ namespace
             sx::forEachRowBandOf(h, w, [&](int first, int end) {
                 for (int y = first; y < end; ++y)
                 {
-                    const Step* fieldRow = steps.data() + rowOffset[(size_t) y];
-                    uint64_t* row = cells.data() + (size_t) y * (size_t) w;
+                    const Step* fieldRow = steps.get() + rowOffset[(size_t) y];
+                    uint64_t* row = cells.get() + (size_t) y * (size_t) w;
                     for (int x = 0; x < w; ++x)
                     {
                         const Step d = fieldRow[column[(size_t) x]];
@@ -409,9 +410,11 @@ namespace
         const size_t fieldSize, planeSize;
         const float step;
         static constexpr uint64_t colourBits = 0xFFFFFFFFFFFFull; // R, G, B in 16 bits each
-        std::vector<uint64_t> cells; // a pixel's colour, and its step (x, y) in the top two bytes
+        // A pixel's colour, and its step (x, y) in the top two bytes. Left unset when made: the
+        // constructor writes every cell (on every core) and setAngle every step.
+        std::unique_ptr<uint64_t[]> cells;
 
-        std::vector<Step> steps;
+        std::unique_ptr<Step[]> steps;
         std::vector<int> column;
         std::vector<size_t> rowOffset;
         float walkedAfter[packedSamples] = {};
@@ -438,7 +441,7 @@ namespace
 
         Reach reach() const noexcept
         {
-            return { cells.data(), (size_t) w, (unsigned) (w - 1) * 64u, (unsigned) (h - 1) * 64u };
+            return { cells.get(), (size_t) w, (unsigned) (w - 1) * 64u, (unsigned) (h - 1) * 64u };
         }
 
         static bool inside(const Reach& r, const Walk& k) noexcept

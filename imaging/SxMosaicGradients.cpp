@@ -237,10 +237,22 @@ namespace mosaic
     {
         if (image.isEmpty())
             return;
-
-        const GaussianCurve smooth = makeGaussianCurve(sigma), derivative = makeGaussianDerivativeCurve(sigma);
         SxImageRgbaBytes scratch(image.width, image.height);
+        make(image, scratch, sigma);
+    }
 
+    void Gradients::remake(const SxImageRgbaBytes& image, SxImageRgbaBytes& scratch, float sigma)
+    {
+        jassert(image.width == magnitude.width && image.height == magnitude.height);
+        jassert(scratch.width == image.width && scratch.height == image.height);
+        if (! image.isEmpty())
+            make(image, scratch, sigma);
+    }
+
+    // Every byte of the scratch picture and of the planes is written.
+    void Gradients::make(const SxImageRgbaBytes& image, SxImageRgbaBytes& scratch, float sigma)
+    {
+        const GaussianCurve smooth = makeGaussianCurve(sigma), derivative = makeGaussianDerivativeCurve(sigma);
         gaussianDerivativePass(image, scratch, smooth, derivative);
         maxChannelGradient(scratch, horizontal);
         gaussianDerivativePass(image, scratch, derivative, smooth);

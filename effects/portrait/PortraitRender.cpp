@@ -196,10 +196,26 @@ namespace
                 SxHeldImage<SxImageRgbaBytes> made(first->clone());
                 contrastAndSmooth(*made, source, job, paletteInputsFor(steps, *first, firstKey, job, slot));
                 sharpenForTiles(*made, job);
-                steps.edgeMaps[slot].reset();
+                steps.edgeMapsKey[slot] = {};
                 return made;
             });
         band.copyPixelsFrom(*smoothed);
+    }
+
+    // The band's edge maps into the slot, in the planes it holds when they are of its size.
+    void remakeEdgeMaps(portrait::PaintSteps& steps, int slot, const SxImageRgbaBytes& band)
+    {
+        std::unique_ptr<mosaic::Gradients>& maps = steps.edgeMaps[slot];
+        SxHeldImage<SxImageRgbaBytes>& scratch = steps.edgeScratch[slot];
+        if (maps == nullptr || maps->magnitude.width != band.width || maps->magnitude.height != band.height)
+        {
+            scratch = nullptr;
+            maps = std::make_unique<mosaic::Gradients>(band);
+            return;
+        }
+        if (scratch == nullptr)
+            scratch = SxHeldImage<SxImageRgbaBytes>(new SxImageRgbaBytes(band.width, band.height));
+        maps->remake(band, *scratch);
     }
 
     // The tiles and sharpening over the smoothed band, from what the job keeps where it can.
@@ -216,7 +232,7 @@ namespace
             steps.brushed[slot], band.width, band.height, brushStepKey(job, smoothKey), true, [&] {
                 if (steps.edgeMaps[slot] == nullptr || steps.edgeMapsKey[slot] != smoothKey)
                 {
-                    steps.edgeMaps[slot] = std::make_unique<mosaic::Gradients>(band);
+                    remakeEdgeMaps(steps, slot, band);
                     steps.edgeMapsKey[slot] = smoothKey;
                 }
                 SxHeldImage<SxImageRgbaBytes> made(band.clone());
@@ -690,6 +706,7 @@ void portrait::PaintSteps::release()
     {
         edgeMaps[i].reset();
         edgeMapsKey[i] = {};
+        edgeScratch[i] = nullptr;
         paletteInputs[i].reset();
         paletteInputsKey[i] = {};
     }

@@ -64,9 +64,12 @@ namespace portrait
         // Render thread only: of firstSmoothed[i], under its key (a palette move reads them again).
         std::unique_ptr<PaletteMatchInputs> paletteInputs[2];
         juce::String paletteInputsKey[2];
-        // Render thread only: made with smoothed[i], under its key.
+        // Render thread only: made with smoothed[i], under its key; a remade smoothed[i] clears
+        // the key, and the maps of the next one are made in the same planes, beside a scratch
+        // picture kept for that.
         std::unique_ptr<mosaic::Gradients> edgeMaps[2];
         juce::String edgeMapsKey[2];
+        SxHeldImage<SxImageRgbaBytes> edgeScratch[2];
 
         // Any thread.
         void markStale() noexcept;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -566,17 +567,32 @@ TEST_F(PortraitTest, APaletteColoursAlphaAloneKeepsThePainting)
     EXPECT_FALSE(renderedKeepingMarker()) << "a colour's red paints again";
 }
 
+namespace
+{
+    // A bright portrait of a picture of two bands, whose previews keep their steps.
+    struct KeptStepsPreview
+    {
+        SxHeldImage<SxImageRgbaBytes> input = OndelleTest::makePicture(256, 192);
+        ColorfulPortrait style;
+        RenderRequest request = OndelleTest::requestFor(*input);
+
+        KeptStepsPreview() { style.setSourceImage(input.get(), false); }
+
+        SxHeldImage<SxImageRgbaBytes> paint()
+        {
+            style.setNeedsRender(true);
+            return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
+        }
+    };
+}
+
 TEST_F(PortraitTest, APaletteMoveKeepsThePaletteStepsInputsAndASmoothingMoveRemakesThem)
 {
-    auto input = makePicture(256, 192);
-    ColorfulPortrait style;
-    style.setSourceImage(input.get(), false);
+    KeptStepsPreview kept;
+    ColorfulPortrait& style = kept.style;
+    const SxHeldImage<SxImageRgbaBytes>& input = kept.input;
     ASSERT_FALSE(style.settings.colorList.empty());
-    RenderRequest request = requestFor(*input);
-    const auto preview = [&] {
-        style.setNeedsRender(true);
-        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
-    };
+    const auto preview = [&] { return kept.paint(); };
     // A save keeps nothing: a fresh copy's save is the painting made from nothing kept.
     const auto savedAfresh = [&] {
         ColorfulPortrait fresh;
@@ -607,6 +623,61 @@ TEST_F(PortraitTest, APaletteMoveKeepsThePaletteStepsInputsAndASmoothingMoveRema
         const auto moved = preview();
         EXPECT_EQ(keptInputs() == before, m.keepsInputs);
         EXPECT_TRUE(samePixels(*moved, *savedAfresh())) << "the kept steps paint what nothing kept paints";
+    }
+}
+
+TEST_F(PortraitTest, ASmoothingStepMoveRemakesTheEdgeMapsInTheirPlanesAndABrushMoveKeepsThem)
+{
+    KeptStepsPreview kept;
+    ColorfulPortrait& style = kept.style;
+    ASSERT_FALSE(style.settings.colorList.empty());
+    const auto preview = [&] { kept.paint(); };
+    const auto samePlane = [](const SxImageAlphaByte& a, const SxImageAlphaByte& b) {
+        if (a.width != b.width || a.height != b.height)
+            return false;
+        for (int y = 0; y < a.height; ++y)
+            if (std::memcmp(a.getLinePointer(y), b.getLinePointer(y), (size_t) a.width) != 0)
+                return false;
+        return true;
+    };
+    preview();
+    const portrait::PaintSteps& steps = style.getPaintSteps();
+
+    struct Move { const char* what; std::function<void(PortraitSettings&)> move; bool remakes; };
+    const Move moves[] = {
+        { "the brush size", [](PortraitSettings& s) { s.mBrushSize = s.mBrushSize > 0.5f ? 0.2f : 0.8f; }, false },
+        { "a colour's red", [](PortraitSettings& s) { s.colorList[0] ^= 0x8000; }, true },
+        { "the contrast", [](PortraitSettings& s) { s.contrast = 0.9f; }, true },
+    };
+    // A border magnitude no making gives: it stays only while the maps are not made again.
+    constexpr uint8_t marker = 77;
+    for (const Move& m : moves)
+    {
+        SCOPED_TRACE(m.what);
+        const mosaic::Gradients* maps[2] = { steps.edgeMaps[0].get(), steps.edgeMaps[1].get() };
+        for (const mosaic::Gradients* band : maps)
+        {
+            ASSERT_NE(band, nullptr);
+            const_cast<SxImageAlphaByte&>(band->magnitude).getLinePointer(0)[0] = marker;
+        }
+        const uint8_t* planeBytes[2] = { maps[0]->magnitude.data, maps[1]->magnitude.data };
+        m.move(style.settings);
+        preview();
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            SCOPED_TRACE(slot == 0 ? "upper band" : "lower band");
+            ASSERT_EQ(steps.edgeMaps[slot].get(), maps[slot]) << "maps of one size keep their planes";
+            EXPECT_EQ(maps[slot]->magnitude.data, planeBytes[slot]);
+            EXPECT_EQ(maps[slot]->magnitude.getLinePointer(0)[0] == marker, ! m.remakes);
+            if (! m.remakes)
+                continue;
+            const SxImageRgbaBytes* smoothed = steps.smoothed[slot].peek();
+            ASSERT_NE(smoothed, nullptr);
+            const mosaic::Gradients fresh(*smoothed);
+            EXPECT_TRUE(samePlane(maps[slot]->horizontal, fresh.horizontal));
+            EXPECT_TRUE(samePlane(maps[slot]->vertical, fresh.vertical));
+            EXPECT_TRUE(samePlane(maps[slot]->magnitude, fresh.magnitude));
+        }
     }
 }
 
