@@ -520,23 +520,38 @@ namespace
     }
 }
 
+namespace
+{
+    // Every pixel takes the hue of its nearest palette colour. inputsOf(pixel, index, boosted,
+    // saturation, lightness) gives what the match reads of the pixel at that row-by-row index.
+    template <typename InputsOf>
+    void paintPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours, const InputsOf& inputsOf)
+    {
+        if (colours.empty() || image.isEmpty())
+            return;
+        const std::vector<int> hues = paletteHues(colours);
+        sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y)
+            {
+                uint8_t* p = image.getLinePointer(y);
+                const size_t at = (size_t) y * (size_t) image.width;
+                for (int x = 0; x < image.width; ++x, p += 4)
+                {
+                    PackedColor boosted;
+                    int sat, l;
+                    inputsOf(p, at + (size_t) x, boosted, sat, l);
+                    paintHue(p, hues[(size_t) nearestColour(boosted, colours)], sat, l);
+                }
+            }
+        });
+    }
+}
+
 void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours)
 {
-    if (colours.empty() || image.isEmpty())
-        return;
-    const std::vector<int> hues = paletteHues(colours);
-    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
-        for (int y = firstRow; y < endRow; ++y)
-        {
-            uint8_t* p = image.getLinePointer(y);
-            for (int x = 0; x < image.width; ++x, p += 4)
-            {
-                const int chosen = nearestColour(boostedForMatching(p), colours);
-                int sat, l;
-                ownSaturationLightness(p, sat, l);
-                paintHue(p, hues[(size_t) chosen], sat, l);
-            }
-        }
+    paintPaletteHues(image, colours, [](const uint8_t* p, size_t, PackedColor& boosted, int& sat, int& l) {
+        boosted = boostedForMatching(p);
+        ownSaturationLightness(p, sat, l);
     });
 }
 
@@ -566,21 +581,10 @@ portrait::PaletteMatchInputs portrait::PaletteMatchInputs::of(const SxImageRgbaB
 void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours,
                                 const PaletteMatchInputs& inputs)
 {
-    if (colours.empty() || image.isEmpty())
-        return;
-    const std::vector<int> hues = paletteHues(colours);
-    sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
-        for (int y = firstRow; y < endRow; ++y)
-        {
-            uint8_t* p = image.getLinePointer(y);
-            const size_t at = (size_t) y * (size_t) image.width;
-            for (int x = 0; x < image.width; ++x, p += 4)
-            {
-                const int chosen = nearestColour(inputs.boosted[at + (size_t) x], colours);
-                const uint16_t sl = inputs.saturationLightness[at + (size_t) x];
-                paintHue(p, hues[(size_t) chosen], sl >> 8, sl & 255);
-            }
-        }
+    paintPaletteHues(image, colours, [&inputs](const uint8_t*, size_t i, PackedColor& boosted, int& sat, int& l) {
+        boosted = inputs.boosted[i];
+        sat = inputs.saturationLightness[i] >> 8;
+        l = inputs.saturationLightness[i] & 255;
     });
 }
 
