@@ -69,6 +69,9 @@ namespace
         return g > 1 ? ((double) i / (double) (g - 1) - 0.5) * 2.0 : 0.0;
     }
 
+    // 128² positions of 256 shares: 4 MiB.
+    constexpr int tabulatedMatrixLimit = 128;
+
     int clampMatrixSize(int g) noexcept { return std::clamp(g, 1, maxSpotMatrixSize); }
 
     // The matrix edge: the cell size (at least 1) times the oversample, to the nearest integer.
@@ -106,14 +109,42 @@ namespace
                     weights.push_back(255 * (reach - std::abs(dx) + 1) * (reach - std::abs(dy) + 1));
         }
 
-        // Adds, for each of the channel values, the weights of the samples around pixel
-        // (column, row) whose threshold lies below the value.
-        void accumulate(int column, int row, ScreenAngle angle, const uint8_t* values, int count, int* sums) const noexcept
+        // Whether the shares of every value at every screen position are kept: the samples
+        // around a pixel depend only on its position in the screen, so each position's answers
+        // are counted once, not at every pixel that falls on it. Only for a screen of at most
+        // tabulatedMatrixLimit² positions (256 bytes each) that the image covers several times.
+        bool tabulate(int64_t pixelCount)
+        {
+            if (g > tabulatedMatrixLimit || (int64_t) g * g * 4 > pixelCount)
+                return false;
+            shares.resize((size_t) g * (size_t) g * 256u);
+            sx::forEachRowBandOf(g, g * 256, [&](int firstRow, int endRow) {
+                for (int ry = firstRow; ry < endRow; ++ry)
+                    for (int rx = 0; rx < g; ++rx)
+                        tabulatePosition(rx, ry, shares.data() + ((size_t) ry * (size_t) g + (size_t) rx) * 256u);
+            });
+            return true;
+        }
+
+        bool isTabulated() const noexcept { return ! shares.empty(); }
+
+        // The kept share of a channel value at a screen position.
+        uint8_t shareAt(size_t position, uint8_t value) const noexcept { return shares[position * 256u + value]; }
+
+        // The screen position (row-major index into the matrix) of pixel (column, row).
+        size_t positionOf(int column, int row, ScreenAngle angle) const noexcept
         {
             const double x = (double) column * oversample, y = (double) row * oversample;
             const int64_t rx = wrap(floorToInt(x * angle.cosine + y * angle.sine + 0.5));
             const int64_t ry = wrap(floorToInt(y * angle.cosine - x * angle.sine + 0.5));
+            return (size_t) ry * (size_t) g + (size_t) rx;
+        }
 
+        // Adds, for each of the channel values, the weights of the samples around the screen
+        // position whose threshold lies below the value.
+        void accumulate(size_t position, const uint8_t* values, int count, int* sums) const noexcept
+        {
+            const auto rx = (int64_t) (position % (size_t) g), ry = (int64_t) (position / (size_t) g);
             size_t w = 0;
             for (int dy = -reach; dy <= reach; ++dy)
             {
@@ -135,6 +166,26 @@ namespace
         }
 
     private:
+        // The shares of all 256 values at one screen position: the weight of each threshold,
+        // summed up the values (a sample counts for every value above its threshold).
+        void tabulatePosition(int rx, int ry, uint8_t* out) const noexcept
+        {
+            std::array<int, 256> weightAt {};
+            size_t w = 0;
+            for (int dy = -reach; dy <= reach; ++dy)
+            {
+                const uint8_t* thresholdRow = thresholds.data() + (size_t) wrap(ry + dy) * (size_t) g;
+                for (int dx = -reach; dx <= reach; ++dx, ++w)
+                    weightAt[thresholdRow[wrap(rx + dx)]] += weights[w];
+            }
+            int sum = 0;
+            for (int value = 0; value < 256; ++value)
+            {
+                out[value] = share(sum);
+                sum += weightAt[(size_t) value];
+            }
+        }
+
         // std::floor without a library call, exact for the screen's coordinates.
         static int64_t floorToInt(double v) noexcept
         {
@@ -158,6 +209,7 @@ namespace
         const int divisorShift = (divisor & (divisor - 1)) == 0 ? __builtin_ctz((unsigned) divisor) : -1;
         const std::vector<uint8_t> thresholds;
         std::vector<int> weights;
+        std::vector<uint8_t> shares;
     };
 
     // The screen angles of R, G and B for a type; a shared angle is listed once.
@@ -219,7 +271,8 @@ void newsprintHalftoneColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& de
     if (width <= 0 || height <= 0 || source.isEmpty() || destination.isEmpty())
         return;
 
-    const HalftoneScreen screen(cellSize, oversample, spotFunctionIndex);
+    HalftoneScreen screen(cellSize, oversample, spotFunctionIndex);
+    const bool tabulated = screen.tabulate((int64_t) width * height);
     const ChannelScreens screens = channelScreens(type, angleDegrees);
 
     // Each pixel reads only its own source pixel and the screen, so the rows may go in bands,
@@ -233,14 +286,24 @@ void newsprintHalftoneColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& de
             {
                 const uint8_t alpha = in[0];
                 const uint8_t values[3] = { in[1], in[2], in[3] };
-                int sums[3] = { 0, 0, 0 };
-                if (screens.shared)
-                    screen.accumulate(j, i, screens.angles[0], values, 3, sums);
-                else
-                    for (int c = 0; c < 3; ++c)
-                        screen.accumulate(j, i, screens.angles[(size_t) c], values + c, 1, sums + c);
+                size_t positions[3];
+                positions[0] = screen.positionOf(j, i, screens.angles[0]);
+                for (size_t c = 1; c < 3; ++c)
+                    positions[c] = screens.shared ? positions[0] : screen.positionOf(j, i, screens.angles[c]);
 
                 out[0] = alpha;
+                if (tabulated)
+                {
+                    for (size_t c = 0; c < 3; ++c)
+                        out[c + 1] = screen.shareAt(positions[c], values[c]);
+                    continue;
+                }
+                int sums[3] = { 0, 0, 0 };
+                if (screens.shared)
+                    screen.accumulate(positions[0], values, 3, sums);
+                else
+                    for (size_t c = 0; c < 3; ++c)
+                        screen.accumulate(positions[c], values + c, 1, sums + c);
                 for (int c = 0; c < 3; ++c)
                     out[c + 1] = screen.share(sums[c]);
             }
