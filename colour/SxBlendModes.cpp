@@ -155,6 +155,27 @@ void blendOverlay(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, c
                     [](PackedColor b, PackedColor t) { return perChannel<blendvalue::overlay>(b, t); });
 }
 
+void blendMultiplyThenOverlay(SxImageRgbaBytes& image, const SxImageRgbaBytes& top)
+{
+    if (top.width != image.width || top.height != image.height)
+    {
+        blendMultiply(image, image, top);
+        blendOverlay(image, image, top);
+        return;
+    }
+    // Of one size, the overlay's stretched top is the top at the same position.
+    const TopAtSamePosition topAt { top };
+    forEachBasePixel(image, image, nullptr, [&](PackedColor pixel, int x, int y) {
+        const PackedColor topPixel = topAt(x, y);
+        const PackedColor multiplied = blendOverBase(pixel, topPixel, [](PackedColor b, PackedColor t) {
+            return perChannel<blendvalue::multiply>(b, t);
+        });
+        return blendOverBase(multiplied, topPixel, [](PackedColor b, PackedColor t) {
+            return perChannel<blendvalue::overlay>(b, t);
+        });
+    });
+}
+
 void blendSoftLight(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
                     const SxRectF* region)
 {

@@ -450,8 +450,7 @@ void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& lo
         marginPaper->multiplyAlphaByMask(margin);
         paper = marginPaper.get();
     }
-    blendMultiply(image, image, *paper);
-    blendOverlay(image, image, *paper);
+    blendMultiplyThenOverlay(image, *paper);
 }
 
 void Comic::renderEffect(RenderRequest& renderRequest)
