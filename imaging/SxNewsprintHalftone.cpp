@@ -121,24 +121,52 @@ namespace
             sx::forEachRowBandOf(g, g * 256, [&](int firstRow, int endRow) {
                 for (int ry = firstRow; ry < endRow; ++ry)
                     for (int rx = 0; rx < g; ++rx)
-                        tabulatePosition(rx, ry, shares.data() + ((size_t) ry * (size_t) g + (size_t) rx) * 256u);
+                        tabulatePosition(rx, ry);
             });
             return true;
         }
 
         bool isTabulated() const noexcept { return ! shares.empty(); }
 
-        // The kept share of a channel value at a screen position.
-        uint8_t shareAt(size_t position, uint8_t value) const noexcept { return shares[position * 256u + value]; }
+        // The kept share of a channel value at a screen position. The shares of one value lie
+        // together: neighbouring pixels are mostly of like value and at near positions.
+        uint8_t shareAt(size_t position, uint8_t value) const noexcept { return shares[(size_t) value * positions() + position]; }
 
-        // The screen position (row-major index into the matrix) of pixel (column, row).
-        size_t positionOf(int column, int row, ScreenAngle angle) const noexcept
+        // The screen positions of the pixels of one row, left to right. The unwrapped screen
+        // coordinates move by a few samples from pixel to pixel, so their wrapped values follow
+        // by those steps instead of a remainder at every pixel.
+        class RowWalk
         {
-            const double x = (double) column * oversample, y = (double) row * oversample;
-            const int64_t rx = wrap(floorToInt(x * angle.cosine + y * angle.sine + 0.5));
-            const int64_t ry = wrap(floorToInt(y * angle.cosine - x * angle.sine + 0.5));
-            return (size_t) ry * (size_t) g + (size_t) rx;
-        }
+        public:
+            RowWalk(const HalftoneScreen& s, int row, ScreenAngle a) noexcept : screen(s), angle(a), y((double) row * s.oversample) {}
+
+            // The position (row-major index into the matrix) of the row's pixel at the column.
+            size_t positionOf(int column) noexcept
+            {
+                const double x = (double) column * screen.oversample;
+                const int64_t rx = floorToInt(x * angle.cosine + y * angle.sine + 0.5);
+                const int64_t ry = floorToInt(y * angle.cosine - x * angle.sine + 0.5);
+                if (! started)
+                {
+                    wrappedX = screen.wrap(rx), wrappedY = screen.wrap(ry);
+                    started = true;
+                }
+                else
+                {
+                    wrappedX = screen.rewrap(wrappedX + rx - unwrappedX);
+                    wrappedY = screen.rewrap(wrappedY + ry - unwrappedY);
+                }
+                unwrappedX = rx, unwrappedY = ry;
+                return (size_t) wrappedY * (size_t) screen.g + (size_t) wrappedX;
+            }
+
+        private:
+            const HalftoneScreen& screen;
+            const ScreenAngle angle;
+            const double y;
+            int64_t unwrappedX = 0, unwrappedY = 0, wrappedX = 0, wrappedY = 0;
+            bool started = false;
+        };
 
         // Adds, for each of the channel values, the weights of the samples around the screen
         // position whose threshold lies below the value.
@@ -168,7 +196,7 @@ namespace
     private:
         // The shares of all 256 values at one screen position: the weight of each threshold,
         // summed up the values (a sample counts for every value above its threshold).
-        void tabulatePosition(int rx, int ry, uint8_t* out) const noexcept
+        void tabulatePosition(int rx, int ry) noexcept
         {
             std::array<int, 256> weightAt {};
             size_t w = 0;
@@ -178,10 +206,11 @@ namespace
                 for (int dx = -reach; dx <= reach; ++dx, ++w)
                     weightAt[thresholdRow[wrap(rx + dx)]] += weights[w];
             }
+            const size_t position = (size_t) ry * (size_t) g + (size_t) rx;
             int sum = 0;
             for (int value = 0; value < 256; ++value)
             {
-                out[value] = share(sum);
+                shares[(size_t) value * positions() + position] = share(sum);
                 sum += weightAt[(size_t) value];
             }
         }
@@ -191,6 +220,18 @@ namespace
         {
             const auto t = (int64_t) v;
             return (double) t > v ? t - 1 : t;
+        }
+
+        size_t positions() const noexcept { return (size_t) g * (size_t) g; }
+
+        // A coordinate a few samples outside the matrix, back into it.
+        int64_t rewrap(int64_t v) const noexcept
+        {
+            while (v >= g)
+                v -= g;
+            while (v < 0)
+                v += g;
+            return v;
         }
 
         int64_t wrap(int64_t v) const noexcept
@@ -282,14 +323,16 @@ void newsprintHalftoneColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& de
         {
             const uint8_t* in = source.getLinePointer(i);
             uint8_t* out = destination.getLinePointer(i);
+            HalftoneScreen::RowWalk walks[3] = { { screen, i, screens.angles[0] }, { screen, i, screens.angles[1] },
+                                                 { screen, i, screens.angles[2] } };
             for (int j = 0; j < width; ++j, in += 4, out += 4)
             {
                 const uint8_t alpha = in[0];
                 const uint8_t values[3] = { in[1], in[2], in[3] };
                 size_t positions[3];
-                positions[0] = screen.positionOf(j, i, screens.angles[0]);
+                positions[0] = walks[0].positionOf(j);
                 for (size_t c = 1; c < 3; ++c)
-                    positions[c] = screens.shared ? positions[0] : screen.positionOf(j, i, screens.angles[c]);
+                    positions[c] = screens.shared ? positions[0] : walks[c].positionOf(j);
 
                 out[0] = alpha;
                 if (tabulated)
