@@ -69,6 +69,9 @@ namespace
         return g > 1 ? ((double) i / (double) (g - 1) - 0.5) * 2.0 : 0.0;
     }
 
+    // 128² positions of 256 shares: 4 MiB.
+    constexpr int tabulatedMatrixLimit = 128;
+
     int clampMatrixSize(int g) noexcept { return std::clamp(g, 1, maxSpotMatrixSize); }
 
     // The matrix edge: the cell size (at least 1) times the oversample, to the nearest integer.
@@ -106,14 +109,70 @@ namespace
                     weights.push_back(255 * (reach - std::abs(dx) + 1) * (reach - std::abs(dy) + 1));
         }
 
-        // Adds, for each of the channel values, the weights of the samples around pixel
-        // (column, row) whose threshold lies below the value.
-        void accumulate(int column, int row, ScreenAngle angle, const uint8_t* values, int count, int* sums) const noexcept
+        // Whether the shares of every value at every screen position are kept: the samples
+        // around a pixel depend only on its position in the screen, so each position's answers
+        // are counted once, not at every pixel that falls on it. Only for a screen of at most
+        // tabulatedMatrixLimit² positions (256 bytes each) that the image covers several times.
+        bool tabulate(int64_t pixelCount)
         {
-            const double x = (double) column * oversample, y = (double) row * oversample;
-            const int64_t rx = wrap(floorToInt(x * angle.cosine + y * angle.sine + 0.5));
-            const int64_t ry = wrap(floorToInt(y * angle.cosine - x * angle.sine + 0.5));
+            if (g > tabulatedMatrixLimit || (int64_t) g * g * 4 > pixelCount)
+                return false;
+            shares.resize((size_t) g * (size_t) g * 256u);
+            sx::forEachRowBandOf(g, g * 256, [&](int firstRow, int endRow) {
+                for (int ry = firstRow; ry < endRow; ++ry)
+                    for (int rx = 0; rx < g; ++rx)
+                        tabulatePosition(rx, ry);
+            });
+            return true;
+        }
 
+        bool isTabulated() const noexcept { return ! shares.empty(); }
+
+        // The kept share of a channel value at a screen position. The shares of one value lie
+        // together: neighbouring pixels are mostly of like value and at near positions.
+        uint8_t shareAt(size_t position, uint8_t value) const noexcept { return shares[(size_t) value * positions() + position]; }
+
+        // The screen positions of the pixels of one row, left to right. The unwrapped screen
+        // coordinates move by a few samples from pixel to pixel, so their wrapped values follow
+        // by those steps instead of a remainder at every pixel.
+        class RowWalk
+        {
+        public:
+            RowWalk(const HalftoneScreen& s, int row, ScreenAngle a) noexcept : screen(s), angle(a), y((double) row * s.oversample) {}
+
+            // The position (row-major index into the matrix) of the row's pixel at the column.
+            size_t positionOf(int column) noexcept
+            {
+                const double x = (double) column * screen.oversample;
+                const int64_t rx = floorToInt(x * angle.cosine + y * angle.sine + 0.5);
+                const int64_t ry = floorToInt(y * angle.cosine - x * angle.sine + 0.5);
+                if (! started)
+                {
+                    wrappedX = screen.wrap(rx), wrappedY = screen.wrap(ry);
+                    started = true;
+                }
+                else
+                {
+                    wrappedX = screen.rewrap(wrappedX + rx - unwrappedX);
+                    wrappedY = screen.rewrap(wrappedY + ry - unwrappedY);
+                }
+                unwrappedX = rx, unwrappedY = ry;
+                return (size_t) wrappedY * (size_t) screen.g + (size_t) wrappedX;
+            }
+
+        private:
+            const HalftoneScreen& screen;
+            const ScreenAngle angle;
+            const double y;
+            int64_t unwrappedX = 0, unwrappedY = 0, wrappedX = 0, wrappedY = 0;
+            bool started = false;
+        };
+
+        // Adds, for each of the channel values, the weights of the samples around the screen
+        // position whose threshold lies below the value.
+        void accumulate(size_t position, const uint8_t* values, int count, int* sums) const noexcept
+        {
+            const auto rx = (int64_t) (position % (size_t) g), ry = (int64_t) (position / (size_t) g);
             size_t w = 0;
             for (int dy = -reach; dy <= reach; ++dy)
             {
@@ -135,11 +194,44 @@ namespace
         }
 
     private:
+        // The shares of all 256 values at one screen position: the weight of each threshold,
+        // summed up the values (a sample counts for every value above its threshold).
+        void tabulatePosition(int rx, int ry) noexcept
+        {
+            std::array<int, 256> weightAt {};
+            size_t w = 0;
+            for (int dy = -reach; dy <= reach; ++dy)
+            {
+                const uint8_t* thresholdRow = thresholds.data() + (size_t) wrap(ry + dy) * (size_t) g;
+                for (int dx = -reach; dx <= reach; ++dx, ++w)
+                    weightAt[thresholdRow[wrap(rx + dx)]] += weights[w];
+            }
+            const size_t position = (size_t) ry * (size_t) g + (size_t) rx;
+            int sum = 0;
+            for (int value = 0; value < 256; ++value)
+            {
+                shares[(size_t) value * positions() + position] = share(sum);
+                sum += weightAt[(size_t) value];
+            }
+        }
+
         // std::floor without a library call, exact for the screen's coordinates.
         static int64_t floorToInt(double v) noexcept
         {
             const auto t = (int64_t) v;
             return (double) t > v ? t - 1 : t;
+        }
+
+        size_t positions() const noexcept { return (size_t) g * (size_t) g; }
+
+        // A coordinate a few samples outside the matrix, back into it.
+        int64_t rewrap(int64_t v) const noexcept
+        {
+            while (v >= g)
+                v -= g;
+            while (v < 0)
+                v += g;
+            return v;
         }
 
         int64_t wrap(int64_t v) const noexcept
@@ -158,6 +250,7 @@ namespace
         const int divisorShift = (divisor & (divisor - 1)) == 0 ? __builtin_ctz((unsigned) divisor) : -1;
         const std::vector<uint8_t> thresholds;
         std::vector<int> weights;
+        std::vector<uint8_t> shares;
     };
 
     // The screen angles of R, G and B for a type; a shared angle is listed once.
@@ -219,7 +312,8 @@ void newsprintHalftoneColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& de
     if (width <= 0 || height <= 0 || source.isEmpty() || destination.isEmpty())
         return;
 
-    const HalftoneScreen screen(cellSize, oversample, spotFunctionIndex);
+    HalftoneScreen screen(cellSize, oversample, spotFunctionIndex);
+    const bool tabulated = screen.tabulate((int64_t) width * height);
     const ChannelScreens screens = channelScreens(type, angleDegrees);
 
     // Each pixel reads only its own source pixel and the screen, so the rows may go in bands,
@@ -229,18 +323,30 @@ void newsprintHalftoneColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& de
         {
             const uint8_t* in = source.getLinePointer(i);
             uint8_t* out = destination.getLinePointer(i);
+            HalftoneScreen::RowWalk walks[3] = { { screen, i, screens.angles[0] }, { screen, i, screens.angles[1] },
+                                                 { screen, i, screens.angles[2] } };
             for (int j = 0; j < width; ++j, in += 4, out += 4)
             {
                 const uint8_t alpha = in[0];
                 const uint8_t values[3] = { in[1], in[2], in[3] };
-                int sums[3] = { 0, 0, 0 };
-                if (screens.shared)
-                    screen.accumulate(j, i, screens.angles[0], values, 3, sums);
-                else
-                    for (int c = 0; c < 3; ++c)
-                        screen.accumulate(j, i, screens.angles[(size_t) c], values + c, 1, sums + c);
+                size_t positions[3];
+                positions[0] = walks[0].positionOf(j);
+                for (size_t c = 1; c < 3; ++c)
+                    positions[c] = screens.shared ? positions[0] : walks[c].positionOf(j);
 
                 out[0] = alpha;
+                if (tabulated)
+                {
+                    for (size_t c = 0; c < 3; ++c)
+                        out[c + 1] = screen.shareAt(positions[c], values[c]);
+                    continue;
+                }
+                int sums[3] = { 0, 0, 0 };
+                if (screens.shared)
+                    screen.accumulate(positions[0], values, 3, sums);
+                else
+                    for (size_t c = 0; c < 3; ++c)
+                        screen.accumulate(positions[c], values + c, 1, sums + c);
                 for (int c = 0; c < 3; ++c)
                     out[c + 1] = screen.share(sums[c]);
             }

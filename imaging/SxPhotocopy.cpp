@@ -255,22 +255,46 @@ namespace
         }
     };
 
+    // A pixel's (detail, average) pair is two bytes, so the ratio's answers for all 65536 pairs
+    // are worked out once, not a division at every pixel.
+    size_t pairIndex(uint8_t detail, uint8_t average) noexcept { return (size_t) average << 8 | detail; }
+
+    // Where a pair's ratio is counted: bin + 1 below the threshold, −(bin + 1) from it up to the
+    // white ramp's end, 0 nowhere (also for a zero average).
+    const std::vector<int16_t>& ratioBins()
+    {
+        static const std::vector<int16_t> bins = [] {
+            std::vector<int16_t> b(65536, 0);
+            for (int average = 1; average < 256; ++average)
+                for (int detail = 0; detail < 256; ++detail)
+                {
+                    const double ratio = (double) detail / (double) average;
+                    const auto bin = (int16_t) ((size_t) (ratio * 1000.0) + 1);
+                    if (ratio < threshold)
+                        b[pairIndex((uint8_t) detail, (uint8_t) average)] = bin;
+                    else if (ratio < whiteRampEnd)
+                        b[pairIndex((uint8_t) detail, (uint8_t) average)] = (int16_t) -bin;
+                }
+            return b;
+        }();
+        return bins;
+    }
+
     // Counted per band and summed: the counts are whole numbers, so the split changes nothing.
     RatioHistograms countRatios(const SxImageAlphaByte& detail, const SxImageAlphaByte& average)
     {
         const int width = detail.width, bandRows = sx::rowBandHeight(width);
+        const std::vector<int16_t>& bins = ratioBins();
         std::vector<RatioHistograms> bands((size_t) ((detail.height + bandRows - 1) / bandRows));
         sx::forEachRowBand(detail.height, bandRows, [&](int first, int end) {
             RatioHistograms& h = bands[(size_t) (first / bandRows)];
             for (size_t i = (size_t) first * (size_t) width; i < (size_t) end * (size_t) width; ++i)
             {
-                if (average.data[i] == 0)
-                    continue;
-                const double ratio = (double) detail.data[i] / (double) average.data[i];
-                if (ratio < threshold)
-                    ++h.below[(size_t) (ratio * 1000.0)], ++h.belowCount;
-                else if (ratio < whiteRampEnd)
-                    ++h.above[(size_t) (ratio * 1000.0)], ++h.aboveCount;
+                const int bin = bins[pairIndex(detail.data[i], average.data[i])];
+                if (bin > 0)
+                    ++h.below[(size_t) (bin - 1)], ++h.belowCount;
+                else if (bin < 0)
+                    ++h.above[(size_t) (-bin - 1)], ++h.aboveCount;
             }
         });
         RatioHistograms total;
@@ -320,6 +344,18 @@ namespace
         return (uint8_t) std::clamp(value, 0.0, 255.0);
     }
 
+    // The printed value of every (detail, average) pair under the ramps.
+    std::vector<uint8_t> printedValues(const Ramps& ramps)
+    {
+        std::vector<uint8_t> values(65536);
+        sx::forEachRowBandOf(256, 256, [&](int first, int end) {
+            for (int average = first; average < end; ++average)
+                for (int detail = 0; detail < 256; ++detail)
+                    values[pairIndex((uint8_t) detail, (uint8_t) average)] = printedValue((uint8_t) detail, (uint8_t) average, ramps);
+        });
+        return values;
+    }
+
     // The photocopy of the lightness plane, written through `write(index, byte)`.
     template <typename Write>
     void photocopyPlane(const SxImageAlphaByte& lightness, float maskRadius, float sharpness, float whiteFraction,
@@ -330,11 +366,11 @@ namespace
         SxImageAlphaByte detail(lightness), average(lightness);
         blurPlane(detail, deviationForRadius(detailRadius));
         blurPlane(average, deviationForRadius(averageRadius));
-        const Ramps ramps = chooseRamps(detail, average, whiteFraction);
+        const std::vector<uint8_t> printed = printedValues(chooseRamps(detail, average, whiteFraction));
         const size_t width = (size_t) lightness.width;
         sx::forEachRowBandOf(lightness.height, lightness.width, [&](int first, int end) {
             for (size_t i = (size_t) first * width; i < (size_t) end * width; ++i)
-                write(i, printedValue(detail.data[i], average.data[i], ramps));
+                write(i, printed[pairIndex(detail.data[i], average.data[i])]);
         });
     }
 
@@ -365,8 +401,8 @@ void photocopyAlpha(const SxImageAlphaByte& source, SxImageAlphaByte& destinatio
 {
     if (!matchingSizes(source, destination))
         return;
-    const SxImageAlphaByte lightness(source); // the working copy lets source and destination coincide
-    photocopyPlane(lightness, maskRadius, sharpness, whiteFraction,
+    // The plane's blurred copies are made before the first write, so source and destination may coincide.
+    photocopyPlane(source, maskRadius, sharpness, whiteFraction,
                    [&](size_t i, uint8_t v) { destination.data[i] = v; });
 }
 

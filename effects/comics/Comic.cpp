@@ -1,6 +1,7 @@
 #include "Comic.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include "app/GenericAppComponent.h"
@@ -65,6 +66,11 @@ namespace
     {
         uint8_t c[4];
         std::memcpy(c, &colour, 4);
+        // The alpha of each mask byte; where it is 0 the pixel stays as it is (most of an
+        // outline mask).
+        std::array<int, 256> alphaOf {};
+        for (size_t level = 0; level < alphaOf.size(); ++level)
+            alphaOf[level] = (int) ((float) c[0] / 255.0f * (float) level);
         const int width = std::min(image.width, mask.width);
         sx::forEachRowBandOf(std::min(image.height, mask.height), width, [&](int firstRow, int endRow) {
             for (int y = firstRow; y < endRow; ++y)
@@ -73,7 +79,9 @@ namespace
                 const uint8_t* m = mask.getLinePointer(y);
                 for (int x = 0; x < width; ++x, d += 4)
                 {
-                    const int alpha = (int) ((float) c[0] / 255.0f * (float) m[x]);
+                    const int alpha = alphaOf[m[x]];
+                    if (alpha == 0)
+                        continue;
                     for (int pass = 0; pass < times; ++pass)
                         blendPixelOverAtAlpha(d, c, alpha);
                 }
@@ -450,8 +458,7 @@ void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& lo
         marginPaper->multiplyAlphaByMask(margin);
         paper = marginPaper.get();
     }
-    blendMultiply(image, image, *paper);
-    blendOverlay(image, image, *paper);
+    blendMultiplyThenOverlay(image, *paper);
 }
 
 void Comic::renderEffect(RenderRequest& renderRequest)

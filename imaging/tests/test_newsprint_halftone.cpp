@@ -171,3 +171,41 @@ TEST(NewsprintHalftone, ThresholdByPatternComparesEachChannel)
         for (int x = 0; x < 6; ++x)
             EXPECT_EQ(out.getPixel(x, y), packed::make(40, 255, 0, 0));
 }
+
+TEST(NewsprintHalftone, KeptScreenSharesEqualCountingAtEachPixel)
+{
+    // A pixel's result depends only on its own value and position, so the top-left corner of a
+    // large image (whose screen shares are counted once per screen position) must equal the
+    // same corner screened alone (too small to be worth keeping them, so counted per pixel).
+    struct Case
+    {
+        float cell;
+        int oversample, type, spot, angle;
+    };
+    const Case cases[] = {
+        { 6.0f, 2, halftonetype::singleAngle, spotfunction::round, 15 },
+        { 6.0f, 2, halftonetype::perChannel, spotfunction::round, 0 },
+        { 7.0f, 2, halftonetype::singleAngle, spotfunction::line, -33 },
+        { 5.0f, 3, halftonetype::diagonal, spotfunction::diamond, 0 },
+        { 4.5f, 5, halftonetype::singleAngle, spotfunction::psDiamond, 200 }, // divisor not a power of two
+        { 6.0f, 4, halftonetype::perChannel, spotfunction::psSquare, 0 },
+    };
+    constexpr int width = 160, height = 120, cornerWidth = 12, cornerHeight = 10;
+    SxImageRgbaBytes source(width, height);
+    testimages::fillRandom(source, 21);
+    SxImageRgbaBytes corner(cornerWidth, cornerHeight);
+    for (int y = 0; y < cornerHeight; ++y)
+        for (int x = 0; x < cornerWidth; ++x)
+            corner.setPixel(source.getPixel(x, y), x, y);
+
+    for (const Case& c : cases)
+    {
+        SxImageRgbaBytes whole(width, height), alone(cornerWidth, cornerHeight);
+        newsprintHalftoneColor(source, whole, c.cell, c.oversample, c.type, c.spot, c.angle);
+        newsprintHalftoneColor(corner, alone, c.cell, c.oversample, c.type, c.spot, c.angle);
+        for (int y = 0; y < cornerHeight; ++y)
+            for (int x = 0; x < cornerWidth; ++x)
+                ASSERT_EQ(whole.getPixel(x, y), alone.getPixel(x, y))
+                    << "cell " << c.cell << " oversample " << c.oversample << " type " << c.type << " at " << x << "," << y;
+    }
+}
