@@ -1057,6 +1057,42 @@ void cimgsupport::diffusionTensorsRows(CImg<float>& image, float sharpness, floa
     res.move_to(image);
 }
 
+namespace
+{
+    struct ValueRange
+    {
+        unsigned char smallest, largest;
+    };
+
+    // The planes' smallest and largest value, their rows shared out in bands.
+    ValueRange valueRange(const CImg<unsigned char>& planes)
+    {
+        const int w = planes.width(), rows = planes.height() * planes.spectrum();
+        const int bandRows = sx::rowBandHeight(w);
+        std::vector<ValueRange> bands((size_t) ((rows + bandRows - 1) / bandRows), ValueRange { 255, 0 });
+        sx::forEachRowBand(rows, bandRows, [&](int first, int end) {
+            ValueRange& band = bands[(size_t) (first / bandRows)];
+            for (const unsigned char* p = planes.data() + (size_t) first * w; p < planes.data() + (size_t) end * w; ++p)
+                band = { std::min(band.smallest, *p), std::max(band.largest, *p) };
+        });
+        ValueRange all { 255, 0 };
+        for (const ValueRange& band : bands)
+            all = { std::min(all.smallest, band.smallest), std::max(all.largest, band.largest) };
+        return all;
+    }
+
+    // Planes of zeros, cleared in bands: a full-size sum planes' pages are first touched by all
+    // cores instead of one.
+    CImg<float> zeroPlanes(int w, int h, int channels)
+    {
+        CImg<float> planes(w, h, 1, channels);
+        sx::forEachRowBandOf(h * channels, w, [&](int first, int end) {
+            std::fill(planes.data() + (size_t) first * w, planes.data() + (size_t) end * w, 0.0f);
+        });
+        return planes;
+    }
+}
+
 // Its rows are shared out by the row-band helper: every pixel's streamline reads only the image and
 // the field, and each pixel sums its angles in the same order, so the result is the serial
 // one to the bit whatever the thread count.
@@ -1073,11 +1109,11 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
     }
     const int w = planes.width(), h = planes.height(), channels = planes.spectrum();
     const float namplitude = amplitude >= 0 ? amplitude : -amplitude * (float) std::max(w, h) / 100;
-    unsigned char valMin = 0;
-    const unsigned char valMax = planes.max_min(valMin);
+    const ValueRange range = valueRange(planes);
+    const unsigned char valMin = range.smallest, valMax = range.largest;
     const size_t wh = (size_t) w * (size_t) h, fieldSize = (size_t) G.width() * (size_t) G.height();
     const float sqrt2amplitude = (float) std::sqrt(2 * namplitude);
-    CImg<float> res(w, h, 1, channels, 0);
+    CImg<float> res = zeroPlanes(w, h, channels);
     std::vector<FieldStep> steps(fieldSize);
     std::vector<float> norms(fieldSize);
     std::unique_ptr<FieldLookup> lookup;
