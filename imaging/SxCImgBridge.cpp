@@ -642,7 +642,8 @@ namespace
               rowStarts(lookup != nullptr ? lookup->rowStart.data() : nullptr), source(planes), sums(sumPlanes), w(width),
               planeSize(size), h(height), fieldWidth(lookup != nullptr ? lookup->fieldWidth : width),
               fieldHeight(lookup != nullptr ? lookup->fieldHeight : height), dl(stepLength), sqrt2amplitude(root),
-              gaussPrecision(precision), dx1((float) (width - 1)), dy1((float) (height - 1))
+              gaussPrecision(precision), dx1((float) (width - 1)), dy1((float) (height - 1)),
+              perWidth(1.0f / (float) width), perHeight(1.0f / (float) height)
         {
         }
 
@@ -824,18 +825,18 @@ namespace
         __attribute__((target("avx2"))) __m256i fieldIndex(__m256 x, __m256 y, __m256 going) const noexcept
         {
             const __m256 half = _mm256_set1_ps(0.5f);
-            const __m256i column = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(x, half)), fieldWidth, w);
-            const __m256i row = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(y, half)), fieldHeight, h);
+            const __m256i column = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(x, half)), fieldWidth, w, perWidth);
+            const __m256i row = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(y, half)), fieldHeight, h, perHeight);
             const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(fieldWidth)), column);
             return _mm256_and_si256(at, _mm256_castps_si256(going));
         }
 
         // p · small / large rounded down, exactly: the float quotient is within one of it, and the
         // remainder says which way to correct.
-        __attribute__((target("avx2"))) static __m256i shrunk(__m256i p, int small, int large) noexcept
+        __attribute__((target("avx2"))) static __m256i shrunk(__m256i p, int small, int large, float perLarge) noexcept
         {
             const __m256i n = _mm256_mullo_epi32(p, _mm256_set1_epi32(small)), size = _mm256_set1_epi32(large);
-            __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_set1_ps(1.0f / (float) large)));
+            __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_set1_ps(perLarge)));
             const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q, size));
             q = _mm256_add_epi32(q, _mm256_srai_epi32(r, 31));                                   // r < 0: one less
             return _mm256_sub_epi32(q, _mm256_cmpgt_epi32(r, _mm256_sub_epi32(size, _mm256_set1_epi32(1)))); // r ≥ large: one more
@@ -861,6 +862,7 @@ namespace
         const size_t planeSize;
         const int h, fieldWidth, fieldHeight;
         const float dl, sqrt2amplitude, gaussPrecision, dx1, dy1;
+        const float perWidth, perHeight; // 1 / w and 1 / h, worked out once rather than at every step
 
         void start(Walk& k, int x, int y) const noexcept
         {
