@@ -642,7 +642,8 @@ namespace
               rowStarts(lookup != nullptr ? lookup->rowStart.data() : nullptr), source(planes), sums(sumPlanes), w(width),
               planeSize(size), h(height), fieldWidth(lookup != nullptr ? lookup->fieldWidth : width),
               fieldHeight(lookup != nullptr ? lookup->fieldHeight : height), dl(stepLength), sqrt2amplitude(root),
-              gaussPrecision(precision), dx1((float) (width - 1)), dy1((float) (height - 1))
+              gaussPrecision(precision), dx1((float) (width - 1)), dy1((float) (height - 1)),
+              perWidth(1.0f / (float) width), perHeight(1.0f / (float) height)
         {
         }
 
@@ -670,68 +671,46 @@ namespace
         }
 
 #if CORVELLA_VECTOR_WALKS
-        // run for one plane, eight walks in the lanes of each of two registers: the same float
-        // steps as run's, each lane's in its own order.
+        // run for one plane: the walks of sixteen neighbouring pixels start together, eight in
+        // the lanes of each of two registers, and step until the last of them ends; then the next
+        // sixteen. Neighbours' walks are about as long, so few lanes idle, and a whole register's
+        // walks start and finish in a few lane operations instead of one walk at a time. Each lane
+        // does the same float steps as run's, so the sums are the same to the bit.
         __attribute__((target("avx2"))) void runEightWide(int y, int first, int end) const noexcept
         {
             static_assert(C == 1, "one plane a walk");
-            // Two registers' walks are independent, so the gathers of one are in flight while the
-            // other's wait for memory.
-            constexpr int groups = 2, wide = 8 * groups;
-            alignas(32) float X[wide], Y[wide], L[wide], length[wide], S[wide], val[wide];
-            int pixelX[wide];
-            unsigned live = 0;
-            int next = first;
-            const auto take = [&](int i) {
-                Walk k;
-                start(k, next, y);
-                X[i] = k.X, Y[i] = k.Y, L[i] = k.l, length[i] = k.length, S[i] = k.S, val[i] = k.val[0];
-                pixelX[i] = next++;
-                live |= 1u << i;
-            };
-            for (int i = 0; i < wide; ++i)
-            {
-                X[i] = Y[i] = L[i] = S[i] = val[i] = 0.0f;
-                length[i] = -1.0f; // a lane without a walk never goes on
-                if (next < end)
-                    take(i);
-            }
+            for (int x = first; x < end; x += batch)
+                walkBatch(y, x, std::min(batch, end - x));
+        }
+
+        // Two registers' walks are independent, so the loads of one are in flight while the
+        // other's wait for memory.
+        static constexpr int batchGroups = 2, batch = 8 * batchGroups;
+
+        __attribute__((target("avx2"))) void walkBatch(int y, int x0, int count) const noexcept
+        {
+            alignas(32) float X[batch], Y[batch], L[batch], length[batch], S[batch], val[batch];
+            for (int o = 0; o < batch; o += 8)
+                startGroup(y, x0 + o, std::clamp(count - o, 0, 8), X + o, Y + o, L + o, length + o, S + o, val + o);
             const __m256 zero = _mm256_setzero_ps(), half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1.0f),
                          step = _mm256_set1_ps(dl), right = _mm256_set1_ps(dx1), bottom = _mm256_set1_ps(dy1);
             const __m256i width = _mm256_set1_epi32(w);
+            unsigned live = (1u << batchGroups) - 1u;
             while (live != 0)
-                for (int g = 0; g < groups; ++g)
+                for (int g = 0; g < batchGroups; ++g)
                 {
-                    const int o = 8 * g;
-                    const unsigned groupLive = (live >> o) & 0xffu;
-                    if (groupLive == 0)
+                    if (((live >> g) & 1u) == 0)
                         continue;
+                    const int o = 8 * g;
                     const __m256 x = _mm256_load_ps(X + o), yy = _mm256_load_ps(Y + o), l = _mm256_load_ps(L + o);
                     const __m256 going = _mm256_and_ps(
                         _mm256_and_ps(_mm256_cmp_ps(l, _mm256_load_ps(length + o), _CMP_LT_OQ),
                                       _mm256_cmp_ps(x, zero, _CMP_GE_OQ)),
                         _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(x, right, _CMP_LE_OQ), _mm256_cmp_ps(yy, zero, _CMP_GE_OQ)),
                                       _mm256_cmp_ps(yy, bottom, _CMP_LE_OQ)));
-                    const unsigned ended = groupLive & ~(unsigned) _mm256_movemask_ps(going);
-                    // An ended walk waits, masked, until half its register's lanes have ended (or
-                    // all): a branch taken at every end would be mispredicted at every end, and
-                    // each miss throws away the gathers in flight.
-                    if (__builtin_popcount(ended) >= 4 || ended == groupLive)
+                    if (_mm256_movemask_ps(going) == 0)
                     {
-                        // Ended walks are finished and their lanes take the next pixels; those
-                        // are tested again before they step.
-                        for (int i = o; i < o + 8; ++i)
-                            if ((ended >> (i - o)) & 1u)
-                            {
-                                Walk k;
-                                k.S = S[i], k.val[0] = val[i], k.x = pixelX[i];
-                                finish(k, y);
-                                live &= ~(1u << i);
-                                if (next < end)
-                                    take(i);
-                                else
-                                    length[i] = -1.0f;
-                            }
+                        live &= ~(1u << g);
                         continue;
                     }
                     const __m256i at = _mm256_add_epi32(
@@ -741,13 +720,85 @@ namespace
                     const __m256i fieldAt = columns == nullptr ? where : fieldIndex(x, yy, going);
                     __m256 u, v;
                     const __m256 sample = loadLanes(fieldAt, where, source, steps, u, v);
-                    const __m256 sum = _mm256_load_ps(val + o), count = _mm256_load_ps(S + o);
+                    const __m256 sum = _mm256_load_ps(val + o), counted = _mm256_load_ps(S + o);
                     _mm256_store_ps(val + o, _mm256_blendv_ps(sum, _mm256_add_ps(sum, sample), going));
-                    _mm256_store_ps(S + o, _mm256_blendv_ps(count, _mm256_add_ps(count, one), going));
+                    _mm256_store_ps(S + o, _mm256_blendv_ps(counted, _mm256_add_ps(counted, one), going));
                     _mm256_store_ps(X + o, _mm256_blendv_ps(x, _mm256_add_ps(x, u), going));
                     _mm256_store_ps(Y + o, _mm256_blendv_ps(yy, _mm256_add_ps(yy, v), going));
                     _mm256_store_ps(L + o, _mm256_blendv_ps(l, _mm256_add_ps(l, step), going));
                 }
+            for (int o = 0; o < batch; o += 8)
+                finishGroup(y, x0 + o, std::clamp(count - o, 0, 8), S + o, val + o);
+        }
+
+        // start for the walks of pixels x0 … x0 + count − 1 of row y; lanes without a walk
+        // never go on.
+        __attribute__((target("avx2"))) void startGroup(int y, int x0, int count, float* X, float* Y, float* L,
+                                                        float* length, float* S, float* val) const noexcept
+        {
+            const __m256 zero = _mm256_setzero_ps();
+            _mm256_store_ps(L, zero);
+            _mm256_store_ps(S, zero);
+            _mm256_store_ps(val, zero);
+            _mm256_store_ps(Y, _mm256_set1_ps((float) y));
+            if (count < 8)
+            {
+                for (int i = 0; i < 8; ++i)
+                {
+                    X[i] = i < count ? (float) (x0 + i) : 0.0f;
+                    length[i] = i < count ? gaussPrecision * (norms[fieldAt(x0 + i, y)] * sqrt2amplitude) : -1.0f;
+                }
+                return;
+            }
+            // The first step is at the pixel itself, so its field value is the one the length
+            // comes from and its sample is the pixel: both are read for the eight at once.
+            alignas(32) int cell[8];
+            const size_t at = (size_t) y * w + (size_t) x0;
+            for (int i = 0; i < 8; ++i)
+                cell[i] = columns == nullptr ? (int) at + i : rowStarts[y] + columns[x0 + i];
+            alignas(32) float n[8], u[8], v[8];
+            for (int i = 0; i < 8; ++i)
+            {
+                const FieldStep d = steps[cell[i]];
+                n[i] = norms[cell[i]], u[i] = d.u, v[i] = d.v;
+            }
+            const __m256 limit = _mm256_mul_ps(_mm256_set1_ps(gaussPrecision),
+                                               _mm256_mul_ps(_mm256_load_ps(n), _mm256_set1_ps(sqrt2amplitude)));
+            _mm256_store_ps(length, limit);
+            const __m256 x = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+            const __m256 y0 = _mm256_set1_ps((float) y);
+            // Inside the planes at its start, a walk takes its first step unless its length is none.
+            const __m256 going = _mm256_cmp_ps(zero, limit, _CMP_LT_OQ);
+            const __m256 sample = _mm256_cvtepi32_ps(
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + at))));
+            _mm256_store_ps(val, _mm256_blendv_ps(zero, _mm256_add_ps(zero, sample), going));
+            _mm256_store_ps(S, _mm256_blendv_ps(zero, _mm256_add_ps(zero, _mm256_set1_ps(1.0f)), going));
+            _mm256_store_ps(X, _mm256_blendv_ps(x, _mm256_add_ps(x, _mm256_load_ps(u)), going));
+            _mm256_store_ps(Y, _mm256_blendv_ps(y0, _mm256_add_ps(y0, _mm256_load_ps(v)), going));
+            _mm256_store_ps(L, _mm256_blendv_ps(zero, _mm256_add_ps(zero, _mm256_set1_ps(dl)), going));
+        }
+
+        // finish for those walks: a lane's mean, or its own pixel where it took no step.
+        __attribute__((target("avx2"))) void finishGroup(int y, int x0, int count, const float* S,
+                                                         const float* val) const noexcept
+        {
+            const size_t at = (size_t) y * w + (size_t) x0;
+            if (count < 8)
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    Walk k;
+                    k.S = S[i], k.val[0] = val[i], k.x = x0 + i;
+                    finish(k, y);
+                }
+                return;
+            }
+            const __m256 counted = _mm256_load_ps(S);
+            const __m256 own = _mm256_cvtepi32_ps(
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + at))));
+            const __m256 mean = _mm256_blendv_ps(own, _mm256_div_ps(_mm256_load_ps(val), counted),
+                                                 _mm256_cmp_ps(counted, _mm256_setzero_ps(), _CMP_GT_OQ));
+            _mm256_storeu_ps(sums + at, _mm256_add_ps(_mm256_loadu_ps(sums + at), mean));
         }
 
         // The lanes' steps and samples read one lane at a time: on the processors measured (AMD
@@ -774,18 +825,18 @@ namespace
         __attribute__((target("avx2"))) __m256i fieldIndex(__m256 x, __m256 y, __m256 going) const noexcept
         {
             const __m256 half = _mm256_set1_ps(0.5f);
-            const __m256i column = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(x, half)), fieldWidth, w);
-            const __m256i row = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(y, half)), fieldHeight, h);
+            const __m256i column = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(x, half)), fieldWidth, w, perWidth);
+            const __m256i row = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(y, half)), fieldHeight, h, perHeight);
             const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(fieldWidth)), column);
             return _mm256_and_si256(at, _mm256_castps_si256(going));
         }
 
         // p · small / large rounded down, exactly: the float quotient is within one of it, and the
         // remainder says which way to correct.
-        __attribute__((target("avx2"))) static __m256i shrunk(__m256i p, int small, int large) noexcept
+        __attribute__((target("avx2"))) static __m256i shrunk(__m256i p, int small, int large, float perLarge) noexcept
         {
             const __m256i n = _mm256_mullo_epi32(p, _mm256_set1_epi32(small)), size = _mm256_set1_epi32(large);
-            __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_set1_ps(1.0f / (float) large)));
+            __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_set1_ps(perLarge)));
             const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q, size));
             q = _mm256_add_epi32(q, _mm256_srai_epi32(r, 31));                                   // r < 0: one less
             return _mm256_sub_epi32(q, _mm256_cmpgt_epi32(r, _mm256_sub_epi32(size, _mm256_set1_epi32(1)))); // r ≥ large: one more
@@ -811,6 +862,7 @@ namespace
         const size_t planeSize;
         const int h, fieldWidth, fieldHeight;
         const float dl, sqrt2amplitude, gaussPrecision, dx1, dy1;
+        const float perWidth, perHeight; // 1 / w and 1 / h, worked out once rather than at every step
 
         void start(Walk& k, int x, int y) const noexcept
         {
@@ -1007,6 +1059,42 @@ void cimgsupport::diffusionTensorsRows(CImg<float>& image, float sharpness, floa
     res.move_to(image);
 }
 
+namespace
+{
+    struct ValueRange
+    {
+        unsigned char smallest, largest;
+    };
+
+    // The planes' smallest and largest value, their rows shared out in bands.
+    ValueRange valueRange(const CImg<unsigned char>& planes)
+    {
+        const int w = planes.width(), rows = planes.height() * planes.spectrum();
+        const int bandRows = sx::rowBandHeight(w);
+        std::vector<ValueRange> bands((size_t) ((rows + bandRows - 1) / bandRows), ValueRange { 255, 0 });
+        sx::forEachRowBand(rows, bandRows, [&](int first, int end) {
+            ValueRange& band = bands[(size_t) (first / bandRows)];
+            for (const unsigned char* p = planes.data() + (size_t) first * w; p < planes.data() + (size_t) end * w; ++p)
+                band = { std::min(band.smallest, *p), std::max(band.largest, *p) };
+        });
+        ValueRange all { 255, 0 };
+        for (const ValueRange& band : bands)
+            all = { std::min(all.smallest, band.smallest), std::max(all.largest, band.largest) };
+        return all;
+    }
+
+    // Planes of zeros, cleared in bands: a full-size sum planes' pages are first touched by all
+    // cores instead of one.
+    CImg<float> zeroPlanes(int w, int h, int channels)
+    {
+        CImg<float> planes(w, h, 1, channels);
+        sx::forEachRowBandOf(h * channels, w, [&](int first, int end) {
+            std::fill(planes.data() + (size_t) first * w, planes.data() + (size_t) end * w, 0.0f);
+        });
+        return planes;
+    }
+}
+
 // Its rows are shared out by the row-band helper: every pixel's streamline reads only the image and
 // the field, and each pixel sums its angles in the same order, so the result is the serial
 // one to the bit whatever the thread count.
@@ -1023,11 +1111,11 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
     }
     const int w = planes.width(), h = planes.height(), channels = planes.spectrum();
     const float namplitude = amplitude >= 0 ? amplitude : -amplitude * (float) std::max(w, h) / 100;
-    unsigned char valMin = 0;
-    const unsigned char valMax = planes.max_min(valMin);
+    const ValueRange range = valueRange(planes);
+    const unsigned char valMin = range.smallest, valMax = range.largest;
     const size_t wh = (size_t) w * (size_t) h, fieldSize = (size_t) G.width() * (size_t) G.height();
     const float sqrt2amplitude = (float) std::sqrt(2 * namplitude);
-    CImg<float> res(w, h, 1, channels, 0);
+    CImg<float> res = zeroPlanes(w, h, channels);
     std::vector<FieldStep> steps(fieldSize);
     std::vector<float> norms(fieldSize);
     std::unique_ptr<FieldLookup> lookup;

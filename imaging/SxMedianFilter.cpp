@@ -427,8 +427,9 @@ namespace
                 if (((constant >> c) & 1u) == 0)
                     parts.push_back({ s, c });
         // Each band seeds its column histograms with the 2r + 1 rows around its first row, so bands
-        // are kept at least 2r (and 64) rows high for that to stay a small part of their work.
-        const int bandRows = std::max({ sx::rowBandHeight(width), 64, 2 * r });
+        // are kept at least 8r (and 64) rows high for that to stay a small part of their work (at
+        // radius 23 and 64 rows it was four in ten of the column updates).
+        const int bandRows = std::max({ sx::rowBandHeight(width), 64, 8 * r });
         const int bands = (height + bandRows - 1) / bandRows;
         const int partsPerBand = std::max(1, (int) parts.size());
         sx::forEachIndex(bands * partsPerBand, [&](int index) {

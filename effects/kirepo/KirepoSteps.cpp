@@ -78,10 +78,14 @@ namespace kirepo
 
     namespace
     {
+        // In row bands: a full-size half is millions of bytes, and the fresh half's pages are
+        // first touched here.
         void copyRows(SxImageAlphaByte& to, int toRow, const SxImageAlphaByte& from, int fromRow, int rows)
         {
-            if (rows > 0)
-                std::memcpy(to.getLinePointer(toRow), from.getLinePointer(fromRow), (size_t) rows * (size_t) from.width);
+            sx::forEachRowBandOf(std::max(rows, 0), from.width, [&](int first, int end) {
+                std::memcpy(to.getLinePointer(toRow + first), from.getLinePointer(fromRow + first),
+                            (size_t) (end - first) * (size_t) from.width);
+            });
         }
     }
 

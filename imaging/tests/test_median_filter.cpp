@@ -315,6 +315,8 @@ TEST(MedianFilter, BandStripeAndChannelTasksGiveTheMedianOnAnyThreadCount)
         { 3, 2, 1, false, true },      { 9, 6, 40, true, true },     { 40, 333, 2, true, true },
         { 1100, 140, 3, true, true },  { 1500, 200, 8, false, false }, { 1500, 200, 8, true, false },
         { 2000, 150, 30, true, false },
+        // Bands taller than the least (eight radii), the last one short.
+        { 920, 150, 9, true, true },
     };
     for (const auto& c : cases)
     {
