@@ -311,7 +311,14 @@ namespace
                 else
                     brushBeforeStrokes(*lowerWork, *masks[1], job, 1);
             });
-            walkStrokes(*lowerWork, *masks[1], fields[1], job, places[1]);
+            // The rows above the middle are finished: the save's own work on them goes beside
+            // this walk, which holds no other band's samples.
+            sx::forEachIndex(job.besideLastWalk ? 2 : 1, [&](int task) {
+                if (task == 0)
+                    walkStrokes(*lowerWork, *masks[1], fields[1], job, places[1]);
+                else
+                    job.besideLastWalk(split.half);
+            });
         }
         // Rows above the middle are the upper band's, the rest come from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
@@ -594,6 +601,7 @@ namespace
     // The canvas's light and depth.
     constexpr float canvasAzimuth = -45.0f, canvasElevation = 45.0f;
     float canvasDepth(const PortraitSettings& look) noexcept { return 3.0f * canvasLightness(look); }
+    float bristleAmount(const PortraitSettings& look) noexcept { return 0.75f * look.bristleDepth; }
     const char* canvasTextureName(const PortraitSettings& look) noexcept
     {
         return look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2";
@@ -645,13 +653,27 @@ void portrait::lightCanvas(SxImageRgbaBytes& image, const SxReliefFacing& facing
     applyReliefFacing(image, facing, 0.0f, 0.0f);
 }
 
-void portrait::applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings& look, float scale)
+portrait::ReliefMaps portrait::ReliefMaps::of(int width, int height, const PortraitSettings& look, float scale)
 {
-    const SxHeldImage<SxImageAlphaByte> heightMap(makeCanvasHeightMap(image.width, image.height, look, scale));
-    // Lit straight from the map, as its facing would light it, without a float per pixel.
-    if (heightMap != nullptr)
-        applyReliefLighting(image, *heightMap, nullptr, 1.0f, canvasAzimuth, canvasElevation, canvasDepth(look), 0.0f,
-                            0.0f, nullptr);
+    ReliefMaps maps;
+    maps.canvas.reset(makeCanvasHeightMap(width, height, look, scale));
+    maps.bristles.reset(makeBristleHeightMap(width, height, look));
+    return maps;
+}
+
+void portrait::ReliefMaps::light(SxImageRgbaBytes& image, const PortraitSettings& look, int firstRow, int endRow) const
+{
+    if (firstRow >= endRow)
+        return;
+    // Lit straight from the maps, as their facings would light them, without a float per pixel.
+    if (canvas != nullptr)
+    {
+        const SxRectF rows(0.0f, (float) firstRow, (float) (image.width - 1), (float) (endRow - 1));
+        applyReliefLighting(image, *canvas, nullptr, 1.0f, canvasAzimuth, canvasElevation, canvasDepth(look), 0.0f, 0.0f,
+                            &rows);
+    }
+    if (bristles != nullptr)
+        lightRealismRows(image, *bristles, bristleAmount(look), 1.0f, firstRow, endRow);
 }
 
 SxImageAlphaByte* portrait::makeBristleHeightMap(int width, int height, const PortraitSettings& look)
@@ -661,20 +683,10 @@ SxImageAlphaByte* portrait::makeBristleHeightMap(int width, int height, const Po
 
 SxReliefFacing* portrait::makeBristleFacing(const SxImageAlphaByte& heightMap, const PortraitSettings& look)
 {
-    return makeRealismFacing(heightMap, 0.75f * look.bristleDepth, 1.0f);
+    return makeRealismFacing(heightMap, bristleAmount(look), 1.0f);
 }
 
 void portrait::lightBristles(SxImageRgbaBytes& image, const SxReliefFacing& facing) { lightRealismRelief(image, facing); }
-
-void portrait::applyBristleRelief(SxImageRgbaBytes& image, const PortraitSettings& look)
-{
-    const SxHeldImage<SxImageAlphaByte> heightMap(makeBristleHeightMap(image.width, image.height, look));
-    if (heightMap == nullptr)
-        return;
-    const SxHeldImage<SxReliefFacing> facing(makeBristleFacing(*heightMap, look));
-    if (facing != nullptr)
-        lightBristles(image, *facing);
-}
 
 juce::String portrait::maskStepKey(const std::vector<EllipseShape>& shapes, float detailStrength)
 {
