@@ -268,17 +268,15 @@ namespace
         // The upper band is painted in the image's own rows; the lower one in a copy of the
         // input's (which the image starts as), so the rows they share stay apart. The sources
         // are only read, so they stay the input's.
-        const SxImageRgbaBytes upperSource = bands::rowsOf(input, 0, split.topRows);
-        const SxImageRgbaBytes lowerSource = bands::rowsOf(input, split.bottomFirst, bottomRows);
         SxHeldImage<SxImageRgbaBytes> lowerWork;
         SxImageRgbaBytes upperWork = bands::rowsOf(image, 0, split.topRows);
         SxImageRgbaBytes* works[2] = { &upperWork, nullptr };
         const auto copyLowerBand = [&] {
-            // Copied in row bands over every core, which also take the fresh pages' faults.
-            lowerWork.reset(new SxImageRgbaBytes(lowerSource.width, lowerSource.height));
-            lowerWork->copyPixelsFrom(lowerSource);
+            lowerWork.reset(bands::bandOf(input, split.bottomFirst, bottomRows));
             works[1] = lowerWork.get();
         };
+        const SxImageRgbaBytes upperSource = bands::rowsOf(input, 0, split.topRows);
+        const SxImageRgbaBytes lowerSource = bands::rowsOf(input, split.bottomFirst, bottomRows);
         const SxHeldImage<SxImageAlphaByte> upperMask(bands::bandOf(detailMask, 0, split.topRows));
         const SxHeldImage<SxImageAlphaByte> lowerMask(bands::bandOf(detailMask, split.bottomFirst, bottomRows));
         if (handedOver != nullptr)
