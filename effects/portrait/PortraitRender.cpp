@@ -530,25 +530,42 @@ namespace
 
 namespace
 {
-    // Every pixel takes the hue of its nearest palette colour. inputsOf(pixel, index, boosted,
-    // saturation, lightness) gives what the match reads of the pixel at that row-by-row index.
-    template <typename InputsOf>
+    // Rows a band boosts at a time: the boosted rows stay in the core's cache until matched.
+    constexpr int boostedBlockRows = 16;
+
+    // Every pixel takes the hue of its nearest palette colour. inputsOf(pixel, boostedPixel,
+    // index, boosted, saturation, lightness) gives what the match reads of the pixel at that
+    // row-by-row index. With BoostRows, boostedPixel is the pixel after the matching boost, made
+    // a block of rows at a time by the image sweep (the same bytes as a pixel's own boost, through
+    // its lookups); without, it is the pixel itself.
+    template <bool BoostRows, typename InputsOf>
     void paintPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours, const InputsOf& inputsOf)
     {
         if (colours.empty() || image.isEmpty())
             return;
         const std::vector<int> hues = paletteHues(colours);
         sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
-            for (int y = firstRow; y < endRow; ++y)
+            SxImageRgbaBytes boostedRows(BoostRows ? image.width : 0, BoostRows ? boostedBlockRows : 0);
+            for (int top = firstRow; top < endRow; top += boostedBlockRows)
             {
-                uint8_t* p = image.getLinePointer(y);
-                const size_t at = (size_t) y * (size_t) image.width;
-                for (int x = 0; x < image.width; ++x, p += 4)
+                const int rows = std::min(boostedBlockRows, endRow - top);
+                if constexpr (BoostRows)
                 {
-                    PackedColor boosted;
-                    int sat, l;
-                    inputsOf(p, at + (size_t) x, boosted, sat, l);
-                    paintHue(p, hues[(size_t) nearestColour(boosted, colours)], sat, l);
+                    SxImageRgbaBytes into = bands::rowsOf(boostedRows, 0, rows);
+                    adjustSaturationColor(bands::rowsOf(image, top, rows), into, 1.0f);
+                }
+                for (int y = top; y < top + rows; ++y)
+                {
+                    uint8_t* p = image.getLinePointer(y);
+                    const uint8_t* b = BoostRows ? boostedRows.getLinePointer(y - top) : p;
+                    const size_t at = (size_t) y * (size_t) image.width;
+                    for (int x = 0; x < image.width; ++x, p += 4, b += 4)
+                    {
+                        PackedColor boosted;
+                        int sat, l;
+                        inputsOf(p, b, at + (size_t) x, boosted, sat, l);
+                        paintHue(p, hues[(size_t) nearestColour(boosted, colours)], sat, l);
+                    }
                 }
             }
         });
@@ -557,10 +574,11 @@ namespace
 
 void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours)
 {
-    paintPaletteHues(image, colours, [](const uint8_t* p, size_t, PackedColor& boosted, int& sat, int& l) {
-        boosted = boostedForMatching(p);
-        ownSaturationLightness(p, sat, l);
-    });
+    paintPaletteHues<true>(image, colours,
+                           [](const uint8_t* p, const uint8_t* b, size_t, PackedColor& boosted, int& sat, int& l) {
+                               boosted = packed::make(b[0], b[1], b[2], b[3]);
+                               ownSaturationLightness(p, sat, l);
+                           });
 }
 
 portrait::PaletteMatchInputs portrait::PaletteMatchInputs::of(const SxImageRgbaBytes& image)
@@ -589,11 +607,12 @@ portrait::PaletteMatchInputs portrait::PaletteMatchInputs::of(const SxImageRgbaB
 void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours,
                                 const PaletteMatchInputs& inputs)
 {
-    paintPaletteHues(image, colours, [&inputs](const uint8_t*, size_t i, PackedColor& boosted, int& sat, int& l) {
-        boosted = inputs.boosted[i];
-        sat = inputs.saturationLightness[i] >> 8;
-        l = inputs.saturationLightness[i] & 255;
-    });
+    paintPaletteHues<false>(image, colours,
+                            [&inputs](const uint8_t*, const uint8_t*, size_t i, PackedColor& boosted, int& sat, int& l) {
+                                boosted = inputs.boosted[i];
+                                sat = inputs.saturationLightness[i] >> 8;
+                                l = inputs.saturationLightness[i] & 255;
+                            });
 }
 
 namespace
