@@ -45,13 +45,19 @@ namespace
         if (image.isEmpty() || !sameSize(image, planes) || planes.spectrum() < 3)
             return;
         const size_t count = (size_t) image.width * (size_t) image.height, width = (size_t) image.width;
-        sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+        // The planes in locals: byte stores may alias the planes' own fields, which the loop would
+        // then read again at every pixel.
+        const auto* const red = planes.data();
+        const auto* const green = red + count;
+        const auto* const blue = green + count;
+        sx::forEachRowBandOf(image.height, image.width, [&, red, green, blue](int first, int end) {
             uint8_t* pixel = image.getLinePointer(first);
             for (size_t i = (size_t) first * width; i < (size_t) end * width; ++i, pixel += 4)
             {
                 pixel[0] = alpha(pixel[0]);
-                for (int c = 0; c < 3; ++c)
-                    pixel[c + 1] = value(planes.data()[(size_t) c * count + i]);
+                pixel[1] = value(red[i]);
+                pixel[2] = value(green[i]);
+                pixel[3] = value(blue[i]);
             }
         });
     }
@@ -1181,11 +1187,19 @@ void colorToCImg(const SxImageRgbaBytes& image, CImg<unsigned char>& result)
     if (image.isEmpty())
         return;
     const size_t count = (size_t) image.width * (size_t) image.height, width = (size_t) image.width;
-    sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+    // The planes in locals: the byte stores may alias the result's own fields, which the loop
+    // would then read again at every pixel.
+    unsigned char* const red = result.data();
+    unsigned char* const green = red + count;
+    unsigned char* const blue = green + count;
+    sx::forEachRowBandOf(image.height, image.width, [&image, width, red, green, blue](int first, int end) {
         const uint8_t* pixel = image.getLinePointer(first);
         for (size_t i = (size_t) first * width; i < (size_t) end * width; ++i, pixel += 4)
-            for (int c = 0; c < 3; ++c)
-                result.data()[(size_t) c * count + i] = pixel[c + 1];
+        {
+            red[i] = pixel[1];
+            green[i] = pixel[2];
+            blue[i] = pixel[3];
+        }
     });
 }
 

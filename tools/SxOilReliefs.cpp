@@ -190,12 +190,21 @@ void lightRealismRelief(SxImageRgbaBytes& image, const SxReliefFacing& facing)
     applyReliefFacing(image, facing, 0.0f, 0.35f);
 }
 
+void lightRealismRows(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, float amount, float scale, int firstRow,
+                      int endRow)
+{
+    if (firstRow >= endRow)
+        return;
+    const SxRectF rows(0.0f, (float) firstRow, (float) (image.width - 1), (float) (endRow - 1));
+    applyReliefLighting(image, heightMap, nullptr, 1.0f, lightAzimuth, lightElevation, amount * 50.0f * scale, 0.0f, 0.35f,
+                        &rows);
+}
+
 void embossRealismTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack)
 {
     if (image.isEmpty())
         return;
     const Mask height(makeRealismHeightMap(seed, image.width, image.height, pack));
     if (height != nullptr)
-        applyReliefLighting(image, *height, nullptr, 1.0f, lightAzimuth, lightElevation, amount * 50.0f * scale, 0.0f,
-                            0.35f, nullptr);
+        lightRealismRows(image, *height, amount, scale, 0, image.height);
 }

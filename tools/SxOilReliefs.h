@@ -47,3 +47,7 @@ void embossRealismTexture(SxImageRgbaBytes& image, int32_t seed, float amount, f
 SxImageAlphaByte* makeRealismHeightMap(int32_t seed, int width, int height, const juce::String& pack);
 SxReliefFacing* makeRealismFacing(const SxImageAlphaByte& heightMap, float amount, float scale);
 void lightRealismRelief(SxImageRgbaBytes& image, const SxReliefFacing& facing);
+// The same lighting straight from the map (of the image's size), over rows [firstRow, endRow)
+// only: the same bytes there, without a float per pixel.
+void lightRealismRows(SxImageRgbaBytes& image, const SxImageAlphaByte& heightMap, float amount, float scale, int firstRow,
+                      int endRow);

@@ -390,14 +390,29 @@ void OilRealism::renderFullSize(const SxImageRgbaBytes& input, const PortraitSet
     buildDetailMaskFor(input, shapes, look.detailStrength, {}, false);
     // It paints other rows than a preview's fields were made from: it makes its own, and frees
     // the mask once its bands have their rows. The reliefs' textures are decoded beside it, on a
-    // core of their own, in about the memory the mask gives back.
+    // core of their own, in about the memory the mask gives back. The reliefs' maps are made, and
+    // the rows it has finished lit, beside its last strokes.
+    portrait::ReliefMaps reliefs;
+    bool reliefsMade = false;
+    int litRows = 0;
+    const auto makeReliefs = [&] {
+        reliefs = portrait::ReliefMaps::of(result->width, result->height, look, scale);
+        reliefsMade = true;
+    };
+    portrait::PaintJob job = paintJobFor(look, scale, false);
+    job.besideLastWalk = [&](int finishedRows) {
+        makeReliefs();
+        reliefs.light(*result, look, 0, finishedRows);
+        litRows = finishedRows;
+    };
     sx::forEachIndex(2, [&](int task) {
         if (task == 0)
-            portrait::paintPortrait(*result, input, std::move(detailMask), paintJobFor(look, scale, false), getCpuCount());
+            portrait::paintPortrait(*result, input, std::move(detailMask), job, getCpuCount());
         else
             portrait::loadReliefTextures(look);
     });
     detailMaskKey = {};
-    portrait::applyCanvasRelief(*result, look, scale);
-    portrait::applyBristleRelief(*result, look);
+    if (! reliefsMade)
+        makeReliefs();
+    reliefs.light(*result, look, litRows, result->height);
 }

@@ -311,11 +311,19 @@ namespace
                 else
                     brushBeforeStrokes(*lowerWork, *masks[1], job, 1);
             });
-            walkStrokes(*lowerWork, *masks[1], fields[1], job, places[1]);
+            // The rows above the middle are finished: the save's own work on them goes beside
+            // this walk, which holds no other band's samples.
+            sx::forEachIndex(job.besideLastWalk ? 2 : 1, [&](int task) {
+                if (task == 0)
+                    walkStrokes(*lowerWork, *masks[1], fields[1], job, places[1]);
+                else
+                    job.besideLastWalk(split.half);
+            });
         }
         // Rows above the middle are the upper band's, the rest come from the lower one; each
         // band's overlap rows only fed its neighbourhood filters.
-        bands::copyRowsInto(image, split.half, *lowerWork, split.overlap);
+        const int lowerRows = image.height - split.half;
+        bands::rowsOf(image, split.half, lowerRows).copyPixelsFrom(bands::rowsOf(*lowerWork, split.overlap, lowerRows));
     }
 
     void paintWith(SxImageRgbaBytes& image, const SxImageRgbaBytes& input, const SxImageAlphaByte& detailMask,
@@ -522,25 +530,42 @@ namespace
 
 namespace
 {
-    // Every pixel takes the hue of its nearest palette colour. inputsOf(pixel, index, boosted,
-    // saturation, lightness) gives what the match reads of the pixel at that row-by-row index.
-    template <typename InputsOf>
+    // Rows a band boosts at a time: the boosted rows stay in the core's cache until matched.
+    constexpr int boostedBlockRows = 16;
+
+    // Every pixel takes the hue of its nearest palette colour. inputsOf(pixel, boostedPixel,
+    // index, boosted, saturation, lightness) gives what the match reads of the pixel at that
+    // row-by-row index. With BoostRows, boostedPixel is the pixel after the matching boost, made
+    // a block of rows at a time by the image sweep (the same bytes as a pixel's own boost, through
+    // its lookups); without, it is the pixel itself.
+    template <bool BoostRows, typename InputsOf>
     void paintPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours, const InputsOf& inputsOf)
     {
         if (colours.empty() || image.isEmpty())
             return;
         const std::vector<int> hues = paletteHues(colours);
         sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
-            for (int y = firstRow; y < endRow; ++y)
+            SxImageRgbaBytes boostedRows(BoostRows ? image.width : 0, BoostRows ? boostedBlockRows : 0);
+            for (int top = firstRow; top < endRow; top += boostedBlockRows)
             {
-                uint8_t* p = image.getLinePointer(y);
-                const size_t at = (size_t) y * (size_t) image.width;
-                for (int x = 0; x < image.width; ++x, p += 4)
+                const int rows = std::min(boostedBlockRows, endRow - top);
+                if constexpr (BoostRows)
                 {
-                    PackedColor boosted;
-                    int sat, l;
-                    inputsOf(p, at + (size_t) x, boosted, sat, l);
-                    paintHue(p, hues[(size_t) nearestColour(boosted, colours)], sat, l);
+                    SxImageRgbaBytes into = bands::rowsOf(boostedRows, 0, rows);
+                    adjustSaturationColor(bands::rowsOf(image, top, rows), into, 1.0f);
+                }
+                for (int y = top; y < top + rows; ++y)
+                {
+                    uint8_t* p = image.getLinePointer(y);
+                    const uint8_t* b = BoostRows ? boostedRows.getLinePointer(y - top) : p;
+                    const size_t at = (size_t) y * (size_t) image.width;
+                    for (int x = 0; x < image.width; ++x, p += 4, b += 4)
+                    {
+                        PackedColor boosted;
+                        int sat, l;
+                        inputsOf(p, b, at + (size_t) x, boosted, sat, l);
+                        paintHue(p, hues[(size_t) nearestColour(boosted, colours)], sat, l);
+                    }
                 }
             }
         });
@@ -549,10 +574,11 @@ namespace
 
 void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours)
 {
-    paintPaletteHues(image, colours, [](const uint8_t* p, size_t, PackedColor& boosted, int& sat, int& l) {
-        boosted = boostedForMatching(p);
-        ownSaturationLightness(p, sat, l);
-    });
+    paintPaletteHues<true>(image, colours,
+                           [](const uint8_t* p, const uint8_t* b, size_t, PackedColor& boosted, int& sat, int& l) {
+                               boosted = packed::make(b[0], b[1], b[2], b[3]);
+                               ownSaturationLightness(p, sat, l);
+                           });
 }
 
 portrait::PaletteMatchInputs portrait::PaletteMatchInputs::of(const SxImageRgbaBytes& image)
@@ -581,11 +607,12 @@ portrait::PaletteMatchInputs portrait::PaletteMatchInputs::of(const SxImageRgbaB
 void portrait::mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours,
                                 const PaletteMatchInputs& inputs)
 {
-    paintPaletteHues(image, colours, [&inputs](const uint8_t*, size_t i, PackedColor& boosted, int& sat, int& l) {
-        boosted = inputs.boosted[i];
-        sat = inputs.saturationLightness[i] >> 8;
-        l = inputs.saturationLightness[i] & 255;
-    });
+    paintPaletteHues<false>(image, colours,
+                            [&inputs](const uint8_t*, const uint8_t*, size_t i, PackedColor& boosted, int& sat, int& l) {
+                                boosted = inputs.boosted[i];
+                                sat = inputs.saturationLightness[i] >> 8;
+                                l = inputs.saturationLightness[i] & 255;
+                            });
 }
 
 namespace
@@ -594,6 +621,7 @@ namespace
     // The canvas's light and depth.
     constexpr float canvasAzimuth = -45.0f, canvasElevation = 45.0f;
     float canvasDepth(const PortraitSettings& look) noexcept { return 3.0f * canvasLightness(look); }
+    float bristleAmount(const PortraitSettings& look) noexcept { return 0.75f * look.bristleDepth; }
     const char* canvasTextureName(const PortraitSettings& look) noexcept
     {
         return look.canvasStyle == 1 ? "Canvas_3" : "Canvas_2";
@@ -645,13 +673,27 @@ void portrait::lightCanvas(SxImageRgbaBytes& image, const SxReliefFacing& facing
     applyReliefFacing(image, facing, 0.0f, 0.0f);
 }
 
-void portrait::applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings& look, float scale)
+portrait::ReliefMaps portrait::ReliefMaps::of(int width, int height, const PortraitSettings& look, float scale)
 {
-    const SxHeldImage<SxImageAlphaByte> heightMap(makeCanvasHeightMap(image.width, image.height, look, scale));
-    // Lit straight from the map, as its facing would light it, without a float per pixel.
-    if (heightMap != nullptr)
-        applyReliefLighting(image, *heightMap, nullptr, 1.0f, canvasAzimuth, canvasElevation, canvasDepth(look), 0.0f,
-                            0.0f, nullptr);
+    ReliefMaps maps;
+    maps.canvas.reset(makeCanvasHeightMap(width, height, look, scale));
+    maps.bristles.reset(makeBristleHeightMap(width, height, look));
+    return maps;
+}
+
+void portrait::ReliefMaps::light(SxImageRgbaBytes& image, const PortraitSettings& look, int firstRow, int endRow) const
+{
+    if (firstRow >= endRow)
+        return;
+    // Lit straight from the maps, as their facings would light them, without a float per pixel.
+    if (canvas != nullptr)
+    {
+        const SxRectF rows(0.0f, (float) firstRow, (float) (image.width - 1), (float) (endRow - 1));
+        applyReliefLighting(image, *canvas, nullptr, 1.0f, canvasAzimuth, canvasElevation, canvasDepth(look), 0.0f, 0.0f,
+                            &rows);
+    }
+    if (bristles != nullptr)
+        lightRealismRows(image, *bristles, bristleAmount(look), 1.0f, firstRow, endRow);
 }
 
 SxImageAlphaByte* portrait::makeBristleHeightMap(int width, int height, const PortraitSettings& look)
@@ -661,20 +703,10 @@ SxImageAlphaByte* portrait::makeBristleHeightMap(int width, int height, const Po
 
 SxReliefFacing* portrait::makeBristleFacing(const SxImageAlphaByte& heightMap, const PortraitSettings& look)
 {
-    return makeRealismFacing(heightMap, 0.75f * look.bristleDepth, 1.0f);
+    return makeRealismFacing(heightMap, bristleAmount(look), 1.0f);
 }
 
 void portrait::lightBristles(SxImageRgbaBytes& image, const SxReliefFacing& facing) { lightRealismRelief(image, facing); }
-
-void portrait::applyBristleRelief(SxImageRgbaBytes& image, const PortraitSettings& look)
-{
-    const SxHeldImage<SxImageAlphaByte> heightMap(makeBristleHeightMap(image.width, image.height, look));
-    if (heightMap == nullptr)
-        return;
-    const SxHeldImage<SxReliefFacing> facing(makeBristleFacing(*heightMap, look));
-    if (facing != nullptr)
-        lightBristles(image, *facing);
-}
 
 juce::String portrait::maskStepKey(const std::vector<EllipseShape>& shapes, float detailStrength)
 {

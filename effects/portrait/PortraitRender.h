@@ -2,6 +2,7 @@
 // The portrait painting: a detail mask from the detail ellipses, the worker chain painted in
 // one band or two overlapping ones, each on a worker thread of its own, then the canvas and
 // bristle reliefs.
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -91,6 +92,9 @@ namespace portrait
         // are made from.
         PaintSteps* steps = nullptr;
         juce::String inputKey, maskKey;
+        // A save's work on the finished rows above finishedRows, run beside the strokes of the
+        // rows below (two-band saves only; otherwise never called).
+        std::function<void(int finishedRows)> besideLastWalk;
     };
 
     // The key of the palette as the painting reads it: each colour's red, green and blue.
@@ -136,10 +140,18 @@ namespace portrait
     // keeping its saturation, lightness and alpha. An empty list changes nothing.
     void mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours);
 
-    // The canvas ("Canvas_2") or linen ("Canvas_3") texture, lightened, tiled and lit over the
-    // painting; the bristle textures embossed over it. A missing texture skips its relief.
-    void applyCanvasRelief(SxImageRgbaBytes& image, const PortraitSettings& look, float scale);
-    void applyBristleRelief(SxImageRgbaBytes& image, const PortraitSettings& look);
+    // The canvas ("Canvas_2") or linen ("Canvas_3") texture, lightened and tiled, and the bristle
+    // textures mixed, over a picture of a save's size (null where a texture is missing); they
+    // read nothing of the painting.
+    struct ReliefMaps
+    {
+        SxHeldImage<SxImageAlphaByte> canvas, bristles;
+
+        static ReliefMaps of(int width, int height, const PortraitSettings& look, float scale);
+        // Lights the rows [firstRow, endRow) of the painting (the maps' size): the canvas, then
+        // the bristles embossed over it. Rows lit apart take the bytes of rows lit together.
+        void light(SxImageRgbaBytes& image, const PortraitSettings& look, int firstRow, int endRow) const;
+    };
     // Their halves, so a preview keeps what reads nothing of the painting: the lightened canvas
     // tiled over a picture of that size (null without the texture); the bristle textures mixed
     // at that size (null without them); how each relief's normals face its light; the lighting.

@@ -175,6 +175,26 @@ TEST_F(PortraitTest, PaletteHuesTakeTheNearestColoursHue)
     EXPECT_GT(packed::blue(cool), packed::red(cool)) << "kept a blue hue";
 }
 
+TEST_F(PortraitTest, APalettePaintedInOnePassMatchesThePaintingFromKeptInputs)
+{
+    // A save boosts its rows for the match in blocks, through the image sweep's lookups; a
+    // preview keeps each pixel's own boost. Both must take every colour to the same hue.
+    // Every fifth red, green and blue at several alphas, in rows that end blocks part way.
+    constexpr int levels = 52, width = levels * levels;
+    SxImageRgbaBytes image(width, levels + 7);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(packed::make((uint8_t) (255 - 40 * (y % 7)), (uint8_t) (5 * (y % levels)),
+                                        (uint8_t) (5 * (x / levels)), (uint8_t) (5 * (x % levels))),
+                           x, y);
+    const SxHeldImage<SxImageRgbaBytes> kept(image.clone());
+    const std::vector<PackedColor> palette = { packed::make(255, 230, 200, 20), packed::make(255, 20, 60, 250),
+                                               packed::make(0, 90, 200, 120), packed::make(255, 128, 128, 128) };
+    portrait::mapToPaletteHues(*kept, palette, portrait::PaletteMatchInputs::of(*kept));
+    portrait::mapToPaletteHues(image, palette);
+    EXPECT_TRUE(samePixels(image, *kept));
+}
+
 //==============================================================================
 TEST_F(PortraitTest, ThreeStoredEllipsesComeBackAtTheSamePlaceOfAnyWorkImage)
 {
