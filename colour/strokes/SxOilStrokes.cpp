@@ -160,39 +160,11 @@ inline __m256i highPixelWeights(__m256i w) noexcept
     return _mm256_unpackhi_epi32(both, both);
 }
 
-// round(n · 255 / na), halves up, in each lane (n ≤ na, both 0 … 255; 0 for na = 0): what the
-// quotient table holds for them. 510 · n + na and 2 · na are exact in float, and the quotient
-// (at most 255.5) lies farther from the next whole number than its rounding moves it.
-inline __m256i roundedRatios(__m256i n, __m256i na, __m256 twiceNa, __m256i naIsZero) noexcept
-{
-    const __m256i numerator = _mm256_add_epi32(_mm256_mullo_epi32(n, _mm256_set1_epi32(510)), na);
-    const __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(numerator), twiceNa));
-    return _mm256_andnot_si256(naIsZero, _mm256_min_epi32(q, _mm256_set1_epi32(255)));
-}
-
-// What the weights table holds for each lane's alpha and coverage (both 0 … 255), worked out
-// as the tables are built: the new alpha in float, the weights from the quotient table's
-// rounding. The tests compare it with the table for every pair.
-inline void weightsEight(__m256i alpha, __m256i coverage, __m256i& na, __m256i& ws, __m256i& wd) noexcept
-{
-    const __m256i byte = _mm256_set1_epi32(0xff), zero = _mm256_setzero_si256();
-    const __m256i clear = _mm256_mullo_epi32(_mm256_sub_epi32(byte, alpha), coverage);
-    na = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_div_ps(_mm256_cvtepi32_ps(clear), _mm256_set1_ps(255.0f)),
-                                           _mm256_cvtepi32_ps(alpha)));
-    const __m256 naFloat = _mm256_cvtepi32_ps(na);
-    const __m256 twiceNa = _mm256_add_ps(naFloat, naFloat);
-    const __m256i naIsZero = _mm256_cmpeq_epi32(na, zero);
-    ws = roundedRatios(coverage, na, twiceNa, naIsZero);
-    const __m256i wdAlt = roundedRatios(_mm256_max_epi32(_mm256_sub_epi32(na, coverage), zero), na, twiceNa, naIsZero);
-    const __m256i useAlt = _mm256_cmpgt_epi32(_mm256_add_epi32(ws, wdAlt), _mm256_set1_epi32(256));
-    wd = _mm256_blendv_epi8(_mm256_sub_epi32(byte, ws), wdAlt, useAlt);
-}
-
 // blendThroughTables for eight pixels (alpha in each lane's low byte) at coverages of 1 and
-// more, in the lanes of `taken`; the other lanes keep d. The weights are worked out in the
-// lanes, as the table holds them (a gather from it waits longer); eight opaque pixels (a
-// reservoir of opaque paint, nearly always) take the opaque weights directly.
-inline __m256i blendEight(__m256i s, __m256i d, __m256i coverage, __m256i taken) noexcept
+// more, in the lanes of `taken`; the other lanes keep d. Onto opaque paint the weights table
+// holds what the shortcut computes, so a lane may read either; eight opaque pixels (a
+// reservoir of opaque paint, nearly always) skip the table.
+inline __m256i blendEight(const uint32_t* weights, __m256i s, __m256i d, __m256i coverage, __m256i taken) noexcept
 {
     if (_mm256_testz_si256(taken, taken))
         return d;
@@ -200,7 +172,13 @@ inline __m256i blendEight(__m256i s, __m256i d, __m256i coverage, __m256i taken)
     const __m256i alpha = _mm256_and_si256(d, byte);
     __m256i na = byte, ws = coverage, wd = _mm256_sub_epi32(byte, coverage);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, byte)) != -1)
-        weightsEight(alpha, _mm256_min_epi32(coverage, byte), na, ws, wd);
+    {
+        const __m256i index = _mm256_add_epi32(_mm256_slli_epi32(alpha, 8), _mm256_min_epi32(coverage, byte));
+        const __m256i w = _mm256_i32gather_epi32(reinterpret_cast<const int*>(weights), index, 4);
+        na = _mm256_and_si256(w, byte);
+        ws = _mm256_and_si256(_mm256_srli_epi32(w, 8), byte);
+        wd = _mm256_srli_epi32(w, 16);
+    }
 
     const __m256i zero = _mm256_setzero_si256(), wordByte = _mm256_set1_epi16(0xff);
     const __m256i low = _mm256_add_epi16(scaledWords(_mm256_unpacklo_epi8(s, zero), lowPixelWeights(ws)),
@@ -217,7 +195,7 @@ inline __m256i blendEight(__m256i s, __m256i d, __m256i coverage, __m256i taken)
 }
 
 // mixDabPixel for eight pixels of a row (tip values t).
-inline void mixDabEight(uint8_t* c, uint8_t* res, __m256i t, int m, int p) noexcept
+inline void mixDabEight(const uint32_t* weights, uint8_t* c, uint8_t* res, __m256i t, int m, int p) noexcept
 {
     const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xff);
     const __m256i covered = _mm256_cmpgt_epi32(t, zero);
@@ -228,12 +206,12 @@ inline void mixDabEight(uint8_t* c, uint8_t* res, __m256i t, int m, int p) noexc
 
     const __m256i pick = _mm256_mullo_epi32(_mm256_and_si256(canvas, byte), _mm256_set1_epi32(p));
     const __m256i picks = _mm256_and_si256(covered, _mm256_cmpgt_epi32(pick, _mm256_set1_epi32(255)));
-    reservoir = blendEight(canvas, reservoir, _mm256_srli_epi32(pick, 8), picks);
+    reservoir = blendEight(weights, canvas, reservoir, _mm256_srli_epi32(pick, 8), picks);
 
     const __m256i deposit = _mm256_srli_epi32(
         _mm256_mullo_epi32(_mm256_mullo_epi32(_mm256_and_si256(reservoir, byte), t), _mm256_set1_epi32(m)), 16);
     const __m256i deposits = _mm256_and_si256(covered, _mm256_cmpgt_epi32(deposit, zero));
-    canvas = blendEight(reservoir, canvas, deposit, deposits);
+    canvas = blendEight(weights, reservoir, canvas, deposit, deposits);
 
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(c), canvas);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(res), reservoir);
@@ -241,11 +219,13 @@ inline void mixDabEight(uint8_t* c, uint8_t* res, __m256i t, int m, int p) noexc
 
 // mixDabPixel for every pixel of the row, eight at a time; the last few go through a copy
 // whose missing tip values are 0, which mixes nothing. Pick-up and strength are 0 … 255.
-void mixDabRowWide(uint8_t* c, uint8_t* res, const uint8_t* tip, int count, int m, int p) noexcept
+void mixDabRowWide(const OilBlendTables& tables, uint8_t* c, uint8_t* res, const uint8_t* tip, int count, int m,
+                   int p) noexcept
 {
+    const uint32_t* weights = tables.weights.data();
     int done = 0;
     for (; done + 8 <= count; done += 8, c += 32, res += 32, tip += 8)
-        mixDabEight(c, res, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tip))), m, p);
+        mixDabEight(weights, c, res, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tip))), m, p);
     const int rest = count - done;
     if (rest <= 0)
         return;
@@ -253,7 +233,7 @@ void mixDabRowWide(uint8_t* c, uint8_t* res, const uint8_t* tip, int count, int 
     std::copy_n(tip, rest, tipRest);
     std::copy_n(c, rest * 4, canvasRest);
     std::copy_n(res, rest * 4, reservoirRest);
-    mixDabEight(canvasRest, reservoirRest,
+    mixDabEight(weights, canvasRest, reservoirRest,
                 _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tipRest))), m, p);
     std::copy_n(canvasRest, rest * 4, c);
     std::copy_n(reservoirRest, rest * 4, res);
@@ -261,19 +241,6 @@ void mixDabRowWide(uint8_t* c, uint8_t* res, const uint8_t* tip, int count, int 
 #pragma GCC pop_options
 #endif
 } // namespace
-
-#if SX_OIL_DAB_WIDE_ROAD
-__attribute__((target("avx2"))) void oilBlendWeightsInLanes(const int* alpha, const int* coverage, uint32_t* weights) noexcept
-{
-    __m256i na, ws, wd;
-    weightsEight(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(alpha)),
-                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(coverage)), na, ws, wd);
-    const __m256i w = _mm256_or_si256(na, _mm256_or_si256(_mm256_slli_epi32(ws, 8), _mm256_slli_epi32(wd, 16)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(weights), w);
-}
-#else
-void oilBlendWeightsInLanes(const int*, const int*, uint32_t*) noexcept {}
-#endif
 
 void traceColoredStrokes(const SxImageRgbaBytes& image, const SxImageAlphaByte& mask, int low, int high,
                          std::vector<SxStroke>& out)
@@ -397,7 +364,7 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
 #if SX_OIL_DAB_WIDE_ROAD
             if (wide)
             {
-                mixDabRowWide(c, res, tipRow, lastX - firstX + 1, m, p);
+                mixDabRowWide(tables, c, res, tipRow, lastX - firstX + 1, m, p);
                 continue;
             }
 #endif

@@ -68,9 +68,6 @@ struct OilBlendTables
     std::array<uint32_t, 65536> weights;
 };
 const OilBlendTables& buildOilBlendTables();
-// The weights entries of eight (alpha, coverage) pairs as the 256-bit road works them out in
-// place of reading the table; only for a processor with AVX2 (tests compare the two).
-void oilBlendWeightsInLanes(const int* alpha, const int* coverage, uint32_t* weights) noexcept;
 
 // One oil dab at the point: where the tip covers the canvas, wet canvas paint is first picked
 // up into the reservoir (by the pick-up share of the canvas alpha), then the reservoir is

@@ -160,30 +160,6 @@ TEST(OilStrokes, BlendTablesHoldWhatTheDabsShortcutsAssume)
     }
 }
 
-TEST(OilStrokes, WideLanesWorkOutTheWeightsTableForEveryPair)
-{
-#if defined(__GNUC__) && defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2") == 0)
-        GTEST_SKIP() << "no 256-bit lanes on this processor";
-#else
-    GTEST_SKIP() << "no 256-bit road on this processor";
-#endif
-    // The wide dabs compute the entries instead of reading them: every alpha and coverage.
-    const OilBlendTables& t = buildOilBlendTables();
-    for (int alpha = 0; alpha < 256; ++alpha)
-        for (int coverage = 0; coverage < 256; coverage += 8)
-        {
-            int alphas[8], coverages[8];
-            uint32_t weights[8];
-            for (int i = 0; i < 8; ++i)
-                alphas[i] = alpha, coverages[i] = coverage + i;
-            oilBlendWeightsInLanes(alphas, coverages, weights);
-            for (int i = 0; i < 8; ++i)
-                ASSERT_EQ(weights[i], t.weights[(size_t) (alpha * 256 + coverage + i)])
-                    << "alpha " << alpha << ", coverage " << coverage + i;
-        }
-}
-
 TEST(OilStrokes, WideDabsMixAsPlainDabs)
 {
 #if defined(__GNUC__) && defined(__x86_64__)
