@@ -538,7 +538,7 @@ void RozevPintoraOil::displaceWork(SxImageRgbaBytes& work, const SxImageRgbaByte
 {
     // Over an opaque input the displaced copy is opaque too, and covers the work image: a
     // full-size render displaces straight into it and needs no picture of its own.
-    if (! keep && isOpaque(input))
+    if (! keep && work.width == input.width && work.height == input.height && isOpaque(input))
         displaceByCanvasTexture(input, work, (float) strength);
     else
         compositeImageOver(work, *displacedImageFor(input, strength, keep));

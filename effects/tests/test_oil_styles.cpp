@@ -269,6 +269,30 @@ TEST_F(OilStyle, AFullSizeRenderWithNoPreviewTracesFromTheWorkImageAndKeepsNothi
     EXPECT_EQ(SharedOilStrokes::instance().peek()->width, picture->width);
 }
 
+TEST_F(OilStyle, AFullSizeRenderOfTheStrokesAPreviewTracedPaintsThePreviewsBytes)
+{
+    // A full-size render displaces an opaque picture straight into its result, and composites
+    // the displaced copy of any other as a preview does: both give a preview's bytes.
+    for (const bool varyAlpha : { false, true })
+    {
+        SCOPED_TRACE(varyAlpha ? "partly transparent" : "opaque");
+        SharedOilStrokes::instance().empty();
+        auto picture = makePicture(160, 120, varyAlpha);
+        RozevPintoraOil style;
+        style.setSourceImage(picture.get(), false);
+        const auto bytes = [&](bool fullSize) {
+            render(style, *picture, fullSize);
+            const SxImageRgbaBytes& r = *style.getResultImage();
+            return std::vector<uint8_t>(r.data, r.data + r.getNumBytes());
+        };
+        const auto preview = bytes(false);
+        const auto full = bytes(true);
+        EXPECT_EQ(SharedOilStrokes::instance().peek()->width, picture->width);
+        EXPECT_TRUE(preview == full);
+        EXPECT_FALSE(preview == std::vector<uint8_t>(picture->data, picture->data + picture->getNumBytes()));
+    }
+}
+
 TEST_F(OilStyle, ASaveWithNoPreviewTracesAtTheSizeOfTheWorkImageItIsGiven)
 {
     auto work = makePicture(100, 75), full = makePicture(400, 300);
