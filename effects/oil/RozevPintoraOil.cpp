@@ -373,11 +373,11 @@ OilSettings RozevPintoraOil::takeSnapshot()
     return settings;
 }
 
-void RozevPintoraOil::applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look)
+void RozevPintoraOil::applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look,
+                                        const SxRectF& rows)
 {
     if (look.mCanvas != 0.0f)
-        applyReliefLighting(image, canvas, nullptr, 1.0f, -45.0f, 55.0f, look.mCanvas * 4.0f * 0.75f, 0.0f, 0.0f,
-                            nullptr);
+        applyReliefLighting(image, canvas, nullptr, 1.0f, -45.0f, 55.0f, look.mCanvas * 4.0f * 0.75f, 0.0f, 0.0f, &rows);
 }
 
 void RozevPintoraOil::applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
@@ -437,22 +437,27 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
     // The strokes take their colours from the displaced picture, before the canvas shows. The
     // edge mask and the canvas need nothing of the painting: they are made while it paints.
     SxHeldImage<SxImageAlphaByte> edge;
-    SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(work, *strokes, diameter, seed, keep, [&] {
-        sx::forEachIndex(2, [&](int part) {
-            if (part == 0)
-                edge = edgeMaskFor(work.width, work.height, look, keep);
-            else if (canvas != nullptr)
-                applyCanvasRelief(work, *canvas, look);
-        });
-    });
-    compositeImageOver(work, *painted);
+    const float share = look.contrast * colourEnhanceShare();
+    // Every step up to the sharpening reads only its own pixels (the canvas relief its map's
+    // neighbours): each band of rows goes through them as soon as it is painted, while the
+    // slower bands still paint.
+    const auto finishRows = [&](const SxImageRgbaBytes& painted, int first, int end) {
+        const SxRectF rows(0.0f, (float) first, (float) work.width - 1.0f, (float) end - 1.0f);
+        if (canvas != nullptr)
+            applyCanvasRelief(work, *canvas, look, rows);
+        compositeImageOver(work, painted, &rows);
+        SxImageRgbaBytes band(work.width, end - first, work.getLinePointer(first));
+        adjustToneColor(band, band, 0.0f, 0.0f, look.sepiaColor, look.sepiaStrength * 0.6f, look.hueShift);
+        if (look.contrast != 0.0f)
+            adjustSaturationColor(band, band, share);
+    };
+    SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(
+        work, *strokes, diameter, seed, keep, [&] { edge = edgeMaskFor(work.width, work.height, look, keep); },
+        finishRows);
     painted.reset(); // a full-size painting goes here, before the sharpening copies the picture
 
-    adjustToneColor(work, work, 0.0f, 0.0f, look.sepiaColor, look.sepiaStrength * 0.6f, look.hueShift);
     if (look.contrast != 0.0f)
     {
-        const float share = look.contrast * colourEnhanceShare();
-        adjustSaturationColor(work, work, share);
         const SxHeldImage<SxImageRgbaBytes> unsharpened(work.clone());
         unsharpMaskColor(work, *unsharpened, scale * 120.0f, share);
     }
@@ -556,12 +561,13 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::displacedImageFor(const SxImageRg
 
 SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(SxImageRgbaBytes& colours, const OilStrokeList& strokes,
                                                                int diameter, int seed, bool keep,
-                                                               const std::function<void()>& beside)
+                                                               const std::function<void()>& beside,
+                                                               const RowsPainted& rowsPainted)
 {
     // The painting changes with the list, the stroke size and the seeded curl of each stroke.
     const juce::String key = juce::String((juce::int64) strokes.generation) + "|" + juce::String(diameter) + "|"
                              + juce::String(seed);
-    bool besideDone = false;
+    bool besideDone = false, rowsDone = false;
     SxHeldImage<SxImageRgbaBytes> painted = keptOrMade(strokesCache, colours.width, colours.height, key, keep, [&] {
         SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(colours.width, colours.height));
         std::vector<SxStroke> copy = strokesRescaledTo(strokes, colours.width, colours.height);
@@ -577,7 +583,9 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(SxImageRgbaBytes&
                 brush.opacity = 1.0f;
                 brush.setTipTexture(tipTexture.get());
                 brush.updateBrushImage();
-                paintOilStrokes(*made, copy, brush, 1.0f, seed, true, 0.06f);
+                paintOilStrokes(*made, copy, brush, 1.0f, seed, true, 0.06f,
+                                [&](int first, int end) { rowsPainted(*made, first, end); });
+                rowsDone = true;
             }
         });
         besideDone = true;
@@ -585,6 +593,8 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(SxImageRgbaBytes&
     });
     if (! besideDone)
         beside();
+    if (! rowsDone)
+        rowsPainted(*painted, 0, painted->height);
     return painted;
 }
 

@@ -109,8 +109,10 @@ protected:
     // The steps the impressionist style changes.
     // Whether "Stroke Variation" reshuffles the shared stroke list.
     virtual bool strokeOrderFollowsVariation() const { return true; }
-    // The canvas showing through the paint over the whole picture (canvas: tiled at the image's size).
-    virtual void applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look);
+    // The canvas showing through the paint over the whole picture (canvas: tiled at the image's
+    // size), in the rows of the area.
+    virtual void applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look,
+                                   const SxRectF& rows);
     // Saturation and sharpening by "Color Enhance".
     virtual float colourEnhanceShare() const { return 0.5f; }
     // The relief of the paint itself.
@@ -139,10 +141,13 @@ private:
     void displaceWork(SxImageRgbaBytes& work, const SxImageRgbaBytes& input, int strength, bool keep);
     SxHeldImage<SxImageRgbaBytes> displacedImageFor(const SxImageRgbaBytes& input, int strength, bool keep);
     // The strokes painted on transparency in the colours of the image under them. Once those
-    // are read, `beside` runs (while the strokes are painted; it may change the colours' image).
+    // are read, `beside` runs while the strokes are painted, and `rowsPainted` gets each band of
+    // the painting's rows as soon as they are final (all of them at once for a kept painting);
+    // both may change the colours' image.
+    using RowsPainted = std::function<void(const SxImageRgbaBytes& painted, int first, int end)>;
     SxHeldImage<SxImageRgbaBytes> strokesImageFor(SxImageRgbaBytes& colours, const OilStrokeList& strokes,
                                                   int diameter, int seed, bool keep,
-                                                  const std::function<void()>& beside);
+                                                  const std::function<void()>& beside, const RowsPainted& rowsPainted);
     // The edge mask at the image's size, zoomed; null without an edge.
     SxHeldImage<SxImageAlphaByte> edgeMaskFor(int width, int height, const OilSettings& look, bool keep);
     void applyEdge(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, const SxImageAlphaByte* canvas,
