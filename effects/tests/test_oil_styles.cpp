@@ -293,6 +293,30 @@ TEST_F(OilStyle, AFullSizeRenderOfTheStrokesAPreviewTracedPaintsThePreviewsBytes
     }
 }
 
+TEST_F(OilStyle, APreviewFromTheKeptPaintingFinishesItsRowsAsThePaintingDid)
+{
+    // The first preview finishes each band of rows as it is painted; the second reuses the kept
+    // painting and finishes all rows at once.
+    for (const bool impressionist : { false, true })
+    {
+        SCOPED_TRACE(impressionist ? "Impressionism" : "Oil");
+        SharedOilStrokes::instance().empty();
+        auto picture = makePicture(200, 150);
+        std::unique_ptr<RozevPintoraOil> style(impressionist ? new TexturedOil() : new RozevPintoraOil());
+        style->setSourceImage(picture.get(), false);
+        const auto bytes = [&] {
+            render(*style, *picture);
+            const SxImageRgbaBytes& r = *style->getResultImage();
+            return std::vector<uint8_t>(r.data, r.data + r.getNumBytes());
+        };
+        const auto painted = bytes();
+        const SxImageRgbaBytes* kept = style->getStrokesCache();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_TRUE(bytes() == painted);
+        EXPECT_EQ(style->getStrokesCache(), kept);
+    }
+}
+
 TEST_F(OilStyle, ASaveWithNoPreviewTracesAtTheSizeOfTheWorkImageItIsGiven)
 {
     auto work = makePicture(100, 75), full = makePicture(400, 300);
