@@ -1,6 +1,12 @@
 #include "SharedOilStrokes.h"
 
 #include "foundation/SxResourcePack.h"
+#include "foundation/SxRowBands.h"
+
+namespace
+{
+    constexpr int strokesPerBand = 1024;
+}
 
 SharedOilStrokes& SharedOilStrokes::instance()
 {
@@ -62,11 +68,17 @@ SxHeldImage<SxImageAlphaByte> SharedOilStrokes::canvasTexture()
 
 std::vector<SxStroke> strokesRescaledTo(const OilStrokeList& list, int width, int height)
 {
-    std::vector<SxStroke> strokes = list.strokes;
-    if ((width == list.width && height == list.height) || list.width <= 0 || list.height <= 0)
-        return strokes;
+    const bool sameSize = (width == list.width && height == list.height) || list.width <= 0 || list.height <= 0;
     const PathPoint to((float) width, (float) height), from((float) list.width, (float) list.height);
-    for (SxStroke& stroke : strokes)
-        stroke.remapCoordinates(to, from);
+    // Each stroke is copied and mapped on its own: a list of thousands is shared out in bands.
+    std::vector<SxStroke> strokes(list.strokes.size());
+    sx::forEachRowBand((int) strokes.size(), strokesPerBand, [&](int first, int end) {
+        for (int i = first; i < end; ++i)
+        {
+            strokes[(size_t) i] = list.strokes[(size_t) i];
+            if (! sameSize)
+                strokes[(size_t) i].remapCoordinates(to, from);
+        }
+    });
     return strokes;
 }

@@ -118,7 +118,7 @@ bool isBlank(const SxImageRgbaBytes& canvas)
 } // namespace
 
 void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, SxOilBrush& brush, float factor,
-                     int32_t seed, bool resample, float pickup)
+                     int32_t seed, bool resample, float pickup, const std::function<void(int, int)>& rowsPainted)
 {
     if (canvas.isEmpty())
         return;
@@ -184,5 +184,7 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         }
         for (int y = first; y < end; ++y)
             std::copy_n(part.getLinePointer(y - top), (size_t) canvas.width * 4, canvas.getLinePointer(y));
+        if (rowsPainted)
+            rowsPainted(first, end);
     });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -15,5 +16,8 @@ class SxStroke;
 // It lives with the toolkit's random helpers because the seeded curl of each stroke is their
 // position value; the draws come from a generator of the call's own, seeded exactly as the
 // shared one, so a seed paints the same picture whatever other threads draw.
+// rowsPainted (when given) is called with each band of rows [first, end) as soon as they are
+// final, from the thread that painted them, while other bands still paint.
 void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, SxOilBrush& brush, float factor,
-                     int32_t seed, bool resample, float pickup);
+                     int32_t seed, bool resample, float pickup,
+                     const std::function<void(int first, int end)>& rowsPainted = {});

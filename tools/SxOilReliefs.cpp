@@ -44,26 +44,14 @@ bool isMissing(const SxImageAlphaByte* texture, const juce::String& pack, const 
     return true;
 }
 
-Mask loadTexture(const juce::String& pack, const juce::String& entry)
-{
-    Mask texture(loadResourceAlphaImage(pack, entry));
-    if (isMissing(texture.get(), pack, entry))
-        return nullptr;
-    return texture;
-}
-
 // The texture's top-left part of texScale stretched over a mask of the image's size, inverted.
-Mask stretchedTexture(const juce::String& pack, const juce::String& entry, const SxImageRgbaBytes& image,
-                      float texScale)
+Mask stretchedTexture(const SxImageAlphaByte& texture, const SxImageRgbaBytes& image, float texScale)
 {
-    Mask texture = loadTexture(pack, entry);
-    if (texture == nullptr)
-        return nullptr;
     const float s = std::min(1.0f, texScale);
     Mask mask(new SxImageAlphaByte(image.width, image.height));
-    SxRectF from { 0.0f, 0.0f, (float) texture->width * s - 1.0f, (float) texture->height * s - 1.0f };
+    SxRectF from { 0.0f, 0.0f, (float) texture.width * s - 1.0f, (float) texture.height * s - 1.0f };
     SxRectF to = SxRectF::ofImage(image.width, image.height);
-    mask->drawImage(*texture, from, to, ResampleQuality::automatic);
+    mask->drawImage(texture, from, to, ResampleQuality::automatic);
     mask->invert(nullptr);
     return mask;
 }
@@ -102,17 +90,6 @@ Mask tiledHeightMap(const SxImageAlphaByte& texture, int width, int height, floa
     return map;
 }
 
-// The first texture moved towards the second by the pick's mix; null when either is missing.
-template <typename Loader>
-Mask mixedTextures(const TexturePick& pick, const juce::String& family, Loader load)
-{
-    Mask first = load(family + juce::String(pick.first));
-    Mask second = first != nullptr ? load(family + juce::String(pick.second)) : nullptr;
-    if (second == nullptr)
-        return nullptr;
-    first->mixWith(*second, pick.mix);
-    return first;
-}
 } // namespace
 
 SxImageAlphaByte* makeBristleHeightMap(int32_t seed, int width, int height, const juce::String& pack,
@@ -155,17 +132,31 @@ void embossGouacheTexture(SxImageRgbaBytes& image, int32_t seed, float amount, f
     if (image.isEmpty())
         return;
 
-    SxImageAlphaByte grey(image);
-    grey.invert(nullptr);
-    unsharpMaskFractionalAlpha(grey, grey, 2.2f, (float) std::max(image.width, image.height) / 1024.0f * 0.8f);
-
-    const Mask texture = mixedTextures(pickTextures(seed), "Gouche", [&](const juce::String& entry) {
-        return stretchedTexture(pack, entry, image, texScale);
+    // The painting's sharpened grey and the two textures stretched over it need nothing of
+    // each other: they are made side by side. A missing texture is reported as one after the
+    // other would (the second only when the first is there).
+    const TexturePick pick = pickTextures(seed);
+    const juce::String entries[2] = { "Gouche" + juce::String(pick.first), "Gouche" + juce::String(pick.second) };
+    std::optional<SxImageAlphaByte> grey;
+    Mask loaded[2], stretched[2];
+    sx::forEachIndex(3, [&](int part) {
+        if (part == 0)
+        {
+            grey.emplace(image);
+            grey->invert(nullptr);
+            unsharpMaskFractionalAlpha(*grey, *grey, 2.2f, (float) std::max(image.width, image.height) / 1024.0f * 0.8f);
+            return;
+        }
+        const int i = part - 1;
+        loaded[i].reset(loadResourceAlphaImage(pack, entries[i]));
+        if (loaded[i] != nullptr && ! loaded[i]->isEmpty())
+            stretched[i] = stretchedTexture(*loaded[i], image, texScale);
     });
-    if (texture == nullptr)
+    if (isMissing(loaded[0].get(), pack, entries[0]) || isMissing(loaded[1].get(), pack, entries[1]))
         return;
-    grey.mixWith(*texture, lighter ? 0.35f : 0.65f);
-    applyReliefLighting(image, grey, nullptr, 1.0f, lightAzimuth, lightElevation, (amount * 45.0f + 15.0f) * scale,
+    stretched[0]->mixWith(*stretched[1], pick.mix);
+    grey->mixWith(*stretched[0], lighter ? 0.35f : 0.65f);
+    applyReliefLighting(image, *grey, nullptr, 1.0f, lightAzimuth, lightElevation, (amount * 45.0f + 15.0f) * scale,
                         0.0f, 0.35f, nullptr);
 }
 

@@ -7,6 +7,11 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxLight.h"
+#include "SxWideLanes.h"
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define SX_RELIEF_WIDE_ROAD 1
+#endif
 
 namespace
 {
@@ -79,8 +84,10 @@ inline void shadeFacingPixel(uint8_t* pixel, float c, float strength, const SxLi
 
 // Calls pixel(x, y, unit normal) for every pixel of the area (inside the map), rows in bands:
 // each pixel reads the height map only, so rows are independent.
-template <typename PixelBody>
-void forEachReliefNormal(const SxImageAlphaByte& map, const SxRectF& area, float nz, PixelBody pixel)
+// row(y, left, right) for every row of the area in bands, and pixel(x, y, unit normal) for the
+// pixels from the x row returns to right.
+template <typename RowStart, typename PixelBody>
+void forEachReliefRow(const SxImageAlphaByte& map, const SxRectF& area, float nz, RowStart row, PixelBody pixel)
 {
     const int top = (int) area.top, left = (int) area.left;
     const int rows = (int) area.bottom - top + 1, right = (int) area.right;
@@ -88,9 +95,15 @@ void forEachReliefNormal(const SxImageAlphaByte& map, const SxRectF& area, float
         return;
     sx::forEachRowBandOf(rows, right - left + 1, [&](int first, int end) {
         for (int y = top + first; y < top + end; ++y)
-            for (int x = left; x <= right; ++x)
+            for (int x = row(y, left, right); x <= right; ++x)
                 pixel(x, y, normalAt(map, x, y, nz));
     });
+}
+
+template <typename PixelBody>
+void forEachReliefNormal(const SxImageAlphaByte& map, const SxRectF& area, float nz, PixelBody pixel)
+{
+    forEachReliefRow(map, area, nz, [](int, int left, int) { return left; }, pixel);
 }
 
 bool isUsableArea(const SxRectF& area) noexcept
@@ -129,6 +142,100 @@ inline void shadeFacingPixel(uint8_t* pixel, float c, float strength, const SxLi
         pixel[i + 1] = blendmath::truncToByte(v);
     }
 }
+
+#if SX_RELIEF_WIDE_ROAD
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// Eight bytes from p as 32-bit lanes.
+inline __m256i eightBytes(const uint8_t* p) noexcept
+{
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+// truncToByte in each lane: 0 for anything not above 0 (NaN too), 255 from 255 on.
+inline __m256i truncatedBytes(__m256 v) noexcept
+{
+    const __m256 positive = _mm256_and_ps(_mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_GT_OQ), v);
+    return _mm256_cvttps_epi32(_mm256_min_ps(positive, _mm256_set1_ps(255.0f)));
+}
+
+// The highlight's double sum of shadeFacingPixel for four lanes.
+inline __m128 highlightedQuarter(__m128 v, __m128 d, __m128 strength, double k, double highlight) noexcept
+{
+    const __m256d dd = _mm256_cvtps_pd(d);
+    const __m256d term = _mm256_mul_pd(
+        _mm256_mul_pd(_mm256_set1_pd(k),
+                      _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(16.0), dd), dd), _mm256_set1_pd(highlight))),
+        _mm256_cvtps_pd(strength));
+    return _mm256_cvtpd_ps(_mm256_add_pd(_mm256_cvtps_pd(v), term));
+}
+
+// applyReliefLighting's pixels x … of one row, eight at a time with the plain road's float
+// steps in the same order, so the bytes are the same. It stops before the last three columns
+// of the map (their gradient reads fewer columns) and before right; returns the next x.
+int shadeReliefRowWide(const SxImageAlphaByte& map, int y, int x, int right, float nz, const uint8_t* maskRow,
+                       uint8_t* pixels, const SxLight& light, float brightness, float highlight) noexcept
+{
+    const int end = std::min(right + 1, map.width - 3);
+    if (x + 8 > end)
+        return x;
+    const uint8_t* ra = map.getLinePointer(std::max(y - 1, 0));
+    const uint8_t* r = map.getLinePointer(y);
+    const uint8_t* rb = map.getLinePointer(std::min(y + 1, map.height - 1));
+    const auto& l = light.direction;
+    const __m256 nzSquared = _mm256_set1_ps(nz * nz), nzLane = _mm256_set1_ps(nz);
+    const __m256 l0 = _mm256_set1_ps(l[0]), l1 = _mm256_set1_ps(l[1]), l2 = _mm256_set1_ps(l[2]);
+    const __m256 lift = _mm256_set1_ps(255.0f * brightness);
+    const float k[3] = { (float) packed::red(light.lightColor), (float) packed::green(light.lightColor),
+                         (float) packed::blue(light.lightColor) };
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    for (; x + 8 <= end; x += 8)
+    {
+        const __m256i a0 = eightBytes(ra + x), a1 = eightBytes(ra + x + 1), a2 = eightBytes(ra + x + 2);
+        const __m256i m0 = eightBytes(r + x), m2 = eightBytes(r + x + 2);
+        const __m256i b0 = eightBytes(rb + x), b1 = eightBytes(rb + x + 1), b2 = eightBytes(rb + x + 2);
+        const __m256i gxi = _mm256_sub_epi32(_mm256_add_epi32(_mm256_add_epi32(a0, m0), b0),
+                                             _mm256_add_epi32(_mm256_add_epi32(a2, m2), b2));
+        const __m256i gyi = _mm256_sub_epi32(_mm256_add_epi32(_mm256_add_epi32(a0, a1), a2),
+                                             _mm256_add_epi32(_mm256_add_epi32(b0, b1), b2));
+        const __m256 gx = _mm256_cvtepi32_ps(gxi), gy = _mm256_cvtepi32_ps(gyi);
+        const __m256 length = _mm256_sqrt_ps(
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(gx, gx), _mm256_mul_ps(gy, gy)), nzSquared));
+        const __m256 c = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_div_ps(gx, length), l0),
+                                                     _mm256_mul_ps(_mm256_div_ps(gy, length), l1)),
+                                       _mm256_mul_ps(_mm256_div_ps(nzLane, length), l2));
+        __m256 strength = _mm256_set1_ps(1.0f);
+        if (maskRow != nullptr)
+            strength = _mm256_sub_ps(strength, _mm256_div_ps(_mm256_cvtepi32_ps(eightBytes(maskRow + x)),
+                                                             _mm256_set1_ps(255.0f)));
+        const __m256 lit = _mm256_cmp_ps(c, l2, _CMP_GT_OQ);
+        const __m256 d = _mm256_sub_ps(c, l2), away = _mm256_sub_ps(l2, c);
+
+        uint8_t* p = pixels + (size_t) x * 4;
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        __m256i shaded = _mm256_and_si256(source, byte);
+        for (int i = 0; i < 3; ++i)
+        {
+            const __m256 kLane = _mm256_set1_ps(k[i]);
+            const __m256 v = _mm256_add_ps(
+                _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(source, 8 * (i + 1)), byte)), lift);
+            __m256 brighter = _mm256_add_ps(v, _mm256_mul_ps(_mm256_mul_ps(kLane, d), strength));
+            if (highlight > 0.0f)
+                brighter = _mm256_set_m128(
+                    highlightedQuarter(_mm256_extractf128_ps(brighter, 1), _mm256_extractf128_ps(d, 1),
+                                       _mm256_extractf128_ps(strength, 1), k[i], highlight),
+                    highlightedQuarter(_mm256_castps256_ps128(brighter), _mm256_castps256_ps128(d),
+                                       _mm256_castps256_ps128(strength), k[i], highlight));
+            const __m256 darker = _mm256_sub_ps(v, _mm256_mul_ps(_mm256_mul_ps(kLane, away), strength));
+            const __m256i bytes = truncatedBytes(_mm256_blendv_ps(darker, brighter, lit));
+            shaded = _mm256_or_si256(shaded, _mm256_slli_epi32(bytes, 8 * (i + 1)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), shaded);
+    }
+    return x;
+}
+#pragma GCC pop_options
+#endif
 } // namespace
 
 void shadeReliefPixel(uint8_t* pixel, const std::array<float, 3>& normal, float strength, const SxLight& light,
@@ -153,13 +260,21 @@ void applyReliefLighting(SxImageRgbaBytes& image, const SxImageAlphaByte& height
     bounds.clipTo(SxRectF::ofImage(image.width, image.height));
 
     const SxLight light = reliefLight(azimuth, elevation);
-    forEachReliefNormal(map, bounds, reliefNormalZ(image.width, image.height, depth),
-                        [&](int x, int y, const std::array<float, 3>& normal) {
-                            const float strength =
-                                mask != nullptr ? 1.0f - (float) mask->getLinePointer(y)[x] / 255.0f : 1.0f;
-                            shadePixel(image.getLinePointer(y) + (size_t) x * 4, normal, strength, light,
-                                       brightness, highlight);
-                        });
+    const float nz = reliefNormalZ(image.width, image.height, depth);
+    const bool wide = sx::wideLanesTaken();
+    const auto wideRowStart = [&](int y, int left, int right) {
+#if SX_RELIEF_WIDE_ROAD
+        if (wide)
+            return shadeReliefRowWide(map, y, left, right, nz, mask != nullptr ? mask->getLinePointer(y) : nullptr,
+                                      image.getLinePointer(y), light, brightness, highlight);
+#endif
+        (void) y, (void) right;
+        return left;
+    };
+    forEachReliefRow(map, bounds, nz, wideRowStart, [&](int x, int y, const std::array<float, 3>& normal) {
+        const float strength = mask != nullptr ? 1.0f - (float) mask->getLinePointer(y)[x] / 255.0f : 1.0f;
+        shadePixel(image.getLinePointer(y) + (size_t) x * 4, normal, strength, light, brightness, highlight);
+    });
 }
 
 SxReliefFacing* makeReliefFacing(const SxImageAlphaByte& heightMap, int width, int height, float heightMapScale,

@@ -25,6 +25,9 @@ public:
     SxStroke(Path pointsToUse, PackedColor colourToUse, float opacityToUse);
     SxStroke(const SxStroke&) = default;
     SxStroke& operator=(const SxStroke&) = default;
+    // Moved, not copied, when lists grow, join and shuffle: a copy allocates its points anew.
+    SxStroke(SxStroke&&) noexcept = default;
+    SxStroke& operator=(SxStroke&&) noexcept = default;
     virtual ~SxStroke() = default;
 
     // Stretches the points per axis from the old size to the new one (width in x, height in

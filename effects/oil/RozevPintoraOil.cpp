@@ -1,6 +1,7 @@
 #include "RozevPintoraOil.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -41,6 +42,24 @@ namespace
     float randomBetween(float low, float span) { return low + span * systemRandomFloat(); }
 
     uint8_t randomChannel(float low, float span) { return (uint8_t) (int) (low + span * systemRandomFloat()); }
+
+    bool isOpaque(const SxImageRgbaBytes& image)
+    {
+        std::atomic<bool> opaque { true };
+        sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+            for (int y = first; y < end && opaque.load(std::memory_order_relaxed); ++y)
+            {
+                const uint8_t* pixel = image.getLinePointer(y);
+                for (int x = 0; x < image.width; ++x, pixel += 4)
+                    if (pixel[0] != 255)
+                    {
+                        opaque.store(false, std::memory_order_relaxed);
+                        break;
+                    }
+            }
+        });
+        return opaque.load();
+    }
 
     // The picture resampled to width × height as resizing it in place would, into a new image.
     SxHeldImage<SxImageRgbaBytes> resizedCopy(const SxImageRgbaBytes& picture, int width, int height)
@@ -100,7 +119,8 @@ const char* oil::bristleTextureName(int brushStyle) noexcept
     }
 }
 
-void oil::traceStrokes(const SxImageRgbaBytes& picture, float scale, int seed, OilStrokeList& list)
+void oil::traceStrokes(const SxImageRgbaBytes& picture, float scale, int seed, OilStrokeList& list,
+                       const std::function<void()>& tail)
 {
     list.width = picture.width;
     list.height = picture.height;
@@ -111,9 +131,12 @@ void oil::traceStrokes(const SxImageRgbaBytes& picture, float scale, int seed, O
     // The bands trace apart and join in band order: the list one band after another gives.
     constexpr int bands = 8;
     std::vector<std::vector<SxStroke>> traced(bands);
+    std::atomic<int> bandsLeft { bands };
     sx::forEachIndex(bands, [&](int band) {
         traceColoredStrokes(picture, mask, (int) (31.875f * (float) band - 5.0f),
                             (int) (31.875f * (float) (band + 1) + 5.0f), traced[(size_t) band]);
+        if (bandsLeft.fetch_sub(1) == bands / 2 + 1 && tail)
+            tail();
     });
     for (auto& strokes : traced)
         list.strokes.insert(list.strokes.end(), std::make_move_iterator(strokes.begin()),
@@ -350,11 +373,11 @@ OilSettings RozevPintoraOil::takeSnapshot()
     return settings;
 }
 
-void RozevPintoraOil::applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look)
+void RozevPintoraOil::applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look,
+                                        const SxRectF& rows)
 {
     if (look.mCanvas != 0.0f)
-        applyReliefLighting(image, canvas, nullptr, 1.0f, -45.0f, 55.0f, look.mCanvas * 4.0f * 0.75f, 0.0f, 0.0f,
-                            nullptr);
+        applyReliefLighting(image, canvas, nullptr, 1.0f, -45.0f, 55.0f, look.mCanvas * 4.0f * 0.75f, 0.0f, 0.0f, &rows);
 }
 
 void RozevPintoraOil::applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
@@ -406,32 +429,35 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
         if (part == 0)
             canvas = canvasMapFor(work.width, work.height, scale, keep);
         else if (part == 1)
-            strokes = strokesFor(input, renderRequest, seed);
+            strokes = strokesFor(input, renderRequest, seed,
+                                 [&] { displaceWork(work, input, oil::displacementStrength(diameter), keep); });
         else
             decodePaintReliefTextures(look, seed);
     });
-
-    compositeImageOver(work, *displacedImageFor(input, oil::displacementStrength(diameter), keep));
-    // The strokes take their colours from the displaced picture, before the canvas shows.
-    // The edge mask needs nothing of the painting: it is drawn while the strokes are.
-    SxHeldImage<SxImageRgbaBytes> painted;
+    // The strokes take their colours from the displaced picture, before the canvas shows. The
+    // edge mask and the canvas need nothing of the painting: they are made while it paints.
     SxHeldImage<SxImageAlphaByte> edge;
-    sx::forEachIndex(2, [&](int part) {
-        if (part == 0)
-            painted = strokesImageFor(work, *strokes, diameter, seed, keep);
-        else
-            edge = edgeMaskFor(work.width, work.height, look, keep);
-    });
-    if (canvas != nullptr)
-        applyCanvasRelief(work, *canvas, look);
-    compositeImageOver(work, *painted);
+    const float share = look.contrast * colourEnhanceShare();
+    // Every step up to the sharpening reads only its own pixels (the canvas relief its map's
+    // neighbours): each band of rows goes through them as soon as it is painted, while the
+    // slower bands still paint.
+    const auto finishRows = [&](const SxImageRgbaBytes& painted, int first, int end) {
+        const SxRectF rows(0.0f, (float) first, (float) work.width - 1.0f, (float) end - 1.0f);
+        if (canvas != nullptr)
+            applyCanvasRelief(work, *canvas, look, rows);
+        compositeImageOver(work, painted, &rows);
+        SxImageRgbaBytes band(work.width, end - first, work.getLinePointer(first));
+        adjustToneColor(band, band, 0.0f, 0.0f, look.sepiaColor, look.sepiaStrength * 0.6f, look.hueShift);
+        if (look.contrast != 0.0f)
+            adjustSaturationColor(band, band, share);
+    };
+    SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(
+        work, *strokes, diameter, seed, keep, [&] { edge = edgeMaskFor(work.width, work.height, look, keep); },
+        finishRows);
     painted.reset(); // a full-size painting goes here, before the sharpening copies the picture
 
-    adjustToneColor(work, work, 0.0f, 0.0f, look.sepiaColor, look.sepiaStrength * 0.6f, look.hueShift);
     if (look.contrast != 0.0f)
     {
-        const float share = look.contrast * colourEnhanceShare();
-        adjustSaturationColor(work, work, share);
         const SxHeldImage<SxImageRgbaBytes> unsharpened(work.clone());
         unsharpMaskColor(work, *unsharpened, scale * 120.0f, share);
     }
@@ -457,14 +483,19 @@ SxHeldImage<SxImageAlphaByte> RozevPintoraOil::canvasMapFor(int width, int heigh
 }
 
 SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& input, const RenderRequest& renderRequest,
-                                                       int seed)
+                                                       int seed, const std::function<void()>& beside)
 {
+    bool besideDone = false;
+    const auto tail = [&] {
+        beside();
+        besideDone = true;
+    };
     // The picture the strokes are traced from: a preview's own, or for a full-size render the
     // work image (a batch render that no preview went before).
     const auto trace = [&](OilStrokeList& list) {
         if (renderRequest.fullSize == 0)
         {
-            oil::traceStrokes(input, renderRequest.scale, seed, list);
+            oil::traceStrokes(input, renderRequest.scale, seed, list, tail);
             return;
         }
         SxHeldImage<SxImageRgbaBytes> resized;
@@ -474,7 +505,13 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
                  fit < 1.0)
             resized = resizedCopy(input, std::max(1, (int) (input.width * fit)), std::max(1, (int) (input.height * fit)));
         const SxImageRgbaBytes& picture = resized != nullptr ? *resized : input;
-        oil::traceStrokes(picture, (float) std::max(picture.width, picture.height) / 1024.0f, seed, list);
+        oil::traceStrokes(picture, (float) std::max(picture.width, picture.height) / 1024.0f, seed, list, [&] {
+#if defined(__GLIBC__)
+            // The faster bands' scratch goes back before the displacement takes its pictures.
+            malloc_trim(0);
+#endif
+            tail();
+        });
 #if defined(__GLIBC__)
         // The tracer's scratch was freed on the workers' heaps, between the strokes kept: give
         // its pages back, or the full-size pictures of the rest of the render come on top of it.
@@ -483,16 +520,33 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
     };
 
     // A preset thumbnail's copy paints strokes of its own picture and shares nothing.
+    SharedOilStrokes::Snapshot strokes;
     if (isPreviewCopy())
     {
         auto own = std::make_shared<OilStrokeList>();
         trace(*own);
-        return own;
+        strokes = std::move(own);
     }
-    SharedOilStrokes& shared = SharedOilStrokes::instance();
-    if (strokeOrderFollowsVariation() && shared.useSeed(seed))
-        releaseTextures();
-    return shared.obtain(trace);
+    else
+    {
+        SharedOilStrokes& shared = SharedOilStrokes::instance();
+        if (strokeOrderFollowsVariation() && shared.useSeed(seed))
+            releaseTextures();
+        strokes = shared.obtain(trace);
+    }
+    if (! besideDone)
+        beside();
+    return strokes;
+}
+
+void RozevPintoraOil::displaceWork(SxImageRgbaBytes& work, const SxImageRgbaBytes& input, int strength, bool keep)
+{
+    // Over an opaque input the displaced copy is opaque too, and covers the work image: a
+    // full-size render displaces straight into it and needs no picture of its own.
+    if (! keep && work.width == input.width && work.height == input.height && isOpaque(input))
+        displaceByCanvasTexture(input, work, (float) strength);
+    else
+        compositeImageOver(work, *displacedImageFor(input, strength, keep));
 }
 
 SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::displacedImageFor(const SxImageRgbaBytes& input, int strength, bool keep)
@@ -505,29 +559,43 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::displacedImageFor(const SxImageRg
     });
 }
 
-SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(const SxImageRgbaBytes& colours,
-                                                               const OilStrokeList& strokes, int diameter, int seed,
-                                                               bool keep)
+SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(SxImageRgbaBytes& colours, const OilStrokeList& strokes,
+                                                               int diameter, int seed, bool keep,
+                                                               const std::function<void()>& beside,
+                                                               const RowsPainted& rowsPainted)
 {
     // The painting changes with the list, the stroke size and the seeded curl of each stroke.
     const juce::String key = juce::String((juce::int64) strokes.generation) + "|" + juce::String(diameter) + "|"
                              + juce::String(seed);
-    return keptOrMade(strokesCache, colours.width, colours.height, key, keep, [&] {
-        SxHeldImage<SxImageRgbaBytes> painted(new SxImageRgbaBytes(colours.width, colours.height));
+    bool besideDone = false, rowsDone = false;
+    SxHeldImage<SxImageRgbaBytes> painted = keptOrMade(strokesCache, colours.width, colours.height, key, keep, [&] {
+        SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(colours.width, colours.height));
         std::vector<SxStroke> copy = strokesRescaledTo(strokes, colours.width, colours.height);
         sampleStrokeColors(colours, copy);
-        if (SxHeldImage<SxImageAlphaByte> tipTexture { loadResourceAlphaImage(oil::generalPack, "OilBrush") })
-        {
-            SxOilBrush brush;
-            brush.size = (float) diameter;
-            brush.softness = 1.0f;
-            brush.opacity = 1.0f;
-            brush.setTipTexture(tipTexture.get());
-            brush.updateBrushImage();
-            paintOilStrokes(*painted, copy, brush, 1.0f, seed, true, 0.06f);
-        }
-        return painted;
+        sx::forEachIndex(2, [&](int part) {
+            if (part == 1)
+                beside();
+            else if (SxHeldImage<SxImageAlphaByte> tipTexture { loadResourceAlphaImage(oil::generalPack, "OilBrush") })
+            {
+                SxOilBrush brush;
+                brush.size = (float) diameter;
+                brush.softness = 1.0f;
+                brush.opacity = 1.0f;
+                brush.setTipTexture(tipTexture.get());
+                brush.updateBrushImage();
+                paintOilStrokes(*made, copy, brush, 1.0f, seed, true, 0.06f,
+                                [&](int first, int end) { rowsPainted(*made, first, end); });
+                rowsDone = true;
+            }
+        });
+        besideDone = true;
+        return made;
     });
+    if (! besideDone)
+        beside();
+    if (! rowsDone)
+        rowsPainted(*painted, 0, painted->height);
+    return painted;
 }
 
 SxHeldImage<SxImageAlphaByte> RozevPintoraOil::edgeMaskFor(int width, int height, const OilSettings& look, bool keep)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <juce_core/juce_core.h>
 #include "app/Layer.h"
 #include "effects/EffectImageCache.h"
@@ -46,8 +47,10 @@ namespace oil
     const char* bristleTextureName(int brushStyle) noexcept;
 
     // Strokes traced from the picture's tones in eight overlapping bands and shuffled by the
-    // seed, into the list (with the picture's size).
-    void traceStrokes(const SxImageRgbaBytes& picture, float scale, int seed, OilStrokeList& list);
+    // seed, into the list (with the picture's size). The bands take unequal times: `tail`
+    // (when given) runs beside the slower half, once the faster half is traced.
+    void traceStrokes(const SxImageRgbaBytes& picture, float scale, int seed, OilStrokeList& list,
+                      const std::function<void()>& tail = {});
 }
 
 // The "Oil" style: the photograph repainted in brush strokes traced from its tones, over a
@@ -106,8 +109,10 @@ protected:
     // The steps the impressionist style changes.
     // Whether "Stroke Variation" reshuffles the shared stroke list.
     virtual bool strokeOrderFollowsVariation() const { return true; }
-    // The canvas showing through the paint over the whole picture (canvas: tiled at the image's size).
-    virtual void applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look);
+    // The canvas showing through the paint over the whole picture (canvas: tiled at the image's
+    // size), in the rows of the area.
+    virtual void applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& canvas, const OilSettings& look,
+                                   const SxRectF& rows);
     // Saturation and sharpening by "Color Enhance".
     virtual float colourEnhanceShare() const { return 0.5f; }
     // The relief of the paint itself.
@@ -127,13 +132,22 @@ private:
     void selectEdgeInList();
     void markCachesStale() noexcept;
 
-    // The shared strokes this render paints, traced first when there are none.
-    SharedOilStrokes::Snapshot strokesFor(const SxImageRgbaBytes& input, const RenderRequest& renderRequest, int seed);
-    // The canvas-displaced input (cached for previews).
+    // The shared strokes this render paints, traced first when there are none; `beside` runs
+    // once, beside the trace's slower bands when it traces.
+    SharedOilStrokes::Snapshot strokesFor(const SxImageRgbaBytes& input, const RenderRequest& renderRequest, int seed,
+                                          const std::function<void()>& beside);
+    // The work image (a copy of the input) composited with the canvas-displaced input (cached
+    // for previews).
+    void displaceWork(SxImageRgbaBytes& work, const SxImageRgbaBytes& input, int strength, bool keep);
     SxHeldImage<SxImageRgbaBytes> displacedImageFor(const SxImageRgbaBytes& input, int strength, bool keep);
-    // The strokes painted on transparency in the colours of the image under them.
-    SxHeldImage<SxImageRgbaBytes> strokesImageFor(const SxImageRgbaBytes& colours, const OilStrokeList& strokes,
-                                                  int diameter, int seed, bool keep);
+    // The strokes painted on transparency in the colours of the image under them. Once those
+    // are read, `beside` runs while the strokes are painted, and `rowsPainted` gets each band of
+    // the painting's rows as soon as they are final (all of them at once for a kept painting);
+    // both may change the colours' image.
+    using RowsPainted = std::function<void(const SxImageRgbaBytes& painted, int first, int end)>;
+    SxHeldImage<SxImageRgbaBytes> strokesImageFor(SxImageRgbaBytes& colours, const OilStrokeList& strokes,
+                                                  int diameter, int seed, bool keep,
+                                                  const std::function<void()>& beside, const RowsPainted& rowsPainted);
     // The edge mask at the image's size, zoomed; null without an edge.
     SxHeldImage<SxImageAlphaByte> edgeMaskFor(int width, int height, const OilSettings& look, bool keep);
     void applyEdge(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, const SxImageAlphaByte* canvas,

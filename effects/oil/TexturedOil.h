@@ -18,7 +18,7 @@ public:
 
 protected:
     bool strokeOrderFollowsVariation() const override { return false; }
-    void applyCanvasRelief(SxImageRgbaBytes&, const SxImageAlphaByte&, const OilSettings&) override {}
+    void applyCanvasRelief(SxImageRgbaBytes&, const SxImageAlphaByte&, const OilSettings&, const SxRectF&) override {}
     float colourEnhanceShare() const override { return 0.65f; }
     void applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
                           const RenderRequest& renderRequest) override;

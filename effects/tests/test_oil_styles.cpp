@@ -269,6 +269,54 @@ TEST_F(OilStyle, AFullSizeRenderWithNoPreviewTracesFromTheWorkImageAndKeepsNothi
     EXPECT_EQ(SharedOilStrokes::instance().peek()->width, picture->width);
 }
 
+TEST_F(OilStyle, AFullSizeRenderOfTheStrokesAPreviewTracedPaintsThePreviewsBytes)
+{
+    // A full-size render displaces an opaque picture straight into its result, and composites
+    // the displaced copy of any other as a preview does: both give a preview's bytes.
+    for (const bool varyAlpha : { false, true })
+    {
+        SCOPED_TRACE(varyAlpha ? "partly transparent" : "opaque");
+        SharedOilStrokes::instance().empty();
+        auto picture = makePicture(160, 120, varyAlpha);
+        RozevPintoraOil style;
+        style.setSourceImage(picture.get(), false);
+        const auto bytes = [&](bool fullSize) {
+            render(style, *picture, fullSize);
+            const SxImageRgbaBytes& r = *style.getResultImage();
+            return std::vector<uint8_t>(r.data, r.data + r.getNumBytes());
+        };
+        const auto preview = bytes(false);
+        const auto full = bytes(true);
+        EXPECT_EQ(SharedOilStrokes::instance().peek()->width, picture->width);
+        EXPECT_TRUE(preview == full);
+        EXPECT_FALSE(preview == std::vector<uint8_t>(picture->data, picture->data + picture->getNumBytes()));
+    }
+}
+
+TEST_F(OilStyle, APreviewFromTheKeptPaintingFinishesItsRowsAsThePaintingDid)
+{
+    // The first preview finishes each band of rows as it is painted; the second reuses the kept
+    // painting and finishes all rows at once.
+    for (const bool impressionist : { false, true })
+    {
+        SCOPED_TRACE(impressionist ? "Impressionism" : "Oil");
+        SharedOilStrokes::instance().empty();
+        auto picture = makePicture(200, 150);
+        std::unique_ptr<RozevPintoraOil> style(impressionist ? new TexturedOil() : new RozevPintoraOil());
+        style->setSourceImage(picture.get(), false);
+        const auto bytes = [&] {
+            render(*style, *picture);
+            const SxImageRgbaBytes& r = *style->getResultImage();
+            return std::vector<uint8_t>(r.data, r.data + r.getNumBytes());
+        };
+        const auto painted = bytes();
+        const SxImageRgbaBytes* kept = style->getStrokesCache();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_TRUE(bytes() == painted);
+        EXPECT_EQ(style->getStrokesCache(), kept);
+    }
+}
+
 TEST_F(OilStyle, ASaveWithNoPreviewTracesAtTheSizeOfTheWorkImageItIsGiven)
 {
     auto work = makePicture(100, 75), full = makePicture(400, 300);

@@ -6,6 +6,7 @@
 #include "SxLight.h"
 #include "SxReliefLighting.h"
 #include "SxShading.h"
+#include "SxWideLanes.h"
 
 namespace
 {
@@ -150,6 +151,58 @@ TEST(ReliefLighting, HighlightAddsTheSquaredTermOnLitSlopesOnly)
 
     EXPECT_EQ(shaded(away, 0.35f), shaded(away, 0.0f));
     EXPECT_LT(shaded(away, 0.0f), 100);
+}
+
+TEST(ReliefLighting, WideLanesLightAsThePlainRoad)
+{
+    if (!sx::allowWideLanes(true))
+        GTEST_SKIP() << "no 256-bit lanes on this processor";
+    // Widths round eight pixels and the last three columns, a map of the image's size and one
+    // tiled smaller, with and without mask, highlight, brightness and area; random maps slope
+    // steeply, so bytes clip at both ends.
+    struct Case
+    {
+        int width, height;
+        bool masked, smallMap;
+        float depth, brightness, highlight;
+        bool withArea;
+    };
+    const Case cases[] = {
+        { 1, 1, false, false, 30.0f, 0.0f, 0.0f, false },  { 10, 3, false, false, 30.0f, 0.0f, 0.35f, false },
+        { 11, 4, true, false, 55.0f, 0.0f, 0.0f, false },   { 12, 5, false, false, 12.0f, 0.1f, 0.0f, false },
+        { 13, 2, true, false, 30.0f, 0.0f, 0.35f, false },  { 37, 9, false, true, 30.0f, -0.05f, 0.0f, false },
+        { 64, 7, true, false, 300.0f, 0.0f, 0.35f, false }, { 67, 6, false, false, 0.001f, 0.0f, 0.35f, true },
+        { 90, 5, true, true, 25.0f, 0.02f, 0.35f, true },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << (c.masked ? " masked" : "")
+                                          << (c.smallMap ? " tiled" : "") << " highlight " << c.highlight);
+        SxImageRgbaBytes source(c.width, c.height);
+        fillRandom(source, (unsigned) c.width * 31u + (unsigned) c.height);
+        SxImageRgbaBytes noise((c.smallMap ? 7 : c.width), (c.smallMap ? 5 : c.height));
+        fillRandom(noise, (unsigned) c.width + 7u);
+        SxImageAlphaByte map(noise.width, noise.height), mask(c.width, c.height);
+        for (int y = 0; y < noise.height; ++y)
+            for (int x = 0; x < noise.width; ++x)
+                map.getLinePointer(y)[x] = noise.getLinePointer(y)[x * 4 + 1];
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                mask.getLinePointer(y)[x] = source.getLinePointer(y)[x * 4 + 2];
+        const SxRectF area(2.0f, 1.0f, (float) c.width - 3.0f, (float) c.height - 2.0f);
+        const auto lit = [&](bool wide) {
+            sx::allowWideLanes(wide);
+            SxImageRgbaBytes image(c.width, c.height);
+            image.copyPixelsFrom(source);
+            applyReliefLighting(image, map, c.masked ? &mask : nullptr, c.smallMap ? 0.75f : 1.0f, -45.0f, 55.0f,
+                                c.depth, c.brightness, c.highlight, c.withArea ? &area : nullptr);
+            return image;
+        };
+        const SxImageRgbaBytes plain = lit(false), wide = lit(true);
+        EXPECT_FALSE(samePixels(plain, source) && c.depth > 1.0f && c.width > 3);
+        EXPECT_TRUE(samePixels(plain, wide));
+    }
+    sx::allowWideLanes(true);
 }
 
 TEST(ReliefShadingMask, FlatIs128AndSlopesMoveAwayFromIt)
