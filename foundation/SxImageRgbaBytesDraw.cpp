@@ -18,6 +18,38 @@ namespace
     {
         return juce::Colour(packed::red(c), packed::green(c), packed::blue(c), packed::alpha(c));
     }
+
+    // The columns [first, end) of one row that a transparent fill and an outline of thickness t
+    // along `outer` leave alone: the outline stays within t (and a pixel of smoothing) of each
+    // side, and its rounded corners within the corner squares.
+    struct UntouchedColumns
+    {
+        int first = 0, end = 0;
+    };
+
+    UntouchedColumns untouchedColumnsOfRow(const juce::Rectangle<float>& outer, float t, float corner, int row) noexcept
+    {
+        const float edge = std::max(t, 0.0f) + 2.0f, rounded = edge + std::max(corner, 0.0f);
+        const float y = (float) row + 0.5f;
+        const auto between = [](float a, float b) {
+            return UntouchedColumns { (int) std::ceil(a), std::max((int) std::ceil(a), (int) std::floor(b)) };
+        };
+        if (y >= outer.getY() + rounded && y <= outer.getBottom() - rounded)
+            return between(outer.getX() + edge, outer.getRight() - edge);
+        if (y >= outer.getY() + edge && y <= outer.getBottom() - edge)
+            return between(outer.getX() + rounded, outer.getRight() - rounded);
+        return {};
+    }
+
+    // What the trip through premultiplied toolkit pixels does to a pixel nothing is drawn on.
+    void roundTripInPlace(uint8_t* argb) noexcept
+    {
+        if (argb[0] == 255)
+            return;
+        uint8_t bgra[4];
+        toolkitpixels::premultiplyToBgra(argb, bgra);
+        toolkitpixels::unpremultiplyBgra(bgra, argb);
+    }
 }
 
 //==============================================================================
@@ -40,19 +72,41 @@ void SxImageRgbaBytes::drawRectangle(const SxRectF& rect, PackedColor fillColour
     if (data == nullptr || reach.isEmpty())
         return;
 
-    // The two conversions are per pixel, so they go in row bands: on a whole picture they cost
-    // more than the drawing.
-    juce::Image canvas(juce::Image::ARGB, reach.getWidth(), reach.getHeight(), false, juce::SoftwareImageType());
-    {
-        const juce::Image::BitmapData bitmap(canvas, juce::Image::BitmapData::writeOnly);
+    // With a transparent fill only the frame's own pixels can change; those it cannot reach keep
+    // to the round trip's arithmetic in place instead of crossing a whole-picture canvas.
+    const bool transparentFill = packed::alpha(fillColour) == 0;
+    const auto untouched = [&](int row) {
+        return transparentFill ? untouchedColumnsOfRow(outer, t, cornerSize, row) : UntouchedColumns {};
+    };
+    // The conversions are per pixel, so they go in row bands: on a whole picture they cost more
+    // than the drawing.
+    const auto forEachRowPart = [&](auto&& reached, auto&& leftAlone) {
         sx::forEachRowBandOf(reach.getHeight(), reach.getWidth(), [&](int first, int end) {
             for (int j = first; j < end; ++j)
             {
-                const uint8_t* in = getLinePointer(reach.getY() + j) + (size_t) reach.getX() * pixelBytes;
-                for (int i = 0; i < reach.getWidth(); ++i, in += pixelBytes)
-                    toolkitpixels::premultiplyToBgra(in, bitmap.getPixelPointer(i, j));
+                const UntouchedColumns alone = untouched(reach.getY() + j);
+                const int from = std::clamp(alone.first - reach.getX(), 0, reach.getWidth());
+                const int to = std::clamp(alone.end - reach.getX(), from, reach.getWidth());
+                reached(j, 0, from);
+                leftAlone(j, from, to);
+                reached(j, to, reach.getWidth());
             }
         });
+    };
+    const auto pixelOf = [&](int j, int i) { return getLinePointer(reach.getY() + j) + (size_t) (reach.getX() + i) * pixelBytes; };
+
+    juce::Image canvas(juce::Image::ARGB, reach.getWidth(), reach.getHeight(), false, juce::SoftwareImageType());
+    {
+        const juce::Image::BitmapData bitmap(canvas, juce::Image::BitmapData::writeOnly);
+        forEachRowPart(
+            [&](int j, int from, int to) {
+                for (int i = from; i < to; ++i)
+                    toolkitpixels::premultiplyToBgra(pixelOf(j, i), bitmap.getPixelPointer(i, j));
+            },
+            [&](int j, int from, int to) {
+                for (int i = from; i < to; ++i)
+                    roundTripInPlace(pixelOf(j, i));
+            });
     }
 
     {
@@ -75,17 +129,14 @@ void SxImageRgbaBytes::drawRectangle(const SxRectF& rect, PackedColor fillColour
         }
     }
 
+    // The toolkit's own un-premultiplying, without a colour object a pixel.
     const juce::Image::BitmapData bitmap(canvas, juce::Image::BitmapData::readOnly);
-    sx::forEachRowBandOf(reach.getHeight(), reach.getWidth(), [&](int first, int end) {
-        for (int j = first; j < end; ++j)
-        {
-            // The toolkit's own un-premultiplying, without a colour object a pixel.
-            uint8_t* out = getLinePointer(reach.getY() + j) + (size_t) reach.getX() * pixelBytes;
-            const uint8_t* in = bitmap.getLinePointer(j);
-            for (int i = 0; i < reach.getWidth(); ++i, out += pixelBytes, in += bitmap.pixelStride)
-                toolkitpixels::unpremultiplyBgra(in, out);
-        }
-    });
+    forEachRowPart(
+        [&](int j, int from, int to) {
+            for (int i = from; i < to; ++i)
+                toolkitpixels::unpremultiplyBgra(bitmap.getPixelPointer(i, j), pixelOf(j, i));
+        },
+        [](int, int, int) {});
 }
 
 //==============================================================================

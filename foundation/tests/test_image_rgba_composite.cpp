@@ -2,6 +2,7 @@
 #include "RgbaTestSupport.h"
 #include "SxImageAlphaByte.h"
 #include "SxJuce.h"
+#include "SxToolkitPixels.h"
 
 using namespace rgbatest;
 
@@ -194,6 +195,69 @@ TEST(ImageRgbaComposite, DrawRectangleRoundTripsOnlyTheRectangle)
     far.drawRectangle({ 2, 2, 10, 10 }, argb(255, 255, 0, 0), argb(255, 0, 0, 255), 2.0f, 1.0f);
     EXPECT_EQ(far.getPixel(5, 5), argb(255, 255, 0, 0));
     EXPECT_EQ(far.getPixel(40, 40), argb(3, 200, 100, 50));
+}
+
+namespace
+{
+    // The plain road: the frame's whole rectangle crosses one premultiplied canvas and back.
+    SxImageRgbaBytes framedOnOneCanvas(const SxImageRgbaBytes& picture, int inset, PackedColor outline, float corner,
+                                       float thickness)
+    {
+        const juce::Rectangle<int> outer(inset, inset, picture.width - 2 * inset, picture.height - 2 * inset);
+        juce::Image canvas(juce::Image::ARGB, outer.getWidth(), outer.getHeight(), true, juce::SoftwareImageType());
+        const auto at = [&](const juce::Image::BitmapData& bitmap, int x, int y) {
+            return bitmap.getPixelPointer(x - outer.getX(), y - outer.getY());
+        };
+        SxImageRgbaBytes framed(picture);
+        {
+            const juce::Image::BitmapData bitmap(canvas, juce::Image::BitmapData::writeOnly);
+            for (int y = outer.getY(); y < outer.getBottom(); ++y)
+                for (int x = outer.getX(); x < outer.getRight(); ++x)
+                    toolkitpixels::premultiplyToBgra(framed.getLinePointer(y) + 4 * x, at(bitmap, x, y));
+        }
+        {
+            juce::Graphics g(canvas);
+            g.setOrigin(-outer.getPosition());
+            const auto line = juce::Colour(packed::red(outline), packed::green(outline), packed::blue(outline),
+                                           packed::alpha(outline));
+            const juce::Rectangle<float> inner = outer.toFloat().reduced(thickness / 2.0f);
+            g.setColour(juce::Colours::transparentBlack);
+            corner > 0.0f ? g.fillRoundedRectangle(inner, corner) : g.fillRect(outer.toFloat());
+            g.setColour(line);
+            corner > 0.0f ? g.drawRoundedRectangle(inner, corner, thickness) : g.drawRect(outer.toFloat(), thickness);
+        }
+        const juce::Image::BitmapData bitmap(canvas, juce::Image::BitmapData::readOnly);
+        for (int y = outer.getY(); y < outer.getBottom(); ++y)
+            for (int x = outer.getX(); x < outer.getRight(); ++x)
+                toolkitpixels::unpremultiplyBgra(at(bitmap, x, y), framed.getLinePointer(y) + 4 * x);
+        return framed;
+    }
+}
+
+TEST(ImageRgbaComposite, AFrameWithATransparentFillEqualsTheTripOverOneCanvas)
+{
+    const juce::ScopedJuceInitialiser_GUI toolkit;
+    struct Case
+    {
+        int inset;
+        float corner, thickness;
+    };
+    // Square and rounded corners, thin and thick lines, a corner larger than the line.
+    for (const Case c : { Case { 3, 0, 1 }, Case { 5, 0, 4.5f }, Case { 4, 6, 2 }, Case { 2, 25, 3.5f }, Case { 0, 30, 9 } })
+    {
+        SxImageRgbaBytes picture(96, 80);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) // a round trip changes the faint pixels
+                picture.setPixel(argb((uint8_t) ((x * 7 + y * 3) % 256), (uint8_t) (200 - x), (uint8_t) (y * 3), 77), x, y);
+        const SxImageRgbaBytes expected = framedOnOneCanvas(picture, c.inset, argb(255, 0, 0, 255), c.corner, c.thickness);
+        picture.drawRectangle({ (float) c.inset, (float) c.inset, (float) picture.width - 2.0f, (float) picture.height - 2.0f }, 0,
+                              argb(255, 0, 0, 255), c.corner, c.thickness);
+        int differing = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                differing += picture.getPixel(x, y) != expected.getPixel(x, y);
+        EXPECT_EQ(differing, 0) << "inset " << c.inset << " corner " << c.corner << " thickness " << c.thickness;
+    }
 }
 
 TEST(ImageRgbaComposite, LibraryOperations)
