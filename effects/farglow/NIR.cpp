@@ -494,15 +494,21 @@ void NIR::renderEffect(RenderRequest& renderRequest)
 
     // The two conversions read only the input and write their own images: they run at once,
     // each over its rows in bands. Each first step reads the input itself, so neither copies it.
+    // The grain needs only the size: its entry is decoded and stretched beside them.
+    const bool fullSize = renderRequest.fullSize != 0;
+    const float grainStrength = 0.75f * look.grainStrength;
     tbb::parallel_invoke([&] { renderMainBranch(input, image, spare, darkness, look, renderRequest.scale); },
-                         [&] { renderSecondaryBranch(input, secondary, look); });
+                         [&] { renderSecondaryBranch(input, secondary, look); },
+                         [&] {
+                             grain.prepare(image.width, image.height, farglow::grainPack, look.grainFileName,
+                                           grainStrength, fullSize);
+                         });
     compositeImageOverThroughMask(image, secondary, darkness);
     finishRender(image, secondary, look, renderRequest.scale);
 
-    const bool fullSize = renderRequest.fullSize != 0;
     if (fullSize)
         scratch.release(); // the next preview has another size anyway
-    if (grain.apply(image, farglow::grainPack, look.grainFileName, 0.75f * look.grainStrength, fullSize)
+    if (grain.apply(image, farglow::grainPack, look.grainFileName, grainStrength, fullSize)
         == EffectGrain::Result::entryMissing)
     {
         // Later renders skip the grain until another one is chosen.

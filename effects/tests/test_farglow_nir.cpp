@@ -1,11 +1,13 @@
 // The near-infrared styles: the two randomize rules and the palettes, the stored keys and what
 // a damaged preset loads, the screen blend, the steps that must leave a picture alone, the
-// render on one thread and on many, the built-in presets and the control tab.
+// render on one thread and on many, a grain prepared beside the render, the built-in presets and
+// the control tab.
 #include "EmptyHome.h"
 #include "OndelleTestSupport.h"
 
 #include "app/EffectRegistration.h"
 #include "app/PresetFiles.h"
+#include "effects/EffectGrain.h"
 #include "effects/farglow/FarglowStyles.h"
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageAlphaByte.h"
@@ -337,6 +339,56 @@ TEST_F(FarglowTest, TheRenderIsTheSameOnOneThreadAndOnMany)
         const auto many = render(*style, *input);
         EXPECT_TRUE(samePixels(*one, *many)) << style->getDisplayName();
         EXPECT_FALSE(samePixels(*many, *input)) << style->getDisplayName();
+    }
+}
+
+TEST_F(FarglowTest, AGrainPreparedBesideTheRenderIsTheOneAddedAfterIt)
+{
+    auto input = makePicture(90, 60);
+    const juce::String entry = "Grain-02";
+    for (const bool fullSize : { false, true })
+    {
+        EffectGrain alone, prepared;
+        SxHeldImage<SxImageRgbaBytes> a(input->clone()), b(input->clone());
+        EXPECT_EQ(alone.apply(*a, farglow::grainPack, entry, 0.4f, fullSize), EffectGrain::Result::added);
+        EXPECT_EQ(prepared.prepare(90, 60, farglow::grainPack, entry, 0.4f, fullSize), EffectGrain::Result::added);
+        const SxImageAlphaByte* kept = prepared.peek();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->width, 90);
+        if (! fullSize)
+        {
+            EXPECT_EQ(prepared.apply(*b, farglow::grainPack, entry, 0.4f, fullSize), EffectGrain::Result::added);
+            EXPECT_EQ(prepared.peek(), kept) << "the prepared grain is reused, not loaded again";
+        }
+        else // a full-size render lets its grain go
+        {
+            EXPECT_EQ(prepared.apply(*b, farglow::grainPack, entry, 0.4f, fullSize), EffectGrain::Result::added);
+            EXPECT_EQ(prepared.peek(), nullptr);
+        }
+        EXPECT_TRUE(samePixels(*a, *b)) << fullSize;
+        EXPECT_FALSE(samePixels(*a, *input)) << fullSize;
+    }
+
+    struct Case
+    {
+        const char* name;
+        juce::String entry;
+        float strength;
+        EffectGrain::Result result;
+    };
+    const Case cases[] = {
+        { "an entry the pack lacks", "Grain-77", 0.4f, EffectGrain::Result::entryMissing },
+        { "no entry", {}, 0.4f, EffectGrain::Result::nothing },
+        { "no strength", entry, 0.0f, EffectGrain::Result::nothing },
+    };
+    for (const Case& c : cases)
+    {
+        EffectGrain grain;
+        SxHeldImage<SxImageRgbaBytes> image(input->clone());
+        EXPECT_EQ(grain.prepare(90, 60, farglow::grainPack, c.entry, c.strength, false), c.result) << c.name;
+        EXPECT_EQ(grain.peek(), nullptr) << c.name;
+        EXPECT_EQ(grain.apply(*image, farglow::grainPack, c.entry, c.strength, false), c.result) << c.name;
+        EXPECT_TRUE(samePixels(*image, *input)) << c.name;
     }
 }
 
