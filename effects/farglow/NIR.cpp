@@ -463,7 +463,8 @@ void NIR::renderSecondaryBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes&
     tintColorByLuminance(image, look.toneColor2, 0.875f * look.tone2ColorStrength);
 }
 
-void NIR::finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, const NIRSettings& look, float scale) const
+void NIR::finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImageRgbaBytes& through,
+                       const NIRSettings& look, float scale) const
 {
     const float contrast = look.contrastOutsideStrength;
     if (contrast > 0.0f || chain().contrastWhateverItIs)
@@ -473,7 +474,7 @@ void NIR::finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, const N
     }
     if (look.dreamy > 0.0f)
     {
-        blurColor(image, spare, 12.0f * scale);
+        blurColor(image, spare, 12.0f * scale, through);
         mixTowards(image, spare, 0.45f * look.dreamy);
     }
 }
@@ -504,7 +505,7 @@ void NIR::renderEffect(RenderRequest& renderRequest)
                                            grainStrength, fullSize);
                          });
     compositeImageOverThroughMask(image, secondary, darkness);
-    finishRender(image, secondary, look, renderRequest.scale);
+    finishRender(image, secondary, spare, look, renderRequest.scale); // the main branch is done with spare
 
     if (fullSize)
         scratch.release(); // the next preview has another size anyway

@@ -312,18 +312,18 @@ TEST_F(FarglowTest, WithoutContrastAndDreamyTheLastStepsLeaveThePictureAlone)
     for (const NIR* style : { (const NIR*) &farglow, (const NIR*) &extreme })
     {
         SxHeldImage<SxImageRgbaBytes> image(input->clone());
-        SxImageRgbaBytes spare(input->width, input->height);
+        SxImageRgbaBytes spare(input->width, input->height), through(input->width, input->height);
         if (style == &farglow)
-            farglow.finishRender(*image, spare, look, 0.2f);
+            farglow.finishRender(*image, spare, through, look, 0.2f);
         else
-            extreme.finishRender(*image, spare, look, 0.2f);
+            extreme.finishRender(*image, spare, through, look, 0.2f);
         EXPECT_TRUE(samePixels(*image, *input)) << style->getDisplayName();
     }
     look.contrastOutsideStrength = 0.6f;
     look.dreamy = 0.5f;
     SxHeldImage<SxImageRgbaBytes> changed(input->clone());
-    SxImageRgbaBytes spare(input->width, input->height);
-    farglow.finishRender(*changed, spare, look, 0.2f);
+    SxImageRgbaBytes spare(input->width, input->height), through(input->width, input->height);
+    farglow.finishRender(*changed, spare, through, look, 0.2f);
     EXPECT_FALSE(samePixels(*changed, *input)) << "they do act when asked";
 }
 
