@@ -507,10 +507,16 @@ void NIR::renderEffect(RenderRequest& renderRequest)
     compositeImageOverThroughMask(image, secondary, darkness);
     finishRender(image, secondary, spare, look, renderRequest.scale); // the main branch is done with spare
 
-    if (fullSize)
-        scratch.release(); // the next preview has another size anyway
-    if (grain.apply(image, farglow::grainPack, look.grainFileName, grainStrength, fullSize)
-        == EffectGrain::Result::entryMissing)
+    // The next preview has another size anyway: the scratch goes back to the system beside the
+    // grain pass, which reads none of it.
+    EffectGrain::Result grained = EffectGrain::Result::nothing;
+    tbb::parallel_invoke(
+        [&] {
+            if (fullSize)
+                scratch.release();
+        },
+        [&] { grained = grain.apply(image, farglow::grainPack, look.grainFileName, grainStrength, fullSize); });
+    if (grained == EffectGrain::Result::entryMissing)
     {
         // Later renders skip the grain until another one is chosen.
         const juce::ScopedLock lock(settingsLock);
