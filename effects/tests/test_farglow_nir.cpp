@@ -14,6 +14,8 @@
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
+#include "imaging/SxRadiusFilters.h"
+#include "imaging/SxUnsharpMask.h"
 #include "widgets/SxImageButtons.h"
 
 #include <cmath>
@@ -325,6 +327,44 @@ TEST_F(FarglowTest, WithoutContrastAndDreamyTheLastStepsLeaveThePictureAlone)
     SxImageRgbaBytes spare(input->width, input->height), through(input->width, input->height);
     farglow.finishRender(*changed, spare, through, look, 0.2f);
     EXPECT_FALSE(samePixels(*changed, *input)) << "they do act when asked";
+}
+
+// Whichever scratch picture holds a step's result, the image ends as its contrast (an unsharp
+// mask) and then its softening (mixed toward its blur).
+TEST_F(FarglowTest, TheLastStepsSharpenThenSoftenTheImage)
+{
+    auto input = makePicture(120, 80);
+    struct Case
+    {
+        const char* name;
+        float contrast, dreamy;
+    };
+    for (const float scale : { 0.2f, 0.5f }) // a blur of one box pass, and of two
+    for (const Case& c : { Case { "contrast alone", 0.6f, 0.0f }, Case { "softening alone", 0.0f, 0.5f },
+                           Case { "both", 0.6f, 0.5f } })
+    {
+        SxHeldImage<SxImageRgbaBytes> expected(input->clone());
+        if (c.contrast > 0.0f)
+        {
+            SxHeldImage<SxImageRgbaBytes> original(input->clone());
+            unsharpMaskColor(*expected, *original, 80.0 * scale, 0.995 * c.contrast);
+        }
+        if (c.dreamy > 0.0f)
+        {
+            SxImageRgbaBytes blurred(input->width, input->height);
+            blurColor(*expected, blurred, 12.0f * scale);
+            expected->mixWith(blurred, 0.45f * c.dreamy);
+        }
+        NIRSettings look;
+        look.contrastOutsideStrength = c.contrast;
+        look.dreamy = c.dreamy;
+        Finishing<NIR> farglow;
+        SxHeldImage<SxImageRgbaBytes> image(input->clone());
+        SxImageRgbaBytes spare(input->width, input->height), through(input->width, input->height);
+        farglow.finishRender(*image, spare, through, look, scale);
+        EXPECT_TRUE(samePixels(*image, *expected)) << c.name << " at " << scale;
+        EXPECT_FALSE(samePixels(*image, *input)) << c.name << " at " << scale;
+    }
 }
 
 TEST_F(FarglowTest, TheRenderIsTheSameOnOneThreadAndOnMany)
