@@ -21,9 +21,17 @@ public:
     // when the pack has no such entry.
     Result apply(SxImageRgbaBytes& image, const char* pack, const juce::String& name, float strength, bool fullSize);
 
+    // Render thread, or one task of the render while the rest of it works on other images:
+    // loads and stretches what apply would add to a width × height image, so the entry's
+    // decode need not hold up the render. apply may run only once this has returned.
+    Result prepare(int width, int height, const char* pack, const juce::String& name, float strength, bool fullSize);
+
     // What the last render left, for inspection.
     const SxImageAlphaByte* peek() const noexcept { return cache.peek(); }
 
 private:
+    // The entry stretched over width × height, kept or made; null when the pack lacks it.
+    const SxImageAlphaByte* stretched(int width, int height, const char* pack, const juce::String& name, bool fullSize);
+
     EffectImageCache<SxImageAlphaByte> cache;
 };

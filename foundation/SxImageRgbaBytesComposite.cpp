@@ -59,11 +59,36 @@ namespace
         return mask.data != nullptr ? unclippedSpan(region, dst, mask.width, mask.height) : PixelSpan {};
     }
 
-    // The masked over rule at effective source alpha e, in double precision.
-    void blendMasked(uint8_t* d, const uint8_t* s, int e) noexcept
+    // Over an opaque pixel the masked rule below divides by exactly 255: each channel's sum
+    // s · e + d · (255 − e), at most 255 · 255, has one answer, kept here from that same expression.
+    struct OpaqueQuotients
+    {
+        uint8_t of[255 * 255 + 1];
+        OpaqueQuotients() noexcept
+        {
+            const double reciprocal = 1.0 / 255.0;
+            for (int n = 0; n <= 255 * 255; ++n)
+                of[n] = (uint8_t) ((double) n * reciprocal + 0.5);
+        }
+    };
+
+    const OpaqueQuotients& opaqueQuotients()
+    {
+        static const OpaqueQuotients quotients;
+        return quotients;
+    }
+
+    // The masked over rule at effective source alpha e (0 … 255), in double precision.
+    void blendMasked(uint8_t* d, const uint8_t* s, int e, const OpaqueQuotients& opaque) noexcept
     {
         if (e <= 0)
             return;
+        if (d[0] == 255)
+        {
+            for (int c = 1; c < 4; ++c)
+                d[c] = opaque.of[s[c] * e + d[c] * (255 - e)];
+            return;
+        }
 
         const double f = d[0] + (255.0 - d[0]) * e / 255.0;
         const double reciprocal = 1.0 / f;
@@ -116,7 +141,9 @@ void compositeImageOverThroughMask(SxImageRgbaBytes& dst, const SxImageRgbaBytes
 {
     jassert(src.width == mask.width && src.height == mask.height);
     const auto span = limitedTo(maskedSpan(region, dst, mask), src.width, src.height);
-    forEachPixel(span, dst, &src, &mask, [](uint8_t* d, const uint8_t* s, uint8_t m) { blendMasked(d, s, s[0] * m / 255); });
+    const OpaqueQuotients& opaque = opaqueQuotients();
+    forEachPixel(span, dst, &src, &mask,
+                 [&opaque](uint8_t* d, const uint8_t* s, uint8_t m) { blendMasked(d, s, s[0] * m / 255, opaque); });
 }
 
 void compositeColorThroughMask(SxImageRgbaBytes& dst, PackedColor colour, const SxImageAlphaByte& mask,
@@ -274,9 +301,10 @@ void compositeImageOverThroughMaskWithOpacity(SxImageRgbaBytes& dst, const SxIma
 
     auto span = limitedTo(clippedRegionSpan(region, src.width, src.height), dst.width, dst.height);
     span = limitedTo(span, mask.width, mask.height);
-    forEachPixel(span, dst, &src, &mask, [opacity](uint8_t* d, const uint8_t* s, uint8_t m) {
+    const OpaqueQuotients& opaque = opaqueQuotients();
+    forEachPixel(span, dst, &src, &mask, [opacity, &opaque](uint8_t* d, const uint8_t* s, uint8_t m) {
         const float e = (float) m * opacity * (float) s[0] / 255.0f;
-        blendMasked(d, s, e >= 255.0f ? 255 : (e > 0.0f ? (int) e : 0));
+        blendMasked(d, s, e >= 255.0f ? 255 : (e > 0.0f ? (int) e : 0), opaque);
     });
 }
 
@@ -284,8 +312,10 @@ void compositeImageOverThroughInverseMask(SxImageRgbaBytes& dst, const SxImageRg
                                           const SxImageAlphaByte& mask, const SxRectF* region) noexcept
 {
     const auto span = limitedTo(maskedSpan(region, dst, mask), src.width, src.height);
-    forEachPixel(span, dst, &src, &mask,
-                 [](uint8_t* d, const uint8_t* s, uint8_t m) { blendMasked(d, s, (255 - m) * s[0] / 255); });
+    const OpaqueQuotients& opaque = opaqueQuotients();
+    forEachPixel(span, dst, &src, &mask, [&opaque](uint8_t* d, const uint8_t* s, uint8_t m) {
+        blendMasked(d, s, (255 - m) * s[0] / 255, opaque);
+    });
 }
 
 void compositeImageUnder(SxImageRgbaBytes& dst, const SxImageRgbaBytes& other, float opacity, const SxRectF* region) noexcept

@@ -166,17 +166,34 @@ void addGrainColor(SxImageRgbaBytes& image, const SxImageAlphaByte* grainMask, f
     const PixelSpan span = clippedRegionSpan(area, std::min(image.width, grain.width), std::min(image.height, grain.height));
     if (span.isEmpty())
         return;
+    const auto grained = [strength](int grainLevel, uint8_t value) noexcept {
+        return clampByte((float) value + (float) (grainLevel - neutralGrain) * strength);
+    };
+    // From a quarter of a million pixels on, each (grain, channel) pair is looked up in a table
+    // of the same expression rather than computed in float per byte.
+    std::vector<uint8_t> table;
+    if ((int64_t) span.getWidth() * (span.bottom - span.top + 1) >= 256 * 1024)
+    {
+        table.resize(256 * 256);
+        for (int level = 0; level < 256; ++level)
+            for (int value = 0; value < 256; ++value)
+                table[(size_t) (level * 256 + value)] = grained(level, (uint8_t) value);
+    }
     sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int first, int end) {
         for (int y = span.top + first; y < span.top + end; ++y)
         {
             uint8_t* pixel = image.getLinePointer(y) + (size_t) span.left * 4;
             const uint8_t* g = grain.getLinePointer(y);
             for (int x = span.left; x <= span.right; ++x, pixel += 4)
-            {
-                const float v = (float) (g[x] - neutralGrain) * strength;
-                for (int c = 1; c < 4; ++c)
-                    pixel[c] = clampByte((float) pixel[c] + v);
-            }
+                if (! table.empty())
+                {
+                    const uint8_t* levels = table.data() + (size_t) g[x] * 256;
+                    for (int c = 1; c < 4; ++c)
+                        pixel[c] = levels[pixel[c]];
+                }
+                else
+                    for (int c = 1; c < 4; ++c)
+                        pixel[c] = grained(g[x], pixel[c]);
         }
     });
 }

@@ -33,8 +33,10 @@ namespace
         mixTowards(destination, *upper, fraction);
     }
 
+    // `through`, when given, may take the first of two passes: of the source's size and
+    // neither image.
     template <typename Image>
-    void radiusBlur(const Image& source, Image& destination, float radius)
+    void radiusBlur(const Image& source, Image& destination, float radius, Image* through = nullptr)
     {
         if (!(radius > 0.0f))
             return copyInto(source, destination);
@@ -47,17 +49,20 @@ namespace
         }
         // The first pass goes to an image of its own, so the second reads it without a copy; with
         // sizes that differ the second reads the destination's pixels the first did not write.
-        SxHeldImage<Image> firstPass;
         if (source.width == destination.width && source.height == destination.height)
         {
-            firstPass.reset(new Image(source.width, source.height));
-            boxBlur(source, *firstPass, radius * 0.5f);
+            SxHeldImage<Image> own;
+            const bool fits = through != nullptr && through != &source && through != &destination
+                           && through->width == source.width && through->height == source.height;
+            if (! fits)
+                own.reset(new Image(source.width, source.height));
+            Image& firstPass = fits ? *through : *own;
+            boxBlur(source, firstPass, radius * 0.5f);
+            boxBlur(firstPass, destination, radius * 0.5f);
+            return;
         }
-        else
-        {
-            boxBlur(source, destination, radius * 0.5f);
-            firstPass.reset(destination.clone());
-        }
+        boxBlur(source, destination, radius * 0.5f);
+        const SxHeldImage<Image> firstPass(destination.clone());
         boxBlur(*firstPass, destination, radius * 0.5f);
     }
 
@@ -89,6 +94,11 @@ namespace
 void blurColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)
 {
     radiusBlur(source, destination, radius);
+}
+
+void blurColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius, SxImageRgbaBytes& through)
+{
+    radiusBlur(source, destination, radius, &through);
 }
 
 void blurColorInterpolated(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius)

@@ -21,6 +21,9 @@ void boxBlurAlpha(const SxImageAlphaByte& source, SxImageAlphaByte& destination,
 // of the two whole radii around it); from 3 two box passes of half the radius, which gives a
 // smoother, tent-shaped response. A radius ≤ 0 or NaN copies.
 void blurColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius);
+// The same, the first of the two passes written into `through` (scratch of the source's size,
+// neither image) rather than into a fresh image whose pages the kernel must clear.
+void blurColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius, SxImageRgbaBytes& through);
 // blurColor at the two whole radii around the radius, mixed by the fraction, so that the
 // result changes smoothly with the radius also across whole radii from 3 upward.
 void blurColorInterpolated(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float radius);

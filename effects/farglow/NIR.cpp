@@ -384,12 +384,12 @@ namespace
 
 namespace
 {
-    // image = image mixed toward other by amount, byte by byte as lerpPixel mixes them: at one
-    // amount each byte pair has one answer, looked up in a table rather than computed in float.
-    void mixTowards(SxImageRgbaBytes& image, const SxImageRgbaBytes& other, float amount)
+    // destination = from mixed toward `toward` by amount, byte by byte as lerpPixel mixes them:
+    // at one amount each byte pair has one answer, looked up in a table rather than computed in
+    // float. All three of one size; the destination may be either of the others.
+    void mixTowards(SxImageRgbaBytes& destination, const SxImageRgbaBytes& from, const SxImageRgbaBytes& toward,
+                    float amount)
     {
-        if (image.width != other.width || image.height != other.height)
-            return image.mixWith(other, amount);
         std::vector<uint8_t> table(256 * 256);
         for (uint32_t p = 0; p < 256; ++p)
             for (uint32_t q = 0; q < 256; ++q)
@@ -398,14 +398,15 @@ namespace
                 lerpPixel(mixed, q, amount);
                 table[p * 256 + q] = (uint8_t) mixed;
             }
-        const size_t rowBytes = (size_t) image.width * 4;
-        sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+        const size_t rowBytes = (size_t) destination.width * 4;
+        sx::forEachRowBandOf(destination.height, destination.width, [&](int firstRow, int endRow) {
             for (int y = firstRow; y < endRow; ++y)
             {
-                uint8_t* d = image.getLinePointer(y);
-                const uint8_t* o = other.getLinePointer(y);
+                uint8_t* d = destination.getLinePointer(y);
+                const uint8_t* f = from.getLinePointer(y);
+                const uint8_t* t = toward.getLinePointer(y);
                 for (size_t i = 0; i < rowBytes; ++i)
-                    d[i] = table[(size_t) d[i] * 256 + o[i]];
+                    d[i] = table[(size_t) f[i] * 256 + t[i]];
             }
         });
     }
@@ -463,18 +464,25 @@ void NIR::renderSecondaryBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes&
     tintColorByLuminance(image, look.toneColor2, 0.875f * look.tone2ColorStrength);
 }
 
-void NIR::finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, const NIRSettings& look, float scale) const
+void NIR::finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImageRgbaBytes& through,
+                       const NIRSettings& look, float scale) const
 {
     const float contrast = look.contrastOutsideStrength;
+    const bool softens = look.dreamy > 0.0f;
     if (contrast > 0.0f || chain().contrastWhateverItIs)
     {
-        copyInBands(spare, image);
-        unsharpMaskColor(image, spare, 80.0 * scale, 0.995 * contrast);
+        // The sharpened picture goes to spare, so the image itself is the unsharp mask's source
+        // and is not copied first; the softening then blurs it back into the image.
+        unsharpMaskColor(spare, image, 80.0 * scale, 0.995 * contrast);
+        if (! softens)
+            return copyInBands(image, spare);
+        blurColor(spare, image, 12.0f * scale, through);
+        return mixTowards(image, spare, image, 0.45f * look.dreamy);
     }
-    if (look.dreamy > 0.0f)
+    if (softens)
     {
-        blurColor(image, spare, 12.0f * scale);
-        mixTowards(image, spare, 0.45f * look.dreamy);
+        blurColor(image, spare, 12.0f * scale, through);
+        mixTowards(image, image, spare, 0.45f * look.dreamy);
     }
 }
 
@@ -494,16 +502,28 @@ void NIR::renderEffect(RenderRequest& renderRequest)
 
     // The two conversions read only the input and write their own images: they run at once,
     // each over its rows in bands. Each first step reads the input itself, so neither copies it.
-    tbb::parallel_invoke([&] { renderMainBranch(input, image, spare, darkness, look, renderRequest.scale); },
-                         [&] { renderSecondaryBranch(input, secondary, look); });
-    compositeImageOverThroughMask(image, secondary, darkness);
-    finishRender(image, secondary, look, renderRequest.scale);
-
+    // The grain needs only the size: its entry is decoded and stretched beside them.
     const bool fullSize = renderRequest.fullSize != 0;
-    if (fullSize)
-        scratch.release(); // the next preview has another size anyway
-    if (grain.apply(image, farglow::grainPack, look.grainFileName, 0.75f * look.grainStrength, fullSize)
-        == EffectGrain::Result::entryMissing)
+    const float grainStrength = 0.75f * look.grainStrength;
+    tbb::parallel_invoke([&] { renderMainBranch(input, image, spare, darkness, look, renderRequest.scale); },
+                         [&] { renderSecondaryBranch(input, secondary, look); },
+                         [&] {
+                             grain.prepare(image.width, image.height, farglow::grainPack, look.grainFileName,
+                                           grainStrength, fullSize);
+                         });
+    compositeImageOverThroughMask(image, secondary, darkness);
+    finishRender(image, secondary, spare, look, renderRequest.scale); // the main branch is done with spare
+
+    // The next preview has another size anyway: the scratch goes back to the system beside the
+    // grain pass, which reads none of it.
+    EffectGrain::Result grained = EffectGrain::Result::nothing;
+    tbb::parallel_invoke(
+        [&] {
+            if (fullSize)
+                scratch.release();
+        },
+        [&] { grained = grain.apply(image, farglow::grainPack, look.grainFileName, grainStrength, fullSize); });
+    if (grained == EffectGrain::Result::entryMissing)
     {
         // Later renders skip the grain until another one is chosen.
         const juce::ScopedLock lock(settingsLock);

@@ -115,8 +115,9 @@ protected:
     };
     virtual Chain chain() const { return { false, false, false }; }
     void setDefaults();
-    // Steps 11 and 12: contrast and softening; spare is scratch of the image's size.
-    void finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, const NIRSettings& look, float scale) const;
+    // Steps 11 and 12: contrast and softening; spare and through are scratch of the image's size.
+    void finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImageRgbaBytes& through,
+                      const NIRSettings& look, float scale) const;
 
 private:
     NIRSettings takeSnapshot();

@@ -1,17 +1,21 @@
 // The near-infrared styles: the two randomize rules and the palettes, the stored keys and what
 // a damaged preset loads, the screen blend, the steps that must leave a picture alone, the
-// render on one thread and on many, the built-in presets and the control tab.
+// render on one thread and on many, a grain prepared beside the render, the built-in presets and
+// the control tab.
 #include "EmptyHome.h"
 #include "OndelleTestSupport.h"
 
 #include "app/EffectRegistration.h"
 #include "app/PresetFiles.h"
+#include "effects/EffectGrain.h"
 #include "effects/farglow/FarglowStyles.h"
 #include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
+#include "imaging/SxRadiusFilters.h"
+#include "imaging/SxUnsharpMask.h"
 #include "widgets/SxImageButtons.h"
 
 #include <cmath>
@@ -310,19 +314,57 @@ TEST_F(FarglowTest, WithoutContrastAndDreamyTheLastStepsLeaveThePictureAlone)
     for (const NIR* style : { (const NIR*) &farglow, (const NIR*) &extreme })
     {
         SxHeldImage<SxImageRgbaBytes> image(input->clone());
-        SxImageRgbaBytes spare(input->width, input->height);
+        SxImageRgbaBytes spare(input->width, input->height), through(input->width, input->height);
         if (style == &farglow)
-            farglow.finishRender(*image, spare, look, 0.2f);
+            farglow.finishRender(*image, spare, through, look, 0.2f);
         else
-            extreme.finishRender(*image, spare, look, 0.2f);
+            extreme.finishRender(*image, spare, through, look, 0.2f);
         EXPECT_TRUE(samePixels(*image, *input)) << style->getDisplayName();
     }
     look.contrastOutsideStrength = 0.6f;
     look.dreamy = 0.5f;
     SxHeldImage<SxImageRgbaBytes> changed(input->clone());
-    SxImageRgbaBytes spare(input->width, input->height);
-    farglow.finishRender(*changed, spare, look, 0.2f);
+    SxImageRgbaBytes spare(input->width, input->height), through(input->width, input->height);
+    farglow.finishRender(*changed, spare, through, look, 0.2f);
     EXPECT_FALSE(samePixels(*changed, *input)) << "they do act when asked";
+}
+
+// Whichever scratch picture holds a step's result, the image ends as its contrast (an unsharp
+// mask) and then its softening (mixed toward its blur).
+TEST_F(FarglowTest, TheLastStepsSharpenThenSoftenTheImage)
+{
+    auto input = makePicture(120, 80);
+    struct Case
+    {
+        const char* name;
+        float contrast, dreamy;
+    };
+    for (const float scale : { 0.2f, 0.5f }) // a blur of one box pass, and of two
+    for (const Case& c : { Case { "contrast alone", 0.6f, 0.0f }, Case { "softening alone", 0.0f, 0.5f },
+                           Case { "both", 0.6f, 0.5f } })
+    {
+        SxHeldImage<SxImageRgbaBytes> expected(input->clone());
+        if (c.contrast > 0.0f)
+        {
+            SxHeldImage<SxImageRgbaBytes> original(input->clone());
+            unsharpMaskColor(*expected, *original, 80.0 * scale, 0.995 * c.contrast);
+        }
+        if (c.dreamy > 0.0f)
+        {
+            SxImageRgbaBytes blurred(input->width, input->height);
+            blurColor(*expected, blurred, 12.0f * scale);
+            expected->mixWith(blurred, 0.45f * c.dreamy);
+        }
+        NIRSettings look;
+        look.contrastOutsideStrength = c.contrast;
+        look.dreamy = c.dreamy;
+        Finishing<NIR> farglow;
+        SxHeldImage<SxImageRgbaBytes> image(input->clone());
+        SxImageRgbaBytes spare(input->width, input->height), through(input->width, input->height);
+        farglow.finishRender(*image, spare, through, look, scale);
+        EXPECT_TRUE(samePixels(*image, *expected)) << c.name << " at " << scale;
+        EXPECT_FALSE(samePixels(*image, *input)) << c.name << " at " << scale;
+    }
 }
 
 TEST_F(FarglowTest, TheRenderIsTheSameOnOneThreadAndOnMany)
@@ -337,6 +379,56 @@ TEST_F(FarglowTest, TheRenderIsTheSameOnOneThreadAndOnMany)
         const auto many = render(*style, *input);
         EXPECT_TRUE(samePixels(*one, *many)) << style->getDisplayName();
         EXPECT_FALSE(samePixels(*many, *input)) << style->getDisplayName();
+    }
+}
+
+TEST_F(FarglowTest, AGrainPreparedBesideTheRenderIsTheOneAddedAfterIt)
+{
+    auto input = makePicture(90, 60);
+    const juce::String entry = "Grain-02";
+    for (const bool fullSize : { false, true })
+    {
+        EffectGrain alone, prepared;
+        SxHeldImage<SxImageRgbaBytes> a(input->clone()), b(input->clone());
+        EXPECT_EQ(alone.apply(*a, farglow::grainPack, entry, 0.4f, fullSize), EffectGrain::Result::added);
+        EXPECT_EQ(prepared.prepare(90, 60, farglow::grainPack, entry, 0.4f, fullSize), EffectGrain::Result::added);
+        const SxImageAlphaByte* kept = prepared.peek();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->width, 90);
+        if (! fullSize)
+        {
+            EXPECT_EQ(prepared.apply(*b, farglow::grainPack, entry, 0.4f, fullSize), EffectGrain::Result::added);
+            EXPECT_EQ(prepared.peek(), kept) << "the prepared grain is reused, not loaded again";
+        }
+        else // a full-size render lets its grain go
+        {
+            EXPECT_EQ(prepared.apply(*b, farglow::grainPack, entry, 0.4f, fullSize), EffectGrain::Result::added);
+            EXPECT_EQ(prepared.peek(), nullptr);
+        }
+        EXPECT_TRUE(samePixels(*a, *b)) << fullSize;
+        EXPECT_FALSE(samePixels(*a, *input)) << fullSize;
+    }
+
+    struct Case
+    {
+        const char* name;
+        juce::String entry;
+        float strength;
+        EffectGrain::Result result;
+    };
+    const Case cases[] = {
+        { "an entry the pack lacks", "Grain-77", 0.4f, EffectGrain::Result::entryMissing },
+        { "no entry", {}, 0.4f, EffectGrain::Result::nothing },
+        { "no strength", entry, 0.0f, EffectGrain::Result::nothing },
+    };
+    for (const Case& c : cases)
+    {
+        EffectGrain grain;
+        SxHeldImage<SxImageRgbaBytes> image(input->clone());
+        EXPECT_EQ(grain.prepare(90, 60, farglow::grainPack, c.entry, c.strength, false), c.result) << c.name;
+        EXPECT_EQ(grain.peek(), nullptr) << c.name;
+        EXPECT_EQ(grain.apply(*image, farglow::grainPack, c.entry, c.strength, false), c.result) << c.name;
+        EXPECT_TRUE(samePixels(*image, *input)) << c.name;
     }
 }
 

@@ -66,6 +66,57 @@ TEST(ImageRgbaComposite, ImageThroughMask)
     EXPECT_EQ(clear.getPixel(0, 0), argb(255, 90, 80, 70));
 }
 
+// Over opaque pixels the three masked rules are the rounded weighted mean
+// (s · e + d · (255 − e)) / 255 at e = the source's alpha through the mask, for every pair.
+TEST(ImageRgbaComposite, ThroughMasksOverOpaquePixelsRoundTheWeightedMean)
+{
+    SxImageRgbaBytes picture(256, 256), source(256, 256);
+    SxImageAlphaByte mask(256, 256);
+    fillRandom(source, 21);
+    uint32_t seed = 22;
+    for (size_t i = 0; i < (size_t) 256 * 256; ++i)
+        mask.data[i] = (uint8_t) ((seed = seed * 1664525u + 1013904223u) >> 24);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            picture.setPixel(argb(255, (uint8_t) x, (uint8_t) y, (uint8_t) (x ^ y)), x, y);
+    const auto rounded = [](int s, int d, int e) { return (uint8_t) ((2 * (s * e + d * (255 - e)) + 255) / 510); };
+    struct Case
+    {
+        const char* name;
+        void (*composite)(SxImageRgbaBytes&, const SxImageRgbaBytes&, const SxImageAlphaByte&);
+        int (*effective)(int sourceAlpha, int m);
+    };
+    const Case cases[] = {
+        { "through the mask", [](SxImageRgbaBytes& d, const SxImageRgbaBytes& s, const SxImageAlphaByte& m) {
+              compositeImageOverThroughMask(d, s, m);
+          }, [](int a, int m) { return a * m / 255; } },
+        { "through the inverse mask", [](SxImageRgbaBytes& d, const SxImageRgbaBytes& s, const SxImageAlphaByte& m) {
+              compositeImageOverThroughInverseMask(d, s, m);
+          }, [](int a, int m) { return (255 - m) * a / 255; } },
+        { "at full opacity", [](SxImageRgbaBytes& d, const SxImageRgbaBytes& s, const SxImageAlphaByte& m) {
+              compositeImageOverThroughMaskWithOpacity(d, s, m, 1.0f);
+          }, [](int a, int m) { return (int) ((float) m * 1.0f * (float) a / 255.0f); } },
+    };
+    for (const Case& c : cases)
+    {
+        SxImageRgbaBytes out(256, 256);
+        out.copyPixelsFrom(picture);
+        c.composite(out, source, mask);
+        int wrong = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+            {
+                const uint8_t* d = picture.getLinePointer(y) + x * 4;
+                const uint8_t* s = source.getLinePointer(y) + x * 4;
+                const uint8_t* o = out.getLinePointer(y) + x * 4;
+                const int e = c.effective(s[0], mask.getLinePointer(y)[x]);
+                for (int k = 0; k < 4; ++k)
+                    wrong += o[k] != (k == 0 || e == 0 ? d[k] : rounded(s[k], d[k], e));
+            }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+}
+
 TEST(ImageRgbaComposite, ColourThroughMasks)
 {
     SxImageRgbaBytes image = uniform(2, 1, argb(255, 1, 2, 3));

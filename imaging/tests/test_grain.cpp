@@ -95,6 +95,25 @@ TEST(Grain, NeutralValueAndZeroStrengthLeaveThePixel)
     EXPECT_EQ(pixel, packed::make(9, 110, 255, 10));
 }
 
+// A large picture takes the grain through a table: the same bytes as the per-pixel sum that
+// smaller areas of it take, at any strength.
+TEST(Grain, ALargePictureTakesTheGrainAsItsSmallerAreasDo)
+{
+    SxImageAlphaByte grain(640, 480);
+    fillRandom(grain, 5);
+    for (float strength : { 0.3f, 1.7f, -0.8f })
+    {
+        SxImageRgbaBytes whole(640, 480), halves(640, 480);
+        fillRandom(whole, 6);
+        copyPixels(halves, whole);
+        addGrainColor(whole, &grain, 0.0f, 1.0f, 0, strength);
+        const SxRectF top(0.0f, 0.0f, 639.0f, 239.0f), bottom(0.0f, 240.0f, 639.0f, 479.0f); // under 256 K each
+        addGrainColor(halves, &grain, 0.0f, 1.0f, 0, strength, &top);
+        addGrainColor(halves, &grain, 0.0f, 1.0f, 0, strength, &bottom);
+        EXPECT_TRUE(samePixels(whole, halves)) << strength;
+    }
+}
+
 TEST(Grain, AlphaGrainMixesByStrength)
 {
     SxImageAlphaByte mask(6, 4), grain(6, 4);

@@ -81,6 +81,30 @@ TEST(RadiusBlur, InPlaceEqualsSeparateImages)
     }
 }
 
+TEST(RadiusBlur, AKeptFirstPassImageGivesTheSameBlur)
+{
+    const SxImageRgbaBytes source = randomImage(29, 21, 17);
+    for (float radius : { 0.5f, 2.5f, 3.0f, 7.5f, 12.0f })
+    {
+        SxImageRgbaBytes plain(29, 21), out(29, 21), through(29, 21), inPlace(29, 21);
+        blurColor(source, plain, radius);
+        blurColor(source, out, radius, through);
+        EXPECT_TRUE(samePixels(out, plain)) << radius;
+        copyPixels(inPlace, source);
+        blurColor(inPlace, inPlace, radius, through);
+        EXPECT_TRUE(samePixels(inPlace, plain)) << radius;
+
+        // Scratch that is the image itself, or of another size, is passed over.
+        copyPixels(inPlace, source);
+        blurColor(inPlace, inPlace, radius, inPlace);
+        EXPECT_TRUE(samePixels(inPlace, plain)) << radius;
+        SxImageRgbaBytes small = randomImage(5, 4, 3), smallBefore = randomImage(5, 4, 3);
+        blurColor(source, out, radius, small);
+        EXPECT_TRUE(samePixels(out, plain)) << radius;
+        EXPECT_TRUE(samePixels(small, smallBefore)) << radius;
+    }
+}
+
 TEST(RadiusBlur, InterpolatedMixesTheWholeRadiusBlurs)
 {
     const SxImageRgbaBytes source = randomImage(31, 13, 9);
