@@ -1,6 +1,7 @@
 #include "SxHueSaturation.h"
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 #include <tbb/task_arena.h>
 #include "SxImageRgbaBytes.h"
@@ -253,9 +254,41 @@ namespace
     // RGB, which then have no branch between them and so wait for memory all at once.
     constexpr int chunkPixels = 256;
 
+    // The tables' move of an HSL colour as adjustHsl makes it, looked up: the new hue depends
+    // only on the hue, the new saturation and lightness on the hue and their own old value.
+    struct MovedHsl
+    {
+        std::vector<uint8_t> hue, saturation, lightness; // [h], [h * 256 + s], [h * 256 + l]
+
+        template <typename ChooseRanges>
+        MovedHsl(const HueSaturationParams& p, const ChooseRanges& choose)
+            : hue(256), saturation(256 * 256), lightness(256 * 256)
+        {
+            sx::forEachRowBandOf(256, 256, [&](int first, int end) {
+                for (int h = first; h < end; ++h)
+                    for (int v = 0; v < 256; ++v)
+                    {
+                        int movedHue = h, s = v, l = v;
+                        adjustHsl(p, choose(h), movedHue, s, l);
+                        saturation[(size_t) (h * 256 + v)] = (uint8_t) s;
+                        lightness[(size_t) (h * 256 + v)] = (uint8_t) l;
+                        hue[(size_t) h] = (uint8_t) movedHue;
+                    }
+            });
+        }
+
+        void move(int& h, int& s, int& l) const noexcept
+        {
+            const size_t row = (size_t) h * 256;
+            s = saturation[row + (size_t) s];
+            l = lightness[row + (size_t) l];
+            h = hue[(size_t) h];
+        }
+    };
+
     template <typename ChooseRanges>
     void adjustChunk(const HueSaturationParams& p, const HslTables& tables, const ChooseRanges& choose,
-                     const uint8_t* in, uint8_t* out, int count) noexcept
+                     const MovedHsl* moved, const uint8_t* in, uint8_t* out, int count) noexcept
     {
         uint32_t entries[chunkPixels];
         uint8_t hues[chunkPixels], alphas[chunkPixels];
@@ -264,7 +297,10 @@ namespace
             const uint8_t* pixel = in + 4 * i;
             int h = pixel[1], s = pixel[2], l = pixel[3];
             rgbToHslWith(tables, h, s, l);
-            adjustHsl(p, choose(h), h, s, l);
+            if (moved != nullptr)
+                moved->move(h, s, l);
+            else
+                adjustHsl(p, choose(h), h, s, l);
             entries[i] = tables.entryOf(s, l);
             hues[i] = (uint8_t) h;
             alphas[i] = pixel[0];
@@ -302,14 +338,26 @@ namespace
         const HueSaturationParams* params = nullptr;
         RangeChoice ranges[256];
 
-        explicit PreparedAdjustment(HueSaturationParams& p) : params(&p)
+        // Null when the moves are computed per pixel.
+        std::unique_ptr<MovedHsl> moved;
+
+        PreparedAdjustment(HueSaturationParams& p, bool looksUpMoves) : params(&p)
         {
             p.buildTransferTables();
             const float o = overlapSteps(p);
             for (int h = 0; h < 256; ++h)
                 ranges[h] = chooseRanges(h, o);
+            if (looksUpMoves)
+                moved = std::make_unique<MovedHsl>(p, [this](int h) -> const RangeChoice& { return ranges[h]; });
         }
     };
+
+    // From a quarter of a million pixels on, the tables pay for their making.
+    bool isLarge(const SxImageRgbaBytes& source, const SxImageRgbaBytes& destination) noexcept
+    {
+        return (int64_t) std::min(source.width, destination.width) * std::min(source.height, destination.height)
+               >= 256 * 1024;
+    }
 
     // The adjustments in turn on every pixel, in one pass: each run of pixels goes through all
     // of them while it is in the cache.
@@ -330,7 +378,7 @@ namespace
                     for (const PreparedAdjustment* step : steps)
                     {
                         const auto choose = [step](int h) -> const RangeChoice& { return step->ranges[h]; };
-                        adjustChunk(*step->params, tables, choose, from, out + 4 * x, count);
+                        adjustChunk(*step->params, tables, choose, step->moved.get(), from, out + 4 * x, count);
                         from = out + 4 * x;
                     }
                 }
@@ -348,7 +396,7 @@ namespace
 
 void HueSaturationParams::apply(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination) noexcept
 {
-    const PreparedAdjustment adjustment(*this);
+    const PreparedAdjustment adjustment(*this, false);
     applyInOnePass(source, destination, { &adjustment });
 }
 
@@ -362,7 +410,8 @@ void adjustSaturationTwice(const SxImageRgbaBytes& source, SxImageRgbaBytes& des
                            float second) noexcept
 {
     HueSaturationParams firstParams = saturationBy(first), secondParams = saturationBy(second);
-    const PreparedAdjustment firstStep(firstParams), secondStep(secondParams);
+    const bool large = isLarge(source, destination);
+    const PreparedAdjustment firstStep(firstParams, large), secondStep(secondParams, large);
     applyInOnePass(source, destination, { &firstStep, &secondStep });
 }
 

@@ -273,15 +273,22 @@ TEST(HueSaturation, ImageMatchesThePixelVariantAcrossTheColours)
 
 TEST(HueSaturation, TwiceInOnePassEqualsTwoPassesAcrossTheColours)
 {
-    SxImageRgbaBytes source(256, 256), twice(256, 256), inOnePass(256, 256);
+    // Four reds a picture: a quarter of a million pixels, so the one pass looks its moves up
+    // while the two single passes compute them.
+    constexpr int redsPerPicture = 4, pixels = 256 * 256 * redsPerPicture;
+    SxImageRgbaBytes source(256, 256 * redsPerPicture), twice(source.width, source.height),
+        inOnePass(source.width, source.height);
     for (const auto& [first, second] : { std::pair { 1.0f, 0.5f }, std::pair { -0.4f, 0.9f } })
     {
         int mismatches = 0;
-        for (int r = 0; r < 256; r += redStride)
+        for (int r = 0; r < 256; r += redStride * redsPerPicture)
         {
-            for (int i = 0; i < 256 * 256; ++i)
-                source.setPixel(packed::make((uint8_t) (i * 3), (uint8_t) r, (uint8_t) (i >> 8), (uint8_t) i), i % 256,
+            for (int i = 0; i < pixels; ++i)
+            {
+                const int red = std::min(255, r + redStride * (i >> 16));
+                source.setPixel(packed::make((uint8_t) (i * 3), (uint8_t) red, (uint8_t) (i >> 8), (uint8_t) i), i % 256,
                                 i / 256);
+            }
             adjustSaturationColor(source, twice, first);
             adjustSaturationColor(twice, twice, second);
             adjustSaturationTwice(source, inOnePass, first, second);
