@@ -111,10 +111,13 @@ namespace
     class StreamlineSmoother
     {
     public:
-        StreamlineSmoother(const CImg<unsigned char>& planes, const CImg<float>& tensors, float stepLength)
+        // keptCells, when given, holds a cell for each pixel of the planes.
+        StreamlineSmoother(const CImg<unsigned char>& planes, const CImg<float>& tensors, float stepLength,
+                           uint64_t* keptCells)
             : field(tensors), w(planes.width()), h(planes.height()), fw(tensors.width()),
               fieldSize((size_t) tensors.width() * (size_t) tensors.height()), planeSize((size_t) w * (size_t) h),
-              step(stepLength), cells(new uint64_t[planeSize]), steps(new Step[fieldSize]), column((size_t) w),
+              step(stepLength), ownCells(keptCells != nullptr ? nullptr : new uint64_t[planeSize]),
+              cells(keptCells != nullptr ? keptCells : ownCells.get()), steps(new Step[fieldSize]), column((size_t) w),
               rowOffset((size_t) h)
         {
             // A walk visits its samples in no order the cache can follow: the three planes side by
@@ -158,7 +161,7 @@ namespace
                 for (int y = first; y < end; ++y)
                 {
                     const Step* fieldRow = steps.get() + rowOffset[(size_t) y];
-                    uint64_t* row = cells.get() + (size_t) y * (size_t) w;
+                    uint64_t* row = cells + (size_t) y * (size_t) w;
                     for (int x = 0; x < w; ++x)
                     {
                         const Step d = fieldRow[column[(size_t) x]];
@@ -418,7 +421,8 @@ namespace
         static constexpr uint64_t colourBits = 0xFFFFFFFFFFFFull; // R, G, B in 16 bits each
         // A pixel's colour, and its step (x, y) in the top two bytes. Left unset when made: the
         // constructor writes every cell (on every core) and setAngle every step.
-        std::unique_ptr<uint64_t[]> cells;
+        std::unique_ptr<uint64_t[]> ownCells;
+        uint64_t* const cells;
 
         std::unique_ptr<Step[]> steps;
         std::vector<int> column;
@@ -447,7 +451,7 @@ namespace
 
         Reach reach() const noexcept
         {
-            return { cells.get(), (size_t) w, (unsigned) (w - 1) * 64u, (unsigned) (h - 1) * 64u };
+            return { cells, (size_t) w, (unsigned) (w - 1) * 64u, (unsigned) (h - 1) * 64u };
         }
 
         static bool inside(const Reach& r, const Walk& k) noexcept
@@ -1337,8 +1341,61 @@ bool structureTensorsFromColor(CImg<float>& result, const SxImageRgbaBytes& imag
 }
 
 //==============================================================================
+struct StreamlineRoom::Held
+{
+    CImg<unsigned char> planes;
+    std::unique_ptr<uint64_t[]> cells;
+    size_t cellCount = 0;
+
+    // Cells for count pixels, left unset (the smoother writes each one before reading it).
+    uint64_t* cellsFor(size_t count)
+    {
+        if (count != cellCount)
+        {
+            cells.reset();
+            cells.reset(new uint64_t[count]);
+            cellCount = count;
+        }
+        return cells.get();
+    }
+};
+
+StreamlineRoom::StreamlineRoom() = default;
+StreamlineRoom::~StreamlineRoom() = default;
+
+void StreamlineRoom::release() noexcept { held.reset(); }
+
+// Both smoothings, in the room's buffers when one is given.
+static bool smoothAlongStreamlines(CImg<unsigned char>& planes, const CImg<float>& field, float amplitude, float step,
+                                   float angleStep, float lengthScale, const SxImageAlphaByte* mask,
+                                   StreamlineRoom::Held* room);
+static bool smoothColorAlongStreamlines(SxImageRgbaBytes& image, float amplitude, float step, float angleStep,
+                                        float lengthScale, const CImg<float>* field, const SxImageAlphaByte* mask,
+                                        StreamlineRoom::Held* room);
+
 bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, float amplitude, float step,
                         float angleStep, float lengthScale, const SxImageAlphaByte* mask)
+{
+    return smoothAlongStreamlines(planes, field, amplitude, step, angleStep, lengthScale, mask, nullptr);
+}
+
+bool anisotropicSmoothColor(SxImageRgbaBytes& image, float amplitude, float step, float angleStep, float lengthScale,
+                            const CImg<float>* field, const SxImageAlphaByte* mask)
+{
+    return smoothColorAlongStreamlines(image, amplitude, step, angleStep, lengthScale, field, mask, nullptr);
+}
+
+bool anisotropicSmoothColor(SxImageRgbaBytes& image, float amplitude, float step, float angleStep, float lengthScale,
+                            const CImg<float>* field, const SxImageAlphaByte* mask, StreamlineRoom& room)
+{
+    if (room.held == nullptr && !guarded([&] { room.held = std::make_unique<StreamlineRoom::Held>(); }))
+        return false;
+    return smoothColorAlongStreamlines(image, amplitude, step, angleStep, lengthScale, field, mask, room.held.get());
+}
+
+static bool smoothAlongStreamlines(CImg<unsigned char>& planes, const CImg<float>& field, float amplitude, float step,
+                                   float angleStep, float lengthScale, const SxImageAlphaByte* mask,
+                                   StreamlineRoom::Held* room)
 {
     if (!usableSmoothArguments(step, angleStep) || field.is_empty() || field.spectrum() < 3 || planes.spectrum() < 3)
         return false;
@@ -1348,7 +1405,8 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
     return guarded([&] {
         // The smoother keeps its own copy of the colours: the planes then take the sums, rather
         // than a second set of planes the picture's size.
-        StreamlineSmoother smoother(planes, field, step);
+        StreamlineSmoother smoother(planes, field, step,
+                                    room != nullptr ? room->cellsFor((size_t) w * (size_t) h) : nullptr);
         CImg<unsigned char>& result = planes.fill((unsigned char) 0);
         const float baseLength = std::sqrt(2.0f * std::max(amplitude, 0.0f)) * lengthScale;
         const float angleCount = 360.0f / angleStep;
@@ -1386,8 +1444,9 @@ bool lineIntegralSmooth(CImg<unsigned char>& planes, const CImg<float>& field, f
     });
 }
 
-bool anisotropicSmoothColor(SxImageRgbaBytes& image, float amplitude, float step, float angleStep, float lengthScale,
-                            const CImg<float>* field, const SxImageAlphaByte* mask)
+static bool smoothColorAlongStreamlines(SxImageRgbaBytes& image, float amplitude, float step, float angleStep,
+                                        float lengthScale, const CImg<float>* field, const SxImageAlphaByte* mask,
+                                        StreamlineRoom::Held* room)
 {
     if (!usableSmoothArguments(step, angleStep))
         return false;
@@ -1400,9 +1459,10 @@ bool anisotropicSmoothColor(SxImageRgbaBytes& image, float amplitude, float step
             return false;
         field = &ownField;
     }
-    CImg<unsigned char> planes;
+    CImg<unsigned char> ownPlanes;
+    CImg<unsigned char>& planes = room != nullptr ? room->planes : ownPlanes;
     if (!guarded([&] { colorToCImg(image, planes); })
-        || !lineIntegralSmooth(planes, *field, amplitude, step, angleStep, lengthScale, mask))
+        || !smoothAlongStreamlines(planes, *field, amplitude, step, angleStep, lengthScale, mask, room))
         return false;
     cimgToColor(planes, image);
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
 
@@ -73,6 +75,23 @@ bool structureTensorsFromColor(cimg_library::CImg<float>& result, const SxImageR
 // and the angle step 1 … 360 degrees.
 bool anisotropicSmoothColor(SxImageRgbaBytes& image, float amplitude, float step, float angleStep, float lengthScale,
                             const cimg_library::CImg<float>* field, const SxImageAlphaByte* mask);
+// The working buffers of streamline smoothings of one picture size, kept from one call to the
+// next (a preview's) so that each call does not pay for fresh pages; every byte is written
+// again by the call that uses them, and a call of another size makes them again.
+class StreamlineRoom
+{
+public:
+    StreamlineRoom();
+    ~StreamlineRoom();
+    StreamlineRoom(const StreamlineRoom&) = delete;
+    StreamlineRoom& operator=(const StreamlineRoom&) = delete;
+    void release() noexcept;
+    struct Held;
+    std::unique_ptr<Held> held;
+};
+// The same, in the room's buffers.
+bool anisotropicSmoothColor(SxImageRgbaBytes& image, float amplitude, float step, float angleStep, float lengthScale,
+                            const cimg_library::CImg<float>* field, const SxImageAlphaByte* mask, StreamlineRoom& room);
 // The smoother itself, on three planes in place.
 bool lineIntegralSmooth(cimg_library::CImg<unsigned char>& planes, const cimg_library::CImg<float>& field,
                         float amplitude, float step, float angleStep, float lengthScale, const SxImageAlphaByte* mask);

@@ -106,25 +106,28 @@ namespace
     // Steps 7 – 8: the sharpened picture cut into square tiles (edgeMaps made from it), the
     // untiled one kept inside the detail areas.
     void paintBrushTiles(SxImageRgbaBytes& band, const SxImageAlphaByte& mask, const mosaic::Gradients& edgeMaps,
-                         const portrait::PaintJob& job)
+                         const portrait::PaintJob& job, SxHeldImage<SxImageRgbaBytes>& kept)
     {
         const float f = (0.8f * job.look.mBrushSize + 0.2f) * 8.0f * job.scale;
-        const SxHeldImage<SxImageRgbaBytes> pre(band.clone());
+        const SxImageRgbaBytes& pre = portrait::copyInto(kept, band);
         mosaicTilesColor(band, nullptr, mosaicParametersFor((int) f, 0, 0.0f, false), edgeMaps);
         if (f <= minimumMosaicTileSize)
-            band.mixWith(*pre, portrait::untiledShare(f));
-        compositeImageOverThroughMask(band, *pre, mask);
+            band.mixWith(pre, portrait::untiledShare(f));
+        compositeImageOverThroughMask(band, pre, mask);
     }
 
     // Steps 6 – 8, the saturation and the sharpening: all that comes between the smoothing and
     // the strokes.
     void brushAndSharpen(SxImageRgbaBytes& band, const SxImageAlphaByte& mask, const mosaic::Gradients& edgeMaps,
-                         const portrait::PaintJob& job)
+                         const portrait::PaintJob& job, portrait::BrushScratch* kept)
     {
-        paintBrushTiles(band, mask, edgeMaps, job);
+        portrait::BrushScratch own;
+        portrait::BrushScratch& scratch = kept != nullptr ? *kept : own;
+        paintBrushTiles(band, mask, edgeMaps, job, scratch.untiled);
+        own.untiled.reset(); // a save holds one copy at a time: its peak has no room for two
         adjustSaturationColor(band, band, job.look.saturation);
-        const SxHeldImage<SxImageRgbaBytes> unsharpened(band.clone());
-        unsharpMaskColor(band, *unsharpened, 85.0 * job.scale, 0.75 * job.look.contrast + 0.25);
+        unsharpMaskColor(band, portrait::copyInto(scratch.unsharpened, band), 85.0 * job.scale,
+                         0.75 * job.look.contrast + 0.25);
     }
 
     // What the first smoothing of a band reads: the input's rows, the scale and one slider.
@@ -171,6 +174,26 @@ namespace
         return steps.paletteInputs[slot].get();
     }
 
+    // The picture a step's cache holds, with a reference of its own: when the cache drops it for
+    // a new key, the new picture is made in its pages.
+    SxHeldImage<SxImageRgbaBytes> lastOf(const EffectImageCache<SxImageRgbaBytes>& cache)
+    {
+        auto* last = const_cast<SxImageRgbaBytes*>(cache.peek());
+        if (last != nullptr)
+            last->retain();
+        return SxHeldImage<SxImageRgbaBytes>(last);
+    }
+
+    // A copy of from in last's pages when nothing else holds last any more and it is of the
+    // size, else a new one.
+    SxHeldImage<SxImageRgbaBytes> copyOver(SxHeldImage<SxImageRgbaBytes>& last, const SxImageRgbaBytes& from)
+    {
+        if (last == nullptr || last->getReferenceCount() != 1 || last->width != from.width || last->height != from.height)
+            return SxHeldImage<SxImageRgbaBytes>(from.clone());
+        last->copyPixelsInRowBandsFrom(from);
+        return std::move(last);
+    }
+
     // The smoothing steps into the band (which holds the input's rows), from what the job keeps
     // where it can.
     void smoothBeforeTiles(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job,
@@ -185,6 +208,7 @@ namespace
         }
         portrait::PaintSteps& steps = *job.steps;
         const juce::String firstKey = firstSmoothStepKey(job, band, slot);
+        SxHeldImage<SxImageRgbaBytes> lastSmoothed = lastOf(steps.smoothed[slot]);
         const SxHeldImage<SxImageRgbaBytes> smoothed =
             keptOrMade(steps.smoothed[slot], band.width, band.height, smoothStepKey(job, firstKey), true, [&] {
                 const SxHeldImage<SxImageRgbaBytes> first =
@@ -193,7 +217,7 @@ namespace
                         smoothFirst(*made, source, job);
                         return made;
                     });
-                SxHeldImage<SxImageRgbaBytes> made(first->clone());
+                SxHeldImage<SxImageRgbaBytes> made = copyOver(lastSmoothed, *first);
                 contrastAndSmooth(*made, source, job, paletteInputsFor(steps, *first, firstKey, job, slot));
                 sharpenForTiles(*made, job);
                 steps.edgeMapsKey[slot] = {};
@@ -223,11 +247,12 @@ namespace
     {
         if (job.steps == nullptr)
         {
-            brushAndSharpen(band, mask, mosaic::Gradients(band), job);
+            brushAndSharpen(band, mask, mosaic::Gradients(band), job, nullptr);
             return;
         }
         portrait::PaintSteps& steps = *job.steps;
         const juce::String smoothKey = smoothStepKey(job, firstSmoothStepKey(job, band, slot));
+        SxHeldImage<SxImageRgbaBytes> lastBrushed = lastOf(steps.brushed[slot]);
         const SxHeldImage<SxImageRgbaBytes> brushed = keptOrMade(
             steps.brushed[slot], band.width, band.height, brushStepKey(job, smoothKey), true, [&] {
                 if (steps.edgeMaps[slot] == nullptr || steps.edgeMapsKey[slot] != smoothKey)
@@ -235,8 +260,8 @@ namespace
                     remakeEdgeMaps(steps, slot, band);
                     steps.edgeMapsKey[slot] = smoothKey;
                 }
-                SxHeldImage<SxImageRgbaBytes> made(band.clone());
-                brushAndSharpen(*made, mask, *steps.edgeMaps[slot], job);
+                SxHeldImage<SxImageRgbaBytes> made = copyOver(lastBrushed, band);
+                brushAndSharpen(*made, mask, *steps.edgeMaps[slot], job, &steps.brushScratch[slot]);
                 return made;
             });
         band.copyPixelsFrom(*brushed);
@@ -255,8 +280,13 @@ namespace
                 std::memset(mask.getLinePointer(y), 0, (size_t) mask.width);
         const PortraitSettings& s = job.look;
         const float amplitude = (0.7f * s.mBrushSize + 0.2f) * 100.0f * (1.15f * s.strokeLength + 0.2f);
-        anisotropicSmoothColor(band, amplitude, 1.1f, 60.0f, (job.scale + 1.0f) * 0.5f, field.is_empty() ? nullptr : &field,
-                               &mask);
+        const float lengthScale = (job.scale + 1.0f) * 0.5f;
+        const CImg<float>* const walkField = field.is_empty() ? nullptr : &field;
+        if (job.steps != nullptr)
+            anisotropicSmoothColor(band, amplitude, 1.1f, 60.0f, lengthScale, walkField, &mask,
+                                   job.steps->strokeRoom[place.slot]);
+        else
+            anisotropicSmoothColor(band, amplitude, 1.1f, 60.0f, lengthScale, walkField, &mask);
     }
 
     // handedOver, when given, holds detailMask: it is freed once the bands have their rows of it.
@@ -733,6 +763,15 @@ void portrait::PaintSteps::markStale() noexcept
             caches[i].markStale();
 }
 
+const SxImageRgbaBytes& portrait::copyInto(SxHeldImage<SxImageRgbaBytes>& kept, const SxImageRgbaBytes& from)
+{
+    if (kept == nullptr || kept->width != from.width || kept->height != from.height)
+        kept.reset(from.clone());
+    else
+        kept->copyPixelsInRowBandsFrom(from);
+    return *kept;
+}
+
 void portrait::PaintSteps::release()
 {
     for (auto* caches : { firstSmoothed, smoothed, brushed })
@@ -745,6 +784,8 @@ void portrait::PaintSteps::release()
         edgeScratch[i] = nullptr;
         paletteInputs[i].reset();
         paletteInputsKey[i] = {};
+        strokeRoom[i].release();
+        brushScratch[i] = {};
     }
 }
 

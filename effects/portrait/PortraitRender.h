@@ -11,6 +11,7 @@
 #include "app/DualCore.h"
 #include "effects/EffectImageCache.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "imaging/SxCImgBridge.h"
 #include "imaging/SxMosaicGradients.h"
 #include "tools/SxReliefLighting.h"
 
@@ -59,6 +60,16 @@ namespace portrait
     void mapToPaletteHues(SxImageRgbaBytes& image, const std::vector<PackedColor>& colours,
                           const PaletteMatchInputs& inputs);
 
+    // The copies the brush steps read beside the picture they change: a preview keeps them, and
+    // each is written whole again before it is read.
+    struct BrushScratch
+    {
+        SxHeldImage<SxImageRgbaBytes> untiled, unsharpened;
+    };
+
+    // A copy of from in kept's pages when they are of its size, else in a new picture kept there.
+    const SxImageRgbaBytes& copyInto(SxHeldImage<SxImageRgbaBytes>& kept, const SxImageRgbaBytes& from);
+
     struct PaintSteps
     {
         EffectImageCache<SxImageRgbaBytes> firstSmoothed[2], smoothed[2], brushed[2];
@@ -71,6 +82,9 @@ namespace portrait
         std::unique_ptr<mosaic::Gradients> edgeMaps[2];
         juce::String edgeMapsKey[2];
         SxHeldImage<SxImageRgbaBytes> edgeScratch[2];
+        // Render thread only: the stroke walk's buffers, from one preview to the next.
+        StreamlineRoom strokeRoom[2];
+        BrushScratch brushScratch[2];
 
         // Any thread.
         void markStale() noexcept;

@@ -633,15 +633,19 @@ TEST_F(PortraitTest, APaletteMoveKeepsThePaletteStepsInputsAndASmoothingMoveRema
         { "a colour's blue", [](PortraitSettings& s) { s.colorList.back() ^= 0x40000000; }, true },
         { "the contrast", [](PortraitSettings& s) { s.contrast = 0.9f; }, true },
         { "the smoothing", [](PortraitSettings& s) { s.smoothing = 0.1f; }, false },
+        // The strokes alone walk again, in the buffers the last walk left.
+        { "the stroke length", [](PortraitSettings& s) { s.strokeLength = s.strokeLength > 0.5f ? 0.2f : 0.8f; }, true },
     };
     for (const Move& m : moves)
     {
         SCOPED_TRACE(m.what);
         const portrait::PaletteMatchInputs* before = keptInputs();
         ASSERT_NE(before, nullptr);
+        const SxImageRgbaBytes* smoothedBefore = style.getPaintSteps().smoothed[0].peek();
         m.move(style.settings);
         const auto moved = preview();
         EXPECT_EQ(keptInputs() == before, m.keepsInputs);
+        EXPECT_EQ(style.getPaintSteps().smoothed[0].peek(), smoothedBefore) << "a new smoothing goes in the last one's pages";
         EXPECT_TRUE(samePixels(*moved, *savedAfresh())) << "the kept steps paint what nothing kept paints";
     }
 }

@@ -209,6 +209,36 @@ TEST(LineIntegralSmooth, UniformImageStaysUniformAndAZeroMaskGivesBlack)
     EXPECT_EQ(image.getPixel(5, 5), packed::make(99, 0, 0, 0));
 }
 
+TEST(LineIntegralSmooth, AKeptRoomGivesTheBytesOfFreshBuffersWhateverItHeldBefore)
+{
+    // One room through pictures of new pixels, a new mask, another size and back: a buffer
+    // left holding the last call's colours, steps or size shows as a picture unlike the fresh one.
+    struct Case
+    {
+        int w, h;
+        unsigned seed;
+        bool masked;
+    };
+    StreamlineRoom room;
+    for (const Case c : { Case { 64, 48, 1, false }, Case { 64, 48, 2, false }, Case { 64, 48, 3, true },
+                          Case { 40, 70, 4, true }, Case { 64, 48, 5, false } })
+    {
+        SxImageRgbaBytes image(c.w, c.h);
+        testimages::fillRandom(image, c.seed);
+        SxImageAlphaByte grey(c.w, c.h), mask(c.w, c.h);
+        testimages::fillRandom(grey, c.seed + 10);
+        testimages::fillRandom(mask, c.seed + 20);
+        CImg<float> field;
+        ASSERT_TRUE(diffusionTensorsFromAlpha(field, grey));
+        SxImageRgbaBytes fresh(image), kept(image);
+        const SxImageAlphaByte* const usedMask = c.masked ? &mask : nullptr;
+        ASSERT_TRUE(anisotropicSmoothColor(fresh, 30.0f, 1.1f, 60.0f, 1.0f, &field, usedMask));
+        ASSERT_TRUE(anisotropicSmoothColor(kept, 30.0f, 1.1f, 60.0f, 1.0f, &field, usedMask, room));
+        EXPECT_FALSE(testimages::samePixels(fresh, image)) << c.seed;
+        EXPECT_TRUE(testimages::samePixels(kept, fresh)) << c.seed;
+    }
+}
+
 namespace
 {
     // The smoothing as its definition reads: for each angle in turn, one walk at a time from
