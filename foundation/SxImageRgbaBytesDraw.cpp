@@ -112,18 +112,26 @@ void SxImageRgbaBytes::drawRectangle(const SxRectF& rect, PackedColor fillColour
     {
         juce::Graphics g(canvas);
         g.setOrigin(-reach.getPosition());
+        // A transparent fill blends nothing into premultiplied pixels; the toolkit would still
+        // walk (and fault in) the whole inside on one thread.
         if (cornerSize > 0.0f)
         {
             const auto inset = juce::Rectangle<float>(x + t / 2.0f, y + t / 2.0f, w - t, h - t);
-            g.setColour(toolkitColour(fillColour));
-            g.fillRoundedRectangle(inset, cornerSize);
+            if (! transparentFill)
+            {
+                g.setColour(toolkitColour(fillColour));
+                g.fillRoundedRectangle(inset, cornerSize);
+            }
             g.setColour(toolkitColour(outlineColour));
             g.drawRoundedRectangle(inset, cornerSize, t);
         }
         else
         {
-            g.setColour(toolkitColour(fillColour));
-            g.fillRect(outer);
+            if (! transparentFill)
+            {
+                g.setColour(toolkitColour(fillColour));
+                g.fillRect(outer);
+            }
             g.setColour(toolkitColour(outlineColour));
             g.drawRect(outer, t);
         }
