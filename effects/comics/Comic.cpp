@@ -371,11 +371,6 @@ SxHeldImage<SxImageRgbaBytes> Comic::packPaperUnlessCached(int width, int height
     return paper;
 }
 
-SxImageRgbaBytes* Comic::paperFor(int width, int height, const ComicSettings& look)
-{
-    return paperFor(width, height, look, packPaperUnlessCached(width, height, look));
-}
-
 SxImageRgbaBytes* Comic::paperFor(int width, int height, const ComicSettings& look, SxHeldImage<SxImageRgbaBytes> packPaper)
 {
     if (look.textureFileName.isEmpty())

@@ -238,10 +238,10 @@ private:
     void loadItems(const SxPropertySet& set);
 
     ComicSettings takeSnapshot();
-    // The paper at the image's size, tinted; null without a texture. The second form enlarges a
-    // paper already read and tinted (or, given none, reads it).
-    SxImageRgbaBytes* paperFor(int width, int height, const ComicSettings& look);
-    SxImageRgbaBytes* paperFor(int width, int height, const ComicSettings& look, SxHeldImage<SxImageRgbaBytes> packPaper);
+    // The paper at the image's size, tinted; null without a texture. A paper already read and
+    // tinted is enlarged; given none, it is read here.
+    SxImageRgbaBytes* paperFor(int width, int height, const ComicSettings& look,
+                               SxHeldImage<SxImageRgbaBytes> packPaper = {});
     // The paper read from the pack and tinted at its size; null without a texture, or when the
     // cache holds it at this size already.
     SxHeldImage<SxImageRgbaBytes> packPaperUnlessCached(int width, int height, const ComicSettings& look);
