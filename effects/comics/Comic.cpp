@@ -1,10 +1,8 @@
 #include "Comic.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
-#include <utility>
 #include "app/GenericAppComponent.h"
 #include "colour/SxBlendModes.h"
 #include "colour/SxPaletteReduction.h"
@@ -67,11 +65,6 @@ namespace
     {
         uint8_t c[4];
         std::memcpy(c, &colour, 4);
-        // The alpha of each mask byte; where it is 0 the pixel stays as it is (most of an
-        // outline mask).
-        std::array<int, 256> alphaOf {};
-        for (size_t level = 0; level < alphaOf.size(); ++level)
-            alphaOf[level] = (int) ((float) c[0] / 255.0f * (float) level);
         const int width = std::min(image.width, mask.width);
         sx::forEachRowBandOf(std::min(image.height, mask.height), width, [&](int firstRow, int endRow) {
             for (int y = firstRow; y < endRow; ++y)
@@ -80,9 +73,7 @@ namespace
                 const uint8_t* m = mask.getLinePointer(y);
                 for (int x = 0; x < width; ++x, d += 4)
                 {
-                    const int alpha = alphaOf[m[x]];
-                    if (alpha == 0)
-                        continue;
+                    const int alpha = (int) ((float) c[0] / 255.0f * (float) m[x]);
                     for (int pass = 0; pass < times; ++pass)
                         blendPixelOverAtAlpha(d, c, alpha);
                 }
@@ -353,37 +344,27 @@ ComicSettings Comic::takeSnapshot()
     return settings;
 }
 
-SxHeldImage<SxImageRgbaBytes> Comic::packPaperUnlessCached(int width, int height, const ComicSettings& look)
-{
-    if (look.textureFileName.isEmpty() || paperCache.find(width, height, paperKey(look)) != nullptr)
-        return {};
-    SxHeldImage<SxImageRgbaBytes> paper(loadResourceImage(comic::texturePack, look.textureFileName));
-    if (paper == nullptr)
-    {
-        const juce::StringArray names = getResourcePackEntryNames(comic::texturePack, false);
-        if (! names.isEmpty())
-            paper.reset(loadResourceImage(comic::texturePack, names[0]));
-    }
-    // Tinted at the pack's size, a few hundred pixels a side, rather than at the picture's: the
-    // tint follows each pixel's luminance, which the bilinear enlargement keeps.
-    if (paper != nullptr)
-        tintColorByLuminance(*paper, look.textureColor, look.textureTintStrength);
-    return paper;
-}
-
-SxImageRgbaBytes* Comic::paperFor(int width, int height, const ComicSettings& look, SxHeldImage<SxImageRgbaBytes> packPaper)
+SxImageRgbaBytes* Comic::paperFor(int width, int height, const ComicSettings& look)
 {
     if (look.textureFileName.isEmpty())
         return nullptr;
     const juce::String key = paperKey(look);
     if (SxImageRgbaBytes* cached = paperCache.find(width, height, key))
         return cached;
-    if (packPaper == nullptr)
-        packPaper = packPaperUnlessCached(width, height, look);
-    if (packPaper == nullptr)
+    SxImageRgbaBytes* paper = loadResourceImage(comic::texturePack, look.textureFileName);
+    if (paper == nullptr)
+    {
+        const juce::StringArray names = getResourcePackEntryNames(comic::texturePack, false);
+        if (! names.isEmpty())
+            paper = loadResourceImage(comic::texturePack, names[0]);
+    }
+    if (paper == nullptr)
         return nullptr;
-    packPaper->resize(width, height, 1);
-    return paperCache.store(packPaper.release(), key);
+    // Tinted at the pack's size, a few hundred pixels a side, rather than at the picture's: the
+    // tint follows each pixel's luminance, which the bilinear enlargement keeps.
+    tintColorByLuminance(*paper, look.textureColor, look.textureTintStrength);
+    paper->resize(width, height, 1);
+    return paperCache.store(paper, key);
 }
 
 void Comic::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
@@ -410,18 +391,16 @@ void Comic::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderReq
 void Comic::reduceColorsAndMakeMasks(SxImageRgbaBytes& image, const RenderRequest& renderRequest,
                                      const ComicSettings& look, ChainMasks& masks)
 {
-    // The reduction's palette search runs on one core; the other cores make the masks meanwhile,
-    // and the paper is read from its pack and tinted beside them (enlarged later, when needed).
+    // The reduction's palette search runs on one core; the other cores make the masks meanwhile.
     const SxImageRgbaBytes& input = *renderRequest.input;
     const float scale = renderRequest.scale;
-    sx::forEachIndex(5, [&](int task) {
+    sx::forEachIndex(4, [&](int task) {
         switch (task)
         {
             case 0: reduceColors(image, renderRequest, look); break;
             case 1: masks.outline = comic::outlineMask(input, scale, look.outlineSize); break;
             case 2: masks.blackAreas = comic::blackAreaMask(input, scale, look.blackThreshold); break;
-            case 3: masks.margin = marginMask(image.width, image.height, borderGeometry(look, scale, image.width, image.height)); break;
-            default: masks.packPaper = packPaperUnlessCached(image.width, image.height, look); break;
+            default: masks.margin = marginMask(image.width, image.height, borderGeometry(look, scale, image.width, image.height)); break;
         }
     });
 }
@@ -456,11 +435,11 @@ void Comic::applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& rend
     }
 }
 
-void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& look, const SxImageAlphaByte& margin,
-                                SxHeldImage<SxImageRgbaBytes> packPaper)
+void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& look, const SxImageAlphaByte& margin)
 {
     compositeColorThroughMask(image, opaqueWhite, margin);
-    const SxImageRgbaBytes* paper = paperFor(image.width, image.height, look, std::move(packPaper));
+
+    const SxImageRgbaBytes* paper = paperFor(image.width, image.height, look);
     if (paper == nullptr)
         return;
     // The grey paper covers the margin only; the cached paper stays whole for the next render.
@@ -471,7 +450,8 @@ void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& lo
         marginPaper->multiplyAlphaByMask(margin);
         paper = marginPaper.get();
     }
-    blendMultiplyThenOverlay(image, *paper);
+    blendMultiply(image, image, *paper);
+    blendOverlay(image, image, *paper);
 }
 
 void Comic::renderEffect(RenderRequest& renderRequest)
@@ -491,7 +471,7 @@ void Comic::renderEffect(RenderRequest& renderRequest)
     reduceColorsAndMakeMasks(work, renderRequest, look, masks);
     applyOutline(work, *masks.outline);
     applyHalftoneDots(work, renderRequest, look, *masks.blackAreas);
-    applyPaperAndBorder(work, look, *masks.margin, std::move(masks.packPaper));
+    applyPaperAndBorder(work, look, *masks.margin);
 
     SxImageRgbaBytes* clean = cloneWithAlphaTimes(work, *renderRequest.input);
     cleanCache.find(0, 0, {}); // takes a stale mark set before this render, which is rebuilt now
