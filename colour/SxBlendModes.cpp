@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #include "SxBlendPixelRows.h"
 #include "SxBlendValues.h"
 #include "SxImageAlphaByte.h"
@@ -153,6 +154,43 @@ void blendOverlay(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, c
 {
     blendModeImages(destination, base, TopStretchedOverBase { top, base.width, base.height }, region,
                     [](PackedColor b, PackedColor t) { return perChannel<blendvalue::overlay>(b, t); });
+}
+
+void blendMultiplyThenOverlay(SxImageRgbaBytes& image, const SxImageRgbaBytes& top)
+{
+    if (top.width != image.width || top.height != image.height)
+    {
+        blendMultiply(image, image, top);
+        blendOverlay(image, image, top);
+        return;
+    }
+    // Both opaque, each blend writes its pure value: the pair of them is one lookup a channel.
+    static const std::vector<uint8_t> opaqueValues = [] {
+        std::vector<uint8_t> values(65536);
+        for (int t = 0; t < 256; ++t)
+            for (int b = 0; b < 256; ++b)
+            {
+                const uint8_t multiplied = truncToByte((float) blendvalue::multiply(b, t));
+                values[(size_t) (t << 8 | b)] = truncToByte((float) blendvalue::overlay(multiplied, t));
+            }
+        return values;
+    }();
+    const auto opaqueValue = [](int b, int t) { return opaqueValues[(size_t) (t << 8 | b)]; };
+    // Of one size, the overlay's stretched top is the top at the same position.
+    const TopAtSamePosition topAt { top };
+    forEachBasePixel(image, image, nullptr, [&](PackedColor pixel, int x, int y) {
+        const PackedColor topPixel = topAt(x, y);
+        if (packed::alpha(pixel) == 255 && packed::alpha(topPixel) == 255)
+            return packed::make(255, opaqueValue(packed::red(pixel), packed::red(topPixel)),
+                                opaqueValue(packed::green(pixel), packed::green(topPixel)),
+                                opaqueValue(packed::blue(pixel), packed::blue(topPixel)));
+        const PackedColor multiplied = blendOverBase(pixel, topPixel, [](PackedColor b, PackedColor t) {
+            return perChannel<blendvalue::multiply>(b, t);
+        });
+        return blendOverBase(multiplied, topPixel, [](PackedColor b, PackedColor t) {
+            return perChannel<blendvalue::overlay>(b, t);
+        });
+    });
 }
 
 void blendSoftLight(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,

@@ -61,6 +61,9 @@ void blendColorDodge(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base
 // A top of another size than the base is stretched over it (nearest pixel).
 void blendOverlay(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
                   const SxRectF* region = nullptr);
+// blendMultiply(image, image, top) followed by blendOverlay(image, image, top), in one walk over
+// the image when the top has its size (the same bytes either way).
+void blendMultiplyThenOverlay(SxImageRgbaBytes& image, const SxImageRgbaBytes& top);
 void blendSoftLight(SxImageRgbaBytes& destination, const SxImageRgbaBytes& base, const SxImageRgbaBytes& top,
                     const SxRectF* region = nullptr);
 // `strength` is accepted for the callers' sake and does not change the result.

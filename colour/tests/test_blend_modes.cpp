@@ -338,3 +338,35 @@ TEST(PixelBlends, DodgeAndBurnMoveThePixelByTheTopAlpha)
     blendPixelOverlay(pixel, argb(255, 200, 100, 30), argb(255, 60, 128, 250));
     EXPECT_EQ(describe(pixel), describe(argb(255, 171, 100, 58)));
 }
+
+TEST(BlendModes, MultiplyThenOverlayInOneWalkEqualsTheTwoPasses)
+{
+    // Opaque pixels take the blends' shortcut, partly transparent ones the base-alpha mix; a top
+    // of another size is read by the two blends differently (same position, then stretched).
+    struct Case
+    {
+        int imageWidth, imageHeight, topWidth, topHeight, alphaLow;
+    };
+    const Case cases[] = {
+        { 37, 23, 37, 23, 255 },
+        { 37, 23, 37, 23, 0 },
+        { 37, 23, 18, 40, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        SxImageRgbaBytes image(c.imageWidth, c.imageHeight), top(c.topWidth, c.topHeight);
+        fillRandom(image, 31, c.alphaLow);
+        fillRandom(top, 32, c.alphaLow);
+        SxImageRgbaBytes twoPasses(c.imageWidth, c.imageHeight);
+        copyPixels(twoPasses, image);
+        blendMultiply(twoPasses, twoPasses, top);
+        blendOverlay(twoPasses, twoPasses, top);
+
+        blendMultiplyThenOverlay(image, top);
+        for (int y = 0; y < c.imageHeight; ++y)
+            for (int x = 0; x < c.imageWidth; ++x)
+                ASSERT_EQ(image.getPixel(x, y), twoPasses.getPixel(x, y))
+                    << describe(image.getPixel(x, y)) << " vs " << describe(twoPasses.getPixel(x, y)) << " at " << x
+                    << "," << y << " top " << c.topWidth << "x" << c.topHeight;
+    }
+}

@@ -1,8 +1,10 @@
 #include "Comic.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include "app/GenericAppComponent.h"
 #include "colour/SxBlendModes.h"
 #include "colour/SxPaletteReduction.h"
@@ -65,6 +67,11 @@ namespace
     {
         uint8_t c[4];
         std::memcpy(c, &colour, 4);
+        // The alpha of each mask byte; where it is 0 the pixel stays as it is (most of an
+        // outline mask).
+        std::array<int, 256> alphaOf {};
+        for (size_t level = 0; level < alphaOf.size(); ++level)
+            alphaOf[level] = (int) ((float) c[0] / 255.0f * (float) level);
         const int width = std::min(image.width, mask.width);
         sx::forEachRowBandOf(std::min(image.height, mask.height), width, [&](int firstRow, int endRow) {
             for (int y = firstRow; y < endRow; ++y)
@@ -73,7 +80,9 @@ namespace
                 const uint8_t* m = mask.getLinePointer(y);
                 for (int x = 0; x < width; ++x, d += 4)
                 {
-                    const int alpha = (int) ((float) c[0] / 255.0f * (float) m[x]);
+                    const int alpha = alphaOf[m[x]];
+                    if (alpha == 0)
+                        continue;
                     for (int pass = 0; pass < times; ++pass)
                         blendPixelOverAtAlpha(d, c, alpha);
                 }
@@ -344,27 +353,37 @@ ComicSettings Comic::takeSnapshot()
     return settings;
 }
 
-SxImageRgbaBytes* Comic::paperFor(int width, int height, const ComicSettings& look)
+SxHeldImage<SxImageRgbaBytes> Comic::packPaperUnlessCached(int width, int height, const ComicSettings& look)
+{
+    if (look.textureFileName.isEmpty() || paperCache.find(width, height, paperKey(look)) != nullptr)
+        return {};
+    SxHeldImage<SxImageRgbaBytes> paper(loadResourceImage(comic::texturePack, look.textureFileName));
+    if (paper == nullptr)
+    {
+        const juce::StringArray names = getResourcePackEntryNames(comic::texturePack, false);
+        if (! names.isEmpty())
+            paper.reset(loadResourceImage(comic::texturePack, names[0]));
+    }
+    // Tinted at the pack's size, a few hundred pixels a side, rather than at the picture's: the
+    // tint follows each pixel's luminance, which the bilinear enlargement keeps.
+    if (paper != nullptr)
+        tintColorByLuminance(*paper, look.textureColor, look.textureTintStrength);
+    return paper;
+}
+
+SxImageRgbaBytes* Comic::paperFor(int width, int height, const ComicSettings& look, SxHeldImage<SxImageRgbaBytes> packPaper)
 {
     if (look.textureFileName.isEmpty())
         return nullptr;
     const juce::String key = paperKey(look);
     if (SxImageRgbaBytes* cached = paperCache.find(width, height, key))
         return cached;
-    SxImageRgbaBytes* paper = loadResourceImage(comic::texturePack, look.textureFileName);
-    if (paper == nullptr)
-    {
-        const juce::StringArray names = getResourcePackEntryNames(comic::texturePack, false);
-        if (! names.isEmpty())
-            paper = loadResourceImage(comic::texturePack, names[0]);
-    }
-    if (paper == nullptr)
+    if (packPaper == nullptr)
+        packPaper = packPaperUnlessCached(width, height, look);
+    if (packPaper == nullptr)
         return nullptr;
-    // Tinted at the pack's size, a few hundred pixels a side, rather than at the picture's: the
-    // tint follows each pixel's luminance, which the bilinear enlargement keeps.
-    tintColorByLuminance(*paper, look.textureColor, look.textureTintStrength);
-    paper->resize(width, height, 1);
-    return paperCache.store(paper, key);
+    packPaper->resize(width, height, 1);
+    return paperCache.store(packPaper.release(), key);
 }
 
 void Comic::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
@@ -391,16 +410,18 @@ void Comic::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderReq
 void Comic::reduceColorsAndMakeMasks(SxImageRgbaBytes& image, const RenderRequest& renderRequest,
                                      const ComicSettings& look, ChainMasks& masks)
 {
-    // The reduction's palette search runs on one core; the other cores make the masks meanwhile.
+    // The reduction's palette search runs on one core; the other cores make the masks meanwhile,
+    // and the paper is read from its pack and tinted beside them (enlarged later, when needed).
     const SxImageRgbaBytes& input = *renderRequest.input;
     const float scale = renderRequest.scale;
-    sx::forEachIndex(4, [&](int task) {
+    sx::forEachIndex(5, [&](int task) {
         switch (task)
         {
             case 0: reduceColors(image, renderRequest, look); break;
             case 1: masks.outline = comic::outlineMask(input, scale, look.outlineSize); break;
             case 2: masks.blackAreas = comic::blackAreaMask(input, scale, look.blackThreshold); break;
-            default: masks.margin = marginMask(image.width, image.height, borderGeometry(look, scale, image.width, image.height)); break;
+            case 3: masks.margin = marginMask(image.width, image.height, borderGeometry(look, scale, image.width, image.height)); break;
+            default: masks.packPaper = packPaperUnlessCached(image.width, image.height, look); break;
         }
     });
 }
@@ -435,11 +456,11 @@ void Comic::applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& rend
     }
 }
 
-void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& look, const SxImageAlphaByte& margin)
+void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& look, const SxImageAlphaByte& margin,
+                                SxHeldImage<SxImageRgbaBytes> packPaper)
 {
     compositeColorThroughMask(image, opaqueWhite, margin);
-
-    const SxImageRgbaBytes* paper = paperFor(image.width, image.height, look);
+    const SxImageRgbaBytes* paper = paperFor(image.width, image.height, look, std::move(packPaper));
     if (paper == nullptr)
         return;
     // The grey paper covers the margin only; the cached paper stays whole for the next render.
@@ -450,8 +471,7 @@ void Comic::applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& lo
         marginPaper->multiplyAlphaByMask(margin);
         paper = marginPaper.get();
     }
-    blendMultiply(image, image, *paper);
-    blendOverlay(image, image, *paper);
+    blendMultiplyThenOverlay(image, *paper);
 }
 
 void Comic::renderEffect(RenderRequest& renderRequest)
@@ -471,7 +491,7 @@ void Comic::renderEffect(RenderRequest& renderRequest)
     reduceColorsAndMakeMasks(work, renderRequest, look, masks);
     applyOutline(work, *masks.outline);
     applyHalftoneDots(work, renderRequest, look, *masks.blackAreas);
-    applyPaperAndBorder(work, look, *masks.margin);
+    applyPaperAndBorder(work, look, *masks.margin, std::move(masks.packPaper));
 
     SxImageRgbaBytes* clean = cloneWithAlphaTimes(work, *renderRequest.input);
     cleanCache.find(0, 0, {}); // takes a stale mark set before this render, which is rebuilt now

@@ -202,6 +202,7 @@ protected:
     struct ChainMasks
     {
         SxHeldImage<SxImageAlphaByte> outline, blackAreas, margin;
+        SxHeldImage<SxImageRgbaBytes> packPaper; // tinted at the pack's size, unless the cache holds it
     };
 
     void reduceColorsAndMakeMasks(SxImageRgbaBytes& image, const RenderRequest& renderRequest,
@@ -209,7 +210,8 @@ protected:
     void applyOutline(SxImageRgbaBytes& image, const SxImageAlphaByte& outline);
     void applyHalftoneDots(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
                            const SxImageAlphaByte& blackAreas);
-    void applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& look, const SxImageAlphaByte& margin);
+    void applyPaperAndBorder(SxImageRgbaBytes& image, const ComicSettings& look, const SxImageAlphaByte& margin,
+                             SxHeldImage<SxImageRgbaBytes> packPaper);
 
     // The two caches go stale; the render thread drops and rebuilds them.
     void markCachesStale() noexcept;
@@ -236,8 +238,13 @@ private:
     void loadItems(const SxPropertySet& set);
 
     ComicSettings takeSnapshot();
-    // The paper at the image's size, tinted; null without a texture.
-    SxImageRgbaBytes* paperFor(int width, int height, const ComicSettings& look);
+    // The paper at the image's size, tinted; null without a texture. A paper already read and
+    // tinted is enlarged; given none, it is read here.
+    SxImageRgbaBytes* paperFor(int width, int height, const ComicSettings& look,
+                               SxHeldImage<SxImageRgbaBytes> packPaper = {});
+    // The paper read from the pack and tinted at its size; null without a texture, or when the
+    // cache holds it at this size already.
+    SxHeldImage<SxImageRgbaBytes> packPaperUnlessCached(int width, int height, const ComicSettings& look);
 
     EffectImageCache<SxImageRgbaBytes> paperCache, cleanCache;
 

@@ -194,7 +194,15 @@ TEST_F(PlacedItemsUndo, ABubblesTextEditIsOneStep)
     ASSERT_EQ(Comic::placedItems.size(), 1u);
     auto* bubble = dynamic_cast<SxBubbleItem*>(Comic::placedItems.back());
     ASSERT_NE(bubble, nullptr);
+    // A new bubble writes in a random installed font, which may be a symbol or math one that
+    // draws nothing of these letters, or the same marks for every text (D050000L, esint10,
+    // cmmi10 here): the typed text would not show. The toolkit's default font instead, as a
+    // font edit gives it, one undo step of its own.
+    bubble->fontIndex = -1;
+    bubble->renderBubbleImage();
+    comic.funItemEdited(bubble);
     const DocumentState added = capture();
+    const SxHeldImage<SxImageRgbaBytes> untyped(bubble->getImage()->clone());
 
     // A click that hardly moves the bubble opens its editor; the text is typed in, then the box
     // is closed by a click beside it.
@@ -212,6 +220,7 @@ TEST_F(PlacedItemsUndo, ABubblesTextEditIsOneStep)
     waitForPreview();
     ASSERT_EQ(bubble->getEditCallOut(), nullptr);
     ASSERT_EQ(bubble->bubbleText, juce::String("BAM"));
+    ASSERT_FALSE(bubble->getImage()->isEqualTo(*untyped)) << "the bubble's picture does not show the typed text";
     // The new text's render may start only after the wait above, on a loaded machine.
     waitUntil([&] {
         const auto* shown = canvas().getWorkingImage();
