@@ -16,7 +16,11 @@ namespace
     struct PackRegistry
     {
         std::mutex lock;
+        // Named from the start; the rest of a pack is read from its index text (held until then)
+        // the first time a lookup reaches it, as a process asks for a few of the many packs.
         std::vector<ResourcePack> packs;
+        std::vector<juce::String> packTexts;
+        std::vector<bool> packRead;
         int version = 0;
         juce::String editionKey = ResourcePackFormat::defaultEditionKey;
         ResourcePackStreamSource source;
@@ -100,6 +104,27 @@ namespace
         return index;
     }
 
+    // The whole pack, read now if no lookup has reached it before; under the registry's lock.
+    const ResourcePack& readPack(const ResourcePack& candidate)
+    {
+        auto& r = registry();
+        const size_t i = (size_t) (&candidate - r.packs.data());
+        if (! r.packRead[i])
+        {
+            r.packs[i] = packFromIndexValue(candidate.name, r.packTexts[i]);
+            r.packTexts[i] = {};
+            r.packRead[i] = true;
+        }
+        return r.packs[i];
+    }
+
+    void forgetPacks()
+    {
+        registry().packs.clear();
+        registry().packTexts.clear();
+        registry().packRead.clear();
+    }
+
     // Loads the index under the lock when the list is empty.
     void ensureIndexLoaded(std::unique_lock<std::mutex>& held)
     {
@@ -125,11 +150,12 @@ namespace
             {
                 if (candidate.name != pack)
                     continue;
-                for (int k = 0; k < candidate.count; ++k)
+                const ResourcePack& read = readPack(candidate);
+                for (int k = 0; k < read.count; ++k)
                 {
-                    if (entryMatches(entry, candidate.entryNames[k]))
+                    if (entryMatches(entry, read.entryNames[k]))
                     {
-                        range = { candidate.locations[(size_t) k], candidate.sizes[(size_t) k], registry().version > 0 };
+                        range = { read.locations[(size_t) k], read.sizes[(size_t) k], registry().version > 0 };
                         return true;
                     }
                 }
@@ -222,7 +248,7 @@ void setResourcePackEditionKey(const juce::String& editionKey)
 {
     const std::lock_guard<std::mutex> held(registry().lock);
     registry().editionKey = editionKey;
-    registry().packs.clear();
+    forgetPacks();
     registry().version = 0;
     ++registry().generation;
 }
@@ -231,7 +257,7 @@ void setResourcePackStreamSource(ResourcePackStreamSource source)
 {
     const std::lock_guard<std::mutex> held(registry().lock);
     registry().source = std::move(source);
-    registry().packs.clear();
+    forgetPacks();
     registry().version = 0;
     ++registry().generation;
 }
@@ -263,14 +289,19 @@ void loadResourcePackIndex()
     const SxPropertySet index = readIndexSet();
     const auto& pairs = const_cast<SxPropertySet&>(index).getAllProperties();
 
-    std::vector<ResourcePack> packs;
-    packs.reserve((size_t) pairs.size());
+    std::vector<ResourcePack> packs((size_t) pairs.size());
+    std::vector<juce::String> texts((size_t) pairs.size());
     for (int i = 0; i < pairs.size(); ++i)
-        packs.push_back(packFromIndexValue(pairs.getAllKeys()[i], pairs.getAllValues()[i]));
+    {
+        packs[(size_t) i].name = pairs.getAllKeys()[i];
+        texts[(size_t) i] = pairs.getAllValues()[i];
+    }
 
     const std::lock_guard<std::mutex> held(registry().lock);
     registry().version = index.getIntValue(ResourcePackFormat::versionKey, 0);
     registry().packs = std::move(packs);
+    registry().packTexts = std::move(texts);
+    registry().packRead.assign(registry().packs.size(), false);
 }
 
 int getResourcePackVersion()
@@ -296,7 +327,7 @@ int getResourcePackEntryCount(const juce::String& pack)
     return withPacks([&](const std::vector<ResourcePack>& packs) {
         for (const auto& candidate : packs)
             if (candidate.name == pack)
-                return candidate.count;
+                return readPack(candidate).count;
         return 0;
     });
 }
@@ -309,7 +340,7 @@ juce::StringArray getResourcePackEntryNames(const juce::String& pack, bool withE
         {
             if (candidate.name != pack)
                 continue;
-            for (const auto& name : candidate.entryNames)
+            for (const auto& name : readPack(candidate).entryNames)
                 names.add(withExtension ? name : resourceNameWithoutExtension(name));
             break;
         }
@@ -322,7 +353,7 @@ juce::StringArray getResourcePackNames()
     return withPacks([](const std::vector<ResourcePack>& packs) {
         juce::StringArray names;
         for (const auto& candidate : packs)
-            if (candidate.count > 0)
+            if (readPack(candidate).count > 0)
                 names.add(candidate.name);
         return names;
     });
@@ -373,7 +404,7 @@ juce::String getResourcePackOption(const juce::String& name, const juce::String&
     const auto alias = withPacks([&](const std::vector<ResourcePack>& packs) {
         for (const auto& candidate : packs)
             if (candidate.name == packName)
-                return candidate.alias;
+                return readPack(candidate).alias;
         return juce::String();
     });
 

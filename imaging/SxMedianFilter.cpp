@@ -283,19 +283,312 @@ namespace
         WindowHistogram<Counter> window;
     };
 
+    // The values one channel takes over the rows a task reads, ranked: a palette-mapped picture
+    // holds a few dozen at most, and the median of their ranks is the rank of their median.
+    struct ChannelRanks
+    {
+        uint8_t rank[256];
+        uint8_t value[256];
+        int count = 0;
+
+        ChannelRanks(const uint8_t* source, int n, int m, size_t step, int channels, int c, int firstRow, int endRow,
+                     int r) noexcept
+        {
+            bool seen[256] = {};
+            const int top = std::max(firstRow - r - 1, 0), bottom = std::min(endRow + r, m);
+            for (int y = top; y < bottom; ++y)
+            {
+                const uint8_t* row = source + (size_t) y * step + c;
+                for (int j = 0; j < n; ++j)
+                    seen[row[(size_t) j * (size_t) channels]] = true;
+            }
+            for (int v = 0; v < 256; ++v)
+                if (seen[v])
+                {
+                    rank[v] = (uint8_t) count;
+                    value[count++] = (uint8_t) v;
+                }
+        }
+    };
+
+    // Window counts fit 16 signed bits up to this radius.
+    constexpr int rankedRadiusMost = 89;
+
+    // Sixteen 16-bit counters: whole registers on either road, as the compiler gets no chance
+    // to split the window's counts into scalars. Aligned as their counters only, as they are
+    // kept in plain vectors of counters.
+    typedef int16_t CountLanes __attribute__((vector_size(32), aligned(2)));
+    constexpr int countLanes = 16;
+
+    // The median of one channel of a stripe over value ranks, from cumulative histograms: column
+    // j counts, for each rank, its values at or below it, so the window's sums of them rise with
+    // the rank and the median rank is the first whose sum passes the threshold. A value entering
+    // or leaving a column adds or takes a step of ones from its rank up; the many columns whose
+    // value does not change between the two rows are left alone. The same windows, edges and
+    // outputs as StripeFilter.
+    template <int Blocks>
+    class RankedStripeFilter
+    {
+    public:
+        RankedStripeFilter(const uint8_t* source_, uint8_t* destination_, int n_, int m_, size_t sourceStep_,
+                           size_t destinationStep_, int r_, int channels_, bool padLeft_, bool padRight_,
+                           const ChannelRanks& ranks_, int channel_)
+            : source(source_), destination(destination_), n(n_), m(m_), sourceStep(sourceStep_),
+              destinationStep(destinationStep_), r(r_), channels(channels_), channel(channel_), padLeft(padLeft_),
+              padRight(padRight_), ranks(ranks_), threshold((int16_t) (2 * r_ * r_ + 2 * r_)),
+              columns((size_t) n_ * Blocks * countLanes), steps((size_t) (Blocks * countLanes * Blocks * countLanes))
+        {
+            for (int q = 0; q < Blocks * countLanes; ++q)
+                for (int k = 0; k < Blocks; ++k)
+                    for (int b = 0; b < countLanes; ++b)
+                        steps[(size_t) ((q * Blocks + k) * countLanes + b)] = (int16_t) (k * countLanes + b >= q ? 1 : 0);
+        }
+
+        void setRows(int first, int end) noexcept
+        {
+            firstRow = first;
+            endRow = end;
+        }
+
+        MEDIAN_STEP void run(unsigned = 0)
+        {
+            for (int y = firstRow - r - 1; y < firstRow + r; ++y)
+            {
+                const uint8_t* row = sourceRow(y);
+                for (int j = 0; j < n; ++j)
+                {
+                    CountLanes* to = column(j);
+                    const CountLanes* step = stepAt(rankAt(row, j));
+                    for (int k = 0; k < Blocks; ++k)
+                        to[k] += step[k];
+                }
+            }
+            for (int i = firstRow; i < endRow; ++i)
+            {
+                slideColumns(i);
+                filterRow(i);
+            }
+        }
+
+    private:
+        MEDIAN_STEP const uint8_t* sourceRow(int y) const noexcept
+        {
+            return source + (size_t) std::clamp(y, 0, m - 1) * sourceStep + channel;
+        }
+        MEDIAN_STEP int rankAt(const uint8_t* row, int j) const noexcept
+        {
+            return ranks.rank[row[(size_t) j * (size_t) channels]];
+        }
+        MEDIAN_STEP CountLanes* column(int j) noexcept
+        {
+            return reinterpret_cast<CountLanes*>(&columns[(size_t) j * Blocks * countLanes]);
+        }
+        MEDIAN_STEP const CountLanes* stepAt(int q) const noexcept
+        {
+            return reinterpret_cast<const CountLanes*>(&steps[(size_t) q * Blocks * countLanes]);
+        }
+
+        // The loops read the filter's fields into locals: their byte stores could alias them.
+        MEDIAN_STEP void slideColumns(int i) noexcept
+        {
+            const uint8_t* leaving = sourceRow(i - r - 1);
+            const uint8_t* entering = sourceRow(i + r);
+            const uint8_t* rank = ranks.rank;
+            const size_t stride = (size_t) channels;
+            const int width = n;
+            for (int j = 0; j < width; ++j)
+            {
+                const int out = rank[leaving[(size_t) j * stride]], in = rank[entering[(size_t) j * stride]];
+                if (out == in)
+                    continue;
+                CountLanes* to = column(j);
+                const CountLanes* add = stepAt(in);
+                const CountLanes* take = stepAt(out);
+                for (int k = 0; k < Blocks; ++k)
+                    to[k] += add[k] - take[k];
+            }
+        }
+
+        // The first rank whose window count passes the threshold; the last rank's count is the
+        // whole window, so there always is one.
+        MEDIAN_STEP static int medianRank(const CountLanes* window, const CountLanes& limit) noexcept
+        {
+            for (int k = 0; k < Blocks; ++k)
+            {
+                const CountLanes above = window[k] > limit;
+#if defined(__SSE2__)
+                __m128i low, high;
+                std::memcpy(&low, &above, sizeof low);
+                std::memcpy(&high, reinterpret_cast<const char*>(&above) + sizeof low, sizeof high);
+                const unsigned bits = (unsigned) _mm_movemask_epi8(_mm_packs_epi16(low, high));
+                if (bits != 0)
+                    return k * countLanes + __builtin_ctz(bits);
+#else
+                for (int b = 0; b < countLanes; ++b)
+                    if (above[b] != 0)
+                        return k * countLanes + b;
+#endif
+            }
+            return Blocks * countLanes - 1;
+        }
+
+        MEDIAN_STEP void filterRow(int i) noexcept
+        {
+            const int width = n, radius = r;
+            const size_t stride = (size_t) channels;
+            const uint8_t* value = ranks.value;
+            const CountLanes* first = column(0);
+            CountLanes limit = {};
+            limit += threshold;
+            CountLanes window[(size_t) Blocks] = {};
+            if (padLeft)
+                for (int k = 0; k < Blocks; ++k)
+                    window[k] += first[k] * (int16_t) radius;
+            for (int j = 0; j < (padLeft ? radius : 2 * radius); ++j)
+                for (int k = 0; k < Blocks; ++k)
+                    window[k] += first[(size_t) std::min(j, width - 1) * (size_t) Blocks + (size_t) k];
+            uint8_t* out = destination + (size_t) i * destinationStep + channel;
+            const int end = padRight ? width : width - radius;
+            for (int j = padLeft ? 0 : radius; j < end; ++j)
+            {
+                const CountLanes* entering = first + (size_t) std::min(j + radius, width - 1) * Blocks;
+                for (int k = 0; k < Blocks; ++k)
+                    window[k] += entering[k];
+                out[(size_t) j * stride] = value[medianRank(window, limit)];
+                const CountLanes* leaving = first + (size_t) std::max(j - radius, 0) * Blocks;
+                for (int k = 0; k < Blocks; ++k)
+                    window[k] -= leaving[k];
+            }
+        }
+
+        const uint8_t* source;
+        uint8_t* destination;
+        int n, m;
+        size_t sourceStep, destinationStep;
+        int r, channels, channel;
+        bool padLeft, padRight;
+        const ChannelRanks& ranks;
+        int16_t threshold;
+        int firstRow = 0, endRow = m;
+        std::vector<int16_t> columns, steps; // steps: for each rank q, ones at ranks q and above
+    };
+
+    // Thirty-two bytes in a register, read from anywhere.
+    typedef int8_t ByteLanes __attribute__((vector_size(32), aligned(1)));
+    constexpr int byteLanes = 32;
+
+    // Windows of at most 121 bytes count in signed bytes.
+    constexpr int countedRadiusMost = 5;
+
+    // The median of a small window of a single channel by counting: for 32 pixels at once it
+    // sets the median's bits from the highest down, keeping a bit where no more than the
+    // threshold of the window's values lie below the value so far. Rows are copied with their
+    // edge columns repeated and each byte's top bit flipped, so signed compares order them.
+    // The same windows, edges and outputs as StripeFilter.
+    class CountedStripeFilter
+    {
+    public:
+        CountedStripeFilter(const uint8_t* source_, uint8_t* destination_, int n_, int m_, size_t sourceStep_,
+                            size_t destinationStep_, int r_, int, bool padLeft_, bool padRight_)
+            : source(source_), destination(destination_), n(n_), m(m_), sourceStep(sourceStep_),
+              destinationStep(destinationStep_), r(r_), padLeft(padLeft_), padRight(padRight_),
+              rowBytes((size_t) (n_ + 2 * r_ + byteLanes))
+        {
+        }
+
+        void setRows(int first, int end) noexcept
+        {
+            firstRow = first;
+            endRow = end;
+        }
+
+        MEDIAN_STEP void run(unsigned = 0)
+        {
+            const int top = firstRow - r;
+            rows.assign(rowBytes * (size_t) (endRow - firstRow + 2 * r), 0);
+            for (int y = top; y < endRow + r; ++y)
+                copyRow(y, &rows[rowBytes * (size_t) (y - top)]);
+            for (int i = firstRow; i < endRow; ++i)
+                filterRow(i, &rows[rowBytes * (size_t) (i - r - top)]);
+        }
+
+    private:
+        // Column j of the stripe at byte r + j, the top bit flipped.
+        MEDIAN_STEP void copyRow(int y, uint8_t* to) const noexcept
+        {
+            const uint8_t* from = source + (size_t) std::clamp(y, 0, m - 1) * sourceStep;
+            for (int j = 0; j < n; ++j)
+                to[r + j] = (uint8_t) (from[j] ^ 0x80u);
+            for (int j = 0; j < r; ++j)
+            {
+                to[j] = to[r];
+                to[r + n + j] = to[r + n - 1];
+            }
+        }
+
+        // The 2r + 1 rows from the window's top: bytes start … start + 31 of the output.
+        MEDIAN_STEP void medians(const uint8_t* windowTop, int start, uint8_t* out) const noexcept
+        {
+            const int side = 2 * r + 1;
+            ByteLanes limit = {}, median = {};
+            limit += (int8_t) (2 * r * r + 2 * r);
+            for (int bit = 0x80; bit != 0; bit >>= 1)
+            {
+                ByteLanes trial = median | (int8_t) bit;
+                const ByteLanes flippedTrial = trial ^ (int8_t) 0x80;
+                ByteLanes below = {};
+                for (int dy = 0; dy < side; ++dy)
+                {
+                    const uint8_t* row = windowTop + rowBytes * (size_t) dy + start;
+                    for (int dx = 0; dx < side; ++dx)
+                    {
+                        ByteLanes v;
+                        std::memcpy(&v, row + dx, sizeof v);
+                        below -= v < flippedTrial;
+                    }
+                }
+                const ByteLanes keep = below <= limit;
+                median = (trial & keep) | (median & ~keep);
+            }
+            std::memcpy(out, &median, sizeof median);
+        }
+
+        MEDIAN_STEP void filterRow(int i, const uint8_t* windowTop) const noexcept
+        {
+            uint8_t* out = destination + (size_t) i * destinationStep;
+            const int begin = padLeft ? 0 : r, end = padRight ? n : n - r;
+            for (int j = begin; j < end; j += byteLanes)
+            {
+                uint8_t lanes[byteLanes];
+                medians(windowTop, j, lanes);
+                std::memcpy(out + j, lanes, (size_t) std::min(byteLanes, end - j));
+            }
+        }
+
+        const uint8_t* source;
+        uint8_t* destination;
+        int n, m;
+        size_t sourceStep, destinationStep;
+        int r;
+        bool padLeft, padRight;
+        size_t rowBytes;
+        int firstRow = 0, endRow = m;
+        std::vector<uint8_t> rows; // the band's rows and the r above and below it
+    };
+
 #undef MEDIAN_STEP
 
 #if CORVELLA_WIDE_MEDIAN
     // The filter's whole loop in 256-bit lanes: integer sums only, so the same bytes.
-    template <typename Counter>
-    __attribute__((target("avx2"))) void runInWideLanes(StripeFilter<Counter>& filter, unsigned skipped) noexcept
+    template <typename Filter>
+    __attribute__((target("avx2"))) void runInWideLanes(Filter& filter, unsigned skipped) noexcept
     {
         filter.run(skipped);
     }
 #endif
 
-    template <typename Counter>
-    void runFilter(StripeFilter<Counter>& filter, unsigned skipped) noexcept
+    template <typename Filter>
+    void runFilter(Filter& filter, unsigned skipped) noexcept
     {
 #if CORVELLA_WIDE_MEDIAN
         if (sx::wideLanesTaken())
@@ -408,6 +701,50 @@ namespace
                 }
     }
 
+    // One band of one stripe and channel.
+    struct StripeTask
+    {
+        const uint8_t* source;
+        uint8_t* destination;
+        int width, height;
+        size_t sourceRowStep, destinationRowStep;
+        int r, channels;
+        bool padLeft, padRight;
+        int first, end, channel;
+    };
+
+    template <typename Filter, typename... Extra>
+    void runOn(const StripeTask& t, const Extra&... extra)
+    {
+        Filter filter(t.source, t.destination, t.width, t.height, t.sourceRowStep, t.destinationRowStep, t.r,
+                      t.channels, t.padLeft, t.padRight, extra...);
+        filter.setRows(t.first, t.end);
+        runFilter(filter, ~(1u << t.channel));
+    }
+
+    // The counting filter for small windows of a single channel, else the ranked filter where
+    // the channel's values over the task's rows are few enough.
+    bool filterRanked(const StripeTask& t)
+    {
+        if (t.r < 1 || t.r > rankedRadiusMost)
+            return false;
+        if (t.channels == 1 && t.r <= countedRadiusMost)
+        {
+            runOn<CountedStripeFilter>(t);
+            return true;
+        }
+        const ChannelRanks ranks(t.source, t.width, t.height, t.sourceRowStep, t.channels, t.channel, t.first, t.end,
+                                 t.r);
+        switch ((ranks.count + 15) / 16)
+        {
+            case 1: runOn<RankedStripeFilter<1>>(t, ranks, t.channel); return true;
+            case 2: runOn<RankedStripeFilter<2>>(t, ranks, t.channel); return true;
+            case 3: runOn<RankedStripeFilter<3>>(t, ranks, t.channel); return true;
+            case 4: runOn<RankedStripeFilter<4>>(t, ranks, t.channel); return true;
+            default: return false;
+        }
+    }
+
     template <typename Counter>
     void filterStripes(const uint8_t* source, uint8_t* destination, int width, int height, size_t sourceRowStep,
                        size_t destinationRowStep, int r, int channels, size_t budgetBytes)
@@ -440,12 +777,13 @@ namespace
             if (parts.empty())
                 return;
             const MedianStripe& stripe = stripes[(size_t) parts[(size_t) part].stripe];
-            const size_t offset = (size_t) stripe.first * (size_t) channels;
-            StripeFilter<Counter> filter(source + offset, destination + offset, stripe.width, height, sourceRowStep,
-                                         destinationRowStep, r, channels, stripe.first == 0,
-                                         stripe.first + stripe.width == width);
-            filter.setRows(first, end);
-            runFilter(filter, ~(1u << parts[(size_t) part].channel));
+            const int channel = parts[(size_t) part].channel;
+            const StripeTask task { source + (size_t) stripe.first * (size_t) channels,
+                                    destination + (size_t) stripe.first * (size_t) channels,
+                                    stripe.width, height, sourceRowStep, destinationRowStep, r, channels,
+                                    stripe.first == 0, stripe.first + stripe.width == width, first, end, channel };
+            if (! filterRanked(task))
+                runOn<StripeFilter<Counter>>(task);
         });
     }
 }

@@ -224,20 +224,21 @@ namespace
         sx::forEachIndex((int) jobs.size(), [&](int i) { jobs[(size_t) i](); });
     }
 
-    // Lets a held image go when the last of its readers says it is done with it.
-    class LastReader
+    // Runs a step once all the jobs it follows say they are done: the last of them runs it, so
+    // no job waits for another.
+    class AfterAll
     {
     public:
-        LastReader(SxHeldImage<SxImageRgbaBytes>& held, int readers) noexcept : image(held), left(readers) {}
-        void readerDone()
+        AfterAll(int jobs, std::function<void()> then) : left(jobs), step(std::move(then)) {}
+        void jobDone()
         {
             if (left.fetch_sub(1, std::memory_order_acq_rel) == 1)
-                image.reset();
+                step();
         }
 
     private:
-        SxHeldImage<SxImageRgbaBytes>& image;
         std::atomic<int> left;
+        std::function<void()> step;
     };
 
     // A step's reader, told once: where the step made its image, or at its end when a kept one
@@ -279,8 +280,11 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
     // This render's hold on the prepared image goes once the colour (and the outline tracing it)
     // have read it: at full size nothing else holds it, so the outline's smoothing, the longest
     // step, runs without it.
-    LastReader preparedReaders(prepared, tracesPrepared(look) ? 2 : 1);
-    const PictureRead preparedRead = [&] { preparedReaders.readerDone(); }, inputRead = [] {};
+    AfterAll preparedReaders(tracesPrepared(look) ? 2 : 1, [&] { prepared.reset(); });
+    const PictureRead preparedRead = [&] { preparedReaders.jobDone(); }, inputRead = [] {};
+    // The colours are printed into the paper as soon as both are made, beside the outline's
+    // smoothing: only the outline's darkening waits for it.
+    AfterAll coloursPrinted(2, [&] { printColours(renderRequest, *colourLayer, edge); });
     const auto prepare = [&] {
         prepared = keptOrMade(preparedCache, input.width, input.height, inputKey, keep, [&] {
             SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(input));
@@ -294,6 +298,7 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
     };
     const auto colour = [&] {
         colourLayer = colourLayerFor(renderRequest, look, *prepared, inputKey, keep, preparedRead);
+        coloursPrinted.jobDone();
     };
     // Each step writes only its own image, so they run side by side: the serial parts of one (a
     // paper's decode, the palette search, the outline's field) hide behind the rows of another.
@@ -302,6 +307,7 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
                      // A full-size paper is laid once; the result holds it from here on.
                      if (! keep)
                          paperCache.release();
+                     coloursPrinted.jobDone();
                  },
                  [&] {
                      if (tracesPrepared(look))
@@ -315,7 +321,7 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
                                          colour();
                                      } });
                  } });
-    printWoodblock(renderRequest, look, *colourLayer, *outline, edge);
+    printOutline(renderRequest, look, *outline, edge);
 }
 
 SxHeldImage<SxImageRgbaBytes> GraphicNovel::colourLayerFor(const RenderRequest& renderRequest,
@@ -395,18 +401,21 @@ SxHeldImage<SxImageAlphaByte> GraphicNovel::smoothedOutline(const RenderRequest&
     });
 }
 
-void GraphicNovel::printWoodblock(const RenderRequest& renderRequest, const WoodblockSettings& look,
-                                  SxImageRgbaBytes& colourLayer, const SxImageAlphaByte& outline,
-                                  const SxImageAlphaByte* edge)
+void GraphicNovel::printColours(const RenderRequest& renderRequest, SxImageRgbaBytes& colourLayer,
+                                const SxImageAlphaByte* edge)
 {
     SxImageRgbaBytes& work = *result;
     if (edge != nullptr)
         colourLayer.multiplyAlphaByMask(*edge);
     blendMultiply(work, work, colourLayer);
-
-    // Even at strength 0 the outline darkens a little: it is part of the print.
-    kirepo::applyOutline(work, outline, edge, look.outlineStrength * 0.75f + 0.25f);
     work.multiplyAlphaByImage(*renderRequest.input);
+}
+
+void GraphicNovel::printOutline(const RenderRequest& renderRequest, const WoodblockSettings& look,
+                                const SxImageAlphaByte& outline, const SxImageAlphaByte* edge)
+{
+    // Even at strength 0 the outline darkens a little: it is part of the print.
+    kirepo::applyOutline(*result, outline, edge, look.outlineStrength * 0.75f + 0.25f);
 
     // A full-size print's paper and edge are the size of the whole picture, and the next
     // preview needs its own size anyway.

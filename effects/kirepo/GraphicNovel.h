@@ -122,11 +122,13 @@ protected:
     SxHeldImage<SxImageAlphaByte> smoothedOutline(const RenderRequest& renderRequest, const WoodblockSettings& look,
                                                   const SxImageRgbaBytes& traced, const juce::String& inputKey,
                                                   bool keep, const PictureRead& tracedRead);
-    // Everything after the colour layer, outline, paper and edge are made: the edge, the
-    // multiply onto the paper in the result, the outline and the input's alpha; the paper and
-    // edge of a full-size render are let go after.
-    void printWoodblock(const RenderRequest& renderRequest, const WoodblockSettings& look, SxImageRgbaBytes& colourLayer,
-                        const SxImageAlphaByte& outline, const SxImageAlphaByte* edge);
+    // Once the colour layer, paper and edge are made: the edge into the layer's alpha, the
+    // layer multiplied onto the paper in the result, and the input's alpha.
+    void printColours(const RenderRequest& renderRequest, SxImageRgbaBytes& colourLayer, const SxImageAlphaByte* edge);
+    // Once the outline is made too: the outline into the print's colours (its alpha stays), then
+    // the paper and edge of a full-size render are let go.
+    void printOutline(const RenderRequest& renderRequest, const WoodblockSettings& look, const SxImageAlphaByte& outline,
+                      const SxImageAlphaByte* edge);
 
     // The panel: the tab, the rows the styles share.
     SxMainTabComponent& beginAdjustTab();

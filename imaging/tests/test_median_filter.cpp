@@ -99,6 +99,95 @@ TEST(MedianFilter, MaskMatchesSortedWindowMedian)
     });
 }
 
+namespace
+{
+    // Each byte one of `count` values of a random set (0 and 255 among them where count allows):
+    // a palette-mapped picture. Where `split` is set, the rows from it on take any value.
+    void fillWithFewValues(uint8_t* bytes, int width, int height, int channels, int count, unsigned seed,
+                           int split = -1)
+    {
+        std::vector<uint8_t> values(256);
+        fillRandom(values.data(), values.size(), seed);
+        values[0] = 0;
+        values[1] = 255;
+        std::vector<uint8_t> picks((size_t) width * (size_t) height * (size_t) channels);
+        fillRandom(picks.data(), picks.size(), seed + 1);
+        const size_t rowBytes = (size_t) width * (size_t) channels;
+        for (size_t i = 0; i < picks.size(); ++i)
+        {
+            const bool anyValue = split >= 0 && (int) (i / rowBytes) >= split;
+            // Runs of one value along a row, as a palette map leaves them.
+            const size_t pick = anyValue ? i : i - i % (size_t) (3 * channels) + i % (size_t) channels;
+            bytes[i] = anyValue ? picks[i] : values[(size_t) (picks[pick] % count)];
+        }
+    }
+}
+
+// A channel of few values over a band takes its median from the values' ranks. Counts either
+// side of each 16-rank block and past the most ranked (64), pictures of one row or column,
+// several stripes and bands, a picture whose lower rows take any value (its bands take both
+// roads), colour and mask alike.
+TEST(MedianFilter, FewValuesGiveTheSortedMedian)
+{
+    struct Case
+    {
+        int width, height, radius, values, split;
+    };
+    const Case cases[] = {
+        { 1100, 40, 7, 5, -1 },  { 1100, 40, 7, 16, -1 }, { 300, 90, 9, 17, -1 }, { 300, 90, 9, 33, -1 },
+        { 300, 90, 9, 48, -1 },  { 300, 90, 9, 49, -1 },  { 300, 90, 9, 64, -1 }, { 300, 90, 9, 65, -1 },
+        { 17, 13, 6, 3, -1 },    { 1, 200, 8, 20, -1 },   { 200, 1, 8, 20, -1 },  { 500, 150, 11, 12, 80 },
+    };
+    onEveryRoad([&] {
+        for (const auto& c : cases)
+        {
+            const int r = medianFittedRadius(c.radius, c.width, c.height);
+            SxImageRgbaBytes source(c.width, c.height), result(c.width, c.height);
+            fillWithFewValues(source.getLinePointer(0), c.width, c.height, 4, c.values, (unsigned) c.width, c.split);
+            fillRandom(result, 5);
+            medianFilterColor(source, result, c.radius);
+            EXPECT_TRUE(equalsBytes(result, sortedMedian(source.getLinePointer(0), c.width, c.height, 4, r)))
+                << "colour " << c.width << " x " << c.height << " r " << c.radius << " values " << c.values;
+
+            SxImageAlphaByte mask(c.width, c.height), filtered(c.width, c.height);
+            fillWithFewValues(mask.data, c.width, c.height, 1, c.values, (unsigned) c.height, c.split);
+            medianFilterAlpha(mask, filtered, c.radius);
+            EXPECT_TRUE(equalsBytes(filtered, sortedMedian(mask.data, c.width, c.height, 1, r)))
+                << "mask " << c.width << " x " << c.height << " r " << c.radius << " values " << c.values;
+        }
+    });
+}
+
+// A mask's small windows are counted 32 pixels at a time: widths either side of that, rows
+// whose end is not a whole register, stripes and bands, up to the largest counted window and
+// one past it, with the values either side of the sign bit and both ends.
+TEST(MedianFilter, SmallMaskWindowsGiveTheSortedMedian)
+{
+    const SizeAndRadius cases[] = {
+        { 31, 20, 1 }, { 32, 20, 2 }, { 33, 20, 3 }, { 70, 9, 4 }, { 1100, 70, 5 }, { 1100, 70, 6 }, { 7, 300, 3 },
+        { 5, 300, 3 }, // the window shrinks to fit
+    };
+    onEveryRoad([&] {
+        for (const auto& c : cases)
+            for (const bool edgeValues : { false, true })
+            {
+                SxImageAlphaByte source(c.width, c.height), result(c.width, c.height);
+                fillRandom(source, (unsigned) (c.width + c.radius));
+                if (edgeValues)
+                {
+                    const uint8_t values[] = { 0, 127, 128, 255 };
+                    for (int i = 0; i < c.width * c.height; ++i)
+                        source.data[i] = values[source.data[i] % 4];
+                }
+                fillRandom(result, 9);
+                medianFilterAlpha(source, result, c.radius);
+                const int r = medianFittedRadius(c.radius, c.width, c.height);
+                EXPECT_TRUE(equalsBytes(result, sortedMedian(source.data, c.width, c.height, 1, r)))
+                    << c.width << " x " << c.height << " r " << c.radius << (edgeValues ? " edge values" : "");
+            }
+    });
+}
+
 // An opaque picture with a flat channel besides: the flat channels skip their histograms and
 // must still be written into a destination that held something else, in every row band.
 TEST(MedianFilter, FlatChannelsAreWrittenAsTheirValue)
