@@ -416,8 +416,10 @@ namespace
         }
     }
 
-    // Range slices a task blurs along x and y, one after the other.
-    constexpr int slicesPerTask = 2;
+    // Range slices a task blurs along x and y, one after the other. A portrait's grid has about
+    // forty: four a task keep about ten rooms beside the grid (with two, the rooms raised a
+    // save's peak), and on fifteen cores four slices take about as long as two waves of two.
+    constexpr int slicesPerTask = 4;
 
     // The x and y passes of range slice z (own: the filter's own lines, else CImg's), over the
     // rows the splat filled.
