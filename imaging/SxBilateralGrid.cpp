@@ -261,17 +261,20 @@ namespace
     // The x pass over some rows of a slice, sums and counts alike: the rows' two lines each are
     // turned into columns side by side (a copy, no arithmetic), filtered as lines, and turned
     // back.
-    void vanvlietRows(const VanVlietFilter& f, float* slice, size_t width, const std::vector<int>& rows)
+    // room: where the columns are turned, its floats left as they were (each is written before
+    // it is read).
+    void vanvlietRows(const VanVlietFilter& f, float* slice, size_t width, const std::vector<int>& rows,
+                      BilateralGridCells& room)
     {
         const size_t count = 2 * rows.size();
-        std::vector<float> turned(width * count);
+        float* const turned = room.take(width * count);
         for (size_t i = 0; i < rows.size(); ++i)
         {
             const float* row = slice + (size_t) rows[i] * 2 * width;
             for (size_t n = 0; n < width; ++n)
                 std::memcpy(&turned[n * count + 2 * i], row + 2 * n, 2 * sizeof(float));
         }
-        vanvlietLines(f, turned.data(), count, (int) width, count, true);
+        vanvlietLines(f, turned, count, (int) width, count, true);
         for (size_t i = 0; i < rows.size(); ++i)
         {
             float* row = slice + (size_t) rows[i] * 2 * width;
@@ -413,11 +416,44 @@ namespace
         }
     }
 
+    // Range slices a task blurs along x and y, one after the other. A portrait's grid has about
+    // forty: four a task keep about ten rooms beside the grid (with two, the rooms raised a
+    // save's peak), and on fifteen cores four slices take about as long as two waves of two.
+    constexpr int slicesPerTask = 4;
+
+    // The x and y passes of range slice z (own: the filter's own lines, else CImg's), over the
+    // rows the splat filled.
+    void blurSliceXY(const GridCells& grid, const std::vector<uint8_t>& filled, int z, const VanVlietFilter& alongX,
+                     bool ownX, const VanVlietFilter& alongY, bool ownY, float sigmaX, float sigmaY,
+                     BilateralGridCells& room)
+    {
+        const auto width = (unsigned int) grid.width, height = (unsigned int) grid.height;
+        float* data = grid.pair(0, 0, (size_t) z);
+        std::vector<int> rows;
+        for (unsigned int y = 0; y < height; ++y)
+            if (filled[(size_t) y * grid.depth + (size_t) z] != 0)
+                rows.push_back((int) y);
+        if (rows.empty())
+            return;
+        if (ownX)
+            vanvlietRows(alongX, data, width, rows, room);
+        else if (width > 1)
+            for (const int y : rows)
+                filterChannelByCImg(grid.pair(0, (size_t) y, (size_t) z), width, 1, 1, 0, 0,
+                                    [&](CImg<float>& line) { line.vanvliet(sigmaX, 0, 'x', 1); });
+        if (ownY)
+            vanvlietLines(alongY, data, grid.rowStride(), (int) height, grid.rowStride(), true);
+        else if (height > 1)
+            filterChannelByCImg(data, width, height, 1, grid.rowStride(), 0,
+                                [&](CImg<float>& slice) { slice.vanvliet(sigmaY, 0, 'y', 1); });
+    }
+
     // CImg's blur(sx, sy, 0, true) then blur(0, 0, sr, false) of the grid. The x and y passes
     // run along lines inside each range slice, the range pass along lines inside each grid row,
     // the sums' and the counts' lines side by side.
     // filled: the splat's levels per grid row.
-    void blurGrid(const GridCells& grid, const std::vector<uint8_t>& filled, float sigmaX, float sigmaY, float sigmaRange)
+    void blurGrid(const GridCells& grid, const std::vector<uint8_t>& filled, float sigmaX, float sigmaY, float sigmaRange,
+                  BilateralGridCells& room)
     {
         const int slices = (int) grid.depth;
         const auto width = (unsigned int) grid.width, height = (unsigned int) grid.height;
@@ -427,25 +463,14 @@ namespace
         VanVlietFilter alongX {}, alongY {};
         const bool ownX = width > 1 && vanvlietFilter(sigmaX, alongX);
         const bool ownY = height > 1 && vanvlietFilter(sigmaY, alongY);
-        sx::forEachIndex(slices, [&](int z) {
-            float* data = grid.pair(0, 0, (size_t) z);
-            std::vector<int> rows;
-            for (unsigned int y = 0; y < height; ++y)
-                if (filled[(size_t) y * (size_t) slices + (size_t) z] != 0)
-                    rows.push_back((int) y);
-            if (rows.empty())
-                return;
-            if (ownX)
-                vanvlietRows(alongX, data, width, rows);
-            else if (width > 1)
-                for (const int y : rows)
-                    filterChannelByCImg(grid.pair(0, (size_t) y, (size_t) z), width, 1, 1, 0, 0,
-                                        [&](CImg<float>& line) { line.vanvliet(sigmaX, 0, 'x', 1); });
-            if (ownY)
-                vanvlietLines(alongY, data, grid.rowStride(), (int) height, grid.rowStride(), true);
-            else if (height > 1)
-                filterChannelByCImg(data, width, height, 1, grid.rowStride(), 0,
-                                    [&](CImg<float>& slice) { slice.vanvliet(sigmaY, 0, 'y', 1); });
+        // A few slices a task, each task's turned rows in a room kept with the grid's: a room of
+        // its own per slice was fresh pages every time (the allocator hands a freed block of that
+        // size back to the system).
+        std::vector<BilateralGridCells>& turned = room.taskRooms((size_t) (slices + slicesPerTask - 1) / slicesPerTask);
+        sx::forEachRowBand(slices, slicesPerTask, [&](int firstSlice, int endSlice) {
+            BilateralGridCells& rows = turned[(size_t) (firstSlice / slicesPerTask)];
+            for (int z = firstSlice; z < endSlice; ++z)
+                blurSliceXY(grid, filled, z, alongX, ownX, alongY, ownY, sigmaX, sigmaY, rows);
         });
         if (slices <= 1)
             return;
@@ -784,6 +809,13 @@ float* BilateralGridCells::take(size_t count)
     return cells.get();
 }
 
+std::vector<BilateralGridCells>& BilateralGridCells::taskRooms(size_t count)
+{
+    if (tasks.size() < count)
+        tasks.resize(count);
+    return tasks;
+}
+
 void bilateralGridPlane(CImg<unsigned char>& plane, const uint8_t* guide, uint8_t edgeMin, uint8_t edgeMax, float sigma,
                         float sigmaRange, float samplingX, float samplingY, float samplingRange, BilateralGridCells* cells)
 {
@@ -798,10 +830,11 @@ void bilateralGridPlane(CImg<unsigned char>& plane, const uint8_t* guide, uint8_
     const GridShape g = shapeOf(plane.width(), plane.height(), delta, sigma, sigmaRange, samplingX, samplingY,
                                 samplingRange);
     const size_t pairs = (size_t) g.width * g.height * g.depth;
-    const std::unique_ptr<float[]> ownCells(cells != nullptr ? nullptr : new float[2 * pairs]);
-    const GridCells grid { cells != nullptr ? cells->take(2 * pairs) : ownCells.get(), g.width, g.height, g.depth };
+    BilateralGridCells ownRoom;
+    BilateralGridCells& room = cells != nullptr ? *cells : ownRoom;
+    const GridCells grid { room.take(2 * pairs), g.width, g.height, g.depth };
     const std::vector<uint8_t> filled = splat(grid, g, plane, guide, edgeMin); // clears the cells
-    blurGrid(grid, filled, sigma / g.samplingX, sigma / g.samplingY, sigmaRange / g.samplingRange);
+    blurGrid(grid, filled, sigma / g.samplingX, sigma / g.samplingY, sigmaRange / g.samplingRange, room);
 
     sliceGrid(plane, grid, g, guide, edgeMin);
 }

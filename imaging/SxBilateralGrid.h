@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class SxImageRgbaBytes;
 
@@ -26,10 +27,13 @@ class BilateralGridCells
 {
 public:
     float* take(size_t count); // room for count floats, left as they were
+    // At least count rooms, for the parallel tasks of a pass over the grid, kept as the grid is.
+    std::vector<BilateralGridCells>& taskRooms(size_t count);
 
 private:
     std::unique_ptr<float[]> cells;
     size_t size = 0;
+    std::vector<BilateralGridCells> tasks;
 };
 
 // plane: one channel (depth 1), filtered in place. guide: the plane's values before the filter

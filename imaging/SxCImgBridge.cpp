@@ -1475,6 +1475,13 @@ float bilateralSpatialSigma(float spatialSigma, int width, int height) noexcept
 
 bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float rangeSigma, float gridPercent, int passes)
 {
+    BilateralGridCells cells;
+    return bilateralFilterColor(image, spatialSigma, rangeSigma, gridPercent, passes, cells);
+}
+
+bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float rangeSigma, float gridPercent, int passes,
+                          BilateralGridCells& cells)
+{
     if (passes <= 0 || image.isEmpty())
         return true;
     return guarded([&] {
@@ -1488,7 +1495,6 @@ bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float ran
         // One channel's grid at a time, its room kept from channel to channel and pass to pass:
         // a grid spreads its own work over every core, and a fine one is several times the
         // picture's size, too much to hold three of.
-        BilateralGridCells cells;
         for (int pass = 0; pass < passes; ++pass)
         {
             unsigned char low = 0;

@@ -4,6 +4,7 @@
 
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
+class BilateralGridCells;
 
 namespace cimg_library
 {
@@ -102,6 +103,9 @@ float bilateralSpatialSigma(float spatialSigma, int width, int height) noexcept;
 // CImg bilateral blur of R, G, B (guided by the image itself), `passes` times; 0 passes leaves
 // the image unchanged. The grid is gridPercent percent of each side and 32 levels of the range.
 bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float rangeSigma, float gridPercent, int passes);
+// The same with the grid made in a room the caller keeps from one filter to the next.
+bool bilateralFilterColor(SxImageRgbaBytes& image, float spatialSigma, float rangeSigma, float gridPercent, int passes,
+                          BilateralGridCells& room);
 
 // The mask median-filtered, blurred and sharpened, then smoothed along tensors of the working
 // size; with equalise its histogram is equalised and stretched to 0 … 255.

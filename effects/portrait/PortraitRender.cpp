@@ -7,6 +7,7 @@
 #include "foundation/SxEllipseMask.h"
 #include "foundation/SxResourcePack.h"
 #include "foundation/SxRowBands.h"
+#include "imaging/SxBilateralGrid.h"
 #include "imaging/SxCImgBridge.h"
 #include "imaging/SxCImgSupport.h"
 #include "imaging/SxColorConversionsInt.h"
@@ -66,19 +67,24 @@ namespace
     float contrastSourceMix(const PortraitSettings& s) noexcept { return 0.4f * (1.0f - s.contrast); }
     float smoothedMix(const PortraitSettings& s) noexcept { return 1.0f - (0.65f * s.smoothing + 0.35f); }
 
-    void smoothEdges(SxImageRgbaBytes& band, float scale) { bilateralFilterColor(band, 5.5f * scale, 18.0f, 15.0f, 1); }
+    // grid: where the filter's grid is made, kept from one smoothing to the next.
+    void smoothEdges(SxImageRgbaBytes& band, float scale, BilateralGridCells& grid)
+    {
+        bilateralFilterColor(band, 5.5f * scale, 18.0f, 15.0f, 1, grid);
+    }
 
     // Step 2: edge-preserving smoothing, which neither the palette nor the contrast reaches.
-    void smoothFirst(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job)
+    void smoothFirst(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job,
+                     BilateralGridCells& grid)
     {
-        smoothEdges(band, job.scale);
+        smoothEdges(band, job.scale, grid);
         band.mixWith(source, firstSourceMix(job.look));
     }
 
     // Steps 3 – 5: the palette (its match inputs made beforehand, or null), local contrast, a
     // second smoothing.
     void contrastAndSmooth(SxImageRgbaBytes& band, const SxImageRgbaBytes& source, const portrait::PaintJob& job,
-                           const portrait::PaletteMatchInputs* matchInputs = nullptr)
+                           BilateralGridCells& grid, const portrait::PaletteMatchInputs* matchInputs = nullptr)
     {
         if (job.usesPalette)
         {
@@ -90,7 +96,7 @@ namespace
         equalizeLocalHistogram(band, band, 0.45f, 1.0f, 3.0f, 0.3f, 0.45f);
         band.mixWith(source, contrastSourceMix(job.look));
         const SxHeldImage<SxImageRgbaBytes> kept(band.clone());
-        smoothEdges(band, job.scale);
+        smoothEdges(band, job.scale, grid);
         band.mixWith(*kept, smoothedMix(job.look));
     }
 
@@ -201,8 +207,13 @@ namespace
     {
         if (job.steps == nullptr)
         {
-            smoothFirst(band, source, job);
-            contrastAndSmooth(band, source, job);
+            {
+                // Both smoothings make their grids in one room, given back before the sharpening:
+                // a save's grid is tens of megabytes, fresh pages each time otherwise.
+                BilateralGridCells grid;
+                smoothFirst(band, source, job, grid);
+                contrastAndSmooth(band, source, job, grid);
+            }
             sharpenForTiles(band, job);
             return;
         }
@@ -214,11 +225,13 @@ namespace
                 const SxHeldImage<SxImageRgbaBytes> first =
                     keptOrMade(steps.firstSmoothed[slot], band.width, band.height, firstKey, true, [&] {
                         SxHeldImage<SxImageRgbaBytes> made(band.clone());
-                        smoothFirst(*made, source, job);
+                        BilateralGridCells grid;
+                        smoothFirst(*made, source, job, grid);
                         return made;
                     });
                 SxHeldImage<SxImageRgbaBytes> made = copyOver(lastSmoothed, *first);
-                contrastAndSmooth(*made, source, job, paletteInputsFor(steps, *first, firstKey, job, slot));
+                BilateralGridCells grid;
+                contrastAndSmooth(*made, source, job, grid, paletteInputsFor(steps, *first, firstKey, job, slot));
                 sharpenForTiles(*made, job);
                 steps.edgeMapsKey[slot] = {};
                 return made;

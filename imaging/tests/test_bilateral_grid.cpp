@@ -45,6 +45,8 @@ namespace
     }
 }
 
+// Also in one room kept across every case: grids and turned rows of other shapes left in it
+// change nothing.
 TEST(BilateralGrid, MatchesCImgByteForByteOnAnyNumberOfThreads)
 {
     struct Case
@@ -63,6 +65,7 @@ TEST(BilateralGrid, MatchesCImgByteForByteOnAnyNumberOfThreads)
         { "one row", 90, 1, 0, 255, 0, 255, 2.0f, 5.0f, 3.0f, 1.0f, 8.0f },
         { "no spatial sigma", 40, 30, 0, 255, 0, 255, 0.0f, 5.0f, 3.0f, 3.0f, 8.0f },
     };
+    BilateralGridCells kept;
     for (const auto& c : cases)
     {
         const CImg<unsigned char> plane = makePlane(c.width, c.height, c.lowest, c.highest);
@@ -72,17 +75,19 @@ TEST(BilateralGrid, MatchesCImgByteForByteOnAnyNumberOfThreads)
         for (const int threads : { 1, 8 })
             for (const bool wide : { true, false })
                 for (const bool ownGuide : { false, true })
-                {
-                    sx::allowWideLanes(wide);
-                    CImg<unsigned char> banded(plane);
-                    const uint8_t* guide = ownGuide ? banded.data() : plane.data();
-                    sx::runWithThreadLimit(threads, [&] {
-                        bilateralGridPlane(banded, guide, c.low, c.high, c.sigma, c.sigmaRange, c.samplingX,
-                                           c.samplingY, c.samplingRange);
-                    });
-                    EXPECT_TRUE(banded == expected) << c.name << " on " << threads << " threads, wide lanes " << wide
-                                                    << ", own guide " << ownGuide;
-                }
+                    for (const bool keptRoom : { false, true })
+                    {
+                        sx::allowWideLanes(wide);
+                        CImg<unsigned char> banded(plane);
+                        const uint8_t* guide = ownGuide ? banded.data() : plane.data();
+                        sx::runWithThreadLimit(threads, [&] {
+                            bilateralGridPlane(banded, guide, c.low, c.high, c.sigma, c.sigmaRange, c.samplingX,
+                                               c.samplingY, c.samplingRange, keptRoom ? &kept : nullptr);
+                        });
+                        EXPECT_TRUE(banded == expected) << c.name << " on " << threads << " threads, wide lanes "
+                                                        << wide << ", own guide " << ownGuide << ", kept room "
+                                                        << keptRoom;
+                    }
         sx::allowWideLanes(true);
     }
 }
