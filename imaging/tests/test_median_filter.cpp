@@ -10,30 +10,45 @@ using namespace testimages;
 
 namespace
 {
-    // The median of the (2r + 1)² window with edge rows and columns repeated, one channel of
-    // interleaved bytes, by sorting: what the histogram filter must reproduce.
     size_t at(int x, int y, int width, int channels, int c)
     {
         return ((size_t) y * (size_t) width + (size_t) x) * (size_t) channels + (size_t) c;
     }
 
-    std::vector<uint8_t> sortedMedian(const uint8_t* bytes, int width, int height, int channels, int r)
+    // The median of the (2r + 1)² window with edge rows and columns repeated, one channel of
+    // interleaved bytes: what the filter must reproduce. A plain 256-bin histogram slides along
+    // each row (the column leaving drops out, the one entering comes in) and the median is the
+    // first value whose running count passes half the window. Cheap enough for large windows
+    // under the sanitizers, and nothing like the filter's column histograms or value ranks.
+    std::vector<uint8_t> windowMedian(const uint8_t* bytes, int width, int height, int channels, int r)
     {
-        std::vector<uint8_t> out(at(0, height, width, channels, 0)), window;
+        std::vector<uint8_t> out(at(0, height, width, channels, 0));
+        const int half = (2 * r + 1) * (2 * r + 1) / 2;
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                for (int c = 0; c < channels; ++c)
-                {
-                    window.clear();
+            for (int c = 0; c < channels; ++c)
+            {
+                int histogram[256] = {};
+                const auto addColumn = [&](int x, int delta) {
+                    const int sx = std::clamp(x, 0, width - 1);
                     for (int dy = -r; dy <= r; ++dy)
-                        for (int dx = -r; dx <= r; ++dx)
-                        {
-                            const int sx = std::clamp(x + dx, 0, width - 1), sy = std::clamp(y + dy, 0, height - 1);
-                            window.push_back(bytes[at(sx, sy, width, channels, c)]);
-                        }
-                    std::nth_element(window.begin(), window.begin() + (long) (window.size() / 2), window.end());
-                    out[at(x, y, width, channels, c)] = window[window.size() / 2];
+                        histogram[bytes[at(sx, std::clamp(y + dy, 0, height - 1), width, channels, c)]] += delta;
+                };
+                for (int dx = -r; dx <= r; ++dx)
+                    addColumn(dx, 1);
+                for (int x = 0; x < width; ++x)
+                {
+                    if (x > 0)
+                    {
+                        addColumn(x - r - 1, -1);
+                        addColumn(x + r, 1);
+                    }
+                    int value = 0;
+                    for (int count = histogram[0]; count <= half; count += histogram[++value])
+                    {
+                    }
+                    out[at(x, y, width, channels, c)] = (uint8_t) value;
                 }
+            }
         return out;
     }
 
@@ -79,7 +94,7 @@ TEST(MedianFilter, ColourMatchesSortedWindowMedian)
             SxImageRgbaBytes source(c.width, c.height), result(c.width, c.height);
             fillRandom(source, (unsigned) (c.width * 31 + c.radius));
             medianFilterColor(source, result, c.radius);
-            EXPECT_TRUE(equalsBytes(result, sortedMedian(source.getLinePointer(0), c.width, c.height, 4, c.radius)))
+            EXPECT_TRUE(equalsBytes(result, windowMedian(source.getLinePointer(0), c.width, c.height, 4, c.radius)))
                 << c.width << " x " << c.height << " r " << c.radius;
         }
     });
@@ -93,7 +108,7 @@ TEST(MedianFilter, MaskMatchesSortedWindowMedian)
             SxImageAlphaByte source(c.width, c.height), result(c.width, c.height);
             fillRandom(source, (unsigned) (c.height * 17 + c.radius));
             medianFilterAlpha(source, result, c.radius);
-            EXPECT_TRUE(equalsBytes(result, sortedMedian(source.data, c.width, c.height, 1, c.radius)))
+            EXPECT_TRUE(equalsBytes(result, windowMedian(source.data, c.width, c.height, 1, c.radius)))
                 << c.width << " x " << c.height << " r " << c.radius;
         }
     });
@@ -146,13 +161,13 @@ TEST(MedianFilter, FewValuesGiveTheSortedMedian)
             fillWithFewValues(source.getLinePointer(0), c.width, c.height, 4, c.values, (unsigned) c.width, c.split);
             fillRandom(result, 5);
             medianFilterColor(source, result, c.radius);
-            EXPECT_TRUE(equalsBytes(result, sortedMedian(source.getLinePointer(0), c.width, c.height, 4, r)))
+            EXPECT_TRUE(equalsBytes(result, windowMedian(source.getLinePointer(0), c.width, c.height, 4, r)))
                 << "colour " << c.width << " x " << c.height << " r " << c.radius << " values " << c.values;
 
             SxImageAlphaByte mask(c.width, c.height), filtered(c.width, c.height);
             fillWithFewValues(mask.data, c.width, c.height, 1, c.values, (unsigned) c.height, c.split);
             medianFilterAlpha(mask, filtered, c.radius);
-            EXPECT_TRUE(equalsBytes(filtered, sortedMedian(mask.data, c.width, c.height, 1, r)))
+            EXPECT_TRUE(equalsBytes(filtered, windowMedian(mask.data, c.width, c.height, 1, r)))
                 << "mask " << c.width << " x " << c.height << " r " << c.radius << " values " << c.values;
         }
     });
@@ -182,7 +197,7 @@ TEST(MedianFilter, SmallMaskWindowsGiveTheSortedMedian)
                 fillRandom(result, 9);
                 medianFilterAlpha(source, result, c.radius);
                 const int r = medianFittedRadius(c.radius, c.width, c.height);
-                EXPECT_TRUE(equalsBytes(result, sortedMedian(source.data, c.width, c.height, 1, r)))
+                EXPECT_TRUE(equalsBytes(result, windowMedian(source.data, c.width, c.height, 1, r)))
                     << c.width << " x " << c.height << " r " << c.radius << (edgeValues ? " edge values" : "");
             }
     });
@@ -201,7 +216,7 @@ TEST(MedianFilter, FlatChannelsAreWrittenAsTheirValue)
         for (size_t i = 0; i < (size_t) c.width * (size_t) c.height; ++i)
             bytes[4 * i] = 255, bytes[4 * i + 2] = 77;
         medianFilterColor(source, result, c.radius);
-        EXPECT_TRUE(equalsBytes(result, sortedMedian(bytes, c.width, c.height, 4, c.radius)))
+        EXPECT_TRUE(equalsBytes(result, windowMedian(bytes, c.width, c.height, 4, c.radius)))
             << c.width << " x " << c.height << " r " << c.radius;
     }
     // One pixel off the flat value makes the channel filtered again.
@@ -212,7 +227,7 @@ TEST(MedianFilter, FlatChannelsAreWrittenAsTheirValue)
         bytes[4 * i] = 255;
     bytes[4 * 599] = 0;
     medianFilterColor(source, result, 1);
-    EXPECT_TRUE(equalsBytes(result, sortedMedian(bytes, 30, 20, 4, 1)));
+    EXPECT_TRUE(equalsBytes(result, windowMedian(bytes, 30, 20, 4, 1)));
 }
 
 // Where each channel rises or falls along one axis only, the window's median is the centre
@@ -344,7 +359,7 @@ TEST(MedianFilter, WindowLargerThanTheImageShrinksToFit)
     SxImageRgbaBytes source(7, 5), result(7, 5);
     fillRandom(source, 21);
     medianFilterColor(source, result, 50);
-    EXPECT_TRUE(equalsBytes(result, sortedMedian(source.getLinePointer(0), 7, 5, 4, 2)));
+    EXPECT_TRUE(equalsBytes(result, windowMedian(source.getLinePointer(0), 7, 5, 4, 2)));
 
     SxImageAlphaByte line(1, 9), lineResult(1, 9);
     fillRandom(line, 4);
@@ -426,7 +441,7 @@ TEST(MedianFilter, BandStripeAndChannelTasksGiveTheMedianOnAnyThreadCount)
         if (c.reference)
         {
             const int r = medianFittedRadius(c.radius, c.width, c.height);
-            EXPECT_TRUE(equalsBytes(many, sortedMedian(source.getLinePointer(0), c.width, c.height, 4, r)))
+            EXPECT_TRUE(equalsBytes(many, windowMedian(source.getLinePointer(0), c.width, c.height, 4, r)))
                 << c.width << " x " << c.height << " r " << c.radius;
         }
     }
