@@ -137,6 +137,12 @@ inline void mixDabPixel(const OilBlendTables& tables, uint8_t* c, uint8_t* res, 
 }
 
 #if SX_OIL_DAB_WIDE_ROAD
+// Where the canvas, reservoir and tip images of a dab end.
+struct WideRowEnds
+{
+    const uint8_t *canvas, *reservoir, *tip;
+};
+
 #pragma GCC push_options
 #pragma GCC target("avx2")
 // round(x · w / 255) in each 16-bit lane, as scaledLanes gives it: with v = x · w + 128 (under
@@ -221,10 +227,12 @@ inline void mixDabEight(const uint32_t* weights, uint8_t* c, uint8_t* res, __m25
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(res), reservoir);
 }
 
-// mixDabPixel for every pixel of the row, eight at a time; the last few go through a copy
-// whose missing tip values are 0, which mixes nothing. Pick-up and strength are 0 … 255.
+// mixDabPixel for every pixel of the row, eight at a time. The last few mix as eight whose
+// missing tip values are 0, which mixes nothing and stores back what it read: in place where
+// the canvas, reservoir and tip rows have eight pixels' room before their images end (`ends`),
+// else through a copy. Pick-up and strength are 0 … 255.
 void mixDabRowWide(const OilBlendTables& tables, uint8_t* c, uint8_t* res, const uint8_t* tip, int count, int m,
-                   int p) noexcept
+                   int p, const WideRowEnds& ends) noexcept
 {
     const uint32_t* weights = tables.weights.data();
     const __m256i strength = _mm256_set1_epi32(m), pickup = _mm256_set1_epi32(p);
@@ -235,6 +243,13 @@ void mixDabRowWide(const OilBlendTables& tables, uint8_t* c, uint8_t* res, const
     const int rest = count - done;
     if (rest <= 0)
         return;
+    if (c + 32 <= ends.canvas && res + 32 <= ends.reservoir && tip + 8 <= ends.tip)
+    {
+        const __m256i inRow = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i t = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tip)));
+        mixDabEight(weights, c, res, _mm256_and_si256(t, inRow), strength, pickup);
+        return;
+    }
     uint8_t tipRest[8] = {}, canvasRest[32], reservoirRest[32];
     std::copy_n(tip, rest, tipRest);
     std::copy_n(c, rest * 4, canvasRest);
@@ -348,6 +363,10 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
     (void) wide;
 
     const SxOilTipTable::RowSpan* spans = tips != nullptr ? tips->rowSpans(oilTipDegree(angle)) : nullptr;
+#if SX_OIL_DAB_WIDE_ROAD
+    const WideRowEnds ends { canvas.data + canvas.getNumBytes(), reservoir.data + reservoir.getNumBytes(),
+                             tip.getLinePointer(0) + (size_t) tip.width * (size_t) tip.height };
+#endif
     for (int py = r.y0; py <= r.y1; ++py)
     {
         const int ty = py - r.top;
@@ -370,7 +389,7 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
 #if SX_OIL_DAB_WIDE_ROAD
             if (wide)
             {
-                mixDabRowWide(tables, c, res, tipRow, lastX - firstX + 1, m, p);
+                mixDabRowWide(tables, c, res, tipRow, lastX - firstX + 1, m, p, ends);
                 continue;
             }
 #endif
