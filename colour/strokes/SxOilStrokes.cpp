@@ -1,6 +1,7 @@
 #include "SxOilStrokes.h"
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 #include <juce_core/juce_core.h>
 #include "SxBezierCurve.h"
@@ -22,6 +23,7 @@ constexpr int traceTurdSize = 5;
 constexpr float traceAlphaMax = 1.0f;
 constexpr float pieceMaxLength = 20.0f;
 constexpr float stepsPerPiece = 5.0f;
+constexpr size_t curvesPerGroup = 256;
 
 PackedColor pixelUnderMiddle(const SxImageRgbaBytes& image, const Path& points)
 {
@@ -271,17 +273,27 @@ void traceColoredStrokes(const SxImageRgbaBytes& image, const SxImageAlphaByte& 
 
     std::vector<SxBezierCurve> curves;
     traceMaskToBezierCurves(curves, mask, traceTurdSize, low, high, traceAlphaMax);
-    for (const SxBezierCurve& curve : curves)
-    {
-        std::vector<Path> pieces;
-        curve.sampleIntoPolylines(pieces, pieceMaxLength, stepsPerPiece);
-        for (Path& piece : pieces)
-            if (!piece.isEmpty())
-            {
-                const PackedColor colour = pixelUnderMiddle(image, piece);
-                out.emplace_back(std::move(piece), colour, 1.0f);
-            }
-    }
+    // Thousands of curves are cut into pieces in groups side by side, and the groups' strokes
+    // joined in curve order.
+    const int groups = (int) ((curves.size() + curvesPerGroup - 1) / curvesPerGroup);
+    std::vector<std::vector<SxStroke>> grouped((size_t) groups);
+    sx::forEachIndex(groups, [&](int group) {
+        const size_t first = (size_t) group * curvesPerGroup;
+        const size_t end = std::min(first + curvesPerGroup, curves.size());
+        for (size_t i = first; i < end; ++i)
+        {
+            std::vector<Path> pieces;
+            curves[i].sampleIntoPolylines(pieces, pieceMaxLength, stepsPerPiece);
+            for (Path& piece : pieces)
+                if (!piece.isEmpty())
+                {
+                    const PackedColor colour = pixelUnderMiddle(image, piece);
+                    grouped[(size_t) group].emplace_back(std::move(piece), colour, 1.0f);
+                }
+        }
+    });
+    for (std::vector<SxStroke>& strokes : grouped)
+        out.insert(out.end(), std::make_move_iterator(strokes.begin()), std::make_move_iterator(strokes.end()));
 }
 
 void shuffleStrokes(std::vector<SxStroke>& strokes, int32_t seed)
