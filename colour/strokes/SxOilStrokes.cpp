@@ -1,6 +1,7 @@
 #include "SxOilStrokes.h"
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 #include <juce_core/juce_core.h>
 #include "SxBezierCurve.h"
@@ -22,6 +23,7 @@ constexpr int traceTurdSize = 5;
 constexpr float traceAlphaMax = 1.0f;
 constexpr float pieceMaxLength = 20.0f;
 constexpr float stepsPerPiece = 5.0f;
+constexpr size_t curvesPerGroup = 256;
 
 PackedColor pixelUnderMiddle(const SxImageRgbaBytes& image, const Path& points)
 {
@@ -137,65 +139,75 @@ inline void mixDabPixel(const OilBlendTables& tables, uint8_t* c, uint8_t* res, 
 }
 
 #if SX_OIL_DAB_WIDE_ROAD
+// Where the canvas, reservoir and tip images of a dab end.
+struct WideRowEnds
+{
+    const uint8_t *canvas, *reservoir, *tip;
+};
+
 #pragma GCC push_options
 #pragma GCC target("avx2")
-// round(x · w / 255) in each 16-bit lane, as scaledLanes gives it.
+// round(x · w / 255) in each 16-bit lane, as scaledLanes gives it: with v = x · w + 128 (under
+// 65536), (v + (v >> 8)) >> 8 is the high half of v · 257.
 inline __m256i scaledWords(__m256i x, __m256i w) noexcept
 {
     const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, w), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+    return _mm256_mulhi_epu16(v, _mm256_set1_epi16(257));
 }
 
-// A weight of each 32-bit lane in the four 16-bit lanes of that pixel's bytes, for the pixels
+// One byte of each pixel's weights (new alpha, source and destination weight in bytes 0, 1, 2
+// of its 32-bit lane) spread over the four 16-bit lanes of that pixel's bytes, for the pixels
 // that unpacking the low (high) bytes of each 128-bit half gives.
+template <int weight>
 inline __m256i lowPixelWeights(__m256i w) noexcept
 {
-    const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-    return _mm256_unpacklo_epi32(both, both);
+    constexpr char z = (char) 0x80, a = (char) weight, b = (char) (weight + 4);
+    return _mm256_shuffle_epi8(w, _mm256_setr_epi8(a, z, a, z, a, z, a, z, b, z, b, z, b, z, b, z, a, z, a, z, a, z, a,
+                                                   z, b, z, b, z, b, z, b, z));
 }
 
+template <int weight>
 inline __m256i highPixelWeights(__m256i w) noexcept
 {
-    const __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-    return _mm256_unpackhi_epi32(both, both);
+    constexpr char z = (char) 0x80, a = (char) (weight + 8), b = (char) (weight + 12);
+    return _mm256_shuffle_epi8(w, _mm256_setr_epi8(a, z, a, z, a, z, a, z, b, z, b, z, b, z, b, z, a, z, a, z, a, z, a,
+                                                   z, b, z, b, z, b, z, b, z));
 }
 
-// blendThroughTables for eight pixels (alpha in each lane's low byte) at coverages of 1 and
-// more, in the lanes of `taken`; the other lanes keep d. Onto opaque paint the weights table
-// holds what the shortcut computes, so a lane may read either; eight opaque pixels (a
-// reservoir of opaque paint, nearly always) skip the table.
+// blendThroughTables for eight pixels (alpha in each lane's low byte) at coverages of 1 … 254,
+// in the lanes of `taken`; the other lanes keep d. Such coverages never copy the source, and
+// their new alpha is at least the coverage, so every taken lane mixes. Onto opaque paint the
+// weights table holds what the shortcut computes, so a lane may read either; eight opaque
+// pixels (a reservoir of opaque paint, nearly always) skip the table.
 inline __m256i blendEight(const uint32_t* weights, __m256i s, __m256i d, __m256i coverage, __m256i taken) noexcept
 {
     if (_mm256_testz_si256(taken, taken))
         return d;
     const __m256i byte = _mm256_set1_epi32(0xff);
     const __m256i alpha = _mm256_and_si256(d, byte);
-    __m256i na = byte, ws = coverage, wd = _mm256_sub_epi32(byte, coverage);
+    __m256i w;
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, byte)) != -1)
-    {
-        const __m256i index = _mm256_add_epi32(_mm256_slli_epi32(alpha, 8), _mm256_min_epi32(coverage, byte));
-        const __m256i w = _mm256_i32gather_epi32(reinterpret_cast<const int*>(weights), index, 4);
-        na = _mm256_and_si256(w, byte);
-        ws = _mm256_and_si256(_mm256_srli_epi32(w, 8), byte);
-        wd = _mm256_srli_epi32(w, 16);
-    }
+        w = _mm256_i32gather_epi32(reinterpret_cast<const int*>(weights),
+                                   _mm256_add_epi32(_mm256_slli_epi32(alpha, 8), coverage), 4);
+    else
+        w = _mm256_or_si256(_mm256_or_si256(byte, _mm256_slli_epi32(coverage, 8)),
+                            _mm256_slli_epi32(_mm256_sub_epi32(byte, coverage), 16));
 
     const __m256i zero = _mm256_setzero_si256(), wordByte = _mm256_set1_epi16(0xff);
-    const __m256i low = _mm256_add_epi16(scaledWords(_mm256_unpacklo_epi8(s, zero), lowPixelWeights(ws)),
-                                         scaledWords(_mm256_unpacklo_epi8(d, zero), lowPixelWeights(wd)));
-    const __m256i high = _mm256_add_epi16(scaledWords(_mm256_unpackhi_epi8(s, zero), highPixelWeights(ws)),
-                                          scaledWords(_mm256_unpackhi_epi8(d, zero), highPixelWeights(wd)));
+    const __m256i low = _mm256_add_epi16(scaledWords(_mm256_unpacklo_epi8(s, zero), lowPixelWeights<1>(w)),
+                                         scaledWords(_mm256_unpacklo_epi8(d, zero), lowPixelWeights<2>(w)));
+    const __m256i high = _mm256_add_epi16(scaledWords(_mm256_unpackhi_epi8(s, zero), highPixelWeights<1>(w)),
+                                          scaledWords(_mm256_unpackhi_epi8(d, zero), highPixelWeights<2>(w)));
     // Each channel wraps as a byte; the alpha byte is the table's.
     const __m256i mixedColour = _mm256_packus_epi16(_mm256_and_si256(low, wordByte), _mm256_and_si256(high, wordByte));
-    const __m256i mixed = _mm256_or_si256(_mm256_andnot_si256(byte, mixedColour), na);
-
-    const __m256i mixes = _mm256_andnot_si256(_mm256_cmpeq_epi32(na, zero), taken);
-    const __m256i copies = _mm256_and_si256(_mm256_cmpgt_epi32(coverage, _mm256_set1_epi32(254)), taken);
-    return _mm256_blendv_epi8(_mm256_blendv_epi8(d, mixed, mixes), s, copies);
+    const __m256i mixed = _mm256_or_si256(_mm256_andnot_si256(byte, mixedColour), _mm256_and_si256(w, byte));
+    return _mm256_blendv_epi8(d, mixed, taken);
 }
 
-// mixDabPixel for eight pixels of a row (tip values t).
-inline void mixDabEight(const uint32_t* weights, uint8_t* c, uint8_t* res, __m256i t, int m, int p) noexcept
+// mixDabPixel for eight pixels of a row (tip values t). Pick-up and strength are 0 … 255, so
+// the pick-up's coverage is at most 254 and the deposit's at most 253; their products fit in
+// 16-bit lanes (the high half of each 32-bit lane stays 0).
+inline void mixDabEight(const uint32_t* weights, uint8_t* c, uint8_t* res, __m256i t, __m256i m, __m256i p) noexcept
 {
     const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xff);
     const __m256i covered = _mm256_cmpgt_epi32(t, zero);
@@ -204,12 +216,12 @@ inline void mixDabEight(const uint32_t* weights, uint8_t* c, uint8_t* res, __m25
     __m256i canvas = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c));
     __m256i reservoir = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(res));
 
-    const __m256i pick = _mm256_mullo_epi32(_mm256_and_si256(canvas, byte), _mm256_set1_epi32(p));
-    const __m256i picks = _mm256_and_si256(covered, _mm256_cmpgt_epi32(pick, _mm256_set1_epi32(255)));
+    const __m256i pick = _mm256_mullo_epi16(_mm256_and_si256(canvas, byte), p);
+    const __m256i picks = _mm256_and_si256(covered, _mm256_cmpgt_epi32(pick, byte));
     reservoir = blendEight(weights, canvas, reservoir, _mm256_srli_epi32(pick, 8), picks);
 
-    const __m256i deposit = _mm256_srli_epi32(
-        _mm256_mullo_epi32(_mm256_mullo_epi32(_mm256_and_si256(reservoir, byte), t), _mm256_set1_epi32(m)), 16);
+    // (alpha · t · m) >> 16: the high half of the 16-bit product alpha · t times m.
+    const __m256i deposit = _mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_and_si256(reservoir, byte), t), m);
     const __m256i deposits = _mm256_and_si256(covered, _mm256_cmpgt_epi32(deposit, zero));
     canvas = blendEight(weights, reservoir, canvas, deposit, deposits);
 
@@ -217,24 +229,35 @@ inline void mixDabEight(const uint32_t* weights, uint8_t* c, uint8_t* res, __m25
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(res), reservoir);
 }
 
-// mixDabPixel for every pixel of the row, eight at a time; the last few go through a copy
-// whose missing tip values are 0, which mixes nothing. Pick-up and strength are 0 … 255.
+// mixDabPixel for every pixel of the row, eight at a time. The last few mix as eight whose
+// missing tip values are 0, which mixes nothing and stores back what it read: in place where
+// the canvas, reservoir and tip rows have eight pixels' room before their images end (`ends`),
+// else through a copy. Pick-up and strength are 0 … 255.
 void mixDabRowWide(const OilBlendTables& tables, uint8_t* c, uint8_t* res, const uint8_t* tip, int count, int m,
-                   int p) noexcept
+                   int p, const WideRowEnds& ends) noexcept
 {
     const uint32_t* weights = tables.weights.data();
+    const __m256i strength = _mm256_set1_epi32(m), pickup = _mm256_set1_epi32(p);
     int done = 0;
     for (; done + 8 <= count; done += 8, c += 32, res += 32, tip += 8)
-        mixDabEight(weights, c, res, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tip))), m, p);
+        mixDabEight(weights, c, res, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tip))),
+                    strength, pickup);
     const int rest = count - done;
     if (rest <= 0)
         return;
+    if (c + 32 <= ends.canvas && res + 32 <= ends.reservoir && tip + 8 <= ends.tip)
+    {
+        const __m256i inRow = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i t = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tip)));
+        mixDabEight(weights, c, res, _mm256_and_si256(t, inRow), strength, pickup);
+        return;
+    }
     uint8_t tipRest[8] = {}, canvasRest[32], reservoirRest[32];
     std::copy_n(tip, rest, tipRest);
     std::copy_n(c, rest * 4, canvasRest);
     std::copy_n(res, rest * 4, reservoirRest);
     mixDabEight(weights, canvasRest, reservoirRest,
-                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tipRest))), m, p);
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tipRest))), strength, pickup);
     std::copy_n(canvasRest, rest * 4, c);
     std::copy_n(reservoirRest, rest * 4, res);
 }
@@ -250,17 +273,27 @@ void traceColoredStrokes(const SxImageRgbaBytes& image, const SxImageAlphaByte& 
 
     std::vector<SxBezierCurve> curves;
     traceMaskToBezierCurves(curves, mask, traceTurdSize, low, high, traceAlphaMax);
-    for (const SxBezierCurve& curve : curves)
-    {
-        std::vector<Path> pieces;
-        curve.sampleIntoPolylines(pieces, pieceMaxLength, stepsPerPiece);
-        for (Path& piece : pieces)
-            if (!piece.isEmpty())
-            {
-                const PackedColor colour = pixelUnderMiddle(image, piece);
-                out.emplace_back(std::move(piece), colour, 1.0f);
-            }
-    }
+    // Thousands of curves are cut into pieces in groups side by side, and the groups' strokes
+    // joined in curve order.
+    const int groups = (int) ((curves.size() + curvesPerGroup - 1) / curvesPerGroup);
+    std::vector<std::vector<SxStroke>> grouped((size_t) groups);
+    sx::forEachIndex(groups, [&](int group) {
+        const size_t first = (size_t) group * curvesPerGroup;
+        const size_t end = std::min(first + curvesPerGroup, curves.size());
+        for (size_t i = first; i < end; ++i)
+        {
+            std::vector<Path> pieces;
+            curves[i].sampleIntoPolylines(pieces, pieceMaxLength, stepsPerPiece);
+            for (Path& piece : pieces)
+                if (!piece.isEmpty())
+                {
+                    const PackedColor colour = pixelUnderMiddle(image, piece);
+                    grouped[(size_t) group].emplace_back(std::move(piece), colour, 1.0f);
+                }
+        }
+    });
+    for (std::vector<SxStroke>& strokes : grouped)
+        out.insert(out.end(), std::make_move_iterator(strokes.begin()), std::make_move_iterator(strokes.end()));
 }
 
 void shuffleStrokes(std::vector<SxStroke>& strokes, int32_t seed)
@@ -342,6 +375,10 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
     (void) wide;
 
     const SxOilTipTable::RowSpan* spans = tips != nullptr ? tips->rowSpans(oilTipDegree(angle)) : nullptr;
+#if SX_OIL_DAB_WIDE_ROAD
+    const WideRowEnds ends { canvas.data + canvas.getNumBytes(), reservoir.data + reservoir.getNumBytes(),
+                             tip.getLinePointer(0) + (size_t) tip.width * (size_t) tip.height };
+#endif
     for (int py = r.y0; py <= r.y1; ++py)
     {
         const int ty = py - r.top;
@@ -364,7 +401,7 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
 #if SX_OIL_DAB_WIDE_ROAD
             if (wide)
             {
-                mixDabRowWide(tables, c, res, tipRow, lastX - firstX + 1, m, p);
+                mixDabRowWide(tables, c, res, tipRow, lastX - firstX + 1, m, p, ends);
                 continue;
             }
 #endif

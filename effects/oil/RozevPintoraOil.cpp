@@ -512,11 +512,9 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
 #endif
             tail();
         });
-#if defined(__GLIBC__)
-        // The tracer's scratch was freed on the workers' heaps, between the strokes kept: give
-        // its pages back, or the full-size pictures of the rest of the render come on top of it.
-        malloc_trim(0);
-#endif
+        // The tracer's scratch was freed on the workers' heaps, between the strokes kept: its
+        // pages go back while the strokes are made ready for the painting (see strokesImageFor).
+        traceScratchLeft = true;
     };
 
     // A preset thumbnail's copy paints strokes of its own picture and shares nothing.
@@ -569,9 +567,17 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(SxImageRgbaBytes&
                              + juce::String(seed);
     bool besideDone = false, rowsDone = false;
     SxHeldImage<SxImageRgbaBytes> painted = keptOrMade(strokesCache, colours.width, colours.height, key, keep, [&] {
+        std::vector<SxStroke> copy;
+        sx::forEachIndex(2, [&](int part) {
+            if (part == 1)
+                giveBackTraceScratch();
+            else
+            {
+                copy = strokesRescaledTo(strokes, colours.width, colours.height);
+                sampleStrokeColors(colours, copy);
+            }
+        });
         SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(colours.width, colours.height));
-        std::vector<SxStroke> copy = strokesRescaledTo(strokes, colours.width, colours.height);
-        sampleStrokeColors(colours, copy);
         sx::forEachIndex(2, [&](int part) {
             if (part == 1)
                 beside();
@@ -591,11 +597,23 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(SxImageRgbaBytes&
         besideDone = true;
         return made;
     });
+    giveBackTraceScratch();
     if (! besideDone)
         beside();
     if (! rowsDone)
         rowsPainted(*painted, 0, painted->height);
     return painted;
+}
+
+void RozevPintoraOil::giveBackTraceScratch() noexcept
+{
+    if (! traceScratchLeft)
+        return;
+    traceScratchLeft = false;
+#if defined(__GLIBC__)
+    // Before the full-size pictures of the painting come on top of it.
+    malloc_trim(0);
+#endif
 }
 
 SxHeldImage<SxImageAlphaByte> RozevPintoraOil::edgeMaskFor(int width, int height, const OilSettings& look, bool keep)

@@ -148,6 +148,8 @@ private:
     SxHeldImage<SxImageRgbaBytes> strokesImageFor(SxImageRgbaBytes& colours, const OilStrokeList& strokes,
                                                   int diameter, int seed, bool keep,
                                                   const std::function<void()>& beside, const RowsPainted& rowsPainted);
+    // Gives the pages of a full-size trace's freed scratch back to the system, once.
+    void giveBackTraceScratch() noexcept;
     // The edge mask at the image's size, zoomed; null without an edge.
     SxHeldImage<SxImageAlphaByte> edgeMaskFor(int width, int height, const OilSettings& look, bool keep);
     void applyEdge(SxImageRgbaBytes& image, const SxImageAlphaByte& mask, const SxImageAlphaByte* canvas,
@@ -165,6 +167,8 @@ private:
     // The size of the work image while a full-size render runs (strokes are traced at it when
     // no preview traced them first); 0 otherwise.
     int fullSizeWorkWidth = 0, fullSizeWorkHeight = 0;
+    // A full-size trace left its freed scratch on the heaps (giveBackTraceScratch returns it).
+    bool traceScratchLeft = false;
 
     // Owned by the panel.
     SxColorChipImageListSlider* edgeRow = nullptr;
