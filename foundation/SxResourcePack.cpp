@@ -2,6 +2,7 @@
 #include "SxImageCodec.h"
 #include "SxProgramDataFolder.h"
 #include <mutex>
+#include <unordered_map>
 #include "SxImageAlphaByte.h"
 #include "SxImageCache.h"
 #include "SxImageLoaderFormats.h"
@@ -49,6 +50,24 @@ namespace
         return (int) (int32_t) (uint32_t) (uint64_t) stream.readInt64();
     }
 
+    // The pairs of one pack's entry list as a property set restores them, hashed: a list is
+    // read by key, and a big one would take the square of its length.
+    std::unordered_map<juce::String, juce::String> entryPairs(const juce::XmlElement& plist)
+    {
+        std::unordered_map<juce::String, juce::String> pairs;
+        forEachPlistPair(plist, [&pairs](const juce::String& key, const juce::String& value) { pairs[key] = value; });
+        if (pairs.count("propertyImageCount") == 0 && pairs.count("propertyAlphaImageCount") == 0)
+            return pairs;
+        // The set takes attached pictures' pairs out as it restores them: what it keeps counts.
+        SxPropertySet set;
+        set.restoreFromPlist(plist);
+        const juce::StringPairArray& kept = set.getAllProperties();
+        pairs.clear();
+        for (int i = 0; i < kept.size(); ++i)
+            pairs[kept.getAllKeys()[i]] = kept.getAllValues()[i];
+        return pairs;
+    }
+
     ResourcePack packFromIndexValue(const juce::String& key, const juce::String& value)
     {
         ResourcePack pack;
@@ -61,16 +80,19 @@ namespace
             return pack;
         }
 
-        SxPropertySet entries;
-        entries.restoreFromPlist(*xml);
+        const std::unordered_map<juce::String, juce::String> entries = entryPairs(*xml);
+        const auto text = [&entries](const juce::String& wanted) {
+            const auto found = entries.find(wanted);
+            return found != entries.end() ? found->second : juce::String();
+        };
         // Each entry has a name key, so the pairs bound a count read from the file.
-        pack.count = juce::jlimit(0, entries.getAllProperties().size(), entries.getIntValue("Count", 0));
+        pack.count = juce::jlimit(0, (int) entries.size(), text("Count").getIntValue());
         for (int i = 0; i < pack.count; ++i)
         {
             const juce::String n(i);
-            pack.entryNames.add(entries.getValue("Name" + n));
-            pack.locations.push_back(entries.getIntValue("Location" + n, 0));
-            pack.sizes.push_back(entries.getIntValue("Size" + n, 0));
+            pack.entryNames.add(text("Name" + n));
+            pack.locations.push_back(text("Location" + n).getIntValue());
+            pack.sizes.push_back(text("Size" + n).getIntValue());
         }
         return pack;
     }
