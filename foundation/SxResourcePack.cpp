@@ -1,6 +1,7 @@
 #include "SxResourcePack.h"
 #include "SxImageCodec.h"
 #include "SxProgramDataFolder.h"
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include "SxImageAlphaByte.h"
@@ -68,19 +69,67 @@ namespace
         return pairs;
     }
 
+    // An entry list in the form the index is written in (an optional header, then <plist><dict>
+    // and <key>…</key><string>…</string> pairs of plain text, nothing between the tags), read
+    // without the markup parser's tree. False for any other text, and for a list with attached
+    // pictures: those the parser reads.
+    bool readPlainEntryList(const juce::String& value, std::unordered_map<juce::String, juce::String>& pairs)
+    {
+        const char* p = value.toRawUTF8();
+        const char* const end = p + value.getNumBytesAsUTF8();
+        const auto skip = [&p, end](const char* text) {
+            const size_t length = std::strlen(text);
+            if ((size_t) (end - p) < length || std::memcmp(p, text, length) != 0)
+                return false;
+            p += length;
+            return true;
+        };
+        // The text up to the closing tag as the parser takes it: it would decode an entity,
+        // turn a carriage return into a new line and drop text that is only white space.
+        const auto readText = [&](const char* closingTag, juce::String& read) {
+            const char* const start = p;
+            for (; p < end && *p != '<'; ++p)
+                if (*p == '&' || *p == '\r')
+                    return false;
+            read = juce::String::fromUTF8(start, (int) (p - start));
+            return (read.isEmpty() || read.containsNonWhitespaceChars()) && skip(closingTag);
+        };
+        if (skip("<?xml"))
+        {
+            const char* const close = std::strstr(p, "?>");
+            if (close == nullptr)
+                return false;
+            // White space before the document's element counts for nothing.
+            for (p = close + 2; p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'); ++p) {}
+        }
+        if (! skip("<plist><dict>"))
+            return false;
+        while (! skip("</dict></plist>"))
+        {
+            juce::String key, stored;
+            if (! skip("<key>") || ! readText("</key>", key) || ! skip("<string>") || ! readText("</string>", stored))
+                return false;
+            pairs[key] = stored;
+        }
+        return p == end && pairs.count("propertyImageCount") == 0 && pairs.count("propertyAlphaImageCount") == 0;
+    }
+
     ResourcePack packFromIndexValue(const juce::String& key, const juce::String& value)
     {
         ResourcePack pack;
         pack.name = key;
 
-        auto xml = parsePlistText(value);
-        if (xml == nullptr)
+        std::unordered_map<juce::String, juce::String> entries;
+        if (! readPlainEntryList(value, entries))
         {
-            pack.alias = value;
-            return pack;
+            auto xml = parsePlistText(value);
+            if (xml == nullptr)
+            {
+                pack.alias = value;
+                return pack;
+            }
+            entries = entryPairs(*xml);
         }
-
-        const std::unordered_map<juce::String, juce::String> entries = entryPairs(*xml);
         const auto text = [&entries](const juce::String& wanted) {
             const auto found = entries.find(wanted);
             return found != entries.end() ? found->second : juce::String();

@@ -210,6 +210,15 @@ TEST_F(ResourcePackTest, EntryListsReadAsAPropertySetRestoresThem)
         { plist(pair("Name0", "a")), juce::StringArray() },
         { plist(pair("Count", "9") + pair("Name0", "a") + pair("propertyImageCount", "1") + pair("propertyPath0", "p")),
           juce::StringArray("a", "", "") },
+        // Text the markup parser reads in its own way.
+        { plist(pair("Count", "1") + pair("Name0", "a&amp;b")), juce::StringArray("a&b") },
+        { plist(pair("Count", "1") + pair("Name0", "a\r\nb")), juce::StringArray("a\nb") },
+        { plist(pair("Count", "2") + pair("Name0", " ") + pair("Name1", " b ")), juce::StringArray("", " b ") },
+        { "<?xml version=\"1.0\"?>\n" + plist("\n" + pair("Count", "1") + "\n" + pair("Name0", "a") + "\n"),
+          juce::StringArray("a") },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?> " + plist(pair("Count", "1") + pair("Name0", "a")),
+          juce::StringArray("a") },
+        { plist(pair("Count", "1") + "<key>Name0</key><string>a<b/>c</string>"), juce::StringArray("ac") },
     };
     for (const auto& c : cases)
     {
