@@ -37,7 +37,12 @@ EffectGrain::Result EffectGrain::apply(SxImageRgbaBytes& image, const char* pack
     if (grainMask == nullptr)
         return Result::entryMissing;
     addGrainColor(image, grainMask, 0.0f, 1.0f, 0, strength);
+    finish(fullSize);
+    return Result::added;
+}
+
+void EffectGrain::finish(bool fullSize)
+{
     if (fullSize)
         cache.release(); // the next preview has another size anyway
-    return Result::added;
 }

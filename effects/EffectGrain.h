@@ -26,6 +26,11 @@ public:
     // decode need not hold up the render. apply may run only once this has returned.
     Result prepare(int width, int height, const char* pack, const juce::String& name, float strength, bool fullSize);
 
+    // Render thread, after prepare gave added, for a render that adds the grain in a pass of
+    // its own (grainColorLevels): the grain apply would add, then finish once it is added.
+    const SxImageAlphaByte* prepared() const noexcept { return cache.peek(); }
+    void finish(bool fullSize);
+
     // What the last render left, for inspection.
     const SxImageAlphaByte* peek() const noexcept { return cache.peek(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 #include <juce_core/juce_core.h>
@@ -133,6 +134,10 @@ juce::String readZeroTerminatedString(juce::InputStream& stream, size_t firstCap
 // XML text parsed into an element tree; null when it is empty, not XML, or nested too deeply
 // for the toolkit's recursive parser.
 std::unique_ptr<juce::XmlElement> parsePlistText(const juce::String& text);
+// Calls pair(key, value) for each pair of a plist's top dictionary, in stored order, with the
+// text restoreFromPlist reads (a repeated key comes again; the set keeps its last value).
+void forEachPlistPair(const juce::XmlElement& plist,
+                      const std::function<void(const juce::String& key, const juce::String& value)>& pair);
 // The same, telling through terminated whether the text ended at a zero byte rather than at
 // the end of the stream.
 juce::String readZeroTerminatedString(juce::InputStream& stream, size_t firstCapacity, bool* terminated);

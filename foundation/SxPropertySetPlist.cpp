@@ -158,6 +158,22 @@ std::unique_ptr<juce::XmlElement> parsePlistText(const juce::String& text)
     return juce::parseXML(text);
 }
 
+void forEachPlistPair(const juce::XmlElement& plist,
+                      const std::function<void(const juce::String& key, const juce::String& value)>& pair)
+{
+    auto* dict = firstElementChild(plist);
+    if (dict == nullptr)
+        return;
+    // Key and value alternate; element names are not checked, so any value element reads as
+    // text, and a key without a value gets the empty string.
+    for (auto* keyElement = firstElementChild(*dict); keyElement != nullptr;)
+    {
+        auto* valueElement = nextElementSibling(keyElement);
+        pair(keyElement->getAllSubText(), valueElement != nullptr ? valueElement->getAllSubText() : juce::String());
+        keyElement = valueElement != nullptr ? nextElementSibling(valueElement) : nullptr;
+    }
+}
+
 std::unique_ptr<juce::XmlElement> SxPropertySet::createPlistXml() const
 {
     const juce::ScopedLock scopedLock(getLock());
@@ -185,17 +201,7 @@ void SxPropertySet::restoreFromPlist(const juce::XmlElement& element)
     auto& pairs = getAllProperties();
     pairs.clear();
 
-    if (auto* dict = firstElementChild(element))
-    {
-        // Key and value alternate; element names are not checked, so any value element reads
-        // as text, and a key without a value gets the empty string.
-        for (auto* keyElement = firstElementChild(*dict); keyElement != nullptr;)
-        {
-            auto* valueElement = nextElementSibling(keyElement);
-            pairs.set(keyElement->getAllSubText(), valueElement != nullptr ? valueElement->getAllSubText() : juce::String());
-            keyElement = valueElement != nullptr ? nextElementSibling(valueElement) : nullptr;
-        }
-    }
+    forEachPlistPair(element, [&pairs](const juce::String& key, const juce::String& value) { pairs.set(key, value); });
 
     restoreImages(*this, images, colourImageKeys);
     restoreImages(*this, alphaImages, alphaImageKeys);

@@ -1,7 +1,9 @@
 #include "SxResourcePack.h"
 #include "SxImageCodec.h"
 #include "SxProgramDataFolder.h"
+#include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include "SxImageAlphaByte.h"
 #include "SxImageCache.h"
 #include "SxImageLoaderFormats.h"
@@ -53,28 +55,97 @@ namespace
         return (int) (int32_t) (uint32_t) (uint64_t) stream.readInt64();
     }
 
+    // The pairs of one pack's entry list as a property set restores them, hashed: a list is
+    // read by key, and a big one would take the square of its length.
+    std::unordered_map<juce::String, juce::String> entryPairs(const juce::XmlElement& plist)
+    {
+        std::unordered_map<juce::String, juce::String> pairs;
+        forEachPlistPair(plist, [&pairs](const juce::String& key, const juce::String& value) { pairs[key] = value; });
+        if (pairs.count("propertyImageCount") == 0 && pairs.count("propertyAlphaImageCount") == 0)
+            return pairs;
+        // The set takes attached pictures' pairs out as it restores them: what it keeps counts.
+        SxPropertySet set;
+        set.restoreFromPlist(plist);
+        const juce::StringPairArray& kept = set.getAllProperties();
+        pairs.clear();
+        for (int i = 0; i < kept.size(); ++i)
+            pairs[kept.getAllKeys()[i]] = kept.getAllValues()[i];
+        return pairs;
+    }
+
+    // An entry list in the form the index is written in (an optional header, then <plist><dict>
+    // and <key>…</key><string>…</string> pairs of plain text, nothing between the tags), read
+    // without the markup parser's tree. False for any other text, and for a list with attached
+    // pictures: those the parser reads.
+    bool readPlainEntryList(const juce::String& value, std::unordered_map<juce::String, juce::String>& pairs)
+    {
+        const char* p = value.toRawUTF8();
+        const char* const end = p + value.getNumBytesAsUTF8();
+        const auto skip = [&p, end](const char* text) {
+            const size_t length = std::strlen(text);
+            if ((size_t) (end - p) < length || std::memcmp(p, text, length) != 0)
+                return false;
+            p += length;
+            return true;
+        };
+        // The text up to the closing tag as the parser takes it: it would decode an entity,
+        // turn a carriage return into a new line and drop text that is only white space.
+        const auto readText = [&](const char* closingTag, juce::String& read) {
+            const char* const start = p;
+            for (; p < end && *p != '<'; ++p)
+                if (*p == '&' || *p == '\r')
+                    return false;
+            read = juce::String::fromUTF8(start, (int) (p - start));
+            return (read.isEmpty() || read.containsNonWhitespaceChars()) && skip(closingTag);
+        };
+        if (skip("<?xml"))
+        {
+            const char* const close = std::strstr(p, "?>");
+            if (close == nullptr)
+                return false;
+            // White space before the document's element counts for nothing.
+            for (p = close + 2; p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'); ++p) {}
+        }
+        if (! skip("<plist><dict>"))
+            return false;
+        while (! skip("</dict></plist>"))
+        {
+            juce::String key, stored;
+            if (! skip("<key>") || ! readText("</key>", key) || ! skip("<string>") || ! readText("</string>", stored))
+                return false;
+            pairs[key] = stored;
+        }
+        return p == end && pairs.count("propertyImageCount") == 0 && pairs.count("propertyAlphaImageCount") == 0;
+    }
+
     ResourcePack packFromIndexValue(const juce::String& key, const juce::String& value)
     {
         ResourcePack pack;
         pack.name = key;
 
-        auto xml = parsePlistText(value);
-        if (xml == nullptr)
+        std::unordered_map<juce::String, juce::String> entries;
+        if (! readPlainEntryList(value, entries))
         {
-            pack.alias = value;
-            return pack;
+            auto xml = parsePlistText(value);
+            if (xml == nullptr)
+            {
+                pack.alias = value;
+                return pack;
+            }
+            entries = entryPairs(*xml);
         }
-
-        SxPropertySet entries;
-        entries.restoreFromPlist(*xml);
+        const auto text = [&entries](const juce::String& wanted) {
+            const auto found = entries.find(wanted);
+            return found != entries.end() ? found->second : juce::String();
+        };
         // Each entry has a name key, so the pairs bound a count read from the file.
-        pack.count = juce::jlimit(0, entries.getAllProperties().size(), entries.getIntValue("Count", 0));
+        pack.count = juce::jlimit(0, (int) entries.size(), text("Count").getIntValue());
         for (int i = 0; i < pack.count; ++i)
         {
             const juce::String n(i);
-            pack.entryNames.add(entries.getValue("Name" + n));
-            pack.locations.push_back(entries.getIntValue("Location" + n, 0));
-            pack.sizes.push_back(entries.getIntValue("Size" + n, 0));
+            pack.entryNames.add(text("Name" + n));
+            pack.locations.push_back(text("Location" + n).getIntValue());
+            pack.sizes.push_back(text("Size" + n).getIntValue());
         }
         return pack;
     }

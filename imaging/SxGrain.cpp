@@ -150,6 +150,23 @@ void generateGrainRowsFine(SxImageAlphaByte& mask, float grainSize, float scale,
     fillRows(wholeMask(mask), GrainField(noise, grainSize, scale), PathPoint(0.0f, 0.0f));
 }
 
+namespace
+{
+    uint8_t grainedByte(int grainLevel, uint8_t value, float strength) noexcept
+    {
+        return clampByte((float) value + (float) (grainLevel - neutralGrain) * strength);
+    }
+}
+
+std::vector<uint8_t> grainColorLevels(float strength)
+{
+    std::vector<uint8_t> table(256 * 256);
+    for (int level = 0; level < 256; ++level)
+        for (int value = 0; value < 256; ++value)
+            table[(size_t) (level * 256 + value)] = grainedByte(level, (uint8_t) value, strength);
+    return table;
+}
+
 void addGrainColor(SxImageRgbaBytes& image, const SxImageAlphaByte* grainMask, float grainSize, float scale, int seed,
                    float strength, const SxRectF* area)
 {
@@ -166,19 +183,11 @@ void addGrainColor(SxImageRgbaBytes& image, const SxImageAlphaByte* grainMask, f
     const PixelSpan span = clippedRegionSpan(area, std::min(image.width, grain.width), std::min(image.height, grain.height));
     if (span.isEmpty())
         return;
-    const auto grained = [strength](int grainLevel, uint8_t value) noexcept {
-        return clampByte((float) value + (float) (grainLevel - neutralGrain) * strength);
-    };
     // From a quarter of a million pixels on, each (grain, channel) pair is looked up in a table
     // of the same expression rather than computed in float per byte.
     std::vector<uint8_t> table;
     if ((int64_t) span.getWidth() * (span.bottom - span.top + 1) >= 256 * 1024)
-    {
-        table.resize(256 * 256);
-        for (int level = 0; level < 256; ++level)
-            for (int value = 0; value < 256; ++value)
-                table[(size_t) (level * 256 + value)] = grained(level, (uint8_t) value);
-    }
+        table = grainColorLevels(strength);
     sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int first, int end) {
         for (int y = span.top + first; y < span.top + end; ++y)
         {
@@ -193,7 +202,7 @@ void addGrainColor(SxImageRgbaBytes& image, const SxImageAlphaByte* grainMask, f
                 }
                 else
                     for (int c = 1; c < 4; ++c)
-                        pixel[c] = grained(g[x], pixel[c]);
+                        pixel[c] = grainedByte(g[x], pixel[c], strength);
         }
     });
 }

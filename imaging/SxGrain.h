@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <vector>
 #include "SxImageTypes.h"
 #include "SxPathPoint.h"
 
@@ -30,6 +32,9 @@ void generateGrainRegionAlpha(const GrainRows& rows, float grainSize, float scal
 // Adds the grain (generated when null) to R, G and B inside the area (the whole image when null).
 void addGrainColor(SxImageRgbaBytes& image, const SxImageAlphaByte* grainMask, float grainSize, float scale,
                    int seed, float strength, const SxRectF* area = nullptr);
+// What addGrainColor makes of each colour byte under each grain level at one strength, at
+// [level · 256 + byte]: for a pass of a caller's own that adds the grain beside other work.
+std::vector<uint8_t> grainColorLevels(float strength);
 // Adds grain (generated and softened when null) to a mask, mixed with its old values by the strength.
 void addGrainAlpha(SxImageAlphaByte& mask, const SxImageAlphaByte* grainMask, float grainSize, float scale,
                    int seed, float strength);

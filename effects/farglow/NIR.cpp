@@ -15,6 +15,7 @@
 #include "foundation/SxResourcePack.h"
 #include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
+#include "imaging/SxGrain.h"
 #include "imaging/SxHueSaturation.h"
 #include "imaging/SxLocalContrast.h"
 #include "imaging/SxLuminanceTint.h"
@@ -386,9 +387,10 @@ namespace
 {
     // destination = from mixed toward `toward` by amount, byte by byte as lerpPixel mixes them:
     // at one amount each byte pair has one answer, looked up in a table rather than computed in
-    // float. All three of one size; the destination may be either of the others.
+    // float. With a grain, the colour bytes then take it as addGrainColor adds it, in the same
+    // walk. All of one size; the destination may be either of the others.
     void mixTowards(SxImageRgbaBytes& destination, const SxImageRgbaBytes& from, const SxImageRgbaBytes& toward,
-                    float amount)
+                    float amount, const SxImageAlphaByte* grain = nullptr, float grainStrength = 0.0f)
     {
         std::vector<uint8_t> table(256 * 256);
         for (uint32_t p = 0; p < 256; ++p)
@@ -398,6 +400,7 @@ namespace
                 lerpPixel(mixed, q, amount);
                 table[p * 256 + q] = (uint8_t) mixed;
             }
+        const std::vector<uint8_t> levels = grain != nullptr ? grainColorLevels(grainStrength) : std::vector<uint8_t>();
         const size_t rowBytes = (size_t) destination.width * 4;
         sx::forEachRowBandOf(destination.height, destination.width, [&](int firstRow, int endRow) {
             for (int y = firstRow; y < endRow; ++y)
@@ -405,8 +408,20 @@ namespace
                 uint8_t* d = destination.getLinePointer(y);
                 const uint8_t* f = from.getLinePointer(y);
                 const uint8_t* t = toward.getLinePointer(y);
-                for (size_t i = 0; i < rowBytes; ++i)
+                if (grain == nullptr)
+                {
+                    for (size_t i = 0; i < rowBytes; ++i)
+                        d[i] = table[(size_t) f[i] * 256 + t[i]];
+                    continue;
+                }
+                const uint8_t* g = grain->getLinePointer(y);
+                for (size_t i = 0; i < rowBytes; i += 4)
+                {
+                    const uint8_t* grained = levels.data() + (size_t) g[i / 4] * 256;
                     d[i] = table[(size_t) f[i] * 256 + t[i]];
+                    for (size_t c = 1; c < 4; ++c)
+                        d[i + c] = grained[table[(size_t) f[i + c] * 256 + t[i + c]]];
+                }
             }
         });
     }
@@ -464,8 +479,8 @@ void NIR::renderSecondaryBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes&
     tintColorByLuminance(image, look.toneColor2, 0.875f * look.tone2ColorStrength);
 }
 
-void NIR::finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImageRgbaBytes& through,
-                       const NIRSettings& look, float scale) const
+bool NIR::finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImageRgbaBytes& through,
+                       const NIRSettings& look, float scale, const SxImageAlphaByte* grainMask, float grainStrength) const
 {
     const float contrast = look.contrastOutsideStrength;
     const bool softens = look.dreamy > 0.0f;
@@ -475,15 +490,19 @@ void NIR::finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImage
         // and is not copied first; the softening then blurs it back into the image.
         unsharpMaskColor(spare, image, 80.0 * scale, 0.995 * contrast);
         if (! softens)
-            return copyInBands(image, spare);
+        {
+            copyInBands(image, spare);
+            return false;
+        }
         blurColor(spare, image, 12.0f * scale, through);
-        return mixTowards(image, spare, image, 0.45f * look.dreamy);
+        mixTowards(image, spare, image, 0.45f * look.dreamy, grainMask, grainStrength);
+        return grainMask != nullptr;
     }
-    if (softens)
-    {
-        blurColor(image, spare, 12.0f * scale, through);
-        mixTowards(image, image, spare, 0.45f * look.dreamy);
-    }
+    if (! softens)
+        return false;
+    blurColor(image, spare, 12.0f * scale, through);
+    mixTowards(image, image, spare, 0.45f * look.dreamy, grainMask, grainStrength);
+    return grainMask != nullptr;
 }
 
 void NIR::renderEffect(RenderRequest& renderRequest)
@@ -505,14 +524,18 @@ void NIR::renderEffect(RenderRequest& renderRequest)
     // The grain needs only the size: its entry is decoded and stretched beside them.
     const bool fullSize = renderRequest.fullSize != 0;
     const float grainStrength = 0.75f * look.grainStrength;
+    EffectGrain::Result prepared = EffectGrain::Result::nothing;
     tbb::parallel_invoke([&] { renderMainBranch(input, image, spare, darkness, look, renderRequest.scale); },
                          [&] { renderSecondaryBranch(input, secondary, look); },
                          [&] {
-                             grain.prepare(image.width, image.height, farglow::grainPack, look.grainFileName,
-                                           grainStrength, fullSize);
+                             prepared = grain.prepare(image.width, image.height, farglow::grainPack,
+                                                      look.grainFileName, grainStrength, fullSize);
                          });
     compositeImageOverThroughMask(image, secondary, darkness);
-    finishRender(image, secondary, spare, look, renderRequest.scale); // the main branch is done with spare
+    // The main branch is done with spare. The softening's last walk adds the grain too.
+    const bool grainedInFinish = finishRender(image, secondary, spare, look, renderRequest.scale,
+                                              prepared == EffectGrain::Result::added ? grain.prepared() : nullptr,
+                                              grainStrength);
 
     // The next preview has another size anyway: the scratch goes back to the system beside the
     // grain pass, which reads none of it.
@@ -522,7 +545,12 @@ void NIR::renderEffect(RenderRequest& renderRequest)
             if (fullSize)
                 scratch.release();
         },
-        [&] { grained = grain.apply(image, farglow::grainPack, look.grainFileName, grainStrength, fullSize); });
+        [&] {
+            if (! grainedInFinish)
+                grained = grain.apply(image, farglow::grainPack, look.grainFileName, grainStrength, fullSize);
+            else
+                grain.finish(fullSize);
+        });
     if (grained == EffectGrain::Result::entryMissing)
     {
         // Later renders skip the grain until another one is chosen.

@@ -116,8 +116,10 @@ protected:
     virtual Chain chain() const { return { false, false, false }; }
     void setDefaults();
     // Steps 11 and 12: contrast and softening; spare and through are scratch of the image's size.
-    void finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImageRgbaBytes& through,
-                      const NIRSettings& look, float scale) const;
+    // A grain (of the image's size) is added by the softening's last walk: true when it was.
+    bool finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImageRgbaBytes& through,
+                      const NIRSettings& look, float scale, const SxImageAlphaByte* grainMask = nullptr,
+                      float grainStrength = 0.0f) const;
 
 private:
     NIRSettings takeSnapshot();

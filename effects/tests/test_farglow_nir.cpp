@@ -14,6 +14,7 @@
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
+#include "imaging/SxGrain.h"
 #include "imaging/SxRadiusFilters.h"
 #include "imaging/SxUnsharpMask.h"
 #include "widgets/SxImageButtons.h"
@@ -330,16 +331,22 @@ TEST_F(FarglowTest, WithoutContrastAndDreamyTheLastStepsLeaveThePictureAlone)
 }
 
 // Whichever scratch picture holds a step's result, the image ends as its contrast (an unsharp
-// mask) and then its softening (mixed toward its blur).
+// mask) and then its softening (mixed toward its blur), and a grain given is added last, by the
+// softening's walk (without one the render adds it itself).
 TEST_F(FarglowTest, TheLastStepsSharpenThenSoftenTheImage)
 {
     auto input = makePicture(120, 80);
+    SxImageAlphaByte grain(120, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            grain.getLinePointer(y)[x] = (uint8_t) ((x * 37 + y * 11) & 255);
     struct Case
     {
         const char* name;
         float contrast, dreamy;
     };
     for (const float scale : { 0.2f, 0.5f }) // a blur of one box pass, and of two
+    for (const SxImageAlphaByte* withGrain : { (const SxImageAlphaByte*) nullptr, (const SxImageAlphaByte*) &grain })
     for (const Case& c : { Case { "contrast alone", 0.6f, 0.0f }, Case { "softening alone", 0.0f, 0.5f },
                            Case { "both", 0.6f, 0.5f } })
     {
@@ -349,21 +356,25 @@ TEST_F(FarglowTest, TheLastStepsSharpenThenSoftenTheImage)
             SxHeldImage<SxImageRgbaBytes> original(input->clone());
             unsharpMaskColor(*expected, *original, 80.0 * scale, 0.995 * c.contrast);
         }
+        const bool grained = c.dreamy > 0.0f && withGrain != nullptr;
         if (c.dreamy > 0.0f)
         {
             SxImageRgbaBytes blurred(input->width, input->height);
             blurColor(*expected, blurred, 12.0f * scale);
             expected->mixWith(blurred, 0.45f * c.dreamy);
         }
+        if (grained)
+            addGrainColor(*expected, withGrain, 0.0f, 1.0f, 0, 0.3f);
         NIRSettings look;
         look.contrastOutsideStrength = c.contrast;
         look.dreamy = c.dreamy;
         Finishing<NIR> farglow;
         SxHeldImage<SxImageRgbaBytes> image(input->clone());
         SxImageRgbaBytes spare(input->width, input->height), through(input->width, input->height);
-        farglow.finishRender(*image, spare, through, look, scale);
-        EXPECT_TRUE(samePixels(*image, *expected)) << c.name << " at " << scale;
-        EXPECT_FALSE(samePixels(*image, *input)) << c.name << " at " << scale;
+        const std::string name = std::string(c.name) + (withGrain != nullptr ? " with grain" : "");
+        EXPECT_EQ(farglow.finishRender(*image, spare, through, look, scale, withGrain, 0.3f), grained) << name;
+        EXPECT_TRUE(samePixels(*image, *expected)) << name << " at " << scale;
+        EXPECT_FALSE(samePixels(*image, *input)) << name << " at " << scale;
     }
 }
 

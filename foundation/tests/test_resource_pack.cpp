@@ -178,6 +178,56 @@ TEST_F(ResourcePackTest, PlainValuesArePacksWithoutEntriesAndGiveOptions)
     EXPECT_EQ(getResourcePackOption("Nope", "scale"), "");
 }
 
+TEST_F(ResourcePackTest, ALongEntryListKeepsEachEntryAtItsOwnPlace)
+{
+    std::vector<PackEntry> entries;
+    juce::StringArray names;
+    for (int i = 0; i < 300; ++i)
+    {
+        names.add("e" + juce::String(i));
+        entries.push_back({ names[i], bytesOf(("E" + juce::String(i)).toRawUTF8()) });
+    }
+    usePack(makePackFile({ { "Rain", entries } }, 1));
+
+    EXPECT_EQ(getResourcePackEntryNames("Rain", false), names);
+    for (int i : { 0, 1, 10, 257, 299 })
+        EXPECT_EQ(readText("Rain", names[i]), "E" + juce::String(i));
+}
+
+// An entry list as the index stores it, in the form a property set restores: the last of a
+// repeated key counts, the pairs bound the count, a missing key reads empty, and an attached
+// picture's pairs are taken out before they are counted.
+TEST_F(ResourcePackTest, EntryListsReadAsAPropertySetRestoresThem)
+{
+    const auto plist = [](const juce::String& pairs) { return "<plist><dict>" + pairs + "</dict></plist>"; };
+    const auto pair = [](const char* key, const char* value) {
+        return juce::String("<key>") + key + "</key><string>" + value + "</string>";
+    };
+    struct Case { juce::String list; juce::StringArray names; };
+    const Case cases[] = {
+        { plist(pair("Count", "1") + pair("Name0", "first") + pair("Name0", "last")), juce::StringArray("last") },
+        { plist(pair("Count", "5") + pair("Name0", "a")), juce::StringArray("a", "") },
+        { plist(pair("Name0", "a")), juce::StringArray() },
+        { plist(pair("Count", "9") + pair("Name0", "a") + pair("propertyImageCount", "1") + pair("propertyPath0", "p")),
+          juce::StringArray("a", "", "") },
+        // Text the markup parser reads in its own way.
+        { plist(pair("Count", "1") + pair("Name0", "a&amp;b")), juce::StringArray("a&b") },
+        { plist(pair("Count", "1") + pair("Name0", "a\r\nb")), juce::StringArray("a\nb") },
+        { plist(pair("Count", "2") + pair("Name0", " ") + pair("Name1", " b ")), juce::StringArray("", " b ") },
+        { "<?xml version=\"1.0\"?>\n" + plist("\n" + pair("Count", "1") + "\n" + pair("Name0", "a") + "\n"),
+          juce::StringArray("a") },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?> " + plist(pair("Count", "1") + pair("Name0", "a")),
+          juce::StringArray("a") },
+        { plist(pair("Count", "1") + "<key>Name0</key><string>a<b/>c</string>"), juce::StringArray("ac") },
+    };
+    for (const auto& c : cases)
+    {
+        usePack(makePackFile({}, 0, { { "Listed", c.list } }));
+        EXPECT_EQ(getResourcePackEntryNames("Listed", true), c.names) << c.list;
+        EXPECT_EQ(getResourcePackEntryCount("Listed"), c.names.size()) << c.list;
+    }
+}
+
 TEST_F(ResourcePackTest, IndexOffsetIsReadByItsLow32Bits)
 {
     usePack(makePackFile({ { "Textures", { { "t", bytesOf("T") } } } }, 0, {}, 0x7f));
