@@ -26,6 +26,20 @@ namespace
                  value(packed::blue(base), packed::blue(top)) };
     }
 
+    // A partly transparent top of the blend values over an opaque base, as the mix and the over
+    // rule below work it out: the mix keeps the values as they are (its weight is 0) and the
+    // over rule's total alpha is 255, so one multiply a channel by the same float 1/255.
+    inline PackedColor overOpaqueBase(PackedColor base, uint8_t topAlpha, const ChannelValues& blended) noexcept
+    {
+        constexpr float reciprocal = (float) (1.0 / 255.0);
+        const int s = topAlpha, k = 255 - s;
+        const auto over = [&](int value, int own) {
+            return (uint8_t) (int) ((float) ((int) truncToByte((float) value) * s + own * k) * reciprocal);
+        };
+        return packed::make(255, over(blended[0], packed::red(base)), over(blended[1], packed::green(base)),
+                            over(blended[2], packed::blue(base)));
+    }
+
     // The base-alpha mix of the blend values into a new top colour, then that top put over
     // the base. A transparent base keeps the top's own colour, an opaque one takes the pure
     // blend value; a transparent top leaves the base as it was.
@@ -40,6 +54,8 @@ namespace
         if (topAlpha == 255 && packed::alpha(base) == 255)
             return packed::make(255, truncToByte((float) blended[0]), truncToByte((float) blended[1]),
                                 truncToByte((float) blended[2]));
+        if (packed::alpha(base) == 255)
+            return overOpaqueBase(base, (uint8_t) topAlpha, blended);
         const float w = 1.0f - (float) packed::alpha(base) / 255.0f;
         const auto mix = [w](int t, int value) { return truncToByte((float) t * w + (float) value * (1.0f - w)); };
         const PackedColor newTop = packed::make((uint8_t) topAlpha, mix(packed::red(top), blended[0]),

@@ -364,8 +364,14 @@ namespace
         const double detailRadius = std::abs(std::max(1.0, 10.0 * (1.0 - (double) sharpness))) + 1.0;
         const double averageRadius = std::abs((double) maskRadius) + 1.0;
         SxImageAlphaByte detail(lightness), average(lightness);
-        blurPlane(detail, deviationForRadius(detailRadius));
-        blurPlane(average, deviationForRadius(averageRadius));
+        // The two blurs side by side: each has phases (a block's columns, the last bands) that
+        // leave cores idle, and neither reads the other's plane.
+        sx::forEachIndex(2, [&](int i) {
+            if (i == 0)
+                blurPlane(detail, deviationForRadius(detailRadius));
+            else
+                blurPlane(average, deviationForRadius(averageRadius));
+        });
         const std::vector<uint8_t> printed = printedValues(chooseRamps(detail, average, whiteFraction));
         const size_t width = (size_t) lightness.width;
         sx::forEachRowBandOf(lightness.height, lightness.width, [&](int first, int end) {
