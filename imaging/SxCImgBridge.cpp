@@ -1,5 +1,6 @@
 #include "SxCImgBridge.h"
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -103,6 +104,18 @@ namespace
         return step > 0.0f && angleStep >= 1.0f && angleStep <= 360.0f;
     }
 
+    // Columns of a band walked at a time: the samples a tile's walks read then stay in the core's
+    // own cache, where a band's full rows of a wide image would not.
+    constexpr int streamlineTileWidth = 256;
+
+    // How long each pixel's streamline is: the direction's own length times base, times
+    // mask / 255 where a mask is given.
+    struct StreamlineLengths
+    {
+        float base;
+        const SxImageAlphaByte* mask;
+    };
+
     // The streamline smoother's walk over one angle at a time. Directions are kept as the
     // byte vectors (scale 64 around 128, length 1.1); the field is read through the size
     // ratios, as precomputed index maps. Every step is a whole number of 1/64 pixels, so a
@@ -171,27 +184,29 @@ namespace
             });
         }
 
-        // The direction's own length at (x, y), which the streamline length scales.
-        float directionLength(int x, int y) const noexcept
+        // The streamline's length at (x, y).
+        float lengthAt(const StreamlineLengths& lengths, int x, int y) const noexcept
         {
             const Step& d = steps[fieldIndex(x, y)];
             const float dx = (float) d.x / 64.0f, dy = (float) d.y / 64.0f;
-            return std::sqrt(dx * dx + 1.0e-5f + dy * dy);
+            float length = std::sqrt(dx * dx + 1.0e-5f + dy * dy) * lengths.base;
+            if (lengths.mask != nullptr)
+                length *= (float) lengths.mask->getLinePointer(y)[x] / 255.0f;
+            return length;
         }
 
-        // Walks from every pixel of rows [first, end) and columns [left, right) for
-        // lengthAt(x, y) in steps of `step` and adds the mean of the samples, divided by the
+        // Walks from every pixel of rows [first, end) and columns [left, right) (at most
+        // streamlineTileWidth) for lengthAt(lengths, x, y) in steps of `step` and adds the mean of the samples, divided by the
         // angle count and truncated, to the result; a length ≤ 0 adds nothing. Each walk needs
         // its last step before its next read, so one walk alone leaves the core waiting on
         // memory: eight are kept in flight and a finished one takes the next pixel at once.
         // The columns [right, nextRight) are the band's next tile, fetched as this one is walked;
         // margin is about how far a walk goes.
-        template <typename Length>
         void walkTile(CImg<unsigned char>& result, int first, int end, int left, int right, int nextRight, int margin,
-                      const Length& lengthAt, float angleCount) const
+                      const StreamlineLengths& lengths, float angleCount) const
         {
             const Reach r = reach();
-            TilePixels<Length> pixels(*this, result, lengthAt, angleCount, { r, first, end, left, right, nextRight, margin });
+            TilePixels pixels(*this, result, lengths, angleCount, { r, first, end, left, right, nextRight, margin }, false);
             Walk walks[lanes];
             int used = 0;
             const auto startNext = [&](Walk& k) { return pixels.next(k); };
@@ -218,18 +233,17 @@ namespace
         // walkTile with sixteen walks in the lanes of two pairs of registers: the same positions
         // and the same samples, whose integer sums do not depend on the order they are taken in.
         // The pixel indices are made in 32-bit lanes (planes below 2^28 pixels).
-        template <typename Length>
         __attribute__((target("avx2"))) void walkTileWide(CImg<unsigned char>& result, int first, int end, int left,
-                                                          int right, int nextRight, int margin, const Length& lengthAt,
-                                                          float angleCount) const
+                                                          int right, int nextRight, int margin,
+                                                          const StreamlineLengths& lengths, float angleCount) const
         {
             const Reach r = reach();
-            TilePixels<Length> pixels(*this, result, lengthAt, angleCount, { r, first, end, left, right, nextRight, margin });
-            constexpr int groups = 2, wide = 8 * groups;
-            alignas(32) int X[wide], Y[wide], toGo[wide];
+            TilePixels pixels(*this, result, lengths, angleCount, { r, first, end, left, right, nextRight, margin }, true);
+            constexpr int groups = 4, wide = 8 * groups;
+            alignas(32) int X[wide], Y[wide], toGo[wide], planned[wide];
             alignas(32) uint64_t sums[wide];
-            int planned[wide], pixelX[wide], pixelY[wide];
-            unsigned live = 0;
+            int pixelX[wide], pixelY[wide];
+            uint64_t live = 0;
             // The lane's next walk, taken as walkTile takes it.
             const auto take = [&](int i) {
                 Walk k;
@@ -240,7 +254,7 @@ namespace
                 }
                 X[i] = k.X, Y[i] = k.Y, toGo[i] = k.left, planned[i] = k.planned;
                 pixelX[i] = k.x, pixelY[i] = k.y, sums[i] = 0;
-                live |= 1u << i;
+                live |= (uint64_t) 1 << i;
             };
             for (int i = 0; i < wide; ++i)
             {
@@ -257,7 +271,7 @@ namespace
                 for (int g = 0; g < groups; ++g)
                 {
                     const int o = 8 * g;
-                    const unsigned groupLive = (live >> o) & 0xffu;
+                    const unsigned groupLive = (unsigned) (live >> o) & 0xffu;
                     if (groupLive == 0)
                         continue;
                     const __m256i x = _mm256_load_si256((const __m256i*) (X + o));
@@ -274,14 +288,15 @@ namespace
                     // all): a branch at every end would be mispredicted at every end.
                     if (__builtin_popcount(ended) >= 4 || ended == groupLive)
                     {
+                        alignas(32) float means[3][8];
+                        meansWide(sums + o, planned + o, toGo + o, angleCount, means);
                         for (int i = o; i < o + 8; ++i)
                             if ((ended >> (i - o)) & 1u)
                             {
-                                const uint64_t sum = sums[i];
-                                const int channelSums[3] = { (int) (sum & 0xFFFF), (int) ((sum >> 16) & 0xFFFF),
-                                                             (int) ((sum >> 32) & 0xFFFF) };
-                                add(result, pixelX[i], pixelY[i], channelSums, planned[i] - toGo[i], angleCount);
-                                live &= ~(1u << i);
+                                if (planned[i] != toGo[i])
+                                    addMeans(result, pixelX[i], pixelY[i],
+                                             { means[0][i - o], means[1][i - o], means[2][i - o] });
+                                live &= ~((uint64_t) 1 << i);
                                 take(i);
                             }
                         continue;
@@ -308,6 +323,103 @@ namespace
                     _mm256_store_si256((__m256i*) (Y + o), _mm256_add_epi32(y, dy));
                     _mm256_store_si256((__m256i*) (toGo + o), _mm256_add_epi32(n, going)); // −1 where it stepped
                 }
+        }
+
+        // add's means for eight walks at once (sums of their samples, planned − toGo of them),
+        // in the same two divisions a channel; a lane that took no sample gets no mean.
+        __attribute__((target("avx2"))) static void meansWide(const uint64_t* sums, const int* planned, const int* toGo,
+                                                              float angleCount, float (&means)[3][8]) noexcept
+        {
+            alignas(32) int channel[3][8];
+            for (int i = 0; i < 8; ++i)
+                for (int c = 0; c < 3; ++c)
+                    channel[c][i] = (int) ((sums[i] >> (16 * c)) & 0xFFFF);
+            const __m256 count = _mm256_cvtepi32_ps(
+                _mm256_sub_epi32(_mm256_load_si256((const __m256i*) planned), _mm256_load_si256((const __m256i*) toGo)));
+            const __m256 angles = _mm256_set1_ps(angleCount);
+            for (int c = 0; c < 3; ++c)
+                _mm256_store_ps(means[c], _mm256_div_ps(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_load_si256(
+                                                                          (const __m256i*) channel[c])),
+                                                                      count),
+                                                        angles));
+        }
+
+        // lengthAt of row y's pixels [left, right) into lengths, eight at a time.
+        __attribute__((target("avx2"))) void lengthsWide(const StreamlineLengths& l, int y, int left, int right,
+                                                         float* lengths) const noexcept
+        {
+            const Step* fieldRow = steps.get() + rowOffset[(size_t) y];
+            const uint8_t* maskRow = l.mask != nullptr ? l.mask->getLinePointer(y) : nullptr;
+            const __m256 perStep = _mm256_set1_ps(1.0f / 64.0f), tiny = _mm256_set1_ps(1.0e-5f),
+                         base = _mm256_set1_ps(l.base), full = _mm256_set1_ps(255.0f);
+            int x = left;
+            for (; x + 8 <= right; x += 8)
+            {
+                alignas(32) int dx[8], dy[8];
+                for (int i = 0; i < 8; ++i)
+                {
+                    const Step d = fieldRow[column[(size_t) (x + i)]];
+                    dx[i] = d.x, dy[i] = d.y;
+                }
+                // A 64th is a power of two: the product is the quotient to the bit.
+                const __m256 u = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_load_si256((const __m256i*) dx)), perStep);
+                const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_load_si256((const __m256i*) dy)), perStep);
+                __m256 length = _mm256_mul_ps(
+                    _mm256_sqrt_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(u, u), tiny), _mm256_mul_ps(v, v))), base);
+                if (maskRow != nullptr)
+                    length = _mm256_mul_ps(
+                        length, _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(
+                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(maskRow + x)))),
+                                              full));
+                _mm256_storeu_ps(lengths + (x - left), length);
+            }
+            for (; x < right; ++x)
+                lengths[x - left] = lengthAt(l, x, y);
+        }
+
+        // plannedSamples of count lengths (−1 where the length is none), eight at a time: each
+        // lane's estimate is moved a sample at a time to the first step that reaches its length.
+        __attribute__((target("avx2"))) void plannedWide(const float* lengths, int* planned, int count) const noexcept
+        {
+            const __m256 zero = _mm256_setzero_ps(), stepLength = _mm256_set1_ps(step),
+                         packed = _mm256_set1_ps((float) packedSamples);
+            const __m256i one = _mm256_set1_epi32(1), none = _mm256_setzero_si256(),
+                          all = _mm256_set1_epi32(packedSamples);
+            int i = 0;
+            for (; i + 8 <= count; i += 8)
+            {
+                const __m256 length = _mm256_loadu_ps(lengths + i);
+                const __m256i some = _mm256_castps_si256(_mm256_cmp_ps(length, zero, _CMP_GT_OQ));
+                const __m256 estimate = _mm256_div_ps(length, stepLength);
+                __m256i reached = _mm256_blendv_epi8(all, _mm256_cvttps_epi32(estimate),
+                                                     _mm256_castps_si256(_mm256_cmp_ps(estimate, packed, _CMP_LT_OQ)));
+                reached = _mm256_and_si256(_mm256_max_epi32(reached, none), some); // lanes of no length: 0
+                for (;;)
+                {
+                    const __m256i before = _mm256_max_epi32(_mm256_sub_epi32(reached, one), none);
+                    const __m256i back = _mm256_and_si256(
+                        _mm256_cmpgt_epi32(reached, none),
+                        _mm256_castps_si256(_mm256_cmp_ps(_mm256_i32gather_ps(walkedAfter, before, 4), length, _CMP_GE_OQ)));
+                    if (_mm256_testz_si256(back, back))
+                        break;
+                    reached = _mm256_add_epi32(reached, back); // −1 where it goes back
+                }
+                for (;;)
+                {
+                    const __m256i at = _mm256_min_epi32(reached, _mm256_set1_epi32(packedSamples - 1));
+                    const __m256i on = _mm256_and_si256(
+                        _mm256_and_si256(_mm256_cmpgt_epi32(all, reached), some),
+                        _mm256_castps_si256(_mm256_cmp_ps(_mm256_i32gather_ps(walkedAfter, at, 4), length, _CMP_LT_OQ)));
+                    if (_mm256_testz_si256(on, on))
+                        break;
+                    reached = _mm256_sub_epi32(reached, on); // +1 where it goes on
+                }
+                const __m256i samples =
+                    _mm256_andnot_si256(_mm256_cmpeq_epi32(reached, all), _mm256_add_epi32(reached, one));
+                _mm256_storeu_si256((__m256i*) (planned + i), _mm256_blendv_epi8(_mm256_set1_epi32(-1), samples, some));
+            }
+            for (; i < count; ++i)
+                planned[i] = lengths[i] > 0.0f ? plannedSamples(lengths[i]) : -1;
         }
 #endif
 
@@ -369,8 +481,8 @@ namespace
 
         // A tile's pixels in order, each handed out as the walk it starts: a pixel of no length
         // (no sample: it stays as it is) is passed over, one too long to sum packed is walked
-        // there and then. The next tile is prefetched a line or two a pixel.
-        template <typename Length>
+        // there and then. Each row's lengths and sample counts are worked out as it is reached
+        // (eight at a time when wide); the next tile is prefetched a line or two a pixel.
         struct TilePixels
         {
             struct Area
@@ -378,11 +490,11 @@ namespace
                 Reach r;
                 int first, end, left, right, nextRight, margin;
             };
-            TilePixels(const StreamlineSmoother& smoother, CImg<unsigned char>& image, const Length& length, float angles,
-                       const Area& a) noexcept
-                : s(smoother), result(image), lengthAt(length), angleCount(angles),
+            TilePixels(const StreamlineSmoother& smoother, CImg<unsigned char>& image, const StreamlineLengths& l,
+                       float angles, const Area& a, bool inLanes) noexcept
+                : s(smoother), result(image), lengths(l), angleCount(angles),
                   prefetch(a.r, a.first, a.end, a.right, a.nextRight, a.margin, smoother.w, smoother.h), left(a.left),
-                  right(a.right), end(a.end), nextX(a.left), nextY(a.first)
+                  right(a.right), end(a.end), wide(inLanes), nextX(a.left), nextY(a.first)
             {
             }
 
@@ -390,28 +502,55 @@ namespace
             {
                 while (nextY < end)
                 {
+                    if (nextY != plannedRow)
+                        planRow(nextY);
                     prefetch.next();
                     prefetch.next();
-                    const int x = nextX, y = nextY;
+                    const int x = nextX, y = nextY, i = x - left;
                     if (++nextX == right)
                         nextX = left, ++nextY;
-                    const float length = lengthAt(x, y);
-                    if (!(length > 0.0f))
-                        continue;
-                    if (s.start(k, x, y, length))
+                    const int planned = rowPlanned[i];
+                    if (planned > 0)
+                    {
+                        k = { x * 64, y * 64, planned, planned, x, y, 0 };
                         return true;
-                    s.walkLong(result, x, y, length, angleCount);
+                    }
+                    if (planned == 0)
+                        s.walkLong(result, x, y, rowLength[i], angleCount);
                 }
                 return false;
             }
 
+            void planRow(int y)
+            {
+                plannedRow = y;
+#if CORVELLA_VECTOR_WALKS
+                if (wide)
+                {
+                    s.lengthsWide(lengths, y, left, right, rowLength);
+                    s.plannedWide(rowLength, rowPlanned, right - left);
+                    return;
+                }
+#endif
+                for (int x = left; x < right; ++x)
+                {
+                    const float length = s.lengthAt(lengths, x, y);
+                    rowLength[x - left] = length;
+                    rowPlanned[x - left] = length > 0.0f ? s.plannedSamples(length) : -1;
+                }
+            }
+
             const StreamlineSmoother& s;
             CImg<unsigned char>& result;
-            const Length& lengthAt;
+            const StreamlineLengths lengths;
             const float angleCount;
             TilePrefetch prefetch;
             const int left, right, end;
-            int nextX, nextY;
+            const bool wide;
+            int nextX, nextY, plannedRow = -1;
+            // The row's lengths and planned samples: 0 too long to sum packed, −1 no walk.
+            float rowLength[streamlineTileWidth];
+            int rowPlanned[streamlineTileWidth];
         };
 
         const CImg<float>& field;
@@ -431,10 +570,10 @@ namespace
 
         size_t fieldIndex(int x, int y) const noexcept { return rowOffset[(size_t) y] + (size_t) column[(size_t) x]; }
 
-        // A walk goes on while its length is beyond what it has walked: it takes the samples up
-        // to the first step whose distance reaches the length. False for a walk too long to
-        // sum packed.
-        bool start(Walk& k, int x, int y, float length) const noexcept
+        // A walk goes on while its length (> 0) is beyond what it has walked: it takes the
+        // samples up to the first step whose distance reaches the length. 0 for a walk too long
+        // to sum packed.
+        int plannedSamples(float length) const noexcept
         {
             // The steps' distances grow by about `step`: the first that reaches the length is
             // found from its estimate in a step or two.
@@ -444,9 +583,7 @@ namespace
                 --reached;
             while (reached < packedSamples && walkedAfter[reached] < length)
                 ++reached;
-            const int planned = reached == packedSamples ? 0 : reached + 1;
-            k = { x * 64, y * 64, planned, planned, x, y, 0 };
-            return planned > 0;
+            return reached == packedSamples ? 0 : reached + 1;
         }
 
         Reach reach() const noexcept
@@ -513,11 +650,18 @@ namespace
         {
             if (count == 0)
                 return;
+            addMeans(result, x, y,
+                     { (float) sums[0] / (float) count / angleCount, (float) sums[1] / (float) count / angleCount,
+                       (float) sums[2] / (float) count / angleCount });
+        }
+
+        void addMeans(CImg<unsigned char>& result, int x, int y, const std::array<float, 3>& means) const noexcept
+        {
             const size_t here = (size_t) y * (size_t) w + (size_t) x;
             for (int c = 0; c < 3; ++c)
             {
                 unsigned char& v = result.data()[(size_t) c * planeSize + here];
-                v = (unsigned char) std::clamp(truncToInt((float) v + (float) sums[c] / (float) count / angleCount), 0, 255);
+                v = (unsigned char) std::clamp(truncToInt((float) v + means[(size_t) c]), 0, 255);
             }
         }
 
@@ -1413,19 +1557,13 @@ static bool smoothAlongStreamlines(CImg<unsigned char>& planes, const CImg<float
         // A step moves about 1.1 pixels and a streamline is up to about 1.1 · baseLength long.
         const int margin = (int) std::min(64.0f, std::ceil(1.25f * baseLength / step));
         const bool wide = wideWalksFit((size_t) w * (size_t) h); // the sixteen-lane walk
-        const auto lengthAt = [&](int x, int y) {
-            float length = smoother.directionLength(x, y) * baseLength;
-            if (mask != nullptr)
-                length *= (float) mask->getLinePointer(y)[x] / 255.0f;
-            return length;
-        };
+        const StreamlineLengths lengths { baseLength, mask };
         for (float theta = (float) (360 % (int) angleStep) * 0.5f; theta < 360.0f; theta += angleStep)
         {
             smoother.setAngle(theta);
             // Each pixel's walk reads the unchanged samples and adds to its own place only. A band
-            // goes in columns of tileWidth: the samples its walks read then stay in the core's
-            // own cache, where a band's full rows of a wide image would not.
-            constexpr int tileWidth = 256;
+            // goes in tiles of streamlineTileWidth columns.
+            constexpr int tileWidth = streamlineTileWidth;
             sx::forEachRowBandOf(h, w, [&](int first, int end) {
                 for (int left = 0; left < w; left += tileWidth)
                 {
@@ -1433,11 +1571,11 @@ static bool smoothAlongStreamlines(CImg<unsigned char>& planes, const CImg<float
 #if CORVELLA_VECTOR_WALKS
                     if (wide)
                     {
-                        smoother.walkTileWide(result, first, end, left, right, nextRight, margin, lengthAt, angleCount);
+                        smoother.walkTileWide(result, first, end, left, right, nextRight, margin, lengths, angleCount);
                         continue;
                     }
 #endif
-                    smoother.walkTile(result, first, end, left, right, nextRight, margin, lengthAt, angleCount);
+                    smoother.walkTile(result, first, end, left, right, nextRight, margin, lengths, angleCount);
                 }
             });
         }
