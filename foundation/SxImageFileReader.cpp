@@ -1,7 +1,11 @@
 #include "SxImageFileReader.h"
+#include <algorithm>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <sys/mman.h>
 #include <tiffio.h>
 #include <juce_graphics/juce_graphics.h>
 #include "JpegMetadata.h"
@@ -84,6 +88,54 @@ namespace
     }
 
     //==============================================================================
+    // A whole file in memory. A photo's file is megabytes, read into fresh memory on the one
+    // thread that opens it: in 2 MB pages that is a few faults instead of one for each 4 KB.
+    class FileBytes
+    {
+    public:
+        // False when the file cannot be opened or gives fewer bytes than its length.
+        bool read(const juce::File& file)
+        {
+            juce::FileInputStream input(file);
+            if (! input.openedOk() || input.getTotalLength() < 0)
+                return false;
+            count = (size_t) input.getTotalLength();
+            allocate();
+            for (size_t done = 0; done < count;)
+            {
+                const int got = input.read(bytes.get() + done, (int) std::min<size_t>(count - done, 1 << 30));
+                if (got <= 0)
+                    return false;
+                done += (size_t) got;
+            }
+            return true;
+        }
+
+        const uint8_t* data() const noexcept { return bytes.get(); }
+        size_t size() const noexcept { return count; }
+
+    private:
+        struct Free
+        {
+            void operator()(uint8_t* pointer) const noexcept { std::free(pointer); }
+        };
+
+        void allocate()
+        {
+            constexpr size_t largePage = (size_t) 2 << 20;
+            const bool large = count >= largePage;
+            const size_t room = large ? (count + largePage - 1) / largePage * largePage : std::max<size_t>(count, 1);
+            bytes.reset(static_cast<uint8_t*>(large ? std::aligned_alloc(largePage, room) : std::malloc(room)));
+            if (bytes == nullptr)
+                throw std::bad_alloc();
+            if (large)
+                madvise(bytes.get(), room, MADV_HUGEPAGE);
+        }
+
+        std::unique_ptr<uint8_t, Free> bytes;
+        size_t count = 0;
+    };
+
     uint32_t bigEndian32(const uint8_t* bytes) noexcept
     {
         return (uint32_t) bytes[0] << 24 | (uint32_t) bytes[1] << 16 | (uint32_t) bytes[2] << 8 | bytes[3];
@@ -91,26 +143,26 @@ namespace
 
     // What the header says, for a decoder that refused the picture: PNG from its IHDR chunk,
     // JPEG from its frame header. Zero when the header does not say.
-    PictureSize probeSize(const juce::MemoryBlock& bytes)
+    PictureSize probeSize(const FileBytes& bytes)
     {
-        const auto* data = static_cast<const uint8_t*>(bytes.getData());
-        if (SxPngImageFormat::hasSignature(data, bytes.getSize()))
+        const uint8_t* data = bytes.data();
+        if (SxPngImageFormat::hasSignature(data, bytes.size()))
         {
-            if (bytes.getSize() >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0)
+            if (bytes.size() >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0)
                 return { bigEndian32(data + 16), bigEndian32(data + 20) };
             return {};
         }
         JpegMetadataReader reader;
         reader.setMessageSink(nullptr);
-        reader.readJpegMetadata(data, bytes.getSize(), JpegReadMode::metadata);
+        reader.readJpegMetadata(data, bytes.size(), JpegReadMode::metadata);
         return { reader.metadata.width, reader.metadata.height };
     }
 
     // EXIF turns the picture and, when it states a unit, gives the resolution.
-    void applyExif(SxOpenedImageFile& result, const juce::MemoryBlock& bytes, const juce::File& file)
+    void applyExif(SxOpenedImageFile& result, const FileBytes& bytes, const juce::File& file)
     {
         JpegMetadataReader reader;
-        reader.readJpegMetadata(static_cast<const uint8_t*>(bytes.getData()), bytes.getSize(), JpegReadMode::any,
+        reader.readJpegMetadata(bytes.data(), bytes.size(), JpegReadMode::any,
                                 file.getFullPathName().toRawUTF8());
         const JpegMetadata& exif = reader.metadata;
         result.image.reset(turnUprightByExifOrientation(result.image.release(), exif.orientation));
@@ -124,14 +176,14 @@ namespace
     }
 
     // A JPEG decodes straight into the document's pixels; a PNG through a toolkit image.
-    bool decodeIntoDocument(const juce::MemoryBlock& bytes, SxOpenedImageFile& result)
+    bool decodeIntoDocument(const FileBytes& bytes, SxOpenedImageFile& result)
     {
-        if (SxJpegImageFormat::hasSignature(bytes.getData(), bytes.getSize()))
+        if (SxJpegImageFormat::hasSignature(bytes.data(), bytes.size()))
         {
-            result.image.reset(SxJpegImageFormat::decodeToImage(bytes.getData(), bytes.getSize(), result.metadata));
+            result.image.reset(SxJpegImageFormat::decodeToImage(bytes.data(), bytes.size(), result.metadata));
             return result.image != nullptr;
         }
-        const juce::Image decoded = decodeToolkitImage(bytes.getData(), bytes.getSize());
+        const juce::Image decoded = decodeToolkitImage(bytes.data(), bytes.size());
         if (! decoded.isValid())
             return false;
         result.image.reset(new SxImageRgbaBytes(decoded));
@@ -142,8 +194,8 @@ namespace
 
     SxOpenedImageFile openByContent(const juce::File& file)
     {
-        juce::MemoryBlock bytes;
-        if (! file.loadFileAsData(bytes))
+        FileBytes bytes;
+        if (! bytes.read(file))
             return refused("\"" + file.getFileName() + "\" cannot be read.");
 
         SxOpenedImageFile result;

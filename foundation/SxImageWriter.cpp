@@ -185,6 +185,26 @@ namespace SxImageWriter
             int first, end;
         };
 
+        bool rowsAreOpaque(const SxImageRgbaBytes& image, RowRange rows) noexcept
+        {
+            const uint8_t* pixel = image.getLinePointer(rows.first);
+            const uint8_t* end = pixel + (size_t) (rows.end - rows.first) * (size_t) image.width * pixelBytes;
+            for (; pixel < end; pixel += pixelBytes)
+                if (pixel[0] != 255)
+                    return false;
+            return true;
+        }
+
+        bool isOpaque(const SxImageRgbaBytes& image)
+        {
+            std::atomic<bool> opaque { true };
+            sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
+                if (opaque.load(std::memory_order_relaxed) && ! rowsAreOpaque(image, { firstRow, endRow }))
+                    opaque = false;
+            });
+            return opaque;
+        }
+
         // Rows of the picture as a JPEG of their own height. An opaque picture over white is
         // itself: libjpeg-turbo reads the program's alpha, red, green, blue rows as they are, many
         // a call, and converts them to YCbCr with the same arithmetic as from RGB, so the file is
@@ -309,7 +329,10 @@ namespace SxImageWriter
             return written && output.write(endOfImage, 2);
         }
 
-        bool writeJpegInBands(const SxImageRgbaBytes& image, int bandRows, bool opaque, juce::OutputStream& output,
+        // Each band takes its own road, opaque or over white: both give the same blocks for opaque
+        // rows, and a band's rows are read just before they are encoded rather than in a walk of
+        // their own over the whole picture first.
+        bool writeJpegInBands(const SxImageRgbaBytes& image, int bandRows, juce::OutputStream& output,
                               Resolution resolution, int quality)
         {
             const int bandCount = (image.height + bandRows - 1) / bandRows;
@@ -319,24 +342,11 @@ namespace SxImageWriter
             std::atomic<bool> ok { true };
             sx::forEachIndex(bandCount, [&](int band) {
                 const RowRange rows { band * bandRows, std::min(image.height, (band + 1) * bandRows) };
-                if (! writeImageRows(image, rows, opaque, band == 0 ? restartInterval : 0, bands[(size_t) band],
-                                     resolution, quality))
+                if (! writeImageRows(image, rows, rowsAreOpaque(image, rows), band == 0 ? restartInterval : 0,
+                                     bands[(size_t) band], resolution, quality))
                     ok = false;
             });
             return ok && joinBands(bands, image.height, output);
-        }
-
-        bool isOpaque(const SxImageRgbaBytes& image)
-        {
-            std::atomic<bool> opaque { true };
-            sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
-                const uint8_t* pixel = image.getLinePointer(firstRow);
-                const uint8_t* end = pixel + (size_t) (endRow - firstRow) * (size_t) image.width * pixelBytes;
-                for (; pixel < end && opaque.load(std::memory_order_relaxed); pixel += pixelBytes)
-                    if (pixel[0] != 255)
-                        opaque = false;
-            });
-            return opaque;
         }
 
         //==============================================================================
@@ -489,10 +499,9 @@ namespace SxImageWriter
     {
         if (image.isEmpty())
             return false;
-        const bool opaque = isOpaque(image);
         if (const int bandRows = encodeBandRows(image.width, image.height); bandRows > 0)
-            return writeJpegInBands(image, bandRows, opaque, output, resolution, quality);
-        return writeImageRows(image, { 0, image.height }, opaque, 0, output, resolution, quality);
+            return writeJpegInBands(image, bandRows, output, resolution, quality);
+        return writeImageRows(image, { 0, image.height }, isOpaque(image), 0, output, resolution, quality);
     }
 
     bool writePng(const RowSource& rows, juce::OutputStream& output, Resolution resolution)

@@ -81,9 +81,14 @@ namespace
         std::vector<uint8_t> channel = std::vector<uint8_t>((size_t) 256 * 256 * levelSlots); // [s][l][slot]
         uint8_t slot[3][256] {}; // red, green, blue: the slot of each hue
         uint8_t saturation[256][256] {}; // [max][min], max > min
+        // 1 / (max - min): a product by it rounds every colour's hue byte as the quotient does
+        // (checked over all 2^24 colours), at a fraction of a division's cost.
+        double reciprocal[256] {};
 
         HslTables()
         {
+            for (int d = 1; d < 256; ++d)
+                reciprocal[d] = 1.0 / d;
             for (int h = 0; h < 256; ++h)
             {
                 slot[0][h] = slotOf(h + 85 > 255 ? h + 85 - 255 : h + 85);
@@ -141,10 +146,10 @@ namespace
     }
 
     // The hue 0 … 255 of a colour whose max and min differ, as a byte.
-    int hue255(int r, int g, int b, int mx, int mn) noexcept
+    int hue255(const HslTables& tables, int r, int g, int b, int mx, int mn) noexcept
     {
-        const double d = mx - mn;
-        const double sextant = r == mx ? (g - b) / d : g == mx ? (b - r) / d + 2.0 : (r - g) / d + 4.0;
+        const double perStep = tables.reciprocal[mx - mn];
+        const double sextant = r == mx ? (g - b) * perStep : g == mx ? (b - r) * perStep + 2.0 : (r - g) * perStep + 4.0;
         float h = (float) sextant * 42.5f;
         if (h < 0.0f)
             h += 255.0f;
@@ -156,7 +161,7 @@ namespace
     void rgbToHslWith(const HslTables& tables, int& r, int& g, int& b) noexcept
     {
         const int mx = std::max({ r, g, b }), mn = std::min({ r, g, b });
-        const int h = mx != mn ? hue255(r, g, b, mx, mn) : 0;
+        const int h = mx != mn ? hue255(tables, r, g, b, mx, mn) : 0;
         const int s = mx != mn ? tables.saturation[mx][mn] : 0;
         b = (mx + mn + 1) >> 1;
         r = h;

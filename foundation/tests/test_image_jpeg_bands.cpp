@@ -226,6 +226,7 @@ TEST(JpegBandWriter, ABandedFileDecodesToThePixelsOfTheOnePieceFile)
         { "whole blocks", 1024, 2048, 0, true },
         { "narrow", 37, 20011, 0, true },
         { "transparent pixels", 1003, 1501, 40, true },
+        { "one clear pixel, first band only", 1003, 1501, 1, true },
         { "one band", 640, 480, 0, false },
     };
     for (const auto& c : cases)
