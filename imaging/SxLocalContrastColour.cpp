@@ -194,7 +194,15 @@ namespace localcontrast
             const __m128i b = _mm_srli_epi32(pixels, 24);
             const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(brightness));
             const __m128i zero = _mm_setzero_si128();
-            const __m128i o = _mm_min_epi32(_mm_max_epi32(m, zero), _mm_set1_epi32(255));
+            const __m128i o = _mm_min_epi32(_mm_max_epi32(m, zero), byteMask);
+            const __m128i grey = _mm_and_si128(_mm_cmpeq_epi32(r, g), _mm_cmpeq_epi32(g, b));
+            // Four grey pixels (a grey picture's every pixel) simply take the clamped level.
+            if (_mm_movemask_ps(_mm_castsi128_ps(grey)) == 15)
+            {
+                const __m128i level = _mm_or_si128(_mm_slli_epi32(o, 8), _mm_or_si128(_mm_slli_epi32(o, 16), _mm_slli_epi32(o, 24)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(argb), _mm_or_si128(_mm_and_si128(pixels, byteMask), level));
+                return 0;
+            }
             const __m256d rd = widened(r), gd = widened(g), bd = widened(b);
 
             const __m128i yp = truncated(_mm256_add_pd(weighted(0.212671, rd, 0.71516, gd, 0.072169, bd), lanes(1.0e-9)));
@@ -202,7 +210,6 @@ namespace localcontrast
                 _mm256_and_pd(_mm256_cmp_pd(rd, lanes(5.20209854658134), _CMP_LT_OQ),
                               _mm256_cmp_pd(gd, lanes(1.898288494882264), _CMP_LT_OQ)),
                 _mm256_cmp_pd(bd, lanes(14.356364921226566), _CMP_LT_OQ));
-            const __m128i grey = _mm_and_si128(_mm_cmpeq_epi32(r, g), _mm_cmpeq_epi32(g, b));
             const __m128i flat = _mm_or_si128(_mm_or_si128(grey, narrowMask(nearBlack)), _mm_cmpgt_epi32(_mm_set1_epi32(1), yp));
 
             const __m128i x = truncated(weighted(0.392453, rd, 0.37758, gd, 0.180423, bd));
