@@ -455,9 +455,9 @@ namespace
             for (size_t k = 0; k < groups.size(); ++k)
                 accumulateGroupRow(sums[k].movedTo(row), levels, acc.data(), block, width, window.halfWidth, groups[k],
                                    area, running.data());
-            uint8_t* pixel = image.getLinePointer(row) + (size_t) block.left * 4;
-            for (size_t i = 0; i < count; ++i, pixel += 4)
-                localcontrast::applyBrightness(pixel, finalBrightness(acc[i]));
+            for (size_t i = 0; i < count; ++i)
+                acc[i] = finalBrightness(acc[i]);
+            localcontrast::applyBrightnessRun(image.getLinePointer(row) + (size_t) block.left * 4, acc.data(), count);
         }
     }
 #pragma GCC pop_options
@@ -533,8 +533,8 @@ void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sam
     });
 
     forEachPixelBand(width, height, [&](size_t first, size_t end) {
-        uint8_t* pixel = image.getLinePointer(0) + first * 4;
-        for (size_t i = first; i < end; ++i, pixel += 4)
-            localcontrast::applyBrightness(pixel, finalBrightness(acc[i]));
+        for (size_t i = first; i < end; ++i)
+            acc[i] = finalBrightness(acc[i]);
+        localcontrast::applyBrightnessRun(image.getLinePointer(0) + first * 4, acc.get() + first, end - first);
     });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 // The sine series of the local equalisation and the colour step that puts the new
@@ -34,4 +35,8 @@ namespace localcontrast
         else
             applyColourBrightness(argb, m);
     }
+
+    // applyBrightness on count pixels, pixel i to brightness[i]: four at a time in 256-bit
+    // lanes where the processor has them, with the same bytes.
+    void applyBrightnessRun(unsigned char* argb, const int* brightness, size_t count) noexcept;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <vector>
 #include "SxColorConversionsInt.h"
 #include "SxImageAlphaByte.h"
@@ -210,15 +211,23 @@ namespace
         int length;
     };
 
-    // In place, columns (gathered in blocks) then rows (in bands).
-    void blurPlane(SxImageAlphaByte& plane, double sigma)
+    // The columns of two copies of a plane blurred, each by its own coefficients: a block's
+    // columns are gathered once for both.
+    void blurColumnsOfBoth(const SxImageAlphaByte& plane, SxImageAlphaByte& first, const RecursiveGaussianCoefficients& k1,
+                           SxImageAlphaByte& second, const RecursiveGaussianCoefficients& k2)
     {
-        const RecursiveGaussianCoefficients k = recursiveGaussianCoefficients(sigma);
-        filterColumnBlocks(plane, 1, [&](uint8_t* columns, int count, size_t columnBytes) {
-            LineBlurs(k, plane.height)(columns, columnBytes, count, plane.height);
-        });
-        sx::forEachRowBandOf(plane.height, plane.width, [&](int first, int end) {
-            LineBlurs(k, plane.width)(plane.getLinePointer(first), (size_t) plane.width, end - first, plane.width);
+        const int blocks = (plane.width + columnBlockBytes - 1) / columnBlockBytes;
+        sx::forEachIndex(blocks, [&](int block) {
+            const int left = block * columnBlockBytes, count = std::min(columnBlockBytes, plane.width - left);
+            const size_t columnBytes = (size_t) plane.height, blockBytes = columnBytes * (size_t) count;
+            std::vector<uint8_t> columns(2 * blockBytes);
+            uint8_t* const copy = columns.data() + blockBytes;
+            readColumns(plane, left, count, columns.data());
+            std::memcpy(copy, columns.data(), blockBytes);
+            LineBlurs(k1, plane.height)(columns.data(), columnBytes, count, plane.height);
+            LineBlurs(k2, plane.height)(copy, columnBytes, count, plane.height);
+            writeColumns(first, left, count, columns.data());
+            writeColumns(second, left, count, copy);
         });
     }
 
@@ -228,74 +237,77 @@ namespace
     };
 
     // The first bin whose running share of the counted ratios exceeds the fraction, or −1.
-    int binAtShare(const std::vector<int>& histogram, long long count, double fraction) noexcept
+    int binAtShare(const int* histogram, long long count, double fraction) noexcept
     {
         long long sum = 0;
         for (int i = 0; i < histogramBins; ++i)
         {
-            sum += histogram[(size_t) i];
+            sum += histogram[i];
             if ((double) sum / (double) count > fraction)
                 return i;
         }
         return -1;
     }
 
-    // The counts of the ratios below the threshold and of those from it up to the white ramp's end.
+    // The counts of the ratios below the threshold (slots [0, bins)), of those from it up to
+    // the white ramp's end ([bins, 2 bins)) and of the pairs counted nowhere (the last slot).
     struct RatioHistograms
     {
-        std::vector<int> below = std::vector<int>((size_t) histogramBins, 0), above = below;
-        long long belowCount = 0, aboveCount = 0;
+        std::vector<int> slots = std::vector<int>((size_t) (2 * histogramBins + 1), 0);
+
+        const int* below() const noexcept { return slots.data(); }
+        const int* above() const noexcept { return slots.data() + histogramBins; }
+        static long long total(const int* histogram) noexcept
+        {
+            return std::accumulate(histogram, histogram + histogramBins, 0LL);
+        }
 
         void add(const RatioHistograms& other)
         {
-            for (size_t b = 0; b < below.size(); ++b)
-                below[b] += other.below[b], above[b] += other.above[b];
-            belowCount += other.belowCount;
-            aboveCount += other.aboveCount;
+            for (size_t b = 0; b < slots.size(); ++b)
+                slots[b] += other.slots[b];
         }
     };
 
-    // A pixel's (detail, average) pair is two bytes, so the ratio's answers for all 65536 pairs
-    // are worked out once, not a division at every pixel.
+    // A pixel's (detail, average) pair is two bytes, so the ratio's slot for all 65536 pairs
+    // is worked out once, not a division at every pixel.
     size_t pairIndex(uint8_t detail, uint8_t average) noexcept { return (size_t) average << 8 | detail; }
 
-    // Where a pair's ratio is counted: bin + 1 below the threshold, −(bin + 1) from it up to the
-    // white ramp's end, 0 nowhere (also for a zero average).
-    const std::vector<int16_t>& ratioBins()
+    // Where a pair's ratio is counted: its bin below the threshold, bins + its bin from it up to
+    // the white ramp's end, the last slot nowhere (also for a zero average).
+    const std::vector<uint16_t>& ratioSlots()
     {
-        static const std::vector<int16_t> bins = [] {
-            std::vector<int16_t> b(65536, 0);
+        static const std::vector<uint16_t> slots = [] {
+            std::vector<uint16_t> b(65536, (uint16_t) (2 * histogramBins));
             for (int average = 1; average < 256; ++average)
                 for (int detail = 0; detail < 256; ++detail)
                 {
                     const double ratio = (double) detail / (double) average;
-                    const auto bin = (int16_t) ((size_t) (ratio * 1000.0) + 1);
+                    const auto bin = (uint16_t) (size_t) (ratio * 1000.0);
                     if (ratio < threshold)
                         b[pairIndex((uint8_t) detail, (uint8_t) average)] = bin;
                     else if (ratio < whiteRampEnd)
-                        b[pairIndex((uint8_t) detail, (uint8_t) average)] = (int16_t) -bin;
+                        b[pairIndex((uint8_t) detail, (uint8_t) average)] = (uint16_t) (histogramBins + bin);
                 }
             return b;
         }();
-        return bins;
+        return slots;
     }
 
-    // Counted per band and summed: the counts are whole numbers, so the split changes nothing.
-    RatioHistograms countRatios(const SxImageAlphaByte& detail, const SxImageAlphaByte& average)
+    // The rows of both blurred planes, then their ratios counted while the rows are at hand,
+    // per band and summed: the counts are whole numbers, so the split changes nothing.
+    RatioHistograms blurRowsAndCountRatios(SxImageAlphaByte& detail, const RecursiveGaussianCoefficients& kd,
+                                           SxImageAlphaByte& average, const RecursiveGaussianCoefficients& ka)
     {
         const int width = detail.width, bandRows = sx::rowBandHeight(width);
-        const std::vector<int16_t>& bins = ratioBins();
+        const std::vector<uint16_t>& slots = ratioSlots();
         std::vector<RatioHistograms> bands((size_t) ((detail.height + bandRows - 1) / bandRows));
         sx::forEachRowBand(detail.height, bandRows, [&](int first, int end) {
-            RatioHistograms& h = bands[(size_t) (first / bandRows)];
+            LineBlurs(kd, width)(detail.getLinePointer(first), (size_t) width, end - first, width);
+            LineBlurs(ka, width)(average.getLinePointer(first), (size_t) width, end - first, width);
+            int* counts = bands[(size_t) (first / bandRows)].slots.data();
             for (size_t i = (size_t) first * (size_t) width; i < (size_t) end * (size_t) width; ++i)
-            {
-                const int bin = bins[pairIndex(detail.data[i], average.data[i])];
-                if (bin > 0)
-                    ++h.below[(size_t) (bin - 1)], ++h.belowCount;
-                else if (bin < 0)
-                    ++h.above[(size_t) (-bin - 1)], ++h.aboveCount;
-            }
+                ++counts[slots[pairIndex(detail.data[i], average.data[i])]];
         });
         RatioHistograms total;
         for (const RatioHistograms& band : bands)
@@ -303,23 +315,21 @@ namespace
         return total;
     }
 
-    Ramps chooseRamps(const SxImageAlphaByte& detail, const SxImageAlphaByte& average, float whiteFraction)
+    Ramps chooseRamps(const RatioHistograms& counts, float whiteFraction)
     {
-        const RatioHistograms counts = countRatios(detail, average);
-        const std::vector<int>& below = counts.below;
-        const std::vector<int>& above = counts.above;
-        const long long belowCount = counts.belowCount, aboveCount = counts.aboveCount;
+        const long long belowCount = RatioHistograms::total(counts.below());
+        const long long aboveCount = RatioHistograms::total(counts.above());
 
         Ramps ramps;
         if (belowCount > 0)
         {
-            const int bin = binAtShare(below, belowCount, blackFraction);
+            const int bin = binAtShare(counts.below(), belowCount, blackFraction);
             ramps.down = bin < 0 ? 0.0 : threshold - bin / 1000.0;
         }
         const double p = 1.0 - (double) whiteFraction;
         if (p != 0.0 && aboveCount > 0)
         {
-            const int bin = binAtShare(above, aboveCount, p);
+            const int bin = binAtShare(counts.above(), aboveCount, p);
             ramps.up = bin < 0 ? 1.0 : bin / 1000.0 - threshold;
         }
         return ramps;
@@ -363,16 +373,12 @@ namespace
     {
         const double detailRadius = std::abs(std::max(1.0, 10.0 * (1.0 - (double) sharpness))) + 1.0;
         const double averageRadius = std::abs((double) maskRadius) + 1.0;
-        SxImageAlphaByte detail(lightness), average(lightness);
-        // The two blurs side by side: each has phases (a block's columns, the last bands) that
-        // leave cores idle, and neither reads the other's plane.
-        sx::forEachIndex(2, [&](int i) {
-            if (i == 0)
-                blurPlane(detail, deviationForRadius(detailRadius));
-            else
-                blurPlane(average, deviationForRadius(averageRadius));
-        });
-        const std::vector<uint8_t> printed = printedValues(chooseRamps(detail, average, whiteFraction));
+        const RecursiveGaussianCoefficients kd = recursiveGaussianCoefficients(deviationForRadius(detailRadius));
+        const RecursiveGaussianCoefficients ka = recursiveGaussianCoefficients(deviationForRadius(averageRadius));
+        SxImageAlphaByte detail(lightness.width, lightness.height), average(lightness.width, lightness.height);
+        blurColumnsOfBoth(lightness, detail, kd, average, ka);
+        const std::vector<uint8_t> printed =
+            printedValues(chooseRamps(blurRowsAndCountRatios(detail, kd, average, ka), whiteFraction));
         const size_t width = (size_t) lightness.width;
         sx::forEachRowBandOf(lightness.height, lightness.width, [&](int first, int end) {
             for (size_t i = (size_t) first * width; i < (size_t) end * width; ++i)

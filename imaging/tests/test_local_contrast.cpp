@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <vector>
 #include "ImagingTestImages.h"
 #include "SxLocalContrast.h"
 #include "SxLocalContrastSeries.h"
@@ -96,6 +97,55 @@ TEST(LocalContrast, GreyPixelsTakeTheirLevelAsBrightness)
             ASSERT_EQ(std::memcmp(shortcut, full, 4), 0) << v << " to " << m;
         }
     }
+}
+
+TEST(LocalContrast, BrightnessRunsGiveEachPixelsBytes)
+{
+    // The run writes four pixels at a time in wide lanes and leaves the ones whose colour
+    // leaves the gamut to the one-pixel road: every kind of pixel (grey, near black, dark ones
+    // that fade, saturated ones brightened past the gamut, to white and beyond) under
+    // brightnesses around its own and past both ends must get applyBrightness's bytes. The
+    // count is no multiple of four, so the run's tail is covered too.
+    std::vector<unsigned char> colours;
+    const auto add = [&](int r, int g, int b) { colours.insert(colours.end(), { 200, (unsigned char) r, (unsigned char) g, (unsigned char) b }); };
+    for (int r = 0; r < 256; r += 15)
+        for (int g = 0; g < 256; g += 15)
+            for (int b = 0; b < 256; b += 15)
+                add(r, g, b);
+    const int special[][3] = { { 255, 0, 0 },   { 0, 255, 0 },   { 0, 0, 255 },    { 255, 255, 0 }, { 0, 255, 255 },
+                               { 255, 0, 255 }, { 5, 1, 14 },    { 6, 1, 14 },     { 5, 2, 14 },    { 5, 1, 15 },
+                               { 4, 0, 13 },    { 126, 20, 3 },  { 127, 20, 3 },   { 1, 0, 0 },     { 0, 0, 1 },
+                               { 250, 251, 252 }, { 200, 30, 90 }, { 17, 160, 240 }, { 90, 90, 91 } };
+    for (const auto& c : special)
+        add(c[0], c[1], c[2]);
+    std::vector<unsigned char> run, single;
+    std::vector<int> brightness;
+    for (size_t p = 0; p < colours.size(); p += 4)
+    {
+        const int own = localcontrast::lumaOf(colours[p + 1], colours[p + 2], colours[p + 3]);
+        for (const int m : { -50, 0, 1, own - 9, own - 1, own, own + 1, own + 9, own + 60, 128, 254, 255, 256, 400 })
+        {
+            run.insert(run.end(), colours.begin() + (std::ptrdiff_t) p, colours.begin() + (std::ptrdiff_t) p + 4);
+            brightness.push_back(m);
+        }
+    }
+    run.insert(run.end(), { 1, 2, 3, 4, 5, 6, 7, 8, 9, 250, 10, 40 }); // a tail of three
+    brightness.insert(brightness.end(), { 90, 7, 200 });
+    ASSERT_NE(brightness.size() % 4, 0u);
+    single = run;
+    for (size_t i = 0; i < brightness.size(); ++i)
+        localcontrast::applyBrightness(single.data() + i * 4, brightness[i]);
+    for (const bool wide : { true, false })
+    {
+        sx::allowWideLanes(wide);
+        std::vector<unsigned char> written = run;
+        localcontrast::applyBrightnessRun(written.data(), brightness.data(), brightness.size());
+        for (size_t i = 0; i < brightness.size(); ++i)
+            ASSERT_EQ(std::memcmp(written.data() + i * 4, single.data() + i * 4, 4), 0)
+                << "wide " << wide << ", pixel " << (int) run[i * 4 + 1] << " " << (int) run[i * 4 + 2] << " "
+                << (int) run[i * 4 + 3] << " to " << brightness[i];
+    }
+    sx::allowWideLanes(true);
 }
 
 TEST(LocalContrast, NoEqualisationLeavesGreyUnchanged)
