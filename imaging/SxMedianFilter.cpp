@@ -338,12 +338,12 @@ namespace
 #endif
     }
 
-    // A count in every lane.
-    MEDIAN_STEP CountLanes countInLanes(int count) noexcept
+    // A count in every lane (set in place: a 256-bit vector returned by value would depend on
+    // the road's calling convention).
+    MEDIAN_STEP void setInLanes(CountLanes& lanes, int count) noexcept
     {
-        CountLanes lanes = {};
+        lanes = CountLanes {};
         lanes += (int16_t) count;
-        return lanes;
     }
 
     // For each of the 16 values q, ones in lanes q and above: a value's step in a cumulative
@@ -460,7 +460,8 @@ namespace
         {
             const int width = n, radius = r;
             const size_t stride = (size_t) channels;
-            const CountLanes limit = countInLanes(threshold);
+            CountLanes limit, fineLimit;
+            setInLanes(limit, threshold);
             CountLanes window = {};
             CountLanes windowFine[bins];
             int lastUpdated[bins];
@@ -481,7 +482,8 @@ namespace
                 const int k = std::min(firstLaneAbove(window, limit), bins - 1);
                 const int below = k > 0 ? window[k - 1] : 0;
                 updateFine(windowFine, lastUpdated, k, j);
-                const int b = std::min(firstLaneAbove(windowFine[k], countInLanes(threshold - below)), bins - 1);
+                setInLanes(fineLimit, threshold - below);
+                const int b = std::min(firstLaneAbove(windowFine[k], fineLimit), bins - 1);
                 out[(size_t) j * stride] = (uint8_t) (16 * k + b);
                 window -= coarse(std::max(j - radius, 0));
             }
