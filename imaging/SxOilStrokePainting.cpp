@@ -90,10 +90,6 @@ enum class Half
 
 constexpr float wideRowTail = 8.0f;
 
-// A band's columns are halved twice: the bands after the first round of them (more bands than
-// cores, of nearly equal work) then take four cores each.
-constexpr int bandSplits = 2;
-
 Half halfOf(const RowSpan& span, float middle) noexcept
 {
     if (span.right + wideRowTail < middle)
@@ -131,34 +127,27 @@ std::vector<int> bandsLongestFirst(const std::vector<SxStroke>& strokes, const s
     return order;
 }
 
-// Paints strokes in list order: those whose dabs stay inside columns [first, end). Strokes in
-// opposite halves of the columns touch no pixel in common, so those between two strokes across
-// the middle paint the two halves side by side (each half split again while `splits` allows,
-// each part with a reservoir of its own); a stroke across the middle paints after all before it
-// and before all after it. The pixels are those of painting the list one stroke after another.
+// Paints a band's strokes in list order. Strokes in opposite halves touch no pixel in common,
+// so those between two strokes across the middle paint the two halves side by side (each half
+// with a reservoir of its own); a stroke across the middle paints after all before it and
+// before all after it. The pixels are those of painting the list one stroke after another.
 template <typename PaintStroke>
-void paintInHalves(const std::vector<size_t>& list, const std::vector<RowSpan>& spans, int first, int end, int splits,
-                   int reservoirSize, const PaintStroke& paint)
+void paintBandInHalves(const std::vector<SxStroke>& strokes, const std::vector<RowSpan>& spans,
+                       const std::vector<Half>& halves, int top, int bottom, int reservoirSize,
+                       const PaintStroke& paint)
 {
-    SxImageRgbaBytes reservoir(reservoirSize, reservoirSize);
-    if (splits == 0)
-    {
-        for (size_t f : list)
-            paint(f, reservoir);
-        return;
-    }
-    const int middle = (first + end) / 2;
+    SxImageRgbaBytes leftReservoir(reservoirSize, reservoirSize), rightReservoir(reservoirSize, reservoirSize);
     std::vector<size_t> pending[2];
     const auto paintHalf = [&](int half) {
-        paintInHalves(pending[half], spans, half == 0 ? first : middle, half == 0 ? middle : end, splits - 1,
-                      reservoirSize, paint);
+        for (size_t f : pending[half])
+            paint(strokes[f], f, half == 0 ? leftReservoir : rightReservoir);
         pending[half].clear();
     };
     const auto paintPending = [&] {
         if (pending[0].empty() || pending[1].empty())
         {
-            if (! pending[0].empty() || ! pending[1].empty())
-                paintHalf(pending[0].empty() ? 1 : 0);
+            paintHalf(0);
+            paintHalf(1);
             return;
         }
         // The waiting half takes no other band meanwhile: this band's pixels come first.
@@ -168,16 +157,18 @@ void paintInHalves(const std::vector<size_t>& list, const std::vector<RowSpan>& 
         tbb::this_task_arena::isolate([&] { sx::forEachIndex(2, paintHalf); });
 #endif
     };
-    for (size_t f : list)
+    for (size_t f = 0; f < strokes.size(); ++f)
     {
-        const Half half = halfOf(spans[f], (float) middle);
-        if (half == Half::across)
+        const RowSpan& span = spans[f];
+        if (strokes[f].points.size() < minPaintedPoints || span.bottom < (float) top || span.top >= (float) bottom)
+            continue;
+        if (halves[f] == Half::across)
         {
             paintPending();
-            paint(f, reservoir);
+            paint(strokes[f], f, leftReservoir);
         }
         else
-            pending[half == Half::left ? 0 : 1].push_back(f);
+            pending[halves[f] == Half::left ? 0 : 1].push_back(f);
     }
     paintPending();
 }
@@ -217,11 +208,16 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
     const int n = std::max((int) (brush.size + 1.0f), 1);
     const float reach = (float) n;
     std::vector<RowSpan> spans(strokes.size());
+    std::vector<Half> halves(strokes.size(), Half::across);
     std::vector<float> curls(strokes.size());
+    const float middle = (float) (canvas.width / 2);
     sx::forEachIndex((int) strokes.size(), [&](int f) {
         curls[(size_t) f] = strokeRandom(f, seed);
         if (strokes[(size_t) f].points.size() >= minPaintedPoints)
+        {
             spans[(size_t) f] = rowSpanOf(strokes[(size_t) f].points, reach);
+            halves[(size_t) f] = halfOf(spans[(size_t) f], middle);
+        }
     });
 
     // Dabs depend on the paint earlier dabs left, so the order holds inside each band of rows:
@@ -254,15 +250,11 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         if (before != nullptr)
             for (int y = top; y < bottom; ++y)
                 std::copy_n(before->getLinePointer(y), (size_t) canvas.width * 4, part.getLinePointer(y - top));
-        std::vector<size_t> reaching;
-        for (size_t f = 0; f < strokes.size(); ++f)
-            if (strokes[f].points.size() >= minPaintedPoints
-                && ! (spans[f].bottom < (float) top || spans[f].top >= (float) bottom))
-                reaching.push_back(f);
-        paintInHalves(reaching, spans, 0, canvas.width, bandSplits, n, [&](size_t f, SxImageRgbaBytes& reservoir) {
-            reservoir.fill(strokes[f].getColor());
-            paintStroke(part, top, reservoir, strokes[f], brush, factor, curls[f], pickup, tips, wide);
-        });
+        paintBandInHalves(strokes, spans, halves, top, bottom, n,
+                          [&](const SxStroke& stroke, size_t f, SxImageRgbaBytes& reservoir) {
+                              reservoir.fill(stroke.getColor());
+                              paintStroke(part, top, reservoir, stroke, brush, factor, curls[f], pickup, tips, wide);
+                          });
         for (int y = first; y < end; ++y)
             std::copy_n(part.getLinePointer(y - top), (size_t) canvas.width * 4, canvas.getLinePointer(y));
         if (rowsPainted)
