@@ -312,13 +312,193 @@ namespace
     };
 
     // Window counts fit 16 signed bits up to this radius.
-    constexpr int rankedRadiusMost = 89;
+    constexpr int shortCountRadiusMost = 89;
 
     // Sixteen 16-bit counters: whole registers on either road, as the compiler gets no chance
     // to split the window's counts into scalars. Aligned as their counters only, as they are
     // kept in plain vectors of counters.
     typedef int16_t CountLanes __attribute__((vector_size(32), aligned(2)));
     constexpr int countLanes = 16;
+
+    // The first lane whose count exceeds the limit's, countLanes when none does.
+    MEDIAN_STEP int firstLaneAbove(const CountLanes& counts, const CountLanes& limit) noexcept
+    {
+        const CountLanes above = counts > limit;
+#if defined(__SSE2__)
+        __m128i low, high;
+        std::memcpy(&low, &above, sizeof low);
+        std::memcpy(&high, reinterpret_cast<const char*>(&above) + sizeof low, sizeof high);
+        const unsigned bits = (unsigned) _mm_movemask_epi8(_mm_packs_epi16(low, high));
+        return bits != 0 ? __builtin_ctz(bits) : countLanes;
+#else
+        for (int b = 0; b < countLanes; ++b)
+            if (above[b] != 0)
+                return b;
+        return countLanes;
+#endif
+    }
+
+    // A count in every lane (set in place: a 256-bit vector returned by value would depend on
+    // the road's calling convention).
+    MEDIAN_STEP void setInLanes(CountLanes& lanes, int count) noexcept
+    {
+        lanes = CountLanes {};
+        lanes += (int16_t) count;
+    }
+
+    // For each of the 16 values q, ones in lanes q and above: a value's step in a cumulative
+    // histogram.
+    struct CountSteps
+    {
+        CountLanes at[countLanes];
+
+        CountSteps() noexcept
+        {
+            for (int q = 0; q < countLanes; ++q)
+                for (int b = 0; b < countLanes; ++b)
+                    at[q][b] = (int16_t) (b >= q ? 1 : 0);
+        }
+    };
+
+    // The constant-time median's histograms held cumulatively: each column's coarse histogram
+    // counts, for each high nibble, its values at or below it, and its fine histogram k its
+    // values of high nibble k at or below each low nibble. Window sums of them rise along the
+    // lanes, so both searches are one compare of 16 lanes with the threshold, and a value entering
+    // or leaving a column adds or takes a step. The same windows, edges and outputs as
+    // StripeFilter, for windows whose counts fit 16 signed bits.
+    class CumulativeStripeFilter
+    {
+    public:
+        CumulativeStripeFilter(const uint8_t* source_, uint8_t* destination_, int n_, int m_, size_t sourceStep_,
+                               size_t destinationStep_, int r_, int channels_, bool padLeft_, bool padRight_,
+                               int channel_)
+            : source(source_), destination(destination_), n(n_), m(m_), sourceStep(sourceStep_),
+              destinationStep(destinationStep_), r(r_), channels(channels_), channel(channel_), padLeft(padLeft_),
+              padRight(padRight_), threshold(2 * r_ * r_ + 2 * r_),
+              counts((size_t) n_ * (bins + 1) * countLanes)
+        {
+        }
+
+        void setRows(int first, int end) noexcept
+        {
+            firstRow = first;
+            endRow = end;
+        }
+
+        MEDIAN_STEP void run(unsigned = 0)
+        {
+            const CountSteps steps;
+            for (int y = firstRow - r - 1; y < firstRow + r; ++y)
+            {
+                const uint8_t* row = sourceRow(y);
+                for (int j = 0; j < n; ++j)
+                {
+                    const uint8_t v = row[(size_t) j * (size_t) channels];
+                    coarse(j) += steps.at[v >> 4];
+                    fine(v >> 4, j) += steps.at[v & 15];
+                }
+            }
+            for (int i = firstRow; i < endRow; ++i)
+            {
+                slideColumns(i, steps);
+                filterRow(i);
+            }
+        }
+
+    private:
+        MEDIAN_STEP const uint8_t* sourceRow(int y) const noexcept
+        {
+            return source + (size_t) std::clamp(y, 0, m - 1) * sourceStep + channel;
+        }
+        // Column j's coarse counts, then its 16 fine ones: fine k of all columns side by side.
+        MEDIAN_STEP CountLanes& coarse(int j) noexcept
+        {
+            return *reinterpret_cast<CountLanes*>(&counts[(size_t) j * countLanes]);
+        }
+        MEDIAN_STEP CountLanes& fine(int k, int j) noexcept
+        {
+            return *reinterpret_cast<CountLanes*>(&counts[((size_t) (k + 1) * (size_t) n + (size_t) j) * countLanes]);
+        }
+
+        // Moves every column down to rows i − r … i + r.
+        MEDIAN_STEP void slideColumns(int i, const CountSteps& steps) noexcept
+        {
+            const uint8_t* leaving = sourceRow(i - r - 1);
+            const uint8_t* entering = sourceRow(i + r);
+            const size_t stride = (size_t) channels;
+            const int width = n;
+            for (int j = 0; j < width; ++j)
+            {
+                const uint8_t out = leaving[(size_t) j * stride], in = entering[(size_t) j * stride];
+                coarse(j) += steps.at[in >> 4] - steps.at[out >> 4];
+                fine(in >> 4, j) += steps.at[in & 15];
+                fine(out >> 4, j) -= steps.at[out & 15];
+            }
+        }
+
+        // Brings the window's fine counts k to columns j − r … j + r, from scratch when they are
+        // a whole window behind, else column by column.
+        MEDIAN_STEP void updateFine(CountLanes* windowFine, int* lastUpdated, int k, int j) noexcept
+        {
+            CountLanes& f = windowFine[k];
+            int& last = lastUpdated[k];
+            if (last <= j - r)
+            {
+                f = CountLanes {};
+                for (int col = j - r; col < std::min(j + r + 1, n); ++col)
+                    f += fine(k, col);
+                if (j + r + 1 > n)
+                    f += fine(k, n - 1) * (int16_t) (j + r + 1 - n);
+                last = j + r + 1;
+                return;
+            }
+            for (; last < j + r + 1; ++last)
+                f += fine(k, std::min(last, n - 1)) - fine(k, std::max(last - 2 * r - 1, 0));
+        }
+
+        MEDIAN_STEP void filterRow(int i) noexcept
+        {
+            const int width = n, radius = r;
+            const size_t stride = (size_t) channels;
+            CountLanes limit, fineLimit;
+            setInLanes(limit, threshold);
+            CountLanes window = {};
+            CountLanes windowFine[bins];
+            int lastUpdated[bins];
+            for (int k = 0; k < bins; ++k)
+            {
+                windowFine[k] = fine(k, 0) * (int16_t) (2 * radius + 1);
+                lastUpdated[k] = 0;
+            }
+            if (padLeft)
+                window += coarse(0) * (int16_t) radius;
+            for (int j = 0; j < (padLeft ? radius : 2 * radius); ++j)
+                window += coarse(std::min(j, width - 1));
+            uint8_t* out = destination + (size_t) i * destinationStep + channel;
+            const int end = padRight ? width : width - radius;
+            for (int j = padLeft ? 0 : radius; j < end; ++j)
+            {
+                window += coarse(std::min(j + radius, width - 1));
+                const int k = std::min(firstLaneAbove(window, limit), bins - 1);
+                const int below = k > 0 ? window[k - 1] : 0;
+                updateFine(windowFine, lastUpdated, k, j);
+                setInLanes(fineLimit, threshold - below);
+                const int b = std::min(firstLaneAbove(windowFine[k], fineLimit), bins - 1);
+                out[(size_t) j * stride] = (uint8_t) (16 * k + b);
+                window -= coarse(std::max(j - radius, 0));
+            }
+        }
+
+        const uint8_t* source;
+        uint8_t* destination;
+        int n, m;
+        size_t sourceStep, destinationStep;
+        int r, channels, channel;
+        bool padLeft, padRight;
+        int threshold;
+        int firstRow = 0, endRow = m;
+        std::vector<int16_t> counts;
+    };
 
     // The median of one channel of a stripe over value ranks, from cumulative histograms: column
     // j counts, for each rank, its values at or below it, so the window's sums of them rise with
@@ -414,21 +594,8 @@ namespace
         MEDIAN_STEP static int medianRank(const CountLanes* window, const CountLanes& limit) noexcept
         {
             for (int k = 0; k < Blocks; ++k)
-            {
-                const CountLanes above = window[k] > limit;
-#if defined(__SSE2__)
-                __m128i low, high;
-                std::memcpy(&low, &above, sizeof low);
-                std::memcpy(&high, reinterpret_cast<const char*>(&above) + sizeof low, sizeof high);
-                const unsigned bits = (unsigned) _mm_movemask_epi8(_mm_packs_epi16(low, high));
-                if (bits != 0)
-                    return k * countLanes + __builtin_ctz(bits);
-#else
-                for (int b = 0; b < countLanes; ++b)
-                    if (above[b] != 0)
-                        return k * countLanes + b;
-#endif
-            }
+                if (const int b = firstLaneAbove(window[k], limit); b < countLanes)
+                    return k * countLanes + b;
             return Blocks * countLanes - 1;
         }
 
@@ -726,7 +893,7 @@ namespace
     // the channel's values over the task's rows are few enough.
     bool filterRanked(const StripeTask& t)
     {
-        if (t.r < 1 || t.r > rankedRadiusMost)
+        if (t.r < 1 || t.r > shortCountRadiusMost)
             return false;
         if (t.channels == 1 && t.r <= countedRadiusMost)
         {
@@ -782,7 +949,11 @@ namespace
                                     destination + (size_t) stripe.first * (size_t) channels,
                                     stripe.width, height, sourceRowStep, destinationRowStep, r, channels,
                                     stripe.first == 0, stripe.first + stripe.width == width, first, end, channel };
-            if (! filterRanked(task))
+            if (filterRanked(task))
+                return;
+            if (r >= 1 && r <= shortCountRadiusMost)
+                runOn<CumulativeStripeFilter>(task, channel);
+            else
                 runOn<StripeFilter<Counter>>(task);
         });
     }

@@ -14,6 +14,9 @@
 #include "SxStroke.h"
 #include "SxRowBands.h"
 #include "SxWideLanes.h"
+#if ! defined(__SANITIZE_THREAD__)
+#include <tbb/task_arena.h>
+#endif
 
 namespace
 {
@@ -51,23 +54,47 @@ void paintStroke(SxImageRgbaBytes& canvas, int canvasTop, SxImageRgbaBytes& rese
     }
 }
 
-// The rows a stroke's dabs can touch.
+// The rows and columns a stroke's dabs can touch.
 struct RowSpan
 {
     float top = 0.0f, bottom = -1.0f;
+    float left = 0.0f, right = -1.0f;
 };
 
 RowSpan rowSpanOf(const Path& points, float reach) noexcept
 {
-    RowSpan span { points.getReference(0).y, points.getReference(0).y };
+    RowSpan span { points.getReference(0).y, points.getReference(0).y, points.getReference(0).x,
+                   points.getReference(0).x };
     for (const PathPoint& p : points)
     {
         span.top = std::min(span.top, p.y);
         span.bottom = std::max(span.bottom, p.y);
+        span.left = std::min(span.left, p.x);
+        span.right = std::max(span.right, p.x);
     }
     span.top -= reach;
     span.bottom += reach;
+    span.left -= reach;
+    span.right += reach;
     return span;
+}
+
+// Which half of a band a stroke's dabs stay in. The wide dab road stores back up to seven
+// pixels past a dab row's end, so a stroke of the left half keeps that far from the middle.
+enum class Half
+{
+    left,
+    right,
+    across
+};
+
+constexpr float wideRowTail = 8.0f;
+
+Half halfOf(const RowSpan& span, float middle) noexcept
+{
+    if (span.right + wideRowTail < middle)
+        return Half::left;
+    return span.left >= middle ? Half::right : Half::across;
 }
 
 // How many dabs of the strokes may touch rows [top, bottom): what painting those rows costs.
@@ -98,6 +125,52 @@ std::vector<int> bandsLongestFirst(const std::vector<SxStroke>& strokes, const s
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return dabs[(size_t) a] > dabs[(size_t) b]; });
     return order;
+}
+
+// Paints a band's strokes in list order. Strokes in opposite halves touch no pixel in common,
+// so those between two strokes across the middle paint the two halves side by side (each half
+// with a reservoir of its own); a stroke across the middle paints after all before it and
+// before all after it. The pixels are those of painting the list one stroke after another.
+template <typename PaintStroke>
+void paintBandInHalves(const std::vector<SxStroke>& strokes, const std::vector<RowSpan>& spans,
+                       const std::vector<Half>& halves, int top, int bottom, int reservoirSize,
+                       const PaintStroke& paint)
+{
+    SxImageRgbaBytes leftReservoir(reservoirSize, reservoirSize), rightReservoir(reservoirSize, reservoirSize);
+    std::vector<size_t> pending[2];
+    const auto paintHalf = [&](int half) {
+        for (size_t f : pending[half])
+            paint(strokes[f], f, half == 0 ? leftReservoir : rightReservoir);
+        pending[half].clear();
+    };
+    const auto paintPending = [&] {
+        if (pending[0].empty() || pending[1].empty())
+        {
+            paintHalf(0);
+            paintHalf(1);
+            return;
+        }
+        // The waiting half takes no other band meanwhile: this band's pixels come first.
+#if defined(__SANITIZE_THREAD__)
+        sx::forEachIndex(2, paintHalf);
+#else
+        tbb::this_task_arena::isolate([&] { sx::forEachIndex(2, paintHalf); });
+#endif
+    };
+    for (size_t f = 0; f < strokes.size(); ++f)
+    {
+        const RowSpan& span = spans[f];
+        if (strokes[f].points.size() < minPaintedPoints || span.bottom < (float) top || span.top >= (float) bottom)
+            continue;
+        if (halves[f] == Half::across)
+        {
+            paintPending();
+            paint(strokes[f], f, leftReservoir);
+        }
+        else
+            pending[halves[f] == Half::left ? 0 : 1].push_back(f);
+    }
+    paintPending();
 }
 
 // Whether every byte of the canvas is zero (a fresh, transparent canvas).
@@ -135,11 +208,16 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
     const int n = std::max((int) (brush.size + 1.0f), 1);
     const float reach = (float) n;
     std::vector<RowSpan> spans(strokes.size());
+    std::vector<Half> halves(strokes.size(), Half::across);
     std::vector<float> curls(strokes.size());
+    const float middle = (float) (canvas.width / 2);
     sx::forEachIndex((int) strokes.size(), [&](int f) {
         curls[(size_t) f] = strokeRandom(f, seed);
         if (strokes[(size_t) f].points.size() >= minPaintedPoints)
+        {
             spans[(size_t) f] = rowSpanOf(strokes[(size_t) f].points, reach);
+            halves[(size_t) f] = halfOf(spans[(size_t) f], middle);
+        }
     });
 
     // Dabs depend on the paint earlier dabs left, so the order holds inside each band of rows:
@@ -172,16 +250,11 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         if (before != nullptr)
             for (int y = top; y < bottom; ++y)
                 std::copy_n(before->getLinePointer(y), (size_t) canvas.width * 4, part.getLinePointer(y - top));
-        SxImageRgbaBytes reservoir(n, n);
-        for (size_t f = 0; f < strokes.size(); ++f)
-        {
-            const SxStroke& stroke = strokes[f];
-            const RowSpan& span = spans[f];
-            if (stroke.points.size() < minPaintedPoints || span.bottom < (float) top || span.top >= (float) bottom)
-                continue;
-            reservoir.fill(stroke.getColor());
-            paintStroke(part, top, reservoir, stroke, brush, factor, curls[f], pickup, tips, wide);
-        }
+        paintBandInHalves(strokes, spans, halves, top, bottom, n,
+                          [&](const SxStroke& stroke, size_t f, SxImageRgbaBytes& reservoir) {
+                              reservoir.fill(stroke.getColor());
+                              paintStroke(part, top, reservoir, stroke, brush, factor, curls[f], pickup, tips, wide);
+                          });
         for (int y = first; y < end; ++y)
             std::copy_n(part.getLinePointer(y - top), (size_t) canvas.width * 4, canvas.getLinePointer(y));
         if (rowsPainted)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxSourceCopy.h"
@@ -94,10 +95,11 @@ void displaceByTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destina
 {
     if (source.isEmpty() || destination.isEmpty())
         return;
-    if (&source != &destination)
-        destination.copyPixelsFrom(source);
     if (texture.isEmpty())
+    {
+        destination.copyPixelsFrom(source);
         return;
+    }
     SxHeldImage<SxImageAlphaByte> tile(texture.clone());
     scaleTexture(*tile, textureScale);
 
@@ -122,18 +124,25 @@ void displaceByTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destina
         offsets.x[(size_t) v] = std::sin(angle) * d;
         offsets.y[(size_t) v] = std::cos(angle) * d;
     }
+    // Each band first takes its own rows of the source (the copy the moves land on).
+    const bool copyRows = &source != &destination;
+    const size_t rowBytes = (size_t) std::min(from.width, destination.width) * 4;
     const int bandRows = std::max(sx::rowBandHeight(from.width), 4 * reach);
     sx::forEachRowBand(from.height, bandRows, [&](int first, int end) {
+        const int bottom = std::min(end, destination.height);
+        for (int y = first; copyRows && y < bottom; ++y)
+            std::memcpy(destination.getLinePointer(y), from.getLinePointer(y), rowBytes);
         for (int y = std::max(first - reach, 0); y < std::min(end + reach, from.height); ++y)
         {
             const auto* pixel = reinterpret_cast<const PackedColor*>(from.getLinePointer(y));
             const uint8_t* texels = tile->getLinePointer(y % tile->height);
-            for (int x = 0; x < from.width; ++x)
+            for (int x = 0, column = 0; x < from.width; ++x)
             {
-                const uint8_t texel = texels[x % tile->width];
+                const uint8_t texel = texels[column];
+                column = column + 1 == tile->width ? 0 : column + 1;
                 const int tx = (int) (offsets.x[texel] + (float) x), ty = (int) (offsets.y[texel] + (float) y);
-                if (ty >= first && ty < end && destination.contains(tx, ty))
-                    destination.setPixel(pixel[x], tx, ty);
+                if (ty >= first && ty < bottom && tx >= 0 && tx < destination.width)
+                    std::memcpy(destination.getLinePointer(ty) + (size_t) tx * 4, &pixel[x], 4);
             }
         }
     });
@@ -146,9 +155,23 @@ void displaceByCanvasTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& d
     // The canvas is a relief texture, finer than the scale it is drawn at: reduced to it, never
     // enlarged (an enlarged weave moves pixels in blocks, a grid of squares).
     const float textureScale = std::min((strength * 0.15f + 2.0f) / reliefTextureDensity, 1.0f);
-    if (canvas != nullptr)
+    // The median reads the displaced picture while it writes the destination: into an image
+    // of its own when the destination is another, rather than a copy of it.
+    const bool apart = &source != &destination && source.width == destination.width
+                       && source.height == destination.height;
+    SxHeldImage<SxImageRgbaBytes> displaced;
+    const SxImageRgbaBytes* filtered = &destination;
+    if (canvas != nullptr && apart)
+    {
+        displaced.reset(new SxImageRgbaBytes(source.width, source.height));
+        displaceByTexture(source, *displaced, *canvas, textureScale, strength * 0.75f);
+        filtered = displaced.get();
+    }
+    else if (canvas != nullptr)
         displaceByTexture(source, destination, *canvas, textureScale, strength * 0.75f);
+    else if (apart)
+        filtered = &source;
     else if (&source != &destination)
         destination.copyPixelsFrom(source);
-    medianFilterColor(destination, destination, (int) (strength * 0.5f + 1.0f));
+    medianFilterColor(*filtered, destination, (int) (strength * 0.5f + 1.0f));
 }

@@ -420,7 +420,6 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
     const int diameter = oil::strokeDiameter(look.mBrushSize, scale);
     const int seed = oil::strokeSeed(look.mVariation);
 
-    work.copyPixelsFrom(input);
     // The canvas texture's decoding and tiling and the relief textures' decoding need nothing
     // of the tracing: they run beside it.
     SxHeldImage<SxImageAlphaByte> canvas;
@@ -540,11 +539,15 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
 void RozevPintoraOil::displaceWork(SxImageRgbaBytes& work, const SxImageRgbaBytes& input, int strength, bool keep)
 {
     // Over an opaque input the displaced copy is opaque too, and covers the work image: a
-    // full-size render displaces straight into it and needs no picture of its own.
+    // full-size render displaces straight into it and needs no picture of its own, nor the
+    // copy of the input under it.
     if (! keep && work.width == input.width && work.height == input.height && isOpaque(input))
         displaceByCanvasTexture(input, work, (float) strength);
     else
+    {
+        work.copyPixelsFrom(input);
         compositeImageOver(work, *displacedImageFor(input, strength, keep));
+    }
 }
 
 SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::displacedImageFor(const SxImageRgbaBytes& input, int strength, bool keep)

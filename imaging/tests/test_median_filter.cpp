@@ -67,9 +67,11 @@ namespace
         int width, height, radius;
     };
 
-    // Small images, windows that just fit, and images wide enough for several stripes.
+    // Small images, windows that just fit, images wide enough for several stripes, and windows
+    // as large as a full-size canvas relief takes (over a window's edges and several stripes).
     const SizeAndRadius referenceCases[] = {
-        { 17, 13, 0 }, { 17, 13, 1 }, { 17, 13, 3 }, { 17, 13, 6 }, { 60, 9, 4 }, { 9, 40, 4 }, { 1100, 7, 3 }, { 1500, 5, 2 },
+        { 17, 13, 0 }, { 17, 13, 1 }, { 17, 13, 3 }, { 17, 13, 6 }, { 60, 9, 4 },   { 9, 40, 4 },
+        { 1100, 7, 3 }, { 1500, 5, 2 }, { 45, 41, 9 }, { 37, 19, 9 }, { 1300, 24, 11 },
     };
 
     // The check on the plain road and, where the processor has them, the 256-bit one.
@@ -231,8 +233,8 @@ TEST(MedianFilter, FlatChannelsAreWrittenAsTheirValue)
 }
 
 // Where each channel rises or falls along one axis only, the window's median is the centre
-// pixel's value (the repeated edge rows keep the order). Radii this large put counts past
-// 32767 into the window's histograms, and past r = 127 the filter counts wider.
+// pixel's value (the repeated edge rows keep the order). Up to r = 89 the window's counts fit
+// 16 signed bits, past it they pass 32767, and past r = 127 the filter counts wider.
 TEST(MedianFilter, LargeWindowsOverRampsKeepTheRamp)
 {
     const int size = 260;
@@ -249,7 +251,7 @@ TEST(MedianFilter, LargeWindowsOverRampsKeepTheRamp)
         }
     }
     onEveryRoad([&] {
-        for (int radius : { 91, 120, 127, 128, 129 })
+        for (int radius : { 9, 60, 89, 90, 91, 120, 127, 128, 129 })
         {
             medianFilterColor(source, result, radius);
             EXPECT_TRUE(samePixels(source, result)) << "r " << radius;

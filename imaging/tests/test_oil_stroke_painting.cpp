@@ -8,6 +8,7 @@
 #include "SxOilStrokes.h"
 #include "SxSharedRandom.h"
 #include "SxStroke.h"
+#include "SxWideLanes.h"
 
 namespace
 {
@@ -131,4 +132,43 @@ TEST(OilStrokePainting, BlankCanvasPaintsAsACanvasThatHoldsPaint)
     const auto blank = paint(false);
     EXPECT_EQ(blank, paint(true));
     EXPECT_NE(std::count(blank.begin(), blank.end(), 0), (std::ptrdiff_t) blank.size()); // it painted
+}
+
+// A band paints its two halves side by side between the strokes that cross its middle column:
+// wherever the middle falls, the strokes must paint as one after another in list order. The
+// same strokes on canvases of growing width (the middle moving across them, the strokes never
+// reaching the added columns) paint the same pixels, on the plain and the wide road.
+TEST(OilStrokePainting, WhereverTheMiddleFallsStrokesPaintInListOrder)
+{
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> x(0.0f, 250.0f), y(0.0f, 100.0f);
+    std::vector<SxStroke> strokes;
+    for (int s = 0; s < 400; ++s)
+    {
+        Path points;
+        PathPoint p(x(random), y(random));
+        for (int i = 0; i < 12; ++i)
+            points.add(p = PathPoint(p.x + 3.0f, p.y + (float) (i % 3) - 1.0f));
+        strokes.emplace_back(points, packed::make(255, (uint8_t) random(), (uint8_t) random(), 90), 1.0f);
+    }
+    const auto paint = [&](int width) {
+        SxOilBrush brush;
+        makeBrush(brush, 7.0f);
+        SxImageRgbaBytes canvas(width, 100);
+        canvas.fill(packed::make(255, 240, 235, 220));
+        auto copy = strokes;
+        paintOilStrokes(canvas, copy, brush, 1.0f, 5, false, 0.3f);
+        std::vector<uint8_t> left;
+        for (int row = 0; row < canvas.height; ++row)
+            left.insert(left.end(), canvas.getLinePointer(row), canvas.getLinePointer(row) + 300 * 4);
+        return left;
+    };
+    for (const bool wide : { false, true })
+    {
+        sx::allowWideLanes(wide);
+        const auto narrowest = paint(300);
+        for (int width = 307; width <= 420; width += 7)
+            EXPECT_EQ(paint(width), narrowest) << "width " << width << (wide ? " wide" : " plain");
+    }
+    sx::allowWideLanes(true);
 }
