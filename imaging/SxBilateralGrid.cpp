@@ -416,10 +416,15 @@ namespace
         }
     }
 
-    // Range slices a task blurs along x and y, one after the other. A portrait's grid has about
-    // forty: four a task keep about ten rooms beside the grid (with two, the rooms raised a
-    // save's peak), and on fifteen cores four slices take about as long as two waves of two.
-    constexpr int slicesPerTask = 4;
+    // Range slices a task blurs along x and y, one after the other. A save's portrait grid has
+    // about forty large ones: four a task keep about ten rooms beside the grid (with two, the
+    // rooms raised a save's peak), and on fifteen cores four slices take about as long as two
+    // waves of two. A preview's slices are small: one a task keeps every core busy.
+    int slicesPerTask(const GridCells& grid) noexcept
+    {
+        constexpr size_t largeSliceBytes = (size_t) 1 << 20;
+        return grid.sliceStride() * sizeof(float) >= largeSliceBytes ? 4 : 1;
+    }
 
     // The x and y passes of range slice z (own: the filter's own lines, else CImg's), over the
     // rows the splat filled.
@@ -466,9 +471,10 @@ namespace
         // A few slices a task, each task's turned rows in a room kept with the grid's: a room of
         // its own per slice was fresh pages every time (the allocator hands a freed block of that
         // size back to the system).
-        std::vector<BilateralGridCells>& turned = room.taskRooms((size_t) (slices + slicesPerTask - 1) / slicesPerTask);
-        sx::forEachRowBand(slices, slicesPerTask, [&](int firstSlice, int endSlice) {
-            BilateralGridCells& rows = turned[(size_t) (firstSlice / slicesPerTask)];
+        const int perTask = slicesPerTask(grid);
+        std::vector<BilateralGridCells>& turned = room.taskRooms((size_t) (slices + perTask - 1) / perTask);
+        sx::forEachRowBand(slices, perTask, [&](int firstSlice, int endSlice) {
+            BilateralGridCells& rows = turned[(size_t) (firstSlice / perTask)];
             for (int z = firstSlice; z < endSlice; ++z)
                 blurSliceXY(grid, filled, z, alongX, ownX, alongY, ownY, sigmaX, sigmaY, rows);
         });
