@@ -7,6 +7,7 @@
 #include "LaunchTestSupport.h"
 #include "RenderThread.h"
 
+#include "foundation/SxAppDataFolder.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "widgets/SxActivityContainer.h"
 
@@ -143,6 +144,11 @@ namespace
             ASSERT_TRUE(folder.createDirectory());
             component = std::make_unique<GatedDocumentComponent>();
             component->startUp();
+            // Presets in a data folder of this run's own: the other tests of this fixture run
+            // beside it in processes of their own, and each one's tear-down deletes the style's
+            // preset folder.
+            previousAppName = SxAppDataFolder::getApplicationName();
+            SxAppDataFolder::setApplicationName("CorvellaHeldRender-" + juce::Uuid().toString());
             component->setFileDialogs(&questions);
             component->setQuestionDialogs(&questions);
             component->setSize(800, 600);
@@ -165,6 +171,8 @@ namespace
             component->shutdown();
             component.reset();
             folder.deleteRecursively();
+            SxAppDataFolder::getFolder().deleteRecursively();
+            SxAppDataFolder::setApplicationName(previousAppName);
         }
 
         GatedStyle* effect() const { return dynamic_cast<GatedStyle*>(component->getLayerManager()->getEffectLayer()); }
@@ -192,6 +200,7 @@ namespace
         }
 
         juce::File folder;
+        juce::String previousAppName;
         ScriptedQuestions questions;
         std::unique_ptr<GatedDocumentComponent> component;
     };
