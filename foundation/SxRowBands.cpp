@@ -158,15 +158,26 @@ namespace sx
                                 rowBytes);
             });
         };
-#if defined(__SANITIZE_THREAD__)
-        copyBands();
-#else
         // One band is copied where it stands: small images are copied by the thousand.
         if (rows <= rowBandHeight(rowWidth))
             return copyBands();
-        // Images are copied under the locks that guard them: a thread waiting for its copy's
-        // bands runs no other work meanwhile, which might want the same lock.
-        tbb::this_task_arena::isolate(copyBands);
+        // Images are copied under the locks that guard them.
+        runIsolated(copyBands);
+    }
+
+    void runSideBySide(std::initializer_list<std::function<void()>> jobs)
+    {
+        const std::function<void()>* first = jobs.begin();
+        forEachIndex((int) jobs.size(), [first](int i) { first[i](); });
+    }
+
+    void runIsolated(const std::function<void()>& work)
+    {
+#if defined(__SANITIZE_THREAD__)
+        // The race-checked build's bands run on threads of their own, which take no outer work.
+        work();
+#else
+        tbb::this_task_arena::isolate(work);
 #endif
     }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 // The one way a kernel runs over an image's rows on all cores. Rows are cut into fixed bands
 // whose height depends only on the image (never on the thread count), and the bands run on
@@ -33,6 +34,15 @@ namespace sx
     // Calls body(index) for every index in [0, count) in parallel: for work that is not rows
     // (columns in blocks, tiles, channels). Same rule: each index writes only its own part.
     void forEachIndex(int count, const std::function<void(int)>& body);
+
+    // Runs the jobs at once and returns when all have run: independent steps of one render (two
+    // branches, a texture decoded beside a pass), each of which may share out rows of its own.
+    void runSideBySide(std::initializer_list<std::function<void()>> jobs);
+
+    // Runs work, which shares out tasks of its own, so that a thread waiting for those tasks runs
+    // none of the caller's other work meanwhile: for work done under a lock or a one-time
+    // initialisation, which that other work might need itself.
+    void runIsolated(const std::function<void()>& work);
 
     // Calls body(first, spawn) and body(i, spawn) for every index i a body passes to spawn, in
     // parallel, and returns once all have run: for work whose parts become ready as others end

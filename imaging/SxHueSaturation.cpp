@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include <memory>
 #include <vector>
-#include <tbb/task_arena.h>
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
 
@@ -97,7 +96,7 @@ namespace
             }
             // Built once per process on all cores; isolated, so a waiting thread never takes
             // up outer work that would need these tables itself.
-            tbb::this_task_arena::isolate([this] { sx::forEachIndex(256, [this](int s) { fillSaturation(s); }); });
+            sx::runIsolated([this] { sx::forEachIndex(256, [this](int s) { fillSaturation(s); }); });
         }
 
         // Where the slots of a saturation and lightness begin.

@@ -15,7 +15,6 @@
 #include "SxRowBands.h"
 #include "SxWideLanes.h"
 #if ! defined(__SANITIZE_THREAD__)
-#include <tbb/task_arena.h>
 #endif
 
 namespace
@@ -151,11 +150,7 @@ void paintBandInHalves(const std::vector<SxStroke>& strokes, const std::vector<R
             return;
         }
         // The waiting half takes no other band meanwhile: this band's pixels come first.
-#if defined(__SANITIZE_THREAD__)
-        sx::forEachIndex(2, paintHalf);
-#else
-        tbb::this_task_arena::isolate([&] { sx::forEachIndex(2, paintHalf); });
-#endif
+        sx::runIsolated([&] { sx::forEachIndex(2, paintHalf); });
     };
     for (size_t f = 0; f < strokes.size(); ++f)
     {

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <tbb/parallel_invoke.h>
 #include "colour/SxToneAdjust.h"
 #include "effects/EffectPackEntries.h"
 #include "effects/EffectPresetBundle.h"
@@ -525,12 +524,12 @@ void NIR::renderEffect(RenderRequest& renderRequest)
     const bool fullSize = renderRequest.fullSize != 0;
     const float grainStrength = 0.75f * look.grainStrength;
     EffectGrain::Result prepared = EffectGrain::Result::nothing;
-    tbb::parallel_invoke([&] { renderMainBranch(input, image, spare, darkness, look, renderRequest.scale); },
-                         [&] { renderSecondaryBranch(input, secondary, look); },
-                         [&] {
-                             prepared = grain.prepare(image.width, image.height, farglow::grainPack,
-                                                      look.grainFileName, grainStrength, fullSize);
-                         });
+    sx::runSideBySide({ [&] { renderMainBranch(input, image, spare, darkness, look, renderRequest.scale); },
+                        [&] { renderSecondaryBranch(input, secondary, look); },
+                        [&] {
+                            prepared = grain.prepare(image.width, image.height, farglow::grainPack,
+                                                     look.grainFileName, grainStrength, fullSize);
+                        } });
     compositeImageOverThroughMask(image, secondary, darkness);
     // The main branch is done with spare. The softening's last walk adds the grain too.
     const bool grainedInFinish = finishRender(image, secondary, spare, look, renderRequest.scale,
@@ -540,17 +539,17 @@ void NIR::renderEffect(RenderRequest& renderRequest)
     // The next preview has another size anyway: the scratch goes back to the system beside the
     // grain pass, which reads none of it.
     EffectGrain::Result grained = EffectGrain::Result::nothing;
-    tbb::parallel_invoke(
-        [&] {
-            if (fullSize)
-                scratch.release();
-        },
-        [&] {
-            if (! grainedInFinish)
-                grained = grain.apply(image, farglow::grainPack, look.grainFileName, grainStrength, fullSize);
-            else
-                grain.finish(fullSize);
-        });
+    sx::runSideBySide({ [&] {
+                           if (fullSize)
+                               scratch.release();
+                       },
+                       [&] {
+                           if (! grainedInFinish)
+                               grained = grain.apply(image, farglow::grainPack, look.grainFileName, grainStrength,
+                                                     fullSize);
+                           else
+                               grain.finish(fullSize);
+                       } });
     if (grained == EffectGrain::Result::entryMissing)
     {
         // Later renders skip the grain until another one is chosen.

@@ -218,12 +218,6 @@ const SxImageRgbaBytes& GraphicNovel::tracedPicture(const WoodblockSettings& loo
 
 namespace
 {
-    // The jobs side by side on the shared scheduler; each may share out rows of its own.
-    void sideBySide(const std::vector<std::function<void()>>& jobs)
-    {
-        sx::forEachIndex((int) jobs.size(), [&](int i) { jobs[(size_t) i](); });
-    }
-
     // Runs a step once all the jobs it follows say they are done: the last of them runs it, so
     // no job waits for another.
     class AfterAll
@@ -300,27 +294,28 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
         colourLayer = colourLayerFor(renderRequest, look, *prepared, inputKey, keep, preparedRead);
         coloursPrinted.jobDone();
     };
+    const auto layPaper = [&] {
+        edge = layPaperAndEdge(*result, look, paperStretchQuality());
+        // A full-size paper is laid once; the result holds it from here on.
+        if (! keep)
+            paperCache.release();
+        coloursPrinted.jobDone();
+    };
+    const auto traceAndColour = [&] {
+        if (tracesPrepared(look))
+        {
+            prepare();
+            sx::runSideBySide({ traceOutline, colour });
+        }
+        else
+            sx::runSideBySide({ traceOutline, [&] {
+                                   prepare();
+                                   colour();
+                               } });
+    };
     // Each step writes only its own image, so they run side by side: the serial parts of one (a
     // paper's decode, the palette search, the outline's field) hide behind the rows of another.
-    sideBySide({ [&] {
-                     edge = layPaperAndEdge(*result, look, paperStretchQuality());
-                     // A full-size paper is laid once; the result holds it from here on.
-                     if (! keep)
-                         paperCache.release();
-                     coloursPrinted.jobDone();
-                 },
-                 [&] {
-                     if (tracesPrepared(look))
-                     {
-                         prepare();
-                         sideBySide({ traceOutline, colour });
-                     }
-                     else
-                         sideBySide({ traceOutline, [&] {
-                                         prepare();
-                                         colour();
-                                     } });
-                 } });
+    sx::runSideBySide({ layPaper, traceAndColour });
     printOutline(renderRequest, look, *outline, edge);
 }
 

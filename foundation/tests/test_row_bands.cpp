@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -141,4 +143,48 @@ TEST(RowBands, RowCopyMovesEachRowAndLeavesTheGaps)
             });
             EXPECT_EQ(copied, expected) << c.name << " on " << threads << " threads";
         }
+}
+
+// Each job waits until the other has started: only jobs that really run at once both finish
+// without giving up.
+TEST(RowBands, SideBySideJobsRunAtOnce)
+{
+    std::atomic<int> started { 0 };
+    std::atomic<int> metTheOther { 0 };
+    const auto job = [&] {
+        ++started;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (started.load() < 2 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        if (started.load() == 2)
+            ++metTheOther;
+    };
+    sx::runWithThreadLimit(2, [&] { sx::runSideBySide({ job, job }); });
+    EXPECT_EQ(metTheOther.load(), 2);
+
+    int ran = 0;
+    sx::runSideBySide({ [&] { ++ran; } });
+    sx::runSideBySide({});
+    EXPECT_EQ(ran, 1);
+}
+
+// A thread that waits inside an isolated call for its tasks must not start another outer index
+// on top of the one it is in: that index might need what the waiting one holds.
+TEST(RowBands, AnIsolatedCallRunsNoOuterWorkWhileItWaits)
+{
+    static thread_local int outerDepth = 0;
+    std::atomic<int> nested { 0 };
+    sx::forEachIndex(64, [&](int) {
+        if (++outerDepth > 1)
+            ++nested;
+        sx::runIsolated([] {
+            sx::forEachIndex(16, [](int) {
+                volatile double sink = 0.0;
+                for (int i = 0; i < 20000; ++i)
+                    sink = sink + std::sqrt((double) i);
+            });
+        });
+        --outerDepth;
+    });
+    EXPECT_EQ(nested.load(), 0);
 }
