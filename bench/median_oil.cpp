@@ -43,6 +43,41 @@ namespace
     BENCHMARK(BM_MedianColor)->ArgNames({ "radius", "threads" })->Apply([](auto* b) { bench::threadCounts(b, { 2, 10, 50 }); })
         ->Unit(benchmark::kMillisecond)->UseRealTime();
 
+    // The filters the photo's colours do not reach: a palette-mapped picture's few values (by
+    // rank), a mask's small windows (by counting), and radii past 89 (plain histograms, in 32-bit
+    // counts past 127).
+    struct OtherMedian
+    {
+        bool fewValues, onMask;
+        int radius;
+    };
+    constexpr OtherMedian otherMedians[] = { { true, false, 10 }, { true, false, 40 }, { false, true, 3 },
+                                             { false, false, 100 }, { false, true, 140 } };
+
+    void BM_MedianOtherFilters(benchmark::State& state)
+    {
+        const OtherMedian& what = otherMedians[state.range(0)];
+        SxImageRgbaBytes source(width, height), destination(width, height);
+        bench::fillPhotoLike(source, 1, true);
+        if (what.fewValues)
+            for (size_t i = 0; i < (size_t) width * height * 4; ++i)
+                source.data[i] = (uint8_t) (source.data[i] / 10 * 10);
+        SxImageAlphaByte mask(width, height), maskOut(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                mask.getLinePointer(y)[x] = source.getLinePointer(y)[4 * x + 1];
+        for (auto _ : state)
+            bench::withThreads(state, [&] {
+                if (what.onMask)
+                    medianFilterAlpha(mask, maskOut, what.radius);
+                else
+                    medianFilterColor(source, destination, what.radius);
+            });
+        bench::reportMegapixelsPerSecond(state, width, height);
+    }
+    BENCHMARK(BM_MedianOtherFilters)->ArgNames({ "case", "threads" })
+        ->Apply([](auto* b) { bench::threadCounts(b, { 0, 1, 2, 3, 4 }); })->Unit(benchmark::kMillisecond)->UseRealTime();
+
     // The oil filter over the whole 4000 × 3000 image, with the paint tip and with the disc.
     void BM_OilifyFullSize(benchmark::State& state)
     {

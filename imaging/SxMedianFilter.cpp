@@ -127,12 +127,6 @@ namespace
         {
         }
 
-        void clear() noexcept
-        {
-            std::fill(coarseCounts.begin(), coarseCounts.end(), 0);
-            std::fill(fineCounts.begin(), fineCounts.end(), 0);
-        }
-
         // Coarse histogram of column j.
         MEDIAN_STEP Counter* coarse(int j) noexcept { return &coarseCounts[(size_t) bins * (size_t) j]; }
         // Fine histogram k of column j; the columns of one k lie side by side.
@@ -155,64 +149,76 @@ namespace
         std::vector<Counter> coarseCounts, fineCounts;
     };
 
+    // What a filter works on: one channel of a stripe of n columns and m rows, the pointers at
+    // its first column, its windows of radius r, and the rows it writes.
+    struct Stripe
+    {
+        const uint8_t* source;
+        uint8_t* destination;
+        int n, m;
+        size_t sourceStep, destinationStep;
+        int r, channels;
+        bool padLeft, padRight; // the stripe starts at the image's left edge, ends at its right
+        int firstRow, endRow;   // only these are written; the windows still read the rows around them
+        int channel;
+
+        // The median is the first value whose running count exceeds it.
+        MEDIAN_STEP int threshold() const noexcept { return 2 * r * r + 2 * r; }
+
+        // The channel's bytes of row y, a row beyond an edge counting as the edge row.
+        MEDIAN_STEP const uint8_t* sourceRow(int y) const noexcept
+        {
+            return source + (size_t) std::clamp(y, 0, m - 1) * sourceStep + (size_t) channel;
+        }
+        MEDIAN_STEP uint8_t* destinationRow(int i) const noexcept
+        {
+            return destination + (size_t) i * destinationStep + (size_t) channel;
+        }
+
+        // The columns written: those whose whole window lies inside the stripe, and beyond them
+        // the image's own edge columns, where the window repeats the edge.
+        MEDIAN_STEP int firstColumn() const noexcept { return padLeft ? 0 : r; }
+        MEDIAN_STEP int endColumn() const noexcept { return padRight ? n : n - r; }
+    };
+
     template <typename Counter>
-    class StripeFilter
+    class StripeFilter : Stripe
     {
     public:
-        StripeFilter(const uint8_t* source_, uint8_t* destination_, int n_, int m_, size_t sourceStep_,
-                     size_t destinationStep_, int r_, int channels_, bool padLeft_, bool padRight_)
-            : source(source_), destination(destination_), n(n_), m(m_), sourceStep(sourceStep_),
-              destinationStep(destinationStep_), r(r_), channels(channels_), padLeft(padLeft_), padRight(padRight_),
-              threshold((Counter) (2 * r_ * r_ + 2 * r_)), columns(n_)
-        {
-        }
+        explicit StripeFilter(const Stripe& stripe) : Stripe(stripe), columns(n) {}
 
-        // Only rows first … end − 1 are written; the windows still read the rows around them.
-        void setRows(int first, int end) noexcept
+        MEDIAN_STEP void run()
         {
-            firstRow = first;
-            endRow = end;
-        }
-
-        // One channel at a time, so that the column histograms in use stay within the budget.
-        // The channels of skipped (bit c for channel c) are left to the caller.
-        MEDIAN_STEP void run(unsigned skipped = 0)
-        {
-            for (int c = 0; c < channels; ++c)
+            seedColumns();
+            for (int i = firstRow; i < endRow; ++i)
             {
-                if ((skipped >> c) & 1u)
-                    continue;
-                columns.clear();
-                seedColumns(c);
-                for (int i = firstRow; i < endRow; ++i)
-                {
-                    slideColumns(i, c);
-                    filterRow(i, c);
-                }
+                slideColumns(i);
+                filterRow(i);
             }
         }
 
     private:
-        MEDIAN_STEP const uint8_t* sourceRow(int y) const noexcept { return source + (size_t) std::clamp(y, 0, m - 1) * sourceStep; }
         MEDIAN_STEP int clampColumn(int j) const noexcept { return std::clamp(j, 0, n - 1); }
 
         // The rows the first slide expects: firstRow − r − 1 … firstRow + r − 1, those beyond an
-        // edge counting as the edge row (so at the top row 0 enters r + 1 times).
-        MEDIAN_STEP void seedColumns(int c) noexcept
+        // edge counting as the edge row (so at the top row 0 enters r + 1 times). Out of line:
+        // inlined beside the row loop, its bytes went through the stack and the filter took a
+        // sixth longer.
+        [[gnu::noinline]] void seedColumns() noexcept
         {
             for (int y = firstRow - r - 1; y < firstRow + r; ++y)
             {
-                const uint8_t* row = sourceRow(y) + c;
+                const uint8_t* row = sourceRow(y);
                 for (int j = 0; j < n; ++j)
                     columns.add(j, row[j * channels], 1);
             }
         }
 
         // Moves every column histogram down to rows i − r … i + r.
-        MEDIAN_STEP void slideColumns(int i, int c) noexcept
+        MEDIAN_STEP void slideColumns(int i) noexcept
         {
-            const uint8_t* leaving = sourceRow(i - r - 1) + c;
-            const uint8_t* entering = sourceRow(i + r) + c;
+            const uint8_t* leaving = sourceRow(i - r - 1);
+            const uint8_t* entering = sourceRow(i + r);
             for (int j = 0; j < n; ++j)
             {
                 columns.remove(j, leaving[j * channels]);
@@ -254,31 +260,24 @@ namespace
             }
         }
 
-        MEDIAN_STEP void filterRow(int i, int c) noexcept
+        MEDIAN_STEP void filterRow(int i) noexcept
         {
             startWindow();
-            uint8_t* out = destination + (size_t) i * destinationStep;
-            const int end = padRight ? n : n - r;
-            for (int j = padLeft ? 0 : r; j < end; ++j)
+            uint8_t* out = destinationRow(i);
+            const Counter most = (Counter) threshold();
+            const int end = endColumn();
+            for (int j = firstColumn(); j < end; ++j)
             {
                 addBins(window.coarse, columns.coarse(std::min(j + r, n - 1)));
                 Counter below = 0, belowFine = 0;
-                const int k = firstBinAbove(window.coarse, threshold, below);
+                const int k = firstBinAbove(window.coarse, most, below);
                 updateFine(k, j);
                 subtractBins(window.coarse, columns.coarse(std::max(j - r, 0)));
-                const int b = firstBinAbove(window.fine[k], (Counter) (threshold - below), belowFine);
-                out[j * channels + c] = (uint8_t) (16 * k + b);
+                const int b = firstBinAbove(window.fine[k], (Counter) (most - below), belowFine);
+                out[j * channels] = (uint8_t) (16 * k + b);
             }
         }
 
-        const uint8_t* source;
-        uint8_t* destination;
-        int n, m;
-        size_t sourceStep, destinationStep;
-        int r, channels;
-        bool padLeft, padRight;
-        int firstRow = 0, endRow = m;
-        Counter threshold; // the median is the first value whose running count exceeds it
         ColumnHistograms<Counter> columns;
         WindowHistogram<Counter> window;
     };
@@ -291,16 +290,16 @@ namespace
         uint8_t value[256];
         int count = 0;
 
-        ChannelRanks(const uint8_t* source, int n, int m, size_t step, int channels, int c, int firstRow, int endRow,
-                     int r) noexcept
+        explicit ChannelRanks(const Stripe& stripe) noexcept
         {
             bool seen[256] = {};
-            const int top = std::max(firstRow - r - 1, 0), bottom = std::min(endRow + r, m);
+            const int top = std::max(stripe.firstRow - stripe.r - 1, 0);
+            const int bottom = std::min(stripe.endRow + stripe.r, stripe.m);
             for (int y = top; y < bottom; ++y)
             {
-                const uint8_t* row = source + (size_t) y * step + c;
-                for (int j = 0; j < n; ++j)
-                    seen[row[(size_t) j * (size_t) channels]] = true;
+                const uint8_t* row = stripe.sourceRow(y);
+                for (int j = 0; j < stripe.n; ++j)
+                    seen[row[(size_t) j * (size_t) stripe.channels]] = true;
             }
             for (int v = 0; v < 256; ++v)
                 if (seen[v])
@@ -366,26 +365,15 @@ namespace
     // lanes, so both searches are one compare of 16 lanes with the threshold, and a value entering
     // or leaving a column adds or takes a step. The same windows, edges and outputs as
     // StripeFilter, for windows whose counts fit 16 signed bits.
-    class CumulativeStripeFilter
+    class CumulativeStripeFilter : Stripe
     {
     public:
-        CumulativeStripeFilter(const uint8_t* source_, uint8_t* destination_, int n_, int m_, size_t sourceStep_,
-                               size_t destinationStep_, int r_, int channels_, bool padLeft_, bool padRight_,
-                               int channel_)
-            : source(source_), destination(destination_), n(n_), m(m_), sourceStep(sourceStep_),
-              destinationStep(destinationStep_), r(r_), channels(channels_), channel(channel_), padLeft(padLeft_),
-              padRight(padRight_), threshold(2 * r_ * r_ + 2 * r_),
-              counts((size_t) n_ * (bins + 1) * countLanes)
+        explicit CumulativeStripeFilter(const Stripe& stripe)
+            : Stripe(stripe), counts((size_t) n * (bins + 1) * countLanes)
         {
         }
 
-        void setRows(int first, int end) noexcept
-        {
-            firstRow = first;
-            endRow = end;
-        }
-
-        MEDIAN_STEP void run(unsigned = 0)
+        MEDIAN_STEP void run()
         {
             const CountSteps steps;
             for (int y = firstRow - r - 1; y < firstRow + r; ++y)
@@ -406,10 +394,6 @@ namespace
         }
 
     private:
-        MEDIAN_STEP const uint8_t* sourceRow(int y) const noexcept
-        {
-            return source + (size_t) std::clamp(y, 0, m - 1) * sourceStep + channel;
-        }
         // Column j's coarse counts, then its 16 fine ones: fine k of all columns side by side.
         MEDIAN_STEP CountLanes& coarse(int j) noexcept
         {
@@ -458,10 +442,10 @@ namespace
 
         MEDIAN_STEP void filterRow(int i) noexcept
         {
-            const int width = n, radius = r;
+            const int width = n, radius = r, most = threshold();
             const size_t stride = (size_t) channels;
             CountLanes limit, fineLimit;
-            setInLanes(limit, threshold);
+            setInLanes(limit, most);
             CountLanes window = {};
             CountLanes windowFine[bins];
             int lastUpdated[bins];
@@ -474,29 +458,21 @@ namespace
                 window += coarse(0) * (int16_t) radius;
             for (int j = 0; j < (padLeft ? radius : 2 * radius); ++j)
                 window += coarse(std::min(j, width - 1));
-            uint8_t* out = destination + (size_t) i * destinationStep + channel;
-            const int end = padRight ? width : width - radius;
-            for (int j = padLeft ? 0 : radius; j < end; ++j)
+            uint8_t* out = destinationRow(i);
+            const int end = endColumn();
+            for (int j = firstColumn(); j < end; ++j)
             {
                 window += coarse(std::min(j + radius, width - 1));
                 const int k = std::min(firstLaneAbove(window, limit), bins - 1);
                 const int below = k > 0 ? window[k - 1] : 0;
                 updateFine(windowFine, lastUpdated, k, j);
-                setInLanes(fineLimit, threshold - below);
+                setInLanes(fineLimit, most - below);
                 const int b = std::min(firstLaneAbove(windowFine[k], fineLimit), bins - 1);
                 out[(size_t) j * stride] = (uint8_t) (16 * k + b);
                 window -= coarse(std::max(j - radius, 0));
             }
         }
 
-        const uint8_t* source;
-        uint8_t* destination;
-        int n, m;
-        size_t sourceStep, destinationStep;
-        int r, channels, channel;
-        bool padLeft, padRight;
-        int threshold;
-        int firstRow = 0, endRow = m;
         std::vector<int16_t> counts;
     };
 
@@ -507,16 +483,12 @@ namespace
     // value does not change between the two rows are left alone. The same windows, edges and
     // outputs as StripeFilter.
     template <int Blocks>
-    class RankedStripeFilter
+    class RankedStripeFilter : Stripe
     {
     public:
-        RankedStripeFilter(const uint8_t* source_, uint8_t* destination_, int n_, int m_, size_t sourceStep_,
-                           size_t destinationStep_, int r_, int channels_, bool padLeft_, bool padRight_,
-                           const ChannelRanks& ranks_, int channel_)
-            : source(source_), destination(destination_), n(n_), m(m_), sourceStep(sourceStep_),
-              destinationStep(destinationStep_), r(r_), channels(channels_), channel(channel_), padLeft(padLeft_),
-              padRight(padRight_), ranks(ranks_), threshold((int16_t) (2 * r_ * r_ + 2 * r_)),
-              columns((size_t) n_ * Blocks * countLanes), steps((size_t) (Blocks * countLanes * Blocks * countLanes))
+        RankedStripeFilter(const Stripe& stripe, const ChannelRanks& ranks_)
+            : Stripe(stripe), ranks(ranks_), columns((size_t) n * Blocks * countLanes),
+              steps((size_t) (Blocks * countLanes * Blocks * countLanes))
         {
             for (int q = 0; q < Blocks * countLanes; ++q)
                 for (int k = 0; k < Blocks; ++k)
@@ -524,13 +496,7 @@ namespace
                         steps[(size_t) ((q * Blocks + k) * countLanes + b)] = (int16_t) (k * countLanes + b >= q ? 1 : 0);
         }
 
-        void setRows(int first, int end) noexcept
-        {
-            firstRow = first;
-            endRow = end;
-        }
-
-        MEDIAN_STEP void run(unsigned = 0)
+        MEDIAN_STEP void run()
         {
             for (int y = firstRow - r - 1; y < firstRow + r; ++y)
             {
@@ -551,10 +517,6 @@ namespace
         }
 
     private:
-        MEDIAN_STEP const uint8_t* sourceRow(int y) const noexcept
-        {
-            return source + (size_t) std::clamp(y, 0, m - 1) * sourceStep + channel;
-        }
         MEDIAN_STEP int rankAt(const uint8_t* row, int j) const noexcept
         {
             return ranks.rank[row[(size_t) j * (size_t) channels]];
@@ -606,7 +568,7 @@ namespace
             const uint8_t* value = ranks.value;
             const CountLanes* first = column(0);
             CountLanes limit = {};
-            limit += threshold;
+            limit += (int16_t) threshold();
             CountLanes window[(size_t) Blocks] = {};
             if (padLeft)
                 for (int k = 0; k < Blocks; ++k)
@@ -614,9 +576,9 @@ namespace
             for (int j = 0; j < (padLeft ? radius : 2 * radius); ++j)
                 for (int k = 0; k < Blocks; ++k)
                     window[k] += first[(size_t) std::min(j, width - 1) * (size_t) Blocks + (size_t) k];
-            uint8_t* out = destination + (size_t) i * destinationStep + channel;
-            const int end = padRight ? width : width - radius;
-            for (int j = padLeft ? 0 : radius; j < end; ++j)
+            uint8_t* out = destinationRow(i);
+            const int end = endColumn();
+            for (int j = firstColumn(); j < end; ++j)
             {
                 const CountLanes* entering = first + (size_t) std::min(j + radius, width - 1) * Blocks;
                 for (int k = 0; k < Blocks; ++k)
@@ -628,15 +590,7 @@ namespace
             }
         }
 
-        const uint8_t* source;
-        uint8_t* destination;
-        int n, m;
-        size_t sourceStep, destinationStep;
-        int r, channels, channel;
-        bool padLeft, padRight;
         const ChannelRanks& ranks;
-        int16_t threshold;
-        int firstRow = 0, endRow = m;
         std::vector<int16_t> columns, steps; // steps: for each rank q, ones at ranks q and above
     };
 
@@ -652,24 +606,15 @@ namespace
     // threshold of the window's values lie below the value so far. Rows are copied with their
     // edge columns repeated and each byte's top bit flipped, so signed compares order them.
     // The same windows, edges and outputs as StripeFilter.
-    class CountedStripeFilter
+    class CountedStripeFilter : Stripe
     {
     public:
-        CountedStripeFilter(const uint8_t* source_, uint8_t* destination_, int n_, int m_, size_t sourceStep_,
-                            size_t destinationStep_, int r_, int, bool padLeft_, bool padRight_)
-            : source(source_), destination(destination_), n(n_), m(m_), sourceStep(sourceStep_),
-              destinationStep(destinationStep_), r(r_), padLeft(padLeft_), padRight(padRight_),
-              rowBytes((size_t) (n_ + 2 * r_ + byteLanes))
+        explicit CountedStripeFilter(const Stripe& stripe)
+            : Stripe(stripe), rowBytes((size_t) (n + 2 * r + byteLanes))
         {
         }
 
-        void setRows(int first, int end) noexcept
-        {
-            firstRow = first;
-            endRow = end;
-        }
-
-        MEDIAN_STEP void run(unsigned = 0)
+        MEDIAN_STEP void run()
         {
             const int top = firstRow - r;
             rows.assign(rowBytes * (size_t) (endRow - firstRow + 2 * r), 0);
@@ -683,7 +628,7 @@ namespace
         // Column j of the stripe at byte r + j, the top bit flipped.
         MEDIAN_STEP void copyRow(int y, uint8_t* to) const noexcept
         {
-            const uint8_t* from = source + (size_t) std::clamp(y, 0, m - 1) * sourceStep;
+            const uint8_t* from = sourceRow(y);
             for (int j = 0; j < n; ++j)
                 to[r + j] = (uint8_t) (from[j] ^ 0x80u);
             for (int j = 0; j < r; ++j)
@@ -698,7 +643,7 @@ namespace
         {
             const int side = 2 * r + 1;
             ByteLanes limit = {}, median = {};
-            limit += (int8_t) (2 * r * r + 2 * r);
+            limit += (int8_t) threshold();
             for (int bit = 0x80; bit != 0; bit >>= 1)
             {
                 ByteLanes trial = median | (int8_t) bit;
@@ -722,8 +667,8 @@ namespace
 
         MEDIAN_STEP void filterRow(int i, const uint8_t* windowTop) const noexcept
         {
-            uint8_t* out = destination + (size_t) i * destinationStep;
-            const int begin = padLeft ? 0 : r, end = padRight ? n : n - r;
+            uint8_t* out = destinationRow(i);
+            const int begin = firstColumn(), end = endColumn();
             for (int j = begin; j < end; j += byteLanes)
             {
                 uint8_t lanes[byteLanes];
@@ -732,14 +677,7 @@ namespace
             }
         }
 
-        const uint8_t* source;
-        uint8_t* destination;
-        int n, m;
-        size_t sourceStep, destinationStep;
-        int r;
-        bool padLeft, padRight;
         size_t rowBytes;
-        int firstRow = 0, endRow = m;
         std::vector<uint8_t> rows; // the band's rows and the r above and below it
     };
 
@@ -748,23 +686,23 @@ namespace
 #if CORVELLA_WIDE_MEDIAN
     // The filter's whole loop in 256-bit lanes: integer sums only, so the same bytes.
     template <typename Filter>
-    __attribute__((target("avx2"))) void runInWideLanes(Filter& filter, unsigned skipped) noexcept
+    __attribute__((target("avx2"))) void runInWideLanes(Filter& filter) noexcept
     {
-        filter.run(skipped);
+        filter.run();
     }
 #endif
 
     template <typename Filter>
-    void runFilter(Filter& filter, unsigned skipped) noexcept
+    void runFilter(Filter& filter) noexcept
     {
 #if CORVELLA_WIDE_MEDIAN
         if (sx::wideLanesTaken())
         {
-            runInWideLanes(filter, skipped);
+            runInWideLanes(filter);
             return;
         }
 #endif
-        filter.run(skipped);
+        filter.run();
     }
 
     template <typename Image>
@@ -868,46 +806,31 @@ namespace
                 }
     }
 
-    // One band of one stripe and channel.
-    struct StripeTask
-    {
-        const uint8_t* source;
-        uint8_t* destination;
-        int width, height;
-        size_t sourceRowStep, destinationRowStep;
-        int r, channels;
-        bool padLeft, padRight;
-        int first, end, channel;
-    };
-
     template <typename Filter, typename... Extra>
-    void runOn(const StripeTask& t, const Extra&... extra)
+    void runOn(const Stripe& stripe, const Extra&... extra)
     {
-        Filter filter(t.source, t.destination, t.width, t.height, t.sourceRowStep, t.destinationRowStep, t.r,
-                      t.channels, t.padLeft, t.padRight, extra...);
-        filter.setRows(t.first, t.end);
-        runFilter(filter, ~(1u << t.channel));
+        Filter filter(stripe, extra...);
+        runFilter(filter);
     }
 
     // The counting filter for small windows of a single channel, else the ranked filter where
     // the channel's values over the task's rows are few enough.
-    bool filterRanked(const StripeTask& t)
+    bool filterRanked(const Stripe& task)
     {
-        if (t.r < 1 || t.r > shortCountRadiusMost)
+        if (task.r < 1 || task.r > shortCountRadiusMost)
             return false;
-        if (t.channels == 1 && t.r <= countedRadiusMost)
+        if (task.channels == 1 && task.r <= countedRadiusMost)
         {
-            runOn<CountedStripeFilter>(t);
+            runOn<CountedStripeFilter>(task);
             return true;
         }
-        const ChannelRanks ranks(t.source, t.width, t.height, t.sourceRowStep, t.channels, t.channel, t.first, t.end,
-                                 t.r);
+        const ChannelRanks ranks(task);
         switch ((ranks.count + 15) / 16)
         {
-            case 1: runOn<RankedStripeFilter<1>>(t, ranks, t.channel); return true;
-            case 2: runOn<RankedStripeFilter<2>>(t, ranks, t.channel); return true;
-            case 3: runOn<RankedStripeFilter<3>>(t, ranks, t.channel); return true;
-            case 4: runOn<RankedStripeFilter<4>>(t, ranks, t.channel); return true;
+            case 1: runOn<RankedStripeFilter<1>>(task, ranks); return true;
+            case 2: runOn<RankedStripeFilter<2>>(task, ranks); return true;
+            case 3: runOn<RankedStripeFilter<3>>(task, ranks); return true;
+            case 4: runOn<RankedStripeFilter<4>>(task, ranks); return true;
             default: return false;
         }
     }
@@ -943,16 +866,17 @@ namespace
                 fillConstantChannels(source, destination, width, first, end, destinationRowStep, channels, constant);
             if (parts.empty())
                 return;
+            // One band of one stripe and channel.
             const MedianStripe& stripe = stripes[(size_t) parts[(size_t) part].stripe];
-            const int channel = parts[(size_t) part].channel;
-            const StripeTask task { source + (size_t) stripe.first * (size_t) channels,
-                                    destination + (size_t) stripe.first * (size_t) channels,
-                                    stripe.width, height, sourceRowStep, destinationRowStep, r, channels,
-                                    stripe.first == 0, stripe.first + stripe.width == width, first, end, channel };
+            const Stripe task { source + (size_t) stripe.first * (size_t) channels,
+                                destination + (size_t) stripe.first * (size_t) channels,
+                                stripe.width, height, sourceRowStep, destinationRowStep, r, channels,
+                                stripe.first == 0, stripe.first + stripe.width == width, first, end,
+                                parts[(size_t) part].channel };
             if (filterRanked(task))
                 return;
             if (r >= 1 && r <= shortCountRadiusMost)
-                runOn<CumulativeStripeFilter>(task, channel);
+                runOn<CumulativeStripeFilter>(task);
             else
                 runOn<StripeFilter<Counter>>(task);
         });
@@ -979,14 +903,16 @@ void medianFilterStripe(const uint8_t* source, uint8_t* destination, int stripeW
 {
     if (stripeWidth <= 0 || height <= 0 || radius < 0 || channels <= 0)
         return;
-    if (radius <= narrowCounterRadius)
-        StripeFilter<uint16_t>(source, destination, stripeWidth, height, sourceRowStep, destinationRowStep, radius,
-                               channels, padLeft, padRight)
-            .run();
-    else
-        StripeFilter<uint32_t>(source, destination, stripeWidth, height, sourceRowStep, destinationRowStep, radius,
-                               channels, padLeft, padRight)
-            .run();
+    // One channel at a time, so that the column histograms in use stay within the budget.
+    for (int c = 0; c < channels; ++c)
+    {
+        const Stripe stripe { source, destination, stripeWidth, height, sourceRowStep, destinationRowStep, radius,
+                              channels, padLeft, padRight, 0, height, c };
+        if (radius <= narrowCounterRadius)
+            StripeFilter<uint16_t>(stripe).run();
+        else
+            StripeFilter<uint32_t>(stripe).run();
+    }
 }
 
 void medianFilterColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, int radius)
