@@ -741,12 +741,13 @@ namespace
 #endif
     }
 
-    // The eight-wide anisotropic walk takes one plane only, and works a smaller field's indices
-    // out from products of a side and the field's side, which must fit the lanes too.
+    // The eight-wide anisotropic walk takes one plane of at least one word of four bytes only, and
+    // works a smaller field's indices out from products of a side and the field's side, which
+    // must fit the lanes too.
     bool vectorWalks(int channels, int width, int height, int fieldWidth, int fieldHeight) noexcept
     {
-        const size_t lanesBound = (size_t) 1 << 31;
-        return channels == 1 && wideWalksFit((size_t) width * (size_t) height)
+        const size_t lanesBound = (size_t) 1 << 31, pixels = (size_t) width * (size_t) height;
+        return channels == 1 && pixels >= 4 && wideWalksFit(pixels)
                && (size_t) width * (size_t) fieldWidth < lanesBound && (size_t) height * (size_t) fieldHeight < lanesBound;
     }
 }
@@ -797,7 +798,7 @@ namespace
               planeSize(size), h(height), fieldWidth(lookup != nullptr ? lookup->fieldWidth : width),
               fieldHeight(lookup != nullptr ? lookup->fieldHeight : height), dl(stepLength), sqrt2amplitude(root),
               gaussPrecision(precision), dx1((float) (width - 1)), dy1((float) (height - 1)),
-              perWidth(1.0f / (float) width), perHeight(1.0f / (float) height)
+              perWidth(1.0f / (float) width), perHeight(1.0f / (float) height), lastWord((int) size - 4)
         {
         }
 
@@ -825,9 +826,9 @@ namespace
         }
 
 #if CORVELLA_VECTOR_WALKS
-        // run for one plane: the walks of sixteen neighbouring pixels start together, eight in
-        // the lanes of each of two registers, and step until the last of them ends; then the next
-        // sixteen. Neighbours' walks are about as long, so few lanes idle, and a whole register's
+        // run for one plane: the walks of 32 neighbouring pixels start together, eight in the
+        // lanes of each of four registers, and step until the last of them ends; then the next
+        // 32. Neighbours' walks are about as long, so few lanes idle, and a whole register's
         // walks start and finish in a few lane operations instead of one walk at a time. Each lane
         // does the same float steps as run's, so the sums are the same to the bit.
         __attribute__((target("avx2"))) void runEightWide(int y, int first, int end) const noexcept
@@ -837,9 +838,9 @@ namespace
                 walkBatch(y, x, std::min(batch, end - x));
         }
 
-        // Two registers' walks are independent, so the loads of one are in flight while the
-        // other's wait for memory.
-        static constexpr int batchGroups = 2, batch = 8 * batchGroups;
+        // The registers' walks are independent, so the gathers of some are in flight while the
+        // others' wait for memory: measured, four registers' worth beat two or three.
+        static constexpr int batchGroups = 4, batch = 8 * batchGroups;
 
         __attribute__((target("avx2"))) void walkBatch(int y, int x0, int count) const noexcept
         {
@@ -873,7 +874,7 @@ namespace
                     const __m256i where = _mm256_and_si256(at, _mm256_castps_si256(going)); // no lane: pixel 0
                     const __m256i fieldAt = columns == nullptr ? where : fieldIndex(x, yy, going);
                     __m256 u, v;
-                    const __m256 sample = loadLanes(fieldAt, where, source, steps, u, v);
+                    const __m256 sample = loadLanes(fieldAt, where, u, v);
                     const __m256 sum = _mm256_load_ps(val + o), counted = _mm256_load_ps(S + o);
                     _mm256_store_ps(val + o, _mm256_blendv_ps(sum, _mm256_add_ps(sum, sample), going));
                     _mm256_store_ps(S + o, _mm256_blendv_ps(counted, _mm256_add_ps(counted, one), going));
@@ -955,23 +956,24 @@ namespace
             _mm256_storeu_ps(sums + at, _mm256_add_ps(_mm256_loadu_ps(sums + at), mean));
         }
 
-        // The lanes' steps and samples read one lane at a time: on the processors measured (AMD
-        // Zen 3) a gather is microcode slower than eight plain loads, and byte loads never read
-        // past the plane. Lanes not going read place 0, and what they read is blended away.
-        __attribute__((target("avx2"))) static __m256 loadLanes(__m256i fieldAt, __m256i where, const unsigned char* plane,
-                                                                const FieldStep* fieldSteps, __m256& u, __m256& v) noexcept
+        // The lanes' steps and samples, gathered (on the Intel cores measured, four registers'
+        // gathers in flight beat plain loads lane by lane). A sample is the low byte of the word
+        // at its place, or near the plane's end the last word's byte shifted down, so no lane
+        // reads past the plane. Lanes not going read place 0, and what they read is blended away.
+        __attribute__((target("avx2"))) __m256 loadLanes(__m256i fieldAt, __m256i where, __m256& u,
+                                                         __m256& v) const noexcept
         {
-            alignas(32) int fi[8], pi[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(fi), fieldAt);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(pi), where);
-            const auto pair = [&](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fieldSteps + fi[i])); };
-            const __m256i first = _mm256_setr_m128i(_mm_unpacklo_epi64(pair(0), pair(1)), _mm_unpacklo_epi64(pair(4), pair(5)));
-            const __m256i second = _mm256_setr_m128i(_mm_unpacklo_epi64(pair(2), pair(3)), _mm_unpacklo_epi64(pair(6), pair(7)));
-            const __m256 a = _mm256_castsi256_ps(first), b = _mm256_castsi256_ps(second);
-            u = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
-            v = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
-            return _mm256_cvtepi32_ps(_mm256_setr_epi32(plane[pi[0]], plane[pi[1]], plane[pi[2]], plane[pi[3]], plane[pi[4]],
-                                                        plane[pi[5]], plane[pi[6]], plane[pi[7]]));
+            const auto* const pairs = reinterpret_cast<const long long*>(steps);
+            const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(fieldAt), 8));
+            const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(fieldAt, 1), 8));
+            // a holds lanes 0 … 3 as (u, v) pairs, b lanes 4 … 7; the shuffles pick within halves.
+            const __m256 low = _mm256_permute2f128_ps(a, b, 0x20), high = _mm256_permute2f128_ps(a, b, 0x31);
+            u = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+            v = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+            const __m256i word = _mm256_min_epi32(where, _mm256_set1_epi32(lastWord));
+            const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(source), word, 1);
+            const __m256i shifted = _mm256_srlv_epi32(words, _mm256_slli_epi32(_mm256_sub_epi32(where, word), 3));
+            return _mm256_cvtepi32_ps(_mm256_and_si256(shifted, _mm256_set1_epi32(0xFF)));
         }
 
         // The lanes' field indices, the lookup's values worked out in the lanes (two more gathers
@@ -1017,6 +1019,7 @@ namespace
         const int h, fieldWidth, fieldHeight;
         const float dl, sqrt2amplitude, gaussPrecision, dx1, dy1;
         const float perWidth, perHeight; // 1 / w and 1 / h, worked out once rather than at every step
+        const int lastWord; // the place of the plane's last four bytes
 
         void start(Walk& k, int x, int y) const noexcept
         {
