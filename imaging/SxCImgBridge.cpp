@@ -741,14 +741,12 @@ namespace
 #endif
     }
 
-    // The eight-wide anisotropic walk takes one plane of at least one word of four bytes only, and
-    // works a smaller field's indices out from products of a side and the field's side, which
-    // must fit the lanes too.
-    bool vectorWalks(int channels, int width, int height, int fieldWidth, int fieldHeight) noexcept
+    // The eight-wide anisotropic walk takes one plane only, of one word of four bytes at least:
+    // its samples are read a word at a time.
+    bool vectorWalks(int channels, int width, int height) noexcept
     {
-        const size_t lanesBound = (size_t) 1 << 31, pixels = (size_t) width * (size_t) height;
-        return channels == 1 && pixels >= 4 && wideWalksFit(pixels)
-               && (size_t) width * (size_t) fieldWidth < lanesBound && (size_t) height * (size_t) fieldHeight < lanesBound;
+        const size_t pixels = (size_t) width * (size_t) height;
+        return channels == 1 && pixels >= 4 && wideWalksFit(pixels);
     }
 }
 
@@ -773,10 +771,8 @@ namespace
     struct FieldLookup
     {
         std::vector<int> column, rowStart; // x → field column; y → index of the field row's first value
-        int fieldWidth, fieldHeight;
 
-        FieldLookup(int width, int height, int fieldW, int fieldH)
-            : column((size_t) width), rowStart((size_t) height), fieldWidth(fieldW), fieldHeight(fieldH)
+        FieldLookup(int width, int height, int fieldW, int fieldH) : column((size_t) width), rowStart((size_t) height)
         {
             for (int x = 0; x < width; ++x)
                 column[(size_t) x] = (int) ((uint64_t) x * (uint64_t) fieldW / (uint64_t) width);
@@ -795,10 +791,8 @@ namespace
                          float stepLength, float root, float precision) noexcept
             : steps(fieldSteps), norms(fieldNorms), columns(lookup != nullptr ? lookup->column.data() : nullptr),
               rowStarts(lookup != nullptr ? lookup->rowStart.data() : nullptr), source(planes), sums(sumPlanes), w(width),
-              planeSize(size), h(height), fieldWidth(lookup != nullptr ? lookup->fieldWidth : width),
-              fieldHeight(lookup != nullptr ? lookup->fieldHeight : height), dl(stepLength), sqrt2amplitude(root),
-              gaussPrecision(precision), dx1((float) (width - 1)), dy1((float) (height - 1)),
-              perWidth(1.0f / (float) width), perHeight(1.0f / (float) height), lastWord((int) size - 4)
+              planeSize(size), h(height), dl(stepLength), sqrt2amplitude(root), gaussPrecision(precision),
+              dx1((float) (width - 1)), dy1((float) (height - 1)), lastWord((int) size - 4)
         {
         }
 
@@ -976,26 +970,17 @@ namespace
             return _mm256_cvtepi32_ps(_mm256_and_si256(shifted, _mm256_set1_epi32(0xFF)));
         }
 
-        // The lanes' field indices, the lookup's values worked out in the lanes (two more gathers
-        // per step would cost more); lanes not going read place 0.
+        // The lanes' field indices, the lookup's column and row gathered from its tables: the
+        // tables stay in the core's cache, and two gathers side by side are a shorter wait than
+        // the divisions worked out in the lanes before the step can be read. Lanes not going
+        // read entry 0 of each, which is 0.
         __attribute__((target("avx2"))) __m256i fieldIndex(__m256 x, __m256 y, __m256 going) const noexcept
         {
             const __m256 half = _mm256_set1_ps(0.5f);
-            const __m256i column = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(x, half)), fieldWidth, w, perWidth);
-            const __m256i row = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(y, half)), fieldHeight, h, perHeight);
-            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(fieldWidth)), column);
-            return _mm256_and_si256(at, _mm256_castps_si256(going));
-        }
-
-        // p · small / large rounded down, exactly: the float quotient is within one of it, and the
-        // remainder says which way to correct.
-        __attribute__((target("avx2"))) static __m256i shrunk(__m256i p, int small, int large, float perLarge) noexcept
-        {
-            const __m256i n = _mm256_mullo_epi32(p, _mm256_set1_epi32(small)), size = _mm256_set1_epi32(large);
-            __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_set1_ps(perLarge)));
-            const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q, size));
-            q = _mm256_add_epi32(q, _mm256_srai_epi32(r, 31));                                   // r < 0: one less
-            return _mm256_sub_epi32(q, _mm256_cmpgt_epi32(r, _mm256_sub_epi32(size, _mm256_set1_epi32(1)))); // r ≥ large: one more
+            const __m256i on = _mm256_castps_si256(going);
+            const __m256i px = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_add_ps(x, half)), on);
+            const __m256i py = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_add_ps(y, half)), on);
+            return _mm256_add_epi32(_mm256_i32gather_epi32(rowStarts, py, 4), _mm256_i32gather_epi32(columns, px, 4));
         }
 #endif
 
@@ -1016,9 +1001,8 @@ namespace
         float* sums;
         const int w;
         const size_t planeSize;
-        const int h, fieldWidth, fieldHeight;
+        const int h;
         const float dl, sqrt2amplitude, gaussPrecision, dx1, dy1;
-        const float perWidth, perHeight; // 1 / w and 1 / h, worked out once rather than at every step
         const int lastWord; // the place of the plane's last four bytes
 
         void start(Walk& k, int x, int y) const noexcept
@@ -1278,7 +1262,7 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
     std::unique_ptr<FieldLookup> lookup;
     if (stretched)
         lookup = std::make_unique<FieldLookup>(w, h, G.width(), G.height());
-    [[maybe_unused]] const bool eightWide = vectorWalks(channels, w, h, G.width(), G.height());
+    [[maybe_unused]] const bool eightWide = vectorWalks(channels, w, h);
     int N = 0;
     for (float theta = cimg_library::cimg::mod(360.f, da) / 2.f; theta < 360; (theta += da), ++N)
     {
