@@ -958,12 +958,13 @@ namespace
                                                          __m256& v) const noexcept
         {
             const auto* const pairs = reinterpret_cast<const long long*>(steps);
-            const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(fieldAt), 8));
-            const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(fieldAt, 1), 8));
-            // a holds lanes 0 … 3 as (u, v) pairs, b lanes 4 … 7; the shuffles pick within halves.
-            const __m256 low = _mm256_permute2f128_ps(a, b, 0x20), high = _mm256_permute2f128_ps(a, b, 0x31);
-            u = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
-            v = _mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+            // The indices go in as lanes 0 1 4 5 and 2 3 6 7, so the (u, v) pairs come out with
+            // each half of a register holding what one shuffle within halves picks from.
+            const __m256i order = _mm256_permutevar8x32_epi32(fieldAt, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+            const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(order), 8));
+            const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(order, 1), 8));
+            u = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+            v = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
             const __m256i word = _mm256_min_epi32(where, _mm256_set1_epi32(lastWord));
             const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(source), word, 1);
             const __m256i shifted = _mm256_srlv_epi32(words, _mm256_slli_epi32(_mm256_sub_epi32(where, word), 3));
