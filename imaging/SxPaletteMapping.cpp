@@ -90,7 +90,8 @@ namespace
     public:
         // The lists of one red slice of cubes lie end to end in one array of their own, so a
         // search reads one place rather than a list allocated per cube.
-        explicit PaletteCubes(const std::vector<PackedColor>& palette) : ends((size_t) cubes), slices((size_t) cubeSide)
+        explicit PaletteCubes(const std::vector<PackedColor>& palette)
+            : ends((size_t) cubes), sole((size_t) cubes), slices((size_t) cubeSide)
         {
             sx::forEachIndex(cubeSide, [&](int red) {
                 std::vector<int> nearBound(palette.size()), farBound(palette.size());
@@ -98,6 +99,10 @@ namespace
                     listFor(palette, cube, slices[(size_t) red], nearBound, farBound);
             });
         }
+
+        // The entry nearest to every colour of the pixel's cube where its list holds one only,
+        // else −1: most pixels need no distance at all.
+        int soleEntry(PackedColor pixel) const noexcept { return sole[(size_t) cubeOf(pixel)]; }
 
         int nearest(const std::vector<PackedColor>& palette, PackedColor pixel) const noexcept
         {
@@ -110,6 +115,7 @@ namespace
     private:
         static constexpr int cubeSide = 32, cubesPerSlice = cubeSide * cubeSide, cubes = cubeSide * cubesPerSlice;
         std::vector<uint32_t> ends; // where each cube's list ends in its slice
+        std::vector<int32_t> sole;  // each cube's one entry, or −1
         std::vector<std::vector<uint16_t>> slices;
 
         static int cubeOf(PackedColor c) noexcept
@@ -145,10 +151,12 @@ namespace
                 farBound[i] = distanceOf(fr, fg, fb);
                 leastFar = std::min(leastFar, farBound[i]);
             }
+            const size_t begin = listed.size();
             for (size_t i = 0; i < palette.size(); ++i)
                 if (nearBound[i] <= leastFar)
                     listed.push_back((uint16_t) i);
             ends[(size_t) cube] = (uint32_t) listed.size();
+            sole[(size_t) cube] = listed.size() == begin + 1 ? (int32_t) listed.back() : -1;
         }
     };
 }
@@ -168,6 +176,9 @@ namespace
 
         PackedColor operator()(PackedColor pixel) noexcept
         {
+            if (cubes != nullptr)
+                if (const int only = cubes->soleEntry(pixel); only >= 0)
+                    return shownAs[(size_t) only];
             const size_t slot = (size_t) ((pixel * 2654435761u) >> (32 - slotBits));
             if (keys[slot] != pixel)
             {
