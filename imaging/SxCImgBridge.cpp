@@ -791,7 +791,7 @@ namespace
                          float stepLength, float root, float precision) noexcept
             : steps(fieldSteps), norms(fieldNorms), columns(lookup != nullptr ? lookup->column.data() : nullptr),
               rowStarts(lookup != nullptr ? lookup->rowStart.data() : nullptr), source(planes), sums(sumPlanes), w(width),
-              planeSize(size), h(height), dl(stepLength), sqrt2amplitude(root), gaussPrecision(precision),
+              planeSize(size), dl(stepLength), sqrt2amplitude(root), gaussPrecision(precision),
               dx1((float) (width - 1)), dy1((float) (height - 1)), lastWord((int) size - 4)
         {
         }
@@ -1002,7 +1002,6 @@ namespace
         float* sums;
         const int w;
         const size_t planeSize;
-        const int h;
         const float dl, sqrt2amplitude, gaussPrecision, dx1, dy1;
         const int lastWord; // the place of the plane's last four bytes
 
