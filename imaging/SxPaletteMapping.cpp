@@ -80,24 +80,55 @@ void sortPaletteByLuma(std::vector<PackedColor>& palette) noexcept
 
 namespace
 {
-    // For each cube of 8 × 8 × 8 colours, the entries that can be nearest to one of its
+    // For each cube of 4 × 4 × 4 colours, the entries that can be nearest to one of its
     // colours, in palette order: an entry whose least distance to the cube truncates above the
     // smallest greatest distance of another is farther from every colour of it. A distance is
     // rounded the same way whichever colour it is of, so the bounds hold for the computed
     // distances too, and the search of a cube's list gives the whole search's answer.
+    // The small cubes' lists are drawn from the lists of the cubes of 8 × 8 × 8 they lie in:
+    // an entry left out of a large cube's list is left out of each of its eighths' too, as its
+    // least distance to an eighth is no smaller and the smallest greatest distance no larger.
     class PaletteCubes
     {
     public:
         // The lists of one red slice of cubes lie end to end in one array of their own, so a
         // search reads one place rather than a list allocated per cube.
-        explicit PaletteCubes(const std::vector<PackedColor>& palette) : ends((size_t) cubes), slices((size_t) cubeSide)
+        explicit PaletteCubes(const std::vector<PackedColor>& palette)
+            : ends((size_t) cubes), sole((size_t) cubes), slices((size_t) cubeSide)
         {
-            sx::forEachIndex(cubeSide, [&](int red) {
-                std::vector<int> nearBound(palette.size()), farBound(palette.size());
-                for (int cube = red * cubesPerSlice; cube < (red + 1) * cubesPerSlice; ++cube)
-                    listFor(palette, cube, slices[(size_t) red], nearBound, farBound);
+            std::vector<uint16_t> everyEntry(palette.size());
+            for (size_t i = 0; i < palette.size(); ++i)
+                everyEntry[i] = (uint16_t) i;
+            sx::forEachIndex(cubeSide / 2, [&](int largeRed) {
+                std::vector<int> nearBound(palette.size());
+                std::vector<uint16_t> largeLists;
+                std::vector<uint32_t> largeEnds;
+                for (int green = 0; green < cubeSide; green += 2)
+                    for (int blue = 0; blue < cubeSide; blue += 2)
+                    {
+                        listNear(palette, { largeRed * 2, green, blue, 2 }, everyEntry.data(), everyEntry.size(),
+                                 largeLists, nearBound);
+                        largeEnds.push_back((uint32_t) largeLists.size());
+                    }
+                for (int red = largeRed * 2; red < largeRed * 2 + 2; ++red)
+                    for (int cube = red * cubesPerSlice; cube < (red + 1) * cubesPerSlice; ++cube)
+                    {
+                        const int green = cube / cubeSide % cubeSide, blue = cube % cubeSide;
+                        const size_t large = (size_t) ((green / 2) * (cubeSide / 2) + blue / 2);
+                        const uint32_t begin = large > 0 ? largeEnds[large - 1] : 0u;
+                        std::vector<uint16_t>& listed = slices[(size_t) red];
+                        const size_t first = listed.size();
+                        listNear(palette, { red, green, blue, 1 }, largeLists.data() + begin, largeEnds[large] - begin,
+                                 listed, nearBound);
+                        ends[(size_t) cube] = (uint32_t) listed.size();
+                        sole[(size_t) cube] = listed.size() == first + 1 ? (int32_t) listed.back() : -1;
+                    }
             });
         }
+
+        // The entry nearest to every colour of the pixel's cube where its list holds one only,
+        // else −1: most pixels need no distance at all.
+        int soleEntry(PackedColor pixel) const noexcept { return sole[(size_t) cubeOf(pixel)]; }
 
         int nearest(const std::vector<PackedColor>& palette, PackedColor pixel) const noexcept
         {
@@ -108,19 +139,28 @@ namespace
         }
 
     private:
-        static constexpr int cubeSide = 32, cubesPerSlice = cubeSide * cubeSide, cubes = cubeSide * cubesPerSlice;
+        static constexpr int cubeBits = 2, cubeWidth = 1 << cubeBits; // colours a cube spans on each channel
+        static constexpr int cubeSide = 256 / cubeWidth, cubesPerSlice = cubeSide * cubeSide,
+                             cubes = cubeSide * cubesPerSlice;
         std::vector<uint32_t> ends; // where each cube's list ends in its slice
+        std::vector<int32_t> sole;  // each cube's one entry, or −1
         std::vector<std::vector<uint16_t>> slices;
+
+        // A block of cubes: its first cube's place on each channel, and its side in cubes.
+        struct Block
+        {
+            int red, green, blue, side;
+        };
 
         static int cubeOf(PackedColor c) noexcept
         {
-            return (packed::red(c) >> 3) * cubesPerSlice + (packed::green(c) >> 3) * cubeSide + (packed::blue(c) >> 3);
+            return (packed::red(c) >> cubeBits) * cubesPerSlice + (packed::green(c) >> cubeBits) * cubeSide
+                   + (packed::blue(c) >> cubeBits);
         }
 
-        // The least and greatest |difference| of one channel over [low, low + 7] from v.
-        static void channelReach(int low, int v, int& nearest, int& farthest) noexcept
+        // The least and greatest |difference| of one channel over [low, high] from v.
+        static void channelReach(int low, int high, int v, int& nearest, int& farthest) noexcept
         {
-            const int high = low + 7;
             nearest = v < low ? low - v : (v > high ? v - high : 0);
             farthest = std::max(std::abs(v - low), std::abs(v - high));
         }
@@ -130,25 +170,27 @@ namespace
             return weightedDistance(packed::make(0, (uint8_t) dr, (uint8_t) dg, (uint8_t) db), 0u);
         }
 
-        void listFor(const std::vector<PackedColor>& palette, int cube, std::vector<uint16_t>& listed,
-                     std::vector<int>& nearBound, std::vector<int>& farBound)
+        // Appends to `listed` those of the candidates, in their order, that can be nearest to a
+        // colour of the block.
+        static void listNear(const std::vector<PackedColor>& palette, const Block& block, const uint16_t* candidates,
+                             size_t count, std::vector<uint16_t>& listed, std::vector<int>& nearBound)
         {
-            const int r0 = cube / cubesPerSlice * 8, g0 = cube / cubeSide % cubeSide * 8, b0 = cube % cubeSide * 8;
+            const int span = block.side * cubeWidth, r0 = block.red * cubeWidth, g0 = block.green * cubeWidth,
+                      b0 = block.blue * cubeWidth;
             int leastFar = std::numeric_limits<int>::max();
-            for (size_t i = 0; i < palette.size(); ++i)
+            for (size_t k = 0; k < count; ++k)
             {
+                const PackedColor entry = palette[candidates[k]];
                 int nr, fr, ng, fg, nb, fb;
-                channelReach(r0, packed::red(palette[i]), nr, fr);
-                channelReach(g0, packed::green(palette[i]), ng, fg);
-                channelReach(b0, packed::blue(palette[i]), nb, fb);
-                nearBound[i] = distanceOf(nr, ng, nb);
-                farBound[i] = distanceOf(fr, fg, fb);
-                leastFar = std::min(leastFar, farBound[i]);
+                channelReach(r0, r0 + span - 1, packed::red(entry), nr, fr);
+                channelReach(g0, g0 + span - 1, packed::green(entry), ng, fg);
+                channelReach(b0, b0 + span - 1, packed::blue(entry), nb, fb);
+                nearBound[k] = distanceOf(nr, ng, nb);
+                leastFar = std::min(leastFar, distanceOf(fr, fg, fb));
             }
-            for (size_t i = 0; i < palette.size(); ++i)
-                if (nearBound[i] <= leastFar)
-                    listed.push_back((uint16_t) i);
-            ends[(size_t) cube] = (uint32_t) listed.size();
+            for (size_t k = 0; k < count; ++k)
+                if (nearBound[k] <= leastFar)
+                    listed.push_back(candidates[k]);
         }
     };
 }
@@ -168,6 +210,9 @@ namespace
 
         PackedColor operator()(PackedColor pixel) noexcept
         {
+            if (cubes != nullptr)
+                if (const int only = cubes->soleEntry(pixel); only >= 0)
+                    return shownAs[(size_t) only];
             const size_t slot = (size_t) ((pixel * 2654435761u) >> (32 - slotBits));
             if (keys[slot] != pixel)
             {
@@ -198,8 +243,8 @@ void mapNearestPaletteColorsShownAs(SxImageRgbaBytes& image, const std::vector<P
 {
     if (palette.empty() || image.isEmpty() || shownAs.size() != palette.size())
         return;
-    // The cubes' lists cost a search of the palette per cube: worth it on a picture of many
-    // more pixels than cubes.
+    // The cubes' lists cost a search of the palette per large cube: worth it on a picture of
+    // many more pixels than large cubes.
     std::unique_ptr<PaletteCubes> cubes;
     if ((size_t) image.width * (size_t) image.height >= ((size_t) 1 << 16) && palette.size() <= 65535)
         cubes = std::make_unique<PaletteCubes>(palette);
