@@ -3,6 +3,7 @@
 #include <cstring>
 #include "SxImageCodec.h"
 #include "SxImageRegion.h"
+#include "SxLargePages.h"
 #include "SxImageRgbaBytes.h"
 #include "SxJuce.h"
 #include "SxPropertySet.h"
@@ -95,6 +96,7 @@ void SxImageAlphaByte::allocate(int newWidth, int newHeight)
     newHeight = std::max(newHeight, 0);
     const size_t count = pixelCount(newWidth, newHeight);
     takeBuffer(count > 0 ? new uint8_t[count] : nullptr, newWidth, newHeight);
+    adviseLargePages(data, count);
     // Zeroed in row bands: a full-size mask's fresh pages are faulted in on every core.
     if (data != nullptr)
         sx::forEachRowBandOf(height, width, [this](int first, int end) {

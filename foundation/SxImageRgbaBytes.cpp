@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
 #include <utility>
 #include "SxAppDataFolder.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageCopyRange.h"
 #include "SxImageRegion.h"
+#include "SxLargePages.h"
 #include "SxRowBands.h"
 #include "SxToolkitPixels.h"
 
@@ -21,19 +21,6 @@ std::atomic<int> SxImageRgbaBytes::imageCounter { 1 };
 namespace
 {
     constexpr size_t pixelBytes = 4;
-
-    // A full-size picture's buffer is fresh memory from the system each time, faulted in page by
-    // page as the first pass writes it: in 2 MB pages that is 512 times fewer faults.
-    void adviseLargePages(uint8_t* pixels, size_t numBytes) noexcept
-    {
-        constexpr size_t largePage = (size_t) 2 << 20;
-        if (numBytes < 4 * largePage)
-            return;
-        const auto first = ((uintptr_t) pixels + largePage - 1) & ~(uintptr_t) (largePage - 1);
-        const auto end = ((uintptr_t) pixels + numBytes) & ~(uintptr_t) (largePage - 1);
-        if (end > first)
-            madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-    }
 
     uint8_t* allocatePixels(size_t numBytes)
     {
