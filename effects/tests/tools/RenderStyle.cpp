@@ -39,6 +39,8 @@
 #include "platform/SxProcesses.h"
 #include "resources/EmbeddedResources.h"
 
+#include <tbb/task_group.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -229,16 +231,22 @@ namespace
             return printStyleTable();
         setSystemRandomSeed(options.seed);
 
+        // Making a style reads the resource pack's index, which needs no photo: the photo
+        // decodes meanwhile, and the style is still made on this thread, as the window makes it.
+        SxOpenedImageFile opened;
+        tbb::task_group decoding;
+        if (! options.listPresets)
+            decoding.run([&opened, &options] { opened = openImageFileForDocument(absolute(options.in)); });
         // The picture stands in for the window's work image: the styles place what a preset
         // stores (spotlights, clicks, items) on it. It outlives the style.
         std::unique_ptr<PresetRenderingLayerCallback> window;
         std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(options.style.toRawUTF8()));
+        decoding.wait();
         if (style == nullptr)
             return usage(("no style named " + options.style).toRawUTF8());
         if (options.listPresets)
             return printBuiltInPresets(*style);
 
-        SxOpenedImageFile opened = openImageFileForDocument(absolute(options.in));
         if (! opened.isOk())
             return usage(("cannot open " + options.in + ": " + opened.message).toRawUTF8());
         SxImageRgbaBytes& input = *opened.image;
