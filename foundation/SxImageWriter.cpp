@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 #include <jpeglib.h>
@@ -305,29 +306,69 @@ namespace SxImageWriter
         }
 
         // The first band's header with the whole height, then each band's data, the bands
-        // parted by restart markers, then the end of the image.
-        bool joinBands(const std::vector<juce::MemoryOutputStream>& bands, int height, juce::OutputStream& output)
+        // parted by restart markers, then the end of the image. A band is written as soon as it
+        // and every band above it are encoded, by the thread that finished the last of them, so
+        // the file fills while the later bands are still being encoded.
+        class BandJoiner
         {
-            std::vector<JpegLayout> layouts(bands.size());
-            for (size_t i = 0; i < bands.size(); ++i)
-                if (! findJpegLayout(bands[i], layouts[i]))
-                    return false;
-
-            const auto* first = static_cast<const uint8_t*>(bands[0].getData());
-            std::vector<uint8_t> header(first, first + layouts[0].dataStart);
-            header[layouts[0].heightAt] = (uint8_t) (height >> 8);
-            header[layouts[0].heightAt + 1] = (uint8_t) height;
-            bool written = output.write(header.data(), header.size());
-            for (size_t i = 0; i < bands.size() && written; ++i)
+        public:
+            BandJoiner(int bandCount, int imageHeight, juce::OutputStream& target)
+                : bands((size_t) bandCount), done((size_t) bandCount, false), height(imageHeight), output(target)
             {
-                const uint8_t restart[2] = { 0xFF, (uint8_t) (0xD0 + (i - 1) % 8) };
-                const auto* bytes = static_cast<const uint8_t*>(bands[i].getData());
-                written = (i == 0 || output.write(restart, 2))
-                          && output.write(bytes + layouts[i].dataStart, bands[i].getDataSize() - layouts[i].dataStart - 2);
+                for (auto& band : bands)
+                    band = std::make_unique<juce::MemoryOutputStream>();
             }
-            const uint8_t endOfImage[2] = { 0xFF, 0xD9 };
-            return written && output.write(endOfImage, 2);
-        }
+
+            juce::MemoryOutputStream& band(int index) { return *bands[(size_t) index]; }
+
+            // The band is complete (encoded, or failed when `ok` is false).
+            void bandDone(int index, bool ok)
+            {
+                const std::lock_guard<std::mutex> held(lock);
+                done[(size_t) index] = true;
+                written = written && ok;
+                for (; next < bands.size() && done[next]; ++next)
+                {
+                    written = written && writeBand(*bands[next], next);
+                    bands[next].reset(); // written: its bytes can go
+                }
+            }
+
+            // After every band is done.
+            bool finish()
+            {
+                const uint8_t endOfImage[2] = { 0xFF, 0xD9 };
+                return written && next == bands.size() && output.write(endOfImage, 2);
+            }
+
+        private:
+            bool writeBand(const juce::MemoryOutputStream& band, size_t index)
+            {
+                JpegLayout layout;
+                if (! findJpegLayout(band, layout))
+                    return false;
+                const auto* bytes = static_cast<const uint8_t*>(band.getData());
+                if (index == 0)
+                {
+                    std::vector<uint8_t> header(bytes, bytes + layout.dataStart);
+                    header[layout.heightAt] = (uint8_t) (height >> 8);
+                    header[layout.heightAt + 1] = (uint8_t) height;
+                    if (! output.write(header.data(), header.size()))
+                        return false;
+                }
+                const uint8_t restart[2] = { 0xFF, (uint8_t) (0xD0 + (index - 1) % 8) };
+                return (index == 0 || output.write(restart, 2))
+                       && output.write(bytes + layout.dataStart, band.getDataSize() - layout.dataStart - 2);
+            }
+
+            std::mutex lock;
+            std::vector<std::unique_ptr<juce::MemoryOutputStream>> bands;
+            std::vector<bool> done;
+            size_t next = 0;
+            bool written = true;
+            const int height;
+            juce::OutputStream& output;
+        };
 
         // Each band takes its own road, opaque or over white: both give the same blocks for opaque
         // rows, and a band's rows are read just before they are encoded rather than in a walk of
@@ -338,15 +379,14 @@ namespace SxImageWriter
             const int bandCount = (image.height + bandRows - 1) / bandRows;
             const auto restartInterval = (unsigned) ((image.width + blockRowHeight - 1) / blockRowHeight
                                                      * (bandRows / blockRowHeight));
-            std::vector<juce::MemoryOutputStream> bands((size_t) bandCount);
-            std::atomic<bool> ok { true };
+            BandJoiner joiner(bandCount, image.height, output);
             sx::forEachIndex(bandCount, [&](int band) {
                 const RowRange rows { band * bandRows, std::min(image.height, (band + 1) * bandRows) };
-                if (! writeImageRows(image, rows, rowsAreOpaque(image, rows), band == 0 ? restartInterval : 0,
-                                     bands[(size_t) band], resolution, quality))
-                    ok = false;
+                joiner.bandDone(band, writeImageRows(image, rows, rowsAreOpaque(image, rows),
+                                                     band == 0 ? restartInterval : 0, joiner.band(band), resolution,
+                                                     quality));
             });
-            return ok && joinBands(bands, image.height, output);
+            return joiner.finish();
         }
 
         //==============================================================================
