@@ -455,12 +455,12 @@ namespace SxImageWriter
             return rows.width > 0 && rows.height > 0 && rows.readRow != nullptr;
         }
 
-        bool writeByType(FileType type, const SxImageRgbaBytes& image, const juce::File& file, Resolution resolution)
+        bool writeByType(FileType type, const SxImageRgbaBytes& image, const SxReplacingFile& file, Resolution resolution)
         {
             if (type == FileType::tiff)
-                return writeTiffFile(rowsOf(image), file, resolution);
+                return writeTiffFile(rowsOf(image), file.getTemporaryFile(), resolution);
 
-            juce::FileOutputStream output(file, 16384);
+            SxReplacingFile::Stream output(file, 16384);
             if (! output.openedOk())
                 return false;
             const bool written = type == FileType::png ? writePng(rowsOf(image), output, resolution)
@@ -615,7 +615,7 @@ namespace SxImageWriter
         if (! replacing.isReady())
             return { false, replacing.describeFailure() };
         errno = 0;
-        if (! writeByType(type, image, replacing.getTemporaryFile(), resolution))
+        if (! writeByType(type, image, replacing, resolution))
         {
             replacing.noteWriteError(errno);
             return { false, replacing.describeFailure() };

@@ -131,6 +131,25 @@ bool SxReplacingFile::replaceTarget()
     return true;
 }
 
+SxReplacingFile::Stream::Stream(const SxReplacingFile& replacing, size_t bytesBuffered)
+    : juce::FileOutputStream(replacing.getTemporaryFile(), bytesBuffered), descriptor(replacing.descriptor)
+{
+}
+
+bool SxReplacingFile::Stream::write(const void* data, size_t numBytes)
+{
+    // A quarter megabyte at a time: the disk is never far behind, at some tens of calls a photo.
+    constexpr juce::int64 handOverStep = 1 << 18;
+    const bool written = juce::FileOutputStream::write(data, numBytes);
+    if (written && descriptor >= 0 && getPosition() - handedOver >= handOverStep)
+    {
+        // Only a hint: where the system cannot start writing early, the final flush does it all.
+        ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+        handedOver = getPosition();
+    }
+    return written;
+}
+
 bool SxReplacingFile::write(const juce::File& target, const std::function<bool(juce::OutputStream&)>& writer,
                             juce::String* failure, size_t bufferSize)
 {
@@ -145,7 +164,7 @@ bool SxReplacingFile::write(const juce::File& target, const std::function<bool(j
         return fail(0);
     {
         errno = 0;
-        juce::FileOutputStream out(replacing.getTemporaryFile(), bufferSize);
+        Stream out(replacing, bufferSize);
         if (! out.openedOk() || ! writer(out))
             return fail(errno);
         out.flush();
