@@ -171,7 +171,8 @@ TEST_P(HostileValueForEveryStyle, ClampsTheStoredNumbersAndRendersWithinItsUsual
         {
             const juce::String& key = keys[k];
             SCOPED_TRACE(juce::String(className) + " " + key + " " + hostile.name);
-            SxPropertySet set;
+            SxPropertySet before, set;
+            style->saveProperties(before, nullptr);
             style->saveProperties(set, nullptr);
             set.setValue(key, juce::String(hostile.value, 17));
             style->loadProperties(set, nullptr);
@@ -181,7 +182,19 @@ TEST_P(HostileValueForEveryStyle, ClampsTheStoredNumbersAndRendersWithinItsUsual
             // random look may need far less than the picture (a few large tiles), so two copies
             // of the picture are always allowed: a hostile number asks for far more.
             const size_t pictureBytes = (size_t) picture->width * (size_t) picture->height * 4;
-            EXPECT_LE(largest, std::max<size_t>(usual * 2, pictureBytes * 2));
+            const size_t allowed = std::max<size_t>(usual * 2, pictureBytes * 2);
+            if (largest > allowed)
+            {
+                // A pack's picture that the clamped number picks (another canvas, say) is
+                // decoded into the packs' cache the first time and kept: no part of the render's
+                // own memory. Measured again after the look before it has rendered, the style's
+                // own products are made anew but the pack's pictures are already there.
+                style->loadProperties(before, nullptr);
+                renderCountingAllocations(*style, *picture);
+                style->loadProperties(set, nullptr);
+                EXPECT_NO_THROW(largest = renderCountingAllocations(*style, *picture));
+            }
+            EXPECT_LE(largest, allowed);
         }
     }
 }
