@@ -128,17 +128,8 @@ namespace
 #if defined(CORVELLA_GAUSSIAN_WIDE_LANES)
 #pragma GCC push_options
 #pragma GCC target("avx2")
-    // A four-byte pixel's window in one 256-bit vector: each lane takes the one-channel steps in
-    // their order (no fused multiply-add), so the bytes are those of convolveFullWindow.
-    inline __m256d fullWindowWide(const double* kernel, int middle, const double* centre) noexcept
-    {
-        __m256d sums = _mm256_mul_pd(_mm256_set1_pd(kernel[middle]), _mm256_loadu_pd(centre));
-        for (int d = 1; d <= middle; ++d)
-            sums = _mm256_add_pd(sums, _mm256_mul_pd(_mm256_set1_pd(kernel[middle + d]),
-                                                     _mm256_add_pd(_mm256_loadu_pd(centre - d * 4),
-                                                                   _mm256_loadu_pd(centre + d * 4))));
-        return sums;
-    }
+    // Pixels whose windows are summed side by side.
+    constexpr int windowsAtOnce = 4;
 
     // roundToByte of each lane: the sums are never negative, so truncation is the integer conversion.
     inline int32_t roundedBytesWide(__m256d sums) noexcept
@@ -148,20 +139,35 @@ namespace
         return _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(ints, ints), ints));
     }
 
-    // The windows of pixels [first, end), all inside the line, two pixels at once: one's chain of
-    // adds runs while the other's waits.
+    // The windows of pixels [first, end), all inside the line, a four-byte pixel's window in one
+    // 256-bit vector: each lane takes the one-channel steps in their order (no fused
+    // multiply-add), so the bytes are those of convolveFullWindow. Four pixels go at once, each
+    // tap for all of them, so their chains of adds run side by side.
     void convolveFullWindowsWide(const double* kernel, int n, const double* values, uint8_t* destination, int first,
                                  int end) noexcept
     {
         const int middle = n / 2;
+        const __m256d centreWeight = _mm256_set1_pd(kernel[middle]);
         int p = first;
-        for (; p + 2 <= end; p += 2)
+        for (; p + windowsAtOnce <= end; p += windowsAtOnce)
         {
-            const int32_t pair[2] = { roundedBytesWide(fullWindowWide(kernel, middle, values + p * 4)),
-                                      roundedBytesWide(fullWindowWide(kernel, middle, values + p * 4 + 4)) };
-            std::memcpy(destination + p * 4, pair, 8);
+            const double* centre = values + p * 4;
+            __m256d sums[windowsAtOnce];
+            for (int i = 0; i < windowsAtOnce; ++i)
+                sums[i] = _mm256_mul_pd(centreWeight, _mm256_loadu_pd(centre + i * 4));
+            for (int d = 1; d <= middle; ++d)
+            {
+                const __m256d w = _mm256_set1_pd(kernel[middle + d]);
+                for (int i = 0; i < windowsAtOnce; ++i)
+                    sums[i] = _mm256_add_pd(sums[i], _mm256_mul_pd(w, _mm256_add_pd(_mm256_loadu_pd(centre + (i - d) * 4),
+                                                                                    _mm256_loadu_pd(centre + (i + d) * 4))));
+            }
+            int32_t bytes[windowsAtOnce];
+            for (int i = 0; i < windowsAtOnce; ++i)
+                bytes[i] = roundedBytesWide(sums[i]);
+            std::memcpy(destination + p * 4, bytes, sizeof(bytes));
         }
-        if (p < end)
+        for (; p < end; ++p)
             convolveFullWindow<4>(kernel, n, values + p * 4, destination + p * 4);
     }
 #pragma GCC pop_options
