@@ -162,8 +162,15 @@ namespace
             const float* a = field.data(0, 0, 0, 0);
             const float* b = field.data(0, 0, 0, 1);
             const float* cc = field.data(0, 0, 0, 2);
+            const bool wide = sx::wideLanesTaken();
             sx::forEachRowBandOf(field.height(), fw, [&](int first, int end) {
-                for (size_t i = (size_t) first * (size_t) fw; i < (size_t) end * (size_t) fw; ++i)
+                size_t i = (size_t) first * (size_t) fw;
+                const size_t last = (size_t) end * (size_t) fw;
+#if CORVELLA_VECTOR_WALKS
+                if (wide)
+                    i = stepsWide(a, b, cc, c, n, i, last);
+#endif
+                for (; i < last; ++i)
                 {
                     const double u = b[i] * n + a[i] * c, v = cc[i] * n + b[i] * c;
                     const double k = 1.1 / std::sqrt(u * u + 1.0e-5 + v * v);
@@ -323,6 +330,39 @@ namespace
                     _mm256_store_si256((__m256i*) (Y + o), _mm256_add_epi32(y, dy));
                     _mm256_store_si256((__m256i*) (toGo + o), _mm256_add_epi32(n, going)); // −1 where it stepped
                 }
+        }
+
+        // quantised in each lane (a NaN converts to the lowest int, as the plain cast does).
+        __attribute__((target("avx2"))) static void quantisedWide(__m256d component, int32_t (&into)[4]) noexcept
+        {
+            const __m128i q = _mm256_cvttpd_epi32(
+                _mm256_add_pd(_mm256_mul_pd(component, _mm256_set1_pd(64.0)), _mm256_set1_pd(128.0)));
+            _mm_storeu_si128((__m128i*) into, _mm_min_epi32(_mm_max_epi32(q, _mm_setzero_si128()), _mm_set1_epi32(255)));
+        }
+
+        // setAngle's steps of field cells [i, last), four at a time while four are left; returns
+        // where it stopped. Each lane takes the plain loop's double steps in their order (no fused
+        // multiply-add, a correctly rounded root and quotient), so the steps are its own.
+        __attribute__((target("avx2"))) size_t stepsWide(const float* a, const float* b, const float* cc, double c,
+                                                         double n, size_t i, size_t last) const noexcept
+        {
+            const __m256d cosine = _mm256_set1_pd(c), sine = _mm256_set1_pd(n), tiny = _mm256_set1_pd(1.0e-5),
+                          length = _mm256_set1_pd(1.1);
+            for (; i + 4 <= last; i += 4)
+            {
+                const __m256d fa = _mm256_cvtps_pd(_mm_loadu_ps(a + i)), fb = _mm256_cvtps_pd(_mm_loadu_ps(b + i)),
+                              fc = _mm256_cvtps_pd(_mm_loadu_ps(cc + i));
+                const __m256d u = _mm256_add_pd(_mm256_mul_pd(fb, sine), _mm256_mul_pd(fa, cosine));
+                const __m256d v = _mm256_add_pd(_mm256_mul_pd(fc, sine), _mm256_mul_pd(fb, cosine));
+                const __m256d k = _mm256_div_pd(
+                    length, _mm256_sqrt_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(u, u), tiny), _mm256_mul_pd(v, v))));
+                int32_t qu[4], qv[4];
+                quantisedWide(_mm256_mul_pd(k, u), qu);
+                quantisedWide(_mm256_mul_pd(k, v), qv);
+                for (size_t j = 0; j < 4; ++j)
+                    steps[i + j] = { (signed char) (qu[j] - 128), (signed char) (qv[j] - 128) };
+            }
+            return i;
         }
 
         // add's means for eight walks at once (sums of their samples, planned − toGo of them),

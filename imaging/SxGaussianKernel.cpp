@@ -2,9 +2,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <juce_core/juce_core.h>
+#include "SxWideLanes.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#define CORVELLA_GAUSSIAN_WIDE_LANES 1
 #endif
 
 int buildGaussianKernel(double sigma, std::vector<double>& kernel)
@@ -119,20 +125,80 @@ namespace
     }
 #endif
 
+#if defined(CORVELLA_GAUSSIAN_WIDE_LANES)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+    // Pixels whose windows are summed side by side.
+    constexpr int windowsAtOnce = 4;
+
+    // roundToByte of each lane: the sums are never negative, so truncation is the integer conversion.
+    inline int32_t roundedBytesWide(__m256d sums) noexcept
+    {
+        const __m128i ints = _mm_min_epi32(_mm256_cvttpd_epi32(_mm256_add_pd(sums, _mm256_set1_pd(0.5))),
+                                           _mm_set1_epi32(255));
+        return _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(ints, ints), ints));
+    }
+
+    // The windows of pixels [first, end), all inside the line, a four-byte pixel's window in one
+    // 256-bit vector: each lane takes the one-channel steps in their order (no fused
+    // multiply-add), so the bytes are those of convolveFullWindow. Four pixels go at once, each
+    // tap for all of them, so their chains of adds run side by side.
+    void convolveFullWindowsWide(const double* kernel, int n, const double* values, uint8_t* destination, int first,
+                                 int end) noexcept
+    {
+        const int middle = n / 2;
+        const __m256d centreWeight = _mm256_set1_pd(kernel[middle]);
+        int p = first;
+        for (; p + windowsAtOnce <= end; p += windowsAtOnce)
+        {
+            const double* centre = values + p * 4;
+            __m256d sums[windowsAtOnce];
+            for (int i = 0; i < windowsAtOnce; ++i)
+                sums[i] = _mm256_mul_pd(centreWeight, _mm256_loadu_pd(centre + i * 4));
+            for (int d = 1; d <= middle; ++d)
+            {
+                const __m256d w = _mm256_set1_pd(kernel[middle + d]);
+                for (int i = 0; i < windowsAtOnce; ++i)
+                    sums[i] = _mm256_add_pd(sums[i], _mm256_mul_pd(w, _mm256_add_pd(_mm256_loadu_pd(centre + (i - d) * 4),
+                                                                                    _mm256_loadu_pd(centre + (i + d) * 4))));
+            }
+            int32_t bytes[windowsAtOnce];
+            for (int i = 0; i < windowsAtOnce; ++i)
+                bytes[i] = roundedBytesWide(sums[i]);
+            std::memcpy(destination + p * 4, bytes, sizeof(bytes));
+        }
+        for (; p < end; ++p)
+            convolveFullWindow<4>(kernel, n, values + p * 4, destination + p * 4);
+    }
+#pragma GCC pop_options
+#endif
+
+    // The windows of pixels [first, end), all inside the line.
+    template <int Bpp>
+    void convolveFullWindows(const double* kernel, int n, const double* values, uint8_t* destination, int first,
+                             int end) noexcept
+    {
+#if defined(CORVELLA_GAUSSIAN_WIDE_LANES)
+        if (Bpp == 4 && sx::wideLanesTaken())
+            return convolveFullWindowsWide(kernel, n, values, destination, first, end);
+#endif
+        for (int p = first; p < end; ++p)
+            convolveFullWindow<Bpp>(kernel, n, values + p * Bpp, destination + p * Bpp);
+    }
+
     // `values` holds length · Bpp doubles of scratch: the bytes are converted once, not once per tap.
     template <int Bpp>
     void convolveLine(const double* kernel, int n, const uint8_t* source, uint8_t* destination, int length, double* values)
     {
         std::copy(source, source + (size_t) length * Bpp, values);
         const int middle = n / 2;
-        for (int p = 0; p < length; ++p)
-        {
-            uint8_t* out = destination + p * Bpp;
-            if (p - middle >= 0 && p + middle < length)
-                convolveFullWindow<Bpp>(kernel, n, values + p * Bpp, out);
-            else
-                convolveClippedWindow<Bpp>(kernel, n, values, out, p, length);
-        }
+        // Pixels [first, end) have their whole window inside the line.
+        const int first = std::min(middle, length), end = std::max(first, length - middle);
+        for (int p = 0; p < first; ++p)
+            convolveClippedWindow<Bpp>(kernel, n, values, destination + p * Bpp, p, length);
+        convolveFullWindows<Bpp>(kernel, n, values, destination, first, end);
+        for (int p = end; p < length; ++p)
+            convolveClippedWindow<Bpp>(kernel, n, values, destination + p * Bpp, p, length);
     }
 
     void convolveLineWithScratch(const double* kernel, int n, const uint8_t* source, uint8_t* destination, int length,

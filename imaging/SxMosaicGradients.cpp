@@ -1,13 +1,16 @@
 #include "SxMosaicGradients.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include "SxWideLanes.h"
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+#include <immintrin.h>
+#define CORVELLA_GRADIENT_WIDE_LANES 1
 #endif
 
 namespace mosaic
@@ -35,16 +38,16 @@ namespace mosaic
 
         // One output of a line of `length` values spaced `stride` bytes apart, the line extended
         // with its first and last values.
-        int filterAt(const GaussianCurve& curve, const uint8_t* line, int length, int stride, int p) noexcept
+        int filterAt(const GaussianCurve& curve, const uint8_t* line, int length, std::ptrdiff_t stride, int p) noexcept
         {
             const int start = std::max(-reach, -p), end = std::min(reach, length - 1 - p);
             int sum = 0;
             for (int k = start; k <= end; ++k)
-                sum += curve.at(k) * line[(p + k) * stride];
+                sum += curve.at(k) * line[(std::ptrdiff_t) (p + k) * stride];
             if (start > -reach)
                 sum += line[0] * (curve.sumBefore(start) - curve.sumBefore(-reach));
             if (end < reach)
-                sum += line[(length - 1) * stride]
+                sum += line[(std::ptrdiff_t) (length - 1) * stride]
                      * (curve.sumBefore(reach) + curve.at(reach) - curve.sumBefore(end + 1));
 
             // A kernel that rounds to all zeros (a tiny sigma) passes the line through unscaled.
@@ -55,7 +58,8 @@ namespace mosaic
         // Whether float holds every sum of the curve exactly: each is a whole number, at most
         // 255 times the taps' magnitudes, and so is each quotient by the total, at most that
         // over the total; its rounding error then stays below the 1 / total that separates a
-        // quotient from the next whole number, so truncated it is the integer quotient.
+        // quotient from the next whole number, so truncated it is the integer quotient. The
+        // order of the sums then changes nothing either.
         bool floatIsExact(const GaussianCurve& curve) noexcept
         {
             int64_t magnitudes = 0;
@@ -64,143 +68,148 @@ namespace mosaic
             return magnitudes * 255 < ((int64_t) 1 << 24);
         }
 
-        // Outputs [first, end) of the line, all of whose taps fall inside it, in float: the
-        // integer division per byte was most of the filter's time. The four bytes of a pixel
-        // share the lanes of one vector where there are vectors.
-        void filterInterior(const GaussianCurve& curve, const uint8_t* line, int first, int end, uint8_t* out) noexcept
+        // The taps' bytes: tap k reads sources[k][i] for output byte i.
+        using TapSources = std::array<const uint8_t*, 2 * reach + 1>;
+
+#if defined(CORVELLA_GRADIENT_WIDE_LANES)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+        // Eight bytes as floats.
+        inline __m256 floatsOfBytes(const uint8_t* p) noexcept
         {
-            const float total = (float) std::max(curve.total, 1);
-            const int offset = curve.derivative ? noGradient : 0;
-#if defined(__SSE2__)
-            __m128 taps[2 * reach + 1];
-            for (int k = 0; k <= 2 * reach; ++k)
-                taps[k] = _mm_set1_ps((float) curve.taps[(size_t) k]);
-            const __m128 totals = _mm_set1_ps(total);
-            const __m128i offsets = _mm_set1_epi32(offset), zero = _mm_setzero_si128();
-            const auto pixelAt = [&](const uint8_t* p) {
-                int32_t bytes;
-                std::memcpy(&bytes, p, 4);
-                const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);
-                return _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero));
-            };
-            for (int p = first; p < end; ++p)
-            {
-                const uint8_t* from = line + (p - reach) * 4;
-                __m128 sums = _mm_mul_ps(taps[0], pixelAt(from));
-                for (int k = 1; k <= 2 * reach; ++k)
-                    sums = _mm_add_ps(sums, _mm_mul_ps(taps[k], pixelAt(from + k * 4)));
-                const __m128i values = _mm_add_epi32(_mm_cvttps_epi32(_mm_div_ps(sums, totals)), offsets);
-                // Saturating packs clamp to 0 … 255 as the integer path does.
-                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(values, zero), zero);
-                const int32_t packedBytes = _mm_cvtsi128_si32(bytes);
-                std::memcpy(out + p * 4, &packedBytes, 4);
-            }
-#else
-            float taps[2 * reach + 1];
-            for (int k = 0; k <= 2 * reach; ++k)
-                taps[k] = (float) curve.taps[(size_t) k];
-            for (int p = first; p < end; ++p)
-            {
-                const uint8_t* from = line + (p - reach) * 4;
-                for (int c = 0; c < 4; ++c)
-                {
-                    float sum = 0.0f;
-                    for (int k = 0; k <= 2 * reach; ++k)
-                        sum += taps[k] * (float) from[k * 4 + c];
-                    out[p * 4 + c] = (uint8_t) std::clamp((int) (sum / total) + offset, 0, 255);
-                }
-            }
-#endif
+            return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
         }
 
-        // Filters the four bytes of each pixel of a line of 4-byte pixels into `out` (same layout).
-        void filterPixelLine(const GaussianCurve& curve, const uint8_t* line, int length, uint8_t* out) noexcept
+        // filterTaps for the leading multiple of 8 bytes in 256-bit lanes; returns how many it took.
+        size_t filterTapsWide(const GaussianCurve& curve, const TapSources& sources, size_t count, uint8_t* out) noexcept
         {
-            const bool interior = floatIsExact(curve) && length > 2 * reach;
-            const int first = interior ? reach : length, end = interior ? length - reach : length;
+            __m256 taps[2 * reach + 1];
+            for (int k = 0; k <= 2 * reach; ++k)
+                taps[k] = _mm256_set1_ps((float) curve.taps[(size_t) k]);
+            const __m256 total = _mm256_set1_ps((float) std::max(curve.total, 1));
+            const __m256i offset = _mm256_set1_epi32(curve.derivative ? noGradient : 0);
+            size_t i = 0;
+            for (; i + 8 <= count; i += 8)
+            {
+                __m256 sums = _mm256_mul_ps(taps[0], floatsOfBytes(sources[0] + i));
+                for (int k = 1; k <= 2 * reach; ++k)
+                    sums = _mm256_add_ps(sums, _mm256_mul_ps(taps[k], floatsOfBytes(sources[(size_t) k] + i)));
+                const __m256i values = _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_div_ps(sums, total)), offset);
+                // Saturating packs clamp to 0 … 255 as the integer path does.
+                const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(values), _mm256_extracti128_si256(values, 1));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(words, words));
+            }
+            return i;
+        }
+#pragma GCC pop_options
+#endif
+
+        // Output bytes [0, count) of taps that all fall inside their line, in float: the integer
+        // division per byte was most of the filter's time.
+        void filterTaps(const GaussianCurve& curve, const TapSources& sources, size_t count, uint8_t* out) noexcept
+        {
+            size_t i = 0;
+#if defined(CORVELLA_GRADIENT_WIDE_LANES)
+            if (sx::wideLanesTaken())
+                i = filterTapsWide(curve, sources, count, out);
+#endif
+            const float total = (float) std::max(curve.total, 1);
+            const int offset = curve.derivative ? noGradient : 0;
+            for (; i < count; ++i)
+            {
+                float sum = 0.0f;
+                for (size_t k = 0; k < sources.size(); ++k)
+                    sum += (float) curve.taps[k] * (float) sources[k][i];
+                out[i] = (uint8_t) std::clamp((int) (sum / total) + offset, 0, 255);
+            }
+        }
+
+        // Row y of the image filtered down its columns (4 · width bytes into out).
+        void filterColumnsAtRow(const GaussianCurve& curve, const SxImageRgbaBytes& image, int y, uint8_t* out) noexcept
+        {
+            const size_t rowBytes = (size_t) image.width * 4;
+            if (floatIsExact(curve) && y >= reach && y < image.height - reach)
+            {
+                TapSources sources;
+                for (int k = 0; k <= 2 * reach; ++k)
+                    sources[(size_t) k] = image.getLinePointer(y - reach + k);
+                filterTaps(curve, sources, rowBytes, out);
+                return;
+            }
+            for (size_t i = 0; i < rowBytes; ++i)
+                out[i] = (uint8_t) filterAt(curve, image.data + i, image.height, (std::ptrdiff_t) rowBytes, y);
+        }
+
+        // A line of `width` 4-byte pixels filtered along itself into out (same layout).
+        void filterPixelLine(const GaussianCurve& curve, const uint8_t* line, int width, uint8_t* out) noexcept
+        {
+            const bool interior = floatIsExact(curve) && width > 2 * reach;
+            const int first = interior ? reach : width, end = interior ? width - reach : width;
             const auto filterEnds = [&](int from, int to) {
                 for (int p = from; p < to; ++p)
                     for (int c = 0; c < 4; ++c)
-                        out[p * 4 + c] = (uint8_t) filterAt(curve, line + c, length, 4, p);
+                        out[p * 4 + c] = (uint8_t) filterAt(curve, line + c, width, 4, p);
             };
             filterEnds(0, first);
             if (interior)
-                filterInterior(curve, line, first, end, out);
-            filterEnds(end, length);
-        }
-
-        // Columns of the image into the copy with one curve, then the copy's rows in place with
-        // the other.
-        void gaussianDerivativePass(const SxImageRgbaBytes& image, SxImageRgbaBytes& copy,
-                                    const GaussianCurve& columnCurve, const GaussianCurve& rowCurve)
-        {
-            const int width = image.width, height = image.height;
-            // Columns in blocks and then rows in bands, each with lines of its own: every line
-            // is filtered on its own, so the split changes nothing.
-            constexpr int columnsPerBlock = 32;
-            sx::forEachIndex((width + columnsPerBlock - 1) / columnsPerBlock, [&](int block) {
-                std::vector<uint8_t> line((size_t) height * 4), filtered(line.size());
-                for (int x = block * columnsPerBlock; x < std::min(width, (block + 1) * columnsPerBlock); ++x)
-                {
-                    for (int y = 0; y < height; ++y)
-                        std::copy_n(image.getLinePointer(y) + x * 4, 4, line.data() + y * 4);
-                    filterPixelLine(columnCurve, line.data(), height, filtered.data());
-                    for (int y = 0; y < height; ++y)
-                        std::copy_n(filtered.data() + y * 4, 4, copy.getLinePointer(y) + x * 4);
-                }
-            });
-            sx::forEachRowBandOf(height, width, [&](int first, int end) {
-                std::vector<uint8_t> line((size_t) width * 4);
-                for (int y = first; y < end; ++y)
-                {
-                    std::copy_n(copy.getLinePointer(y), (size_t) width * 4, line.data());
-                    filterPixelLine(rowCurve, line.data(), width, copy.getLinePointer(y));
-                }
-            });
+            {
+                TapSources sources;
+                for (int k = 0; k <= 2 * reach; ++k)
+                    sources[(size_t) k] = line + k * 4;
+                filterTaps(curve, sources, (size_t) (end - first) * 4, out + first * 4);
+            }
+            filterEnds(end, width);
         }
 
         // Per pixel the byte (in the order A, R, G, B) farthest from "no gradient"; a later byte
         // wins only when strictly farther.
-        void maxChannelGradient(const SxImageRgbaBytes& filtered, SxImageAlphaByte& out) noexcept
+        void strongestBytes(const uint8_t* pixels, int width, uint8_t* out) noexcept
         {
-            sx::forEachRowBandOf(filtered.height, filtered.width, [&](int first, int end) {
-                for (int y = first; y < end; ++y)
-                {
-                    const uint8_t* pixel = filtered.getLinePointer(y);
-                    uint8_t* row = out.getLinePointer(y);
-                    for (int x = 0; x < filtered.width; ++x, pixel += 4)
-                    {
-                        uint8_t kept = pixel[0];
-                        for (int c = 1; c < 4; ++c)
-                            if (std::abs(pixel[c] - noGradient) > std::abs(kept - noGradient))
-                                kept = pixel[c];
-                        row[x] = kept;
-                    }
-                }
-            });
+            for (int x = 0; x < width; ++x, pixels += 4)
+            {
+                uint8_t kept = pixels[0];
+                for (int c = 1; c < 4; ++c)
+                    if (std::abs(pixels[c] - noGradient) > std::abs(kept - noGradient))
+                        kept = pixels[c];
+                out[x] = kept;
+            }
         }
 
-        void computeMagnitude(const SxImageAlphaByte& h, const SxImageAlphaByte& v, SxImageAlphaByte& magnitude) noexcept
+        // Rows [first, end) of one direction's map: the image's columns filtered with one curve,
+        // the rows of that with the other, and each pixel's strongest byte. Each row is made
+        // from the image alone, so bands of rows change nothing.
+        void gradientRows(const SxImageRgbaBytes& image, const GaussianCurve& columnCurve,
+                          const GaussianCurve& rowCurve, SxImageAlphaByte& map, int first, int end,
+                          std::vector<uint8_t>& columns, std::vector<uint8_t>& rows)
+        {
+            for (int y = first; y < end; ++y)
+            {
+                filterColumnsAtRow(columnCurve, image, y, columns.data());
+                filterPixelLine(rowCurve, columns.data(), image.width, rows.data());
+                strongestBytes(rows.data(), image.width, map.getLinePointer(y));
+            }
+        }
+
+        void magnitudeRows(const SxImageAlphaByte& h, const SxImageAlphaByte& v, SxImageAlphaByte& magnitude, int first,
+                           int end) noexcept
         {
             const int width = magnitude.width, height = magnitude.height;
-            sx::forEachRowBandOf(height, width, [&](int first, int end) {
-                for (int y = first; y < end; ++y)
+            for (int y = first; y < end; ++y)
+            {
+                const uint8_t* hr = h.getLinePointer(y);
+                const uint8_t* vr = v.getLinePointer(y);
+                uint8_t* out = magnitude.getLinePointer(y);
+                for (int x = 0; x < width; ++x)
                 {
-                    const uint8_t* hr = h.getLinePointer(y);
-                    const uint8_t* vr = v.getLinePointer(y);
-                    uint8_t* out = magnitude.getLinePointer(y);
-                    for (int x = 0; x < width; ++x)
+                    if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
                     {
-                        if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
-                        {
-                            out[x] = borderMagnitude;
-                            continue;
-                        }
-                        const int dx = hr[x] - noGradient, dy = vr[x] - noGradient;
-                        out[x] = (uint8_t) std::sqrt((double) (dx * dx + dy * dy));
+                        out[x] = borderMagnitude;
+                        continue;
                     }
+                    const int dx = hr[x] - noGradient, dy = vr[x] - noGradient;
+                    out[x] = (uint8_t) std::sqrt((double) (dx * dx + dy * dy));
                 }
-            });
+            }
         }
     }
 
@@ -235,28 +244,27 @@ namespace mosaic
         : horizontal(image.width, image.height), vertical(image.width, image.height),
           magnitude(image.width, image.height)
     {
-        if (image.isEmpty())
-            return;
-        SxImageRgbaBytes scratch(image.width, image.height);
-        make(image, scratch, sigma);
+        make(image, sigma);
     }
 
-    void Gradients::remake(const SxImageRgbaBytes& image, SxImageRgbaBytes& scratch, float sigma)
+    void Gradients::remake(const SxImageRgbaBytes& image, float sigma)
     {
         jassert(image.width == magnitude.width && image.height == magnitude.height);
-        jassert(scratch.width == image.width && scratch.height == image.height);
-        if (! image.isEmpty())
-            make(image, scratch, sigma);
+        make(image, sigma);
     }
 
-    // Every byte of the scratch picture and of the planes is written.
-    void Gradients::make(const SxImageRgbaBytes& image, SxImageRgbaBytes& scratch, float sigma)
+    // Every byte of the planes is written, a band of rows at a time: both directions, then their
+    // magnitudes, while the band's rows of the image are in the core's cache.
+    void Gradients::make(const SxImageRgbaBytes& image, float sigma)
     {
+        if (image.isEmpty())
+            return;
         const GaussianCurve smooth = makeGaussianCurve(sigma), derivative = makeGaussianDerivativeCurve(sigma);
-        gaussianDerivativePass(image, scratch, smooth, derivative);
-        maxChannelGradient(scratch, horizontal);
-        gaussianDerivativePass(image, scratch, derivative, smooth);
-        maxChannelGradient(scratch, vertical);
-        computeMagnitude(horizontal, vertical, magnitude);
+        sx::forEachRowBandOf(image.height, image.width, [&](int first, int end) {
+            std::vector<uint8_t> columns((size_t) image.width * 4), rows(columns.size());
+            gradientRows(image, smooth, derivative, horizontal, first, end, columns, rows);
+            gradientRows(image, derivative, smooth, vertical, first, end, columns, rows);
+            magnitudeRows(horizontal, vertical, magnitude, first, end);
+        });
     }
 }

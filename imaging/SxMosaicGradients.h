@@ -32,11 +32,11 @@ namespace mosaic
     {
         SxImageAlphaByte horizontal, vertical, magnitude;
         explicit Gradients(const SxImageRgbaBytes& image, float sigma = 1.0f);
-        // The maps of another image of their size, made in their own planes with a scratch
-        // picture of that size the caller keeps: maps made again and again take no fresh pages.
-        void remake(const SxImageRgbaBytes& image, SxImageRgbaBytes& scratch, float sigma = 1.0f);
+        // The maps of another image of their size, made in their own planes: maps made again and
+        // again take no fresh pages.
+        void remake(const SxImageRgbaBytes& image, float sigma = 1.0f);
 
     private:
-        void make(const SxImageRgbaBytes& image, SxImageRgbaBytes& scratch, float sigma);
+        void make(const SxImageRgbaBytes& image, float sigma);
     };
 }

@@ -400,8 +400,9 @@ namespace
                 });
             }
 
-            // The colour the row above ended with. Rarely asked (a row whose first tiles cover no
-            // pixel): until that row is done, this thread renders what it can of the rows above.
+            // The colour the row above ended with. Rarely asked (a row that paints a pixel before
+            // any of its tiles averaged one): until that row is done, this thread renders what it
+            // can of the rows above.
             const std::array<uint8_t, 4>& colourAbove(int row)
             {
                 while (done[(size_t) row - 1].load() < blocks)
@@ -581,12 +582,14 @@ namespace
         }
 
         // The colour a row's tiles carry in before any of them averaged: the row above's last.
-        void resolveColour(TileState& state) const noexcept
+        const uint8_t* resolveColour(TileState& state) const noexcept
         {
-            if (state.colourKnown)
-                return;
-            state.colour = rowWave->colourAbove(state.row);
-            state.colourKnown = true;
+            if (! state.colourKnown)
+            {
+                state.colour = rowWave->colourAbove(state.row);
+                state.colourKnown = true;
+            }
+            return state.colour.data();
         }
 
         void processTilePolygon(TilePolygon& tile, bool vary, TileState& state)
@@ -743,10 +746,12 @@ namespace
             }
 
             static constexpr uint8_t opaqueBlack[4] = { 255, 0, 0, 0 };
-            if (! params.blackTiles)
-                resolveColour(state);
-            const uint8_t* colour = params.blackTiles ? opaqueBlack : state.colour.data();
+            // The colour is settled at the first pixel: a tile that covers none (the first of a
+            // row, left of the picture) must not wait for the whole row above to end.
+            const uint8_t* colour = nullptr;
             forEachCoveredPixel(tile, antialiasingSamples(), [&](int x, int y, int) {
+                if (colour == nullptr)
+                    colour = params.blackTiles ? opaqueBlack : resolveColour(state);
                 std::copy_n(colour, 4, image.getLinePointer(y) + x * 4);
             });
         }

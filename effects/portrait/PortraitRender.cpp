@@ -243,16 +243,10 @@ namespace
     void remakeEdgeMaps(portrait::PaintSteps& steps, int slot, const SxImageRgbaBytes& band)
     {
         std::unique_ptr<mosaic::Gradients>& maps = steps.edgeMaps[slot];
-        SxHeldImage<SxImageRgbaBytes>& scratch = steps.edgeScratch[slot];
         if (maps == nullptr || maps->magnitude.width != band.width || maps->magnitude.height != band.height)
-        {
-            scratch = nullptr;
             maps = std::make_unique<mosaic::Gradients>(band);
-            return;
-        }
-        if (scratch == nullptr)
-            scratch = SxHeldImage<SxImageRgbaBytes>(new SxImageRgbaBytes(band.width, band.height));
-        maps->remake(band, *scratch);
+        else
+            maps->remake(band);
     }
 
     // The tiles and sharpening over the smoothed band, from what the job keeps where it can.
@@ -794,7 +788,6 @@ void portrait::PaintSteps::release()
     {
         edgeMaps[i].reset();
         edgeMapsKey[i] = {};
-        edgeScratch[i] = nullptr;
         paletteInputs[i].reset();
         paletteInputsKey[i] = {};
         strokeRoom[i].release();

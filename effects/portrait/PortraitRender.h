@@ -77,11 +77,9 @@ namespace portrait
         std::unique_ptr<PaletteMatchInputs> paletteInputs[2];
         juce::String paletteInputsKey[2];
         // Render thread only: made with smoothed[i], under its key; a remade smoothed[i] clears
-        // the key, and the maps of the next one are made in the same planes, beside a scratch
-        // picture kept for that.
+        // the key, and the maps of the next one are made in the same planes.
         std::unique_ptr<mosaic::Gradients> edgeMaps[2];
         juce::String edgeMapsKey[2];
-        SxHeldImage<SxImageRgbaBytes> edgeScratch[2];
         // Render thread only: the stroke walk's buffers, from one preview to the next.
         StreamlineRoom strokeRoom[2];
         BrushScratch brushScratch[2];

@@ -3,6 +3,7 @@
 #include <vector>
 #include "ImagingTestImages.h"
 #include "SxGaussianKernel.h"
+#include "SxWideLanes.h"
 
 TEST(GaussianKernel, LengthFollowsTheWidenedDeviation)
 {
@@ -143,29 +144,35 @@ TEST(GaussianKernel, KernelConvolutionWeighsTheNeighbours)
     EXPECT_EQ(edgeOut[0], (int) (100.0 * kernel[3] / (kernel[2] + kernel[3] + kernel[4]) + 0.5));
 }
 
-// Four-byte pixels are convolved four channels at once; each channel comes out as the
-// one-channel line gives it, at kernel widths from short to the longest below the box path.
+// Four-byte pixels are convolved four channels at once, in 256-bit lanes where the processor has
+// them; each channel comes out as the one-channel line gives it, at kernel widths from short to
+// the longest below the box path, on a line longer than the kernel and on one barely so.
 TEST(GaussianKernel, FourChannelLinesEqualTheirChannelsConvolvedAlone)
 {
     for (const double sigma : { 0.0, 1.7, 7.3, 9.99 })
-    {
-        std::vector<double> kernel;
-        const int n = buildGaussianKernel(sigma, kernel);
-        const int length = 97;
-        std::vector<uint8_t> pixels((size_t) length * 4);
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = (uint8_t) ((i * 7919 + (i / 4) * (i / 4) * 31) % 256);
-        pixels[40] = 255, pixels[44] = 0, pixels[48] = 255; // a saturated run in the first channel
-        std::vector<uint8_t> together(pixels.size());
-        convolveLineWithKernel(kernel.data(), n, pixels.data(), together.data(), length, 4);
-        for (int c = 0; c < 4; ++c)
-        {
-            std::vector<uint8_t> channel((size_t) length), alone((size_t) length);
-            for (int p = 0; p < length; ++p)
-                channel[(size_t) p] = pixels[(size_t) (p * 4 + c)];
-            convolveLineWithKernel(kernel.data(), n, channel.data(), alone.data(), length, 1);
-            for (int p = 0; p < length; ++p)
-                ASSERT_EQ(together[(size_t) (p * 4 + c)], alone[(size_t) p]) << "sigma " << sigma << ", channel " << c << ", pixel " << p;
-        }
-    }
+        for (const int length : { 97, 24 })
+            for (const bool wide : { true, false })
+            {
+                sx::allowWideLanes(wide);
+                std::vector<double> kernel;
+                const int n = buildGaussianKernel(sigma, kernel);
+                std::vector<uint8_t> pixels((size_t) length * 4);
+                for (size_t i = 0; i < pixels.size(); ++i)
+                    pixels[i] = (uint8_t) ((i * 7919 + (i / 4) * (i / 4) * 31) % 256);
+                pixels[40] = 255, pixels[44] = 0, pixels[48] = 255; // a saturated run in the first channel
+                std::vector<uint8_t> together(pixels.size());
+                convolveLineWithKernel(kernel.data(), n, pixels.data(), together.data(), length, 4);
+                for (int c = 0; c < 4; ++c)
+                {
+                    std::vector<uint8_t> channel((size_t) length), alone((size_t) length);
+                    for (int p = 0; p < length; ++p)
+                        channel[(size_t) p] = pixels[(size_t) (p * 4 + c)];
+                    convolveLineWithKernel(kernel.data(), n, channel.data(), alone.data(), length, 1);
+                    for (int p = 0; p < length; ++p)
+                        EXPECT_EQ(together[(size_t) (p * 4 + c)], alone[(size_t) p])
+                            << "sigma " << sigma << ", length " << length << ", channel " << c << ", pixel " << p
+                            << ", wide lanes " << wide;
+                }
+            }
+    sx::allowWideLanes(true);
 }

@@ -8,6 +8,7 @@
 #include "SxMosaicGradients.h"
 #include "SxMosaicTiles.h"
 #include "SxRowBands.h"
+#include "SxWideLanes.h"
 
 namespace
 {
@@ -139,9 +140,10 @@ namespace
     }
 }
 
-// Whatever arithmetic the filter uses inside the lines, each byte is the integer filter's: on a
-// photograph-like picture with saturated channels, at several widths of the kernel, and on
-// lines shorter than the kernel.
+// Whatever arithmetic the filter uses inside the lines (256-bit lanes where the processor has
+// them, or not), each byte is the integer filter's: on a photograph-like picture with saturated
+// channels, at several widths of the kernel, on lines shorter than the kernel either way, and on
+// all cores as on one.
 TEST(MosaicTiles, GradientsAreTheIntegerFiltersOfTheImage)
 {
     SxImageRgbaBytes photo(67, 41);
@@ -149,18 +151,32 @@ TEST(MosaicTiles, GradientsAreTheIntegerFiltersOfTheImage)
     for (int y = 0; y < photo.height; y += 7)
         for (int x = 0; x < photo.width; ++x)
             photo.setPixel(x % 2 == 0 ? packed::make(255, 255, 255, 255) : packed::make(0, 0, 0, 0), x, y);
-    SxImageRgbaBytes narrow(5, 40);
+    SxImageRgbaBytes narrow(5, 40), low(40, 5), banded(200, 700); // banded: three bands of rows
     testimages::fillPhotoLike(narrow, 6);
-    for (const SxImageRgbaBytes* image : { &photo, &narrow })
+    testimages::fillPhotoLike(low, 7);
+    testimages::fillPhotoLike(banded, 8);
+    for (const SxImageRgbaBytes* image : { &photo, &narrow, &low, &banded })
         for (const float sigma : { 1.0f, 0.6f, 2.5f })
         {
             const mosaic::GaussianCurve smooth = mosaic::makeGaussianCurve(sigma);
             const mosaic::GaussianCurve derivative = mosaic::makeGaussianDerivativeCurve(sigma);
-            const mosaic::Gradients g(*image, sigma);
-            EXPECT_TRUE(testimages::samePixels(g.horizontal, referenceGradient(*image, smooth, derivative)))
-                << image->width << " wide, sigma " << sigma;
-            EXPECT_TRUE(testimages::samePixels(g.vertical, referenceGradient(*image, derivative, smooth)))
-                << image->width << " wide, sigma " << sigma;
+            const SxImageAlphaByte horizontal = referenceGradient(*image, smooth, derivative);
+            const SxImageAlphaByte vertical = referenceGradient(*image, derivative, smooth);
+            for (const bool wide : { true, false })
+                for (const int threads : { 1, 8 })
+                {
+                    sx::allowWideLanes(wide);
+                    sx::runWithThreadLimit(threads, [&] {
+                        const mosaic::Gradients g(*image, sigma);
+                        EXPECT_TRUE(testimages::samePixels(g.horizontal, horizontal))
+                            << image->width << " × " << image->height << ", sigma " << sigma << ", wide lanes " << wide
+                            << ", " << threads << " threads";
+                        EXPECT_TRUE(testimages::samePixels(g.vertical, vertical))
+                            << image->width << " × " << image->height << ", sigma " << sigma << ", wide lanes " << wide
+                            << ", " << threads << " threads";
+                    });
+                }
+            sx::allowWideLanes(true);
         }
 }
 
