@@ -332,7 +332,8 @@ namespace
                 }
         }
 
-        // quantised in each lane (a NaN converts to the lowest int, as the plain cast does).
+        // A step component quantised in each lane as the plain loop does it (a NaN converts to
+        // the lowest int, as the plain cast does).
         __attribute__((target("avx2"))) static void quantisedWide(__m256d component, int32_t (&into)[4]) noexcept
         {
             const __m128i q = _mm256_cvttpd_epi32(
