@@ -61,6 +61,9 @@ namespace
         return opaque.load();
     }
 
+    // Larger brushes lay larger bristles.
+    float bristleTextureScale(const OilSettings& look) noexcept { return 1.0f - look.mBrushSize * 0.35f; }
+
     // The picture resampled to width × height as resizing it in place would, into a new image.
     SxHeldImage<SxImageRgbaBytes> resizedCopy(const SxImageRgbaBytes& picture, int width, int height)
     {
@@ -380,11 +383,10 @@ void RozevPintoraOil::applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAl
         applyReliefLighting(image, canvas, nullptr, 1.0f, -45.0f, 55.0f, look.mCanvas * 4.0f * 0.75f, 0.0f, 0.0f, &rows);
 }
 
-void RozevPintoraOil::applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
-                                       const RenderRequest& renderRequest)
+void RozevPintoraOil::applyPaintRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& reliefMap, const OilSettings& look,
+                                       const RenderRequest&)
 {
-    if (const auto map = bristleMapFor(image.width, image.height, look, seed, renderRequest.fullSize == 0))
-        lightBristleRelief(image, *map, look.mDepth);
+    lightBristleRelief(image, reliefMap, look.mDepth);
 }
 
 void RozevPintoraOil::decodePaintReliefTextures(const OilSettings& look, int seed)
@@ -392,14 +394,23 @@ void RozevPintoraOil::decodePaintReliefTextures(const OilSettings& look, int see
     decodeBristleTextures(seed, oil::generalPack, oil::bristleTextureName(look.brushStyle));
 }
 
-SxHeldImage<SxImageAlphaByte> RozevPintoraOil::bristleMapFor(int width, int height, const OilSettings& look, int seed,
-                                                             bool keep)
+juce::String RozevPintoraOil::paintReliefKey(const OilSettings& look, int seed) const
 {
-    const juce::String family = oil::bristleTextureName(look.brushStyle);
-    const float texScale = 1.0f - look.mBrushSize * 0.35f;
-    const juce::String key = family + "|" + juce::String(seed) + "|" + exactCacheKey(texScale);
-    return keptOrMade(bristleMapCache, width, height, key, keep, [&] {
-        return SxHeldImage<SxImageAlphaByte>(makeBristleHeightMap(seed, width, height, oil::generalPack, family, texScale));
+    return juce::String(oil::bristleTextureName(look.brushStyle)) + "|" + juce::String(seed) + "|"
+           + exactCacheKey(bristleTextureScale(look));
+}
+
+SxImageAlphaByte* RozevPintoraOil::makePaintReliefMap(int width, int height, const OilSettings& look, int seed) const
+{
+    return makeBristleHeightMap(seed, width, height, oil::generalPack, oil::bristleTextureName(look.brushStyle),
+                                bristleTextureScale(look));
+}
+
+SxHeldImage<SxImageAlphaByte> RozevPintoraOil::paintReliefMapFor(int width, int height, const OilSettings& look,
+                                                                 int seed, bool keep)
+{
+    return keptOrMade(paintReliefMapCache, width, height, paintReliefKey(look, seed), keep, [&] {
+        return SxHeldImage<SxImageAlphaByte>(makePaintReliefMap(width, height, look, seed));
     });
 }
 
@@ -434,7 +445,8 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
             decodePaintReliefTextures(look, seed);
     });
     // The strokes take their colours from the displaced picture, before the canvas shows. The
-    // edge mask and the canvas need nothing of the painting: they are made while it paints.
+    // edge mask and the paint relief's map need nothing of the painting: they are made while
+    // it paints.
     SxHeldImage<SxImageAlphaByte> edge;
     const float share = look.contrast * colourEnhanceShare();
     // Every step up to the sharpening reads only its own pixels (the canvas relief its map's
@@ -450,9 +462,16 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
         if (look.contrast != 0.0f)
             adjustSaturationColor(band, band, share);
     };
-    SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(
-        work, *strokes, diameter, seed, keep, [&] { edge = edgeMaskFor(work.width, work.height, look, keep); },
-        finishRows);
+    SxHeldImage<SxImageAlphaByte> reliefMap;
+    const auto beside = [&] {
+        sx::forEachIndex(2, [&](int part) {
+            if (part == 0)
+                edge = edgeMaskFor(work.width, work.height, look, keep);
+            else
+                reliefMap = paintReliefMapFor(work.width, work.height, look, seed, keep);
+        });
+    };
+    SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(work, *strokes, diameter, seed, keep, beside, finishRows);
     painted.reset(); // a full-size painting goes here, before the sharpening copies the picture
 
     if (look.contrast != 0.0f)
@@ -460,7 +479,8 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
         const SxHeldImage<SxImageRgbaBytes> unsharpened(work.clone());
         unsharpMaskColor(work, *unsharpened, scale * 120.0f, share);
     }
-    applyPaintRelief(work, look, seed, renderRequest);
+    if (reliefMap != nullptr)
+        applyPaintRelief(work, *reliefMap, look, renderRequest);
 
     if (edge != nullptr)
         applyEdge(work, *edge, canvas.get(), look);

@@ -115,9 +115,13 @@ protected:
                                    const SxRectF& rows);
     // Saturation and sharpening by "Color Enhance".
     virtual float colourEnhanceShare() const { return 0.5f; }
-    // The relief of the paint itself.
-    virtual void applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
+    // The relief of the paint itself, lit over the height map of its textures.
+    virtual void applyPaintRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& reliefMap, const OilSettings& look,
                                   const RenderRequest& renderRequest);
+    // The paint relief's textures made into a map of width × height, and the key a preview
+    // keeps it under; null without its textures. It needs nothing of the painting.
+    virtual juce::String paintReliefKey(const OilSettings& look, int seed) const;
+    virtual SxImageAlphaByte* makePaintReliefMap(int width, int height, const OilSettings& look, int seed) const;
     // Decodes the resources the paint relief reads, while the strokes are traced.
     virtual void decodePaintReliefTextures(const OilSettings& look, int seed);
 
@@ -157,12 +161,12 @@ private:
     // The canvas texture tiled over the image at the render scale, for both reliefs (cached for
     // previews); null without the texture.
     SxHeldImage<SxImageAlphaByte> canvasMapFor(int width, int height, float scale, bool keep);
-    // The bristle height map of the brush style, seed and size (cached for previews: a depth or
-    // tone change relights the same bristles); null without its textures.
-    SxHeldImage<SxImageAlphaByte> bristleMapFor(int width, int height, const OilSettings& look, int seed, bool keep);
+    // The paint relief's map (cached for previews: a depth or tone change relights the same
+    // textures); null without its textures.
+    SxHeldImage<SxImageAlphaByte> paintReliefMapFor(int width, int height, const OilSettings& look, int seed, bool keep);
 
     EffectImageCache<SxImageRgbaBytes> displacedCache, strokesCache;
-    EffectImageCache<SxImageAlphaByte> edgeMaskCache, canvasMapCache, bristleMapCache;
+    EffectImageCache<SxImageAlphaByte> edgeMaskCache, canvasMapCache, paintReliefMapCache;
 
     // The size of the work image while a full-size render runs (strokes are traced at it when
     // no preview traced them first); 0 otherwise.
