@@ -122,7 +122,7 @@ protected:
     // keeps it under; null without its textures. It needs nothing of the painting.
     virtual juce::String paintReliefKey(const OilSettings& look, int seed) const;
     virtual SxImageAlphaByte* makePaintReliefMap(int width, int height, const OilSettings& look, int seed) const;
-    // Decodes the resources the paint relief reads, while the strokes are traced.
+    // Decodes the resources the paint relief's map reads, side by side, before it is made.
     virtual void decodePaintReliefTextures(const OilSettings& look, int seed);
 
     void buildControls(bool withBrushStyleAndCanvas);
@@ -144,14 +144,12 @@ private:
     // for previews).
     void displaceWork(SxImageRgbaBytes& work, const SxImageRgbaBytes& input, int strength, bool keep);
     SxHeldImage<SxImageRgbaBytes> displacedImageFor(const SxImageRgbaBytes& input, int strength, bool keep);
-    // The strokes painted on transparency in the colours of the image under them. Once those
-    // are read, `beside` runs while the strokes are painted, and `rowsPainted` gets each band of
-    // the painting's rows as soon as they are final (all of them at once for a kept painting);
-    // both may change the colours' image.
+    // The strokes painted on transparency in the colours of the image under them; once those
+    // are read, `rowsPainted` gets each band of the painting's rows as soon as they are final
+    // (all of them at once for a kept painting), and may change the colours' image.
     using RowsPainted = std::function<void(const SxImageRgbaBytes& painted, int first, int end)>;
     SxHeldImage<SxImageRgbaBytes> strokesImageFor(SxImageRgbaBytes& colours, const OilStrokeList& strokes,
-                                                  int diameter, int seed, bool keep,
-                                                  const std::function<void()>& beside, const RowsPainted& rowsPainted);
+                                                  int diameter, int seed, bool keep, const RowsPainted& rowsPainted);
     // Gives the pages of a full-size trace's freed scratch back to the system, once.
     void giveBackTraceScratch() noexcept;
     // The edge mask at the image's size, zoomed; null without an edge.
