@@ -6,7 +6,6 @@
 #include "SxImageRgbaBytes.h"
 #include "SxRadiusFilters.h"
 #include "SxRowBands.h"
-#include "SxSourceCopy.h"
 
 namespace
 {
@@ -35,24 +34,27 @@ void unsharpFractional(Image& destination, const Image& source, float amount, fl
 {
     if (!haveSameSize(destination, source) || source.data == nullptr)
         return;
-    SxHeldImage<Image> copy;
-    const Image& s = readableSource(source, destination, copy);
+    // Both blurs go to images of their own, which every byte overwrites: the source stays
+    // readable to the last pass without a copy of it, even when it is the destination, since
+    // each byte reads its own place before it writes it.
+    const SxHeldImage<Image> blurred(new Image(source.width, source.height));
     {
-        SxHeldImage<Image> upper(s.clone());
-        boxBlur(s, *upper, (float) wholeRadiusAbove(radius));
-        boxBlur(s, destination, radius);
-        destination.mixWith(*upper, upperShare(radius));
+        const SxHeldImage<Image> upper(new Image(source.width, source.height));
+        boxBlur(source, *upper, (float) wholeRadiusAbove(radius));
+        boxBlur(source, *blurred, radius);
+        blurred->mixWith(*upper, upperShare(radius));
     }
 
     constexpr int bytes = bytesPerPixel((Image*) nullptr);
-    const size_t rowBytes = (size_t) s.width * bytes;
-    sx::forEachRowBandOf(s.height, s.width, [&](int first, int end) {
+    const size_t rowBytes = (size_t) source.width * bytes;
+    sx::forEachRowBandOf(source.height, source.width, [&](int first, int end) {
         for (int y = first; y < end; ++y)
         {
-            const uint8_t* v = s.data + (size_t) y * rowBytes;
+            const uint8_t* v = source.data + (size_t) y * rowBytes;
+            const uint8_t* b = blurred->data + (size_t) y * rowBytes;
             uint8_t* d = destination.data + (size_t) y * rowBytes;
             for (size_t i = 0; i < rowBytes; ++i)
-                d[i] = bytes == 4 && i % 4 == 0 ? v[i] : sharpen(v[i], d[i], amount);
+                d[i] = bytes == 4 && i % 4 == 0 ? v[i] : sharpen(v[i], b[i], amount);
         }
     });
 }

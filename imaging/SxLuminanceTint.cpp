@@ -96,18 +96,25 @@ namespace
             pixel[c] = clampByte((float) tint.channel(byteOf(colour, c)) * amount + (float) pixel[c] * (1.0f - amount));
     }
 
+    // The tint each channel of the colour gives a pixel whose channels sum to s, before the amount.
+    std::array<uint8_t, 3> tintTargets(const MixTables& tables, const FactorTables& f, PackedColor colour, int s) noexcept
+    {
+        const int k = s <= 382 ? (int) f.dark[(size_t) s] : (int) f.light[(size_t) s];
+        const uint8_t white = s <= 382 ? 0 : tables.kept(255, k);
+        std::array<uint8_t, 3> targets {};
+        for (int c = channelR; c <= channelB; ++c)
+            targets[(size_t) (c - channelR)] = (uint8_t) (white + tables.scaled(byteOf(colour, c), k));
+        return targets;
+    }
+
     void tintThroughTables(PackedColor& pixel, PackedColor colour, int amount) noexcept
     {
         const MixTables& tables = mix();
-        const FactorTables& f = factors();
         const int s = byteOf(pixel, channelR) + byteOf(pixel, channelG) + byteOf(pixel, channelB);
-        const int k = s <= 382 ? (int) f.dark[(size_t) s] : (int) f.light[(size_t) s];
-        const uint8_t white = s <= 382 ? 0 : tables.kept(255, k);
+        const std::array<uint8_t, 3> targets = tintTargets(tables, factors(), colour, s);
         for (int c = channelR; c <= channelB; ++c)
-        {
-            const uint8_t t = (uint8_t) (white + tables.scaled(byteOf(colour, c), k));
-            setByte(pixel, c, (uint8_t) (tables.kept(byteOf(pixel, c), amount) + tables.scaled(t, amount)));
-        }
+            setByte(pixel, c,
+                    (uint8_t) (tables.kept(byteOf(pixel, c), amount) + tables.scaled(targets[(size_t) (c - channelR)], amount)));
     }
 
     void mixOverThroughTables(PackedColor& pixel, PackedColor over, int alpha) noexcept
@@ -237,11 +244,21 @@ void tintPixelByTables(PackedColor& pixel, PackedColor colour) noexcept
     setByte(pixel, 0, 255);
 }
 
-void tintPixelByTablesScaled(PackedColor& pixel, PackedColor colour, float scale) noexcept
+SxTableTint::SxTableTint(PackedColor colour, float scale) noexcept : tints(packed::alpha(colour) != 0)
 {
-    if (packed::alpha(colour) == 0)
+    if (! tints)
         return;
-    tintThroughTables(pixel, colour, std::clamp(truncToInt((float) packed::alpha(colour) * scale), 0, 255));
+    const MixTables& tables = mix();
+    const FactorTables& f = factors();
+    const int amount = std::clamp(truncToInt((float) packed::alpha(colour) * scale), 0, 255);
+    for (int v = 0; v < 256; ++v)
+        kept[(size_t) v] = tables.kept(v, amount);
+    for (int s = 0; s < 766; ++s)
+    {
+        const std::array<uint8_t, 3> targets = tintTargets(tables, f, colour, s);
+        for (int c = 0; c < 3; ++c)
+            added[(size_t) (s * 3 + c)] = tables.scaled(targets[(size_t) c], amount);
+    }
 }
 
 void mixPixelOverTables(PackedColor& pixel, PackedColor over) noexcept

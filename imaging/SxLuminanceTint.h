@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include "SxImageTypes.h"
 
 class SxImageRgbaBytes;
@@ -13,9 +16,31 @@ void tintColorByLuminance(SxImageRgbaBytes& image, PackedColor colour, float amo
 void tintPixelByLuminance(PackedColor& pixel, PackedColor colour, float amount) noexcept;
 // Through the 8-bit tables: the colour's alpha is the amount; the pixel's alpha becomes 255.
 void tintPixelByTables(PackedColor& pixel, PackedColor colour) noexcept;
-// As tintPixelByTables with the amount int(colour alpha · scale); nothing happens when the
-// colour's alpha is 0; the pixel's alpha is kept.
-void tintPixelByTablesScaled(PackedColor& pixel, PackedColor colour, float scale) noexcept;
+
+// As tintPixelByTables with the amount int(colour alpha · scale), prepared for one colour and
+// scale: nothing happens when the colour's alpha is 0, and the pixel's alpha is kept. A
+// channel's result depends on the channel itself and the pixel's channel sum only, so two small
+// tables made once per pass give each pixel in two reads a channel, the same bytes.
+class SxTableTint
+{
+public:
+    SxTableTint(PackedColor colour, float scale) noexcept;
+
+    // The R, G, B bytes (offsets 1 … 3) of an A, R, G, B pixel; alpha kept.
+    void apply(uint8_t* pixel) const noexcept
+    {
+        if (! tints)
+            return;
+        const int sum = pixel[1] + pixel[2] + pixel[3];
+        for (int c = 0; c < 3; ++c)
+            pixel[c + 1] = (uint8_t) (kept[pixel[c + 1]] + added[(size_t) (sum * 3 + c)]); // wraps as the tables' sum does
+    }
+
+private:
+    bool tints = false;
+    std::array<uint8_t, 256> kept {};       // the pixel's channel, faded by the amount
+    std::array<uint8_t, 766 * 3> added {};  // the tint of each channel at that sum, scaled by the amount
+};
 
 // The tables are built once for the process, safely from any thread; these only force it early.
 void buildTintTables();

@@ -1,7 +1,9 @@
 #include "SxOilStrokePainting.h"
+#include "/tmp/F2O8_tt.h"
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <utility>
@@ -168,6 +170,23 @@ void paintBandInHalves(const std::vector<SxStroke>& strokes, const std::vector<R
     paintPending();
 }
 
+// Whether every byte of the row is zero: the bytes are or-ed together eight at a time, with no
+// early exit inside the row, so the loop runs in vector lanes at the speed of memory.
+bool isZeroRow(const uint8_t* row, size_t bytes) noexcept
+{
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, row + i, 8);
+        any |= word;
+    }
+    for (; i < bytes; ++i)
+        any |= row[i];
+    return any == 0;
+}
+
 // Whether every byte of the canvas is zero (a fresh, transparent canvas).
 bool isBlank(const SxImageRgbaBytes& canvas)
 {
@@ -175,11 +194,8 @@ bool isBlank(const SxImageRgbaBytes& canvas)
     sx::forEachRowBandOf(canvas.height, canvas.width, [&](int first, int end) {
         const size_t rowBytes = (size_t) canvas.width * 4;
         for (int y = first; y < end && blank.load(std::memory_order_relaxed); ++y)
-        {
-            const uint8_t* row = canvas.getLinePointer(y);
-            if (std::any_of(row, row + rowBytes, [](uint8_t v) { return v != 0; }))
+            if (! isZeroRow(canvas.getLinePointer(y), rowBytes))
                 blank.store(false, std::memory_order_relaxed);
-        }
     });
     return blank.load();
 }
@@ -191,7 +207,9 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
     if (canvas.isEmpty())
         return;
 
+    F2O8T("paint enter");
     const SxOilTipTable tips(brush);
+    F2O8T("tips made");
     const bool wide = sx::wideLanesTaken();
     if (resample)
         sx::forEachIndex((int) strokes.size(), [&](int f) {
@@ -200,6 +218,7 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
                 stroke.points = resamplePath(stroke.points, resampleSpacing(brush.size));
         });
 
+    F2O8T("resampled");
     const int n = std::max((int) (brush.size + 1.0f), 1);
     const float reach = (float) n;
     std::vector<RowSpan> spans(strokes.size());
@@ -215,6 +234,7 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         }
     });
 
+    F2O8T("spans");
     // Dabs depend on the paint earlier dabs left, so the order holds inside each band of rows:
     // a band paints, in list order, every stroke that reaches it or the margin round it, onto a
     // copy of those rows, and keeps its own rows. The margin gives strokes that cross into the
@@ -235,7 +255,9 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         return std::make_pair(std::max(band * bandRows - margin, 0),
                               std::min(std::min((band + 1) * bandRows, canvas.height) + margin, canvas.height));
     };
+    F2O8T("blank checked");
     const std::vector<int> order = bandsLongestFirst(strokes, spans, bandCount, partRows, reach);
+    F2O8T("ordered");
     std::atomic<int> nextBand { 0 };
     sx::forEachIndex(bandCount, [&](int) {
         const int band = order[(size_t) nextBand.fetch_add(1)];

@@ -28,7 +28,7 @@ void adjustToneColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& sour
     const ToneLookup tone(BrightnessContrastTables(brightness, c), brightness, c);
     // Limited to a byte: a strength above 1 must not wrap round to a faint tint.
     const uint8_t tintAlpha = blendmath::truncToByte((float) packed::alpha(tintColour) * tintStrength);
-    const PackedColor tint = withAlpha(tintColour, tintAlpha);
+    const SxTableTint tint(withAlpha(tintColour, tintAlpha), 1.0f);
 
     const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
     sx::forEachRowBandOf(height, width, [&](int first, int end) {
@@ -44,13 +44,7 @@ void adjustToneColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& sour
                     pixel[ch] = tone(pixel[ch]);
                 if (hueShift != 0.0f)
                     shiftPixelHue(pixel, hueShift);
-                if (tintAlpha != 0)
-                {
-                    PackedColor p;
-                    std::memcpy(&p, pixel, 4);
-                    tintPixelByTablesScaled(p, tint, 1.0f);
-                    std::memcpy(pixel, &p, 4);
-                }
+                tint.apply(pixel);
                 std::memcpy(out, pixel, 4);
             }
         }

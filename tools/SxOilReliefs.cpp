@@ -1,6 +1,5 @@
 #include "SxOilReliefs.h"
 #include <algorithm>
-#include <optional>
 #include "SxFractionalUnsharp.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
@@ -44,13 +43,13 @@ bool isMissing(const SxImageAlphaByte* texture, const juce::String& pack, const 
     return true;
 }
 
-// The texture's top-left part of texScale stretched over a mask of the image's size, inverted.
-Mask stretchedTexture(const SxImageAlphaByte& texture, const SxImageRgbaBytes& image, float texScale)
+// The texture's top-left part of texScale stretched over a width × height mask, inverted.
+Mask stretchedTexture(const SxImageAlphaByte& texture, int width, int height, float texScale)
 {
     const float s = std::min(1.0f, texScale);
-    Mask mask(new SxImageAlphaByte(image.width, image.height));
+    Mask mask(new SxImageAlphaByte(width, height));
     SxRectF from { 0.0f, 0.0f, (float) texture.width * s - 1.0f, (float) texture.height * s - 1.0f };
-    SxRectF to = SxRectF::ofImage(image.width, image.height);
+    SxRectF to = SxRectF::ofImage(width, height);
     mask->drawImage(texture, from, to, ResampleQuality::automatic);
     mask->invert(nullptr);
     return mask;
@@ -126,38 +125,42 @@ void embossCanvasTexture(SxImageRgbaBytes& image, int32_t seed, float amount, co
         lightBristleRelief(image, *height, amount);
 }
 
+SxImageAlphaByte* makeGouacheTextureMap(int32_t seed, int width, int height, const juce::String& pack, float texScale)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    // The two textures are loaded and stretched side by side. A missing one is reported as one
+    // after the other would be (the second only when the first is there).
+    const TexturePick pick = pickTextures(seed);
+    const juce::String entries[2] = { "Gouche" + juce::String(pick.first), "Gouche" + juce::String(pick.second) };
+    Mask loaded[2], stretched[2];
+    sx::forEachIndex(2, [&](int i) {
+        loaded[i].reset(loadResourceAlphaImage(pack, entries[i]));
+        if (loaded[i] != nullptr && ! loaded[i]->isEmpty())
+            stretched[i] = stretchedTexture(*loaded[i], width, height, texScale);
+    });
+    if (isMissing(loaded[0].get(), pack, entries[0]) || isMissing(loaded[1].get(), pack, entries[1]))
+        return nullptr;
+    stretched[0]->mixWith(*stretched[1], pick.mix);
+    return stretched[0].release();
+}
+
+void lightGouacheRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& textureMap, float amount, float scale,
+                        bool lighter)
+{
+    SxImageAlphaByte grey(image);
+    grey.invert(nullptr);
+    unsharpMaskFractionalAlpha(grey, grey, 2.2f, (float) std::max(image.width, image.height) / 1024.0f * 0.8f);
+    grey.mixWith(textureMap, lighter ? 0.35f : 0.65f);
+    applyReliefLighting(image, grey, nullptr, 1.0f, lightAzimuth, lightElevation, (amount * 45.0f + 15.0f) * scale, 0.0f,
+                        0.35f, nullptr);
+}
+
 void embossGouacheTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack,
                           bool lighter, float texScale)
 {
-    if (image.isEmpty())
-        return;
-
-    // The painting's sharpened grey and the two textures stretched over it need nothing of
-    // each other: they are made side by side. A missing texture is reported as one after the
-    // other would (the second only when the first is there).
-    const TexturePick pick = pickTextures(seed);
-    const juce::String entries[2] = { "Gouche" + juce::String(pick.first), "Gouche" + juce::String(pick.second) };
-    std::optional<SxImageAlphaByte> grey;
-    Mask loaded[2], stretched[2];
-    sx::forEachIndex(3, [&](int part) {
-        if (part == 0)
-        {
-            grey.emplace(image);
-            grey->invert(nullptr);
-            unsharpMaskFractionalAlpha(*grey, *grey, 2.2f, (float) std::max(image.width, image.height) / 1024.0f * 0.8f);
-            return;
-        }
-        const int i = part - 1;
-        loaded[i].reset(loadResourceAlphaImage(pack, entries[i]));
-        if (loaded[i] != nullptr && ! loaded[i]->isEmpty())
-            stretched[i] = stretchedTexture(*loaded[i], image, texScale);
-    });
-    if (isMissing(loaded[0].get(), pack, entries[0]) || isMissing(loaded[1].get(), pack, entries[1]))
-        return;
-    stretched[0]->mixWith(*stretched[1], pick.mix);
-    grey->mixWith(*stretched[0], lighter ? 0.35f : 0.65f);
-    applyReliefLighting(image, *grey, nullptr, 1.0f, lightAzimuth, lightElevation, (amount * 45.0f + 15.0f) * scale,
-                        0.0f, 0.35f, nullptr);
+    if (const Mask textures { makeGouacheTextureMap(seed, image.width, image.height, pack, texScale) })
+        lightGouacheRelief(image, *textures, amount, scale, lighter);
 }
 
 SxImageAlphaByte* makeRealismHeightMap(int32_t seed, int width, int height, const juce::String& pack)

@@ -36,6 +36,12 @@ void decodeBristleTextures(int32_t seed, const juce::String& pack, const juce::S
 // (less of them when lighter).
 void embossGouacheTexture(SxImageRgbaBytes& image, int32_t seed, float amount, float scale, const juce::String& pack,
                           bool lighter, float texScale);
+// Its halves, so a caller can make the textures' part before the painting is done: the two
+// textures stretched over width × height and mixed (null when either is missing or the size is
+// empty), and the lighting of an image of the map's size from its grey and that map.
+SxImageAlphaByte* makeGouacheTextureMap(int32_t seed, int width, int height, const juce::String& pack, float texScale);
+void lightGouacheRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& textureMap, float amount, float scale,
+                        bool lighter);
 
 // Paint relief from two "Realism-" textures tiled over the image at its scale (relief textures,
 // as the bristles'), so a stroke keeps its size on the picture, whatever the picture's shape.

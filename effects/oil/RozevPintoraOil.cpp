@@ -61,6 +61,9 @@ namespace
         return opaque.load();
     }
 
+    // Larger brushes lay larger bristles.
+    float bristleTextureScale(const OilSettings& look) noexcept { return 1.0f - look.mBrushSize * 0.35f; }
+
     // The picture resampled to width × height as resizing it in place would, into a new image.
     SxHeldImage<SxImageRgbaBytes> resizedCopy(const SxImageRgbaBytes& picture, int width, int height)
     {
@@ -380,11 +383,10 @@ void RozevPintoraOil::applyCanvasRelief(SxImageRgbaBytes& image, const SxImageAl
         applyReliefLighting(image, canvas, nullptr, 1.0f, -45.0f, 55.0f, look.mCanvas * 4.0f * 0.75f, 0.0f, 0.0f, &rows);
 }
 
-void RozevPintoraOil::applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
-                                       const RenderRequest& renderRequest)
+void RozevPintoraOil::applyPaintRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& reliefMap, const OilSettings& look,
+                                       const RenderRequest&)
 {
-    if (const auto map = bristleMapFor(image.width, image.height, look, seed, renderRequest.fullSize == 0))
-        lightBristleRelief(image, *map, look.mDepth);
+    lightBristleRelief(image, reliefMap, look.mDepth);
 }
 
 void RozevPintoraOil::decodePaintReliefTextures(const OilSettings& look, int seed)
@@ -392,14 +394,23 @@ void RozevPintoraOil::decodePaintReliefTextures(const OilSettings& look, int see
     decodeBristleTextures(seed, oil::generalPack, oil::bristleTextureName(look.brushStyle));
 }
 
-SxHeldImage<SxImageAlphaByte> RozevPintoraOil::bristleMapFor(int width, int height, const OilSettings& look, int seed,
-                                                             bool keep)
+juce::String RozevPintoraOil::paintReliefKey(const OilSettings& look, int seed) const
 {
-    const juce::String family = oil::bristleTextureName(look.brushStyle);
-    const float texScale = 1.0f - look.mBrushSize * 0.35f;
-    const juce::String key = family + "|" + juce::String(seed) + "|" + exactCacheKey(texScale);
-    return keptOrMade(bristleMapCache, width, height, key, keep, [&] {
-        return SxHeldImage<SxImageAlphaByte>(makeBristleHeightMap(seed, width, height, oil::generalPack, family, texScale));
+    return juce::String(oil::bristleTextureName(look.brushStyle)) + "|" + juce::String(seed) + "|"
+           + exactCacheKey(bristleTextureScale(look));
+}
+
+SxImageAlphaByte* RozevPintoraOil::makePaintReliefMap(int width, int height, const OilSettings& look, int seed) const
+{
+    return makeBristleHeightMap(seed, width, height, oil::generalPack, oil::bristleTextureName(look.brushStyle),
+                                bristleTextureScale(look));
+}
+
+SxHeldImage<SxImageAlphaByte> RozevPintoraOil::paintReliefMapFor(int width, int height, const OilSettings& look,
+                                                                 int seed, bool keep)
+{
+    return keptOrMade(paintReliefMapCache, width, height, paintReliefKey(look, seed), keep, [&] {
+        return SxHeldImage<SxImageAlphaByte>(makePaintReliefMap(width, height, look, seed));
     });
 }
 
@@ -420,22 +431,25 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
     const int diameter = oil::strokeDiameter(look.mBrushSize, scale);
     const int seed = oil::strokeSeed(look.mVariation);
 
-    // The canvas texture's decoding and tiling and the relief textures' decoding need nothing
-    // of the tracing: they run beside it.
-    SxHeldImage<SxImageAlphaByte> canvas;
+    // The canvas, the paint relief's map and the edge mask need nothing of the tracing nor of
+    // the painting: they are made beside the trace, whose slowest bands leave cores free.
+    SxHeldImage<SxImageAlphaByte> canvas, reliefMap, edge;
     SharedOilStrokes::Snapshot strokes;
-    sx::forEachIndex(3, [&](int part) {
+    sx::forEachIndex(4, [&](int part) {
         if (part == 0)
             canvas = canvasMapFor(work.width, work.height, scale, keep);
         else if (part == 1)
             strokes = strokesFor(input, renderRequest, seed,
                                  [&] { displaceWork(work, input, oil::displacementStrength(diameter), keep); });
-        else
+        else if (part == 2)
+        {
             decodePaintReliefTextures(look, seed);
+            reliefMap = paintReliefMapFor(work.width, work.height, look, seed, keep);
+        }
+        else
+            edge = edgeMaskFor(work.width, work.height, look, keep);
     });
-    // The strokes take their colours from the displaced picture, before the canvas shows. The
-    // edge mask and the canvas need nothing of the painting: they are made while it paints.
-    SxHeldImage<SxImageAlphaByte> edge;
+    // The strokes take their colours from the displaced picture, before the canvas shows.
     const float share = look.contrast * colourEnhanceShare();
     // Every step up to the sharpening reads only its own pixels (the canvas relief its map's
     // neighbours): each band of rows goes through them as soon as it is painted, while the
@@ -450,9 +464,7 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
         if (look.contrast != 0.0f)
             adjustSaturationColor(band, band, share);
     };
-    SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(
-        work, *strokes, diameter, seed, keep, [&] { edge = edgeMaskFor(work.width, work.height, look, keep); },
-        finishRows);
+    SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(work, *strokes, diameter, seed, keep, finishRows);
     painted.reset(); // a full-size painting goes here, before the sharpening copies the picture
 
     if (look.contrast != 0.0f)
@@ -460,7 +472,8 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
         const SxHeldImage<SxImageRgbaBytes> unsharpened(work.clone());
         unsharpMaskColor(work, *unsharpened, scale * 120.0f, share);
     }
-    applyPaintRelief(work, look, seed, renderRequest);
+    if (reliefMap != nullptr)
+        applyPaintRelief(work, *reliefMap, look, renderRequest);
 
     if (edge != nullptr)
         applyEdge(work, *edge, canvas.get(), look);
@@ -562,13 +575,12 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::displacedImageFor(const SxImageRg
 
 SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(SxImageRgbaBytes& colours, const OilStrokeList& strokes,
                                                                int diameter, int seed, bool keep,
-                                                               const std::function<void()>& beside,
                                                                const RowsPainted& rowsPainted)
 {
     // The painting changes with the list, the stroke size and the seeded curl of each stroke.
     const juce::String key = juce::String((juce::int64) strokes.generation) + "|" + juce::String(diameter) + "|"
                              + juce::String(seed);
-    bool besideDone = false, rowsDone = false;
+    bool rowsDone = false;
     SxHeldImage<SxImageRgbaBytes> painted = keptOrMade(strokesCache, colours.width, colours.height, key, keep, [&] {
         std::vector<SxStroke> copy;
         sx::forEachIndex(2, [&](int part) {
@@ -581,28 +593,21 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(SxImageRgbaBytes&
             }
         });
         SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(colours.width, colours.height));
-        sx::forEachIndex(2, [&](int part) {
-            if (part == 1)
-                beside();
-            else if (SxHeldImage<SxImageAlphaByte> tipTexture { loadResourceAlphaImage(oil::generalPack, "OilBrush") })
-            {
-                SxOilBrush brush;
-                brush.size = (float) diameter;
-                brush.softness = 1.0f;
-                brush.opacity = 1.0f;
-                brush.setTipTexture(tipTexture.get());
-                brush.updateBrushImage();
-                paintOilStrokes(*made, copy, brush, 1.0f, seed, true, 0.06f,
-                                [&](int first, int end) { rowsPainted(*made, first, end); });
-                rowsDone = true;
-            }
-        });
-        besideDone = true;
+        if (SxHeldImage<SxImageAlphaByte> tipTexture { loadResourceAlphaImage(oil::generalPack, "OilBrush") })
+        {
+            SxOilBrush brush;
+            brush.size = (float) diameter;
+            brush.softness = 1.0f;
+            brush.opacity = 1.0f;
+            brush.setTipTexture(tipTexture.get());
+            brush.updateBrushImage();
+            paintOilStrokes(*made, copy, brush, 1.0f, seed, true, 0.06f,
+                            [&](int first, int end) { rowsPainted(*made, first, end); });
+            rowsDone = true;
+        }
         return made;
     });
     giveBackTraceScratch();
-    if (! besideDone)
-        beside();
     if (! rowsDone)
         rowsPainted(*painted, 0, painted->height);
     return painted;

@@ -115,10 +115,14 @@ protected:
                                    const SxRectF& rows);
     // Saturation and sharpening by "Color Enhance".
     virtual float colourEnhanceShare() const { return 0.5f; }
-    // The relief of the paint itself.
-    virtual void applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
+    // The relief of the paint itself, lit over the height map of its textures.
+    virtual void applyPaintRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& reliefMap, const OilSettings& look,
                                   const RenderRequest& renderRequest);
-    // Decodes the resources the paint relief reads, while the strokes are traced.
+    // The paint relief's textures made into a map of width × height, and the key a preview
+    // keeps it under; null without its textures. It needs nothing of the painting.
+    virtual juce::String paintReliefKey(const OilSettings& look, int seed) const;
+    virtual SxImageAlphaByte* makePaintReliefMap(int width, int height, const OilSettings& look, int seed) const;
+    // Decodes the resources the paint relief's map reads, side by side, before it is made.
     virtual void decodePaintReliefTextures(const OilSettings& look, int seed);
 
     void buildControls(bool withBrushStyleAndCanvas);
@@ -140,14 +144,12 @@ private:
     // for previews).
     void displaceWork(SxImageRgbaBytes& work, const SxImageRgbaBytes& input, int strength, bool keep);
     SxHeldImage<SxImageRgbaBytes> displacedImageFor(const SxImageRgbaBytes& input, int strength, bool keep);
-    // The strokes painted on transparency in the colours of the image under them. Once those
-    // are read, `beside` runs while the strokes are painted, and `rowsPainted` gets each band of
-    // the painting's rows as soon as they are final (all of them at once for a kept painting);
-    // both may change the colours' image.
+    // The strokes painted on transparency in the colours of the image under them; once those
+    // are read, `rowsPainted` gets each band of the painting's rows as soon as they are final
+    // (all of them at once for a kept painting), and may change the colours' image.
     using RowsPainted = std::function<void(const SxImageRgbaBytes& painted, int first, int end)>;
     SxHeldImage<SxImageRgbaBytes> strokesImageFor(SxImageRgbaBytes& colours, const OilStrokeList& strokes,
-                                                  int diameter, int seed, bool keep,
-                                                  const std::function<void()>& beside, const RowsPainted& rowsPainted);
+                                                  int diameter, int seed, bool keep, const RowsPainted& rowsPainted);
     // Gives the pages of a full-size trace's freed scratch back to the system, once.
     void giveBackTraceScratch() noexcept;
     // The edge mask at the image's size, zoomed; null without an edge.
@@ -157,12 +159,12 @@ private:
     // The canvas texture tiled over the image at the render scale, for both reliefs (cached for
     // previews); null without the texture.
     SxHeldImage<SxImageAlphaByte> canvasMapFor(int width, int height, float scale, bool keep);
-    // The bristle height map of the brush style, seed and size (cached for previews: a depth or
-    // tone change relights the same bristles); null without its textures.
-    SxHeldImage<SxImageAlphaByte> bristleMapFor(int width, int height, const OilSettings& look, int seed, bool keep);
+    // The paint relief's map (cached for previews: a depth or tone change relights the same
+    // textures); null without its textures.
+    SxHeldImage<SxImageAlphaByte> paintReliefMapFor(int width, int height, const OilSettings& look, int seed, bool keep);
 
     EffectImageCache<SxImageRgbaBytes> displacedCache, strokesCache;
-    EffectImageCache<SxImageAlphaByte> edgeMaskCache, canvasMapCache, bristleMapCache;
+    EffectImageCache<SxImageAlphaByte> edgeMaskCache, canvasMapCache, paintReliefMapCache;
 
     // The size of the work image while a full-size render runs (strokes are traced at it when
     // no preview traced them first); 0 otherwise.

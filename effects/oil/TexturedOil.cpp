@@ -22,8 +22,15 @@ void TexturedOil::randomize()
     updateControls();
 }
 
-void TexturedOil::applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
+void TexturedOil::applyPaintRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& reliefMap, const OilSettings& look,
                                    const RenderRequest& renderRequest)
 {
-    embossGouacheTexture(image, seed, look.mDepth * 0.5f, 1.0f, oil::generalPack, renderRequest.fullSize != 0, 1.0f);
+    lightGouacheRelief(image, reliefMap, look.mDepth * 0.5f, 1.0f, renderRequest.fullSize != 0);
+}
+
+juce::String TexturedOil::paintReliefKey(const OilSettings&, int seed) const { return "Gouche|" + juce::String(seed); }
+
+SxImageAlphaByte* TexturedOil::makePaintReliefMap(int width, int height, const OilSettings&, int seed) const
+{
+    return makeGouacheTextureMap(seed, width, height, oil::generalPack, 1.0f);
 }

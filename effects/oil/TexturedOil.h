@@ -20,8 +20,10 @@ protected:
     bool strokeOrderFollowsVariation() const override { return false; }
     void applyCanvasRelief(SxImageRgbaBytes&, const SxImageAlphaByte&, const OilSettings&, const SxRectF&) override {}
     float colourEnhanceShare() const override { return 0.65f; }
-    void applyPaintRelief(SxImageRgbaBytes& image, const OilSettings& look, int seed,
+    void applyPaintRelief(SxImageRgbaBytes& image, const SxImageAlphaByte& reliefMap, const OilSettings& look,
                           const RenderRequest& renderRequest) override;
+    juce::String paintReliefKey(const OilSettings&, int seed) const override;
+    SxImageAlphaByte* makePaintReliefMap(int width, int height, const OilSettings&, int seed) const override;
     // The gouache textures are small and read once: nothing is worth decoding ahead.
     void decodePaintReliefTextures(const OilSettings&, int) override {}
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <thread>
 #include <vector>
 #include "ImagingTestImages.h"
@@ -68,7 +69,7 @@ TEST(TintTables, ZeroAmountKeepsTheColourAndSetsOpaque)
         EXPECT_EQ(tinted, (pixel & 0xffffff00u) | 0xffu);
 
         PackedColor scaled = pixel;
-        tintPixelByTablesScaled(scaled, rgb(200, 30, 90, 0), 3.0f);
+        SxTableTint(rgb(200, 30, 90, 0), 3.0f).apply(reinterpret_cast<uint8_t*>(&scaled));
         EXPECT_EQ(scaled, pixel);
     }
     PackedColor full = rgb(127, 127, 128, 5);
@@ -76,6 +77,35 @@ TEST(TintTables, ZeroAmountKeepsTheColourAndSetsOpaque)
     EXPECT_NEAR(packed::red(full), 199, 2);
     EXPECT_NEAR(packed::green(full), 99, 2);
     EXPECT_EQ(packed::alpha(full), 255);
+}
+
+TEST(TintTables, APreparedTintGivesThePerPixelTablesBytes)
+{
+    // Against the per-pixel rule at the amount the scale gives: dark and light colours, amounts
+    // either side of 0 and the clamp at 255, every channel sum (the halves meet at 382 / 383).
+    struct Case
+    {
+        PackedColor colour;
+        float scale;
+    };
+    const Case cases[] = { { rgb(200, 100, 0, 255), 1.0f }, { rgb(5, 250, 130, 90), 0.5f },
+                           { rgb(255, 255, 255, 200), 3.0f }, { rgb(30, 60, 90, 1), 0.5f } };
+    for (const Case& c : cases)
+    {
+        const SxTableTint prepared(c.colour, c.scale);
+        const int amount = std::min((int) ((float) packed::alpha(c.colour) * c.scale), 255);
+        const PackedColor perPixel = (c.colour & 0xffffff00u) | (PackedColor) amount;
+        for (int r = 0; r < 256; r += 3)
+            for (int g = 0; g < 256; g += 5)
+                for (const int b : { 0, 1, 127, 128, 200, 254, 255 })
+                {
+                    PackedColor expected = rgb(r, g, b, 77), actual = expected;
+                    tintPixelByTables(expected, perPixel);
+                    prepared.apply(reinterpret_cast<uint8_t*>(&actual));
+                    ASSERT_EQ(actual, (expected & 0xffffff00u) | 77u)
+                        << std::hex << "colour " << c.colour << " pixel " << rgb(r, g, b);
+                }
+    }
 }
 
 TEST(TintTables, MixOverFollowsTheOverAlpha)

@@ -134,6 +134,26 @@ TEST(OilStrokePainting, BlankCanvasPaintsAsACanvasThatHoldsPaint)
     EXPECT_NE(std::count(blank.begin(), blank.end(), 0), (std::ptrdiff_t) blank.size()); // it painted
 }
 
+TEST(OilStrokePainting, PaintAwayFromTheStrokesStaysWhereverItLiesOnTheCanvas)
+{
+    // One byte set far below the strokes: the canvas is not blank, so the bands start from it
+    // and the byte stays. An odd width leaves a row a tail shorter than eight bytes.
+    struct Case
+    {
+        int x, y, channel;
+    };
+    for (const Case c : { Case { 0, 255, 0 }, Case { 126, 255, 3 }, Case { 126, 200, 1 }, Case { 63, 230, 2 } })
+    {
+        SxOilBrush brush;
+        makeBrush(brush, 7.0f);
+        SxImageRgbaBytes canvas(127, 256);
+        canvas.getLinePointer(c.y)[c.x * 4 + c.channel] = 99;
+        auto strokes = randomStrokes(5);
+        paintOilStrokes(canvas, strokes, brush, 1.0f, 9, true, 0.06f);
+        EXPECT_EQ(canvas.getLinePointer(c.y)[c.x * 4 + c.channel], 99) << c.x << ", " << c.y << " byte " << c.channel;
+    }
+}
+
 // A band paints its two halves side by side between the strokes that cross its middle column:
 // wherever the middle falls, the strokes must paint as one after another in list order. The
 // same strokes on canvases of growing width (the middle moving across them, the strokes never
