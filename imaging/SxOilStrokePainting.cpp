@@ -1,5 +1,4 @@
 #include "SxOilStrokePainting.h"
-#include "/tmp/F2O8_tt.h"
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -207,9 +206,7 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
     if (canvas.isEmpty())
         return;
 
-    F2O8T("paint enter");
     const SxOilTipTable tips(brush);
-    F2O8T("tips made");
     const bool wide = sx::wideLanesTaken();
     if (resample)
         sx::forEachIndex((int) strokes.size(), [&](int f) {
@@ -218,7 +215,6 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
                 stroke.points = resamplePath(stroke.points, resampleSpacing(brush.size));
         });
 
-    F2O8T("resampled");
     const int n = std::max((int) (brush.size + 1.0f), 1);
     const float reach = (float) n;
     std::vector<RowSpan> spans(strokes.size());
@@ -234,7 +230,6 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         }
     });
 
-    F2O8T("spans");
     // Dabs depend on the paint earlier dabs left, so the order holds inside each band of rows:
     // a band paints, in list order, every stroke that reaches it or the margin round it, onto a
     // copy of those rows, and keeps its own rows. The margin gives strokes that cross into the
@@ -255,9 +250,7 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         return std::make_pair(std::max(band * bandRows - margin, 0),
                               std::min(std::min((band + 1) * bandRows, canvas.height) + margin, canvas.height));
     };
-    F2O8T("blank checked");
     const std::vector<int> order = bandsLongestFirst(strokes, spans, bandCount, partRows, reach);
-    F2O8T("ordered");
     std::atomic<int> nextBand { 0 };
     sx::forEachIndex(bandCount, [&](int) {
         const int band = order[(size_t) nextBand.fetch_add(1)];
