@@ -121,6 +121,17 @@ namespace
             input->drag(onCanvas(from), onCanvas(PathPoint(from.x + dx, from.y + dy)));
             waitForPreview();
         }
+        // A new item lands at a random place, perhaps at an edge where its corners and icons
+        // are out of sight: it is carried to near the middle of the photograph, by at least
+        // a few dozen pixels so that the move is an edit of its own.
+        void moveToMiddle(SxFunItem& item)
+        {
+            const auto* work = main->getWorkImage();
+            PathPoint to((float) work->width * 0.45f, (float) work->height * 0.45f);
+            if (std::hypot(item.center.x - to.x, item.center.y - to.y) < 40.0f)
+                to = PathPoint((float) work->width * 0.55f, (float) work->height * 0.55f);
+            moveItem(item, to.x - item.center.x, to.y - item.center.y);
+        }
         // Corner 3 carried outwards: larger and turned.
         void scaleItem(SxFunItem& item, float dx, float dy)
         {
@@ -166,7 +177,7 @@ TEST_F(PlacedItemsUndo, EachStickerEditIsOneStepAndRedoBringsTheStickerBack)
     SxFunItem& pow = *Comic::placedItems.back();
     EXPECT_EQ(pow.placementImageFileName, juce::String("01_Pow"));
     const DocumentState added = capture();
-    moveItem(pow, 140.0f, 90.0f);
+    moveToMiddle(pow);
     const DocumentState moved = capture();
     scaleItem(*Comic::placedItems.back(), 70.0f, 20.0f);
     const DocumentState scaled = capture();
@@ -250,7 +261,7 @@ TEST_F(PlacedItemsUndo, ChalkObjectsAreAddedMovedAndDeletedOneStepEach)
         return nullptr;
     };
     ASSERT_NE(findObject(), nullptr);
-    moveItem(*findObject(), -120.0f, 60.0f);
+    moveToMiddle(*findObject());
     const DocumentState moved = capture();
     scaleItem(*findObject(), 40.0f, 40.0f);
     const DocumentState scaled = capture();
