@@ -29,6 +29,7 @@ namespace placementtest
     public:
         ~PlacedItemsLayer() override
         {
+            dropMadeTools();
             for (auto* item : items)
                 delete item;
         }
@@ -37,7 +38,7 @@ namespace placementtest
 
         juce::Component* createToolPanel() override
         {
-            deleteTools();
+            dropMadeTools();
             auto* panel = new juce::Component("placedItemTools");
             panel->setSize(120, 29);
             const juce::Image picture(juce::Image::ARGB, 100, 54, true);
@@ -50,9 +51,29 @@ namespace placementtest
             groupTool->setBounds(60, 1, 50, 27);
             panel->addAndMakeVisible(funTool);
             panel->addAndMakeVisible(groupTool);
-            addTool(funTool, true);
-            addTool(groupTool, false);
+            adoptTool(funTool, true);
+            adoptTool(groupTool, false);
             return panel;
+        }
+
+        // The layer deletes the tools it made: rebuilt controls empty the layer's tool list
+        // before a new panel is asked for, and the toolkit's panel does not delete its children,
+        // so an old tool would outlive the layer, and stay the canvas's tool if it was chosen.
+        void adoptTool(SxTool* tool, bool makeActive)
+        {
+            madeTools.emplace_back(tool);
+            addTool(tool, makeActive);
+        }
+        void dropMadeTools()
+        {
+            // A deleted tool leaves the canvas itself.
+            for (auto& tool : madeTools)
+                if (auto* made = tool.getComponent())
+                {
+                    removeTool(made);
+                    delete made;
+                }
+            madeTools.clear();
         }
 
         void addItems(const SxImageRgbaBytes& work)
@@ -108,8 +129,9 @@ namespace placementtest
         }
 
         std::vector<SxFunItem*> items;
-        SxFunStuffPlacementTool* funTool = nullptr;   // both owned by the layer's tool list
+        SxFunStuffPlacementTool* funTool = nullptr;   // both among the tools made
         SxPlacementTool* groupTool = nullptr;
+        std::vector<juce::Component::SafePointer<SxTool>> madeTools;
         int finishedReports = 0;
     };
 

@@ -52,7 +52,7 @@ namespace layeredtest
                 brush->brushCallback = this;
                 brush->setBounds(erase ? 170 : 115, 1, 50, 27);
                 panel->addAndMakeVisible(brush);
-                addTool(brush, false);
+                adoptTool(brush, false);
             }
             panel->setSize(230, 29);
             return panel;
