@@ -278,6 +278,10 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         if (before != nullptr)
             for (int y = top; y < bottom; ++y)
                 std::copy_n(before->getLinePointer(y), (size_t) canvas.width * 4, part.getLinePointer(y - top));
+        else
+            // The dabs read the part before they write it: its fresh pages are written first, or
+            // each would be mapped for reading and then copied (and every core's mapping flushed).
+            std::memset(part.data, 0, part.getNumBytes());
         paintBandInHalves(strokes, spans, work[(size_t) band].middle, top, bottom, n,
                           [&](const SxStroke& stroke, size_t f, SxImageRgbaBytes& reservoir) {
                               reservoir.fill(stroke.getColor());
