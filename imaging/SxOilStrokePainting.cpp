@@ -97,33 +97,52 @@ Half halfOf(const RowSpan& span, float middle) noexcept
     return span.left >= middle ? Half::right : Half::across;
 }
 
-// How many dabs of the strokes may touch rows [top, bottom): what painting those rows costs.
-int64_t dabsReaching(const std::vector<SxStroke>& strokes, const std::vector<RowSpan>& spans, int top, int bottom,
-                     float reach)
+// Whether the stroke is painted and its dabs may touch rows [top, bottom).
+bool reaches(const SxStroke& stroke, const RowSpan& span, int top, int bottom) noexcept
+{
+    return stroke.points.size() >= minPaintedPoints && span.bottom >= (float) top && span.top < (float) bottom;
+}
+
+// What painting the rows [top, bottom) costs, and where to part them: the dabs that may touch
+// those rows, and the column with as many of them on its left as on its right, so that the
+// band's two halves take about as long as each other wherever the strokes crowd.
+struct BandWork
 {
     int64_t dabs = 0;
+    float middle = 0.0f;
+};
+
+BandWork bandWork(const std::vector<SxStroke>& strokes, const std::vector<RowSpan>& spans, int top, int bottom,
+                  float reach, int width)
+{
+    std::vector<int> perColumn((size_t) width);
+    BandWork work;
     for (size_t f = 0; f < strokes.size(); ++f)
     {
-        if (strokes[f].points.size() < minPaintedPoints || spans[f].bottom < (float) top || spans[f].top >= (float) bottom)
+        if (! reaches(strokes[f], spans[f], top, bottom))
             continue;
         for (const PathPoint& p : strokes[f].points)
-            dabs += p.y >= (float) top - reach && p.y < (float) bottom + reach;
+            if (p.y >= (float) top - reach && p.y < (float) bottom + reach)
+            {
+                ++work.dabs;
+                ++perColumn[(size_t) std::clamp((int) p.x, 0, width - 1)];
+            }
     }
-    return dabs;
+    int64_t left = 0;
+    int column = 0;
+    while (column < width && 2 * left < work.dabs)
+        left += perColumn[(size_t) column++];
+    work.middle = (float) column;
+    return work;
 }
 
 // The band numbers, those with the most dabs first (ties in band order).
-std::vector<int> bandsLongestFirst(const std::vector<SxStroke>& strokes, const std::vector<RowSpan>& spans,
-                                   int bandCount, const std::function<std::pair<int, int>(int)>& rowsOfBand, float reach)
+std::vector<int> bandsLongestFirst(const std::vector<BandWork>& work)
 {
-    std::vector<int64_t> dabs((size_t) bandCount);
-    sx::forEachIndex(bandCount, [&](int band) {
-        const auto [top, bottom] = rowsOfBand(band);
-        dabs[(size_t) band] = dabsReaching(strokes, spans, top, bottom, reach);
-    });
-    std::vector<int> order((size_t) bandCount);
+    std::vector<int> order(work.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return dabs[(size_t) a] > dabs[(size_t) b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return work[(size_t) a].dabs > work[(size_t) b].dabs; });
     return order;
 }
 
@@ -132,9 +151,8 @@ std::vector<int> bandsLongestFirst(const std::vector<SxStroke>& strokes, const s
 // with a reservoir of its own); a stroke across the middle paints after all before it and
 // before all after it. The pixels are those of painting the list one stroke after another.
 template <typename PaintStroke>
-void paintBandInHalves(const std::vector<SxStroke>& strokes, const std::vector<RowSpan>& spans,
-                       const std::vector<Half>& halves, int top, int bottom, int reservoirSize,
-                       const PaintStroke& paint)
+void paintBandInHalves(const std::vector<SxStroke>& strokes, const std::vector<RowSpan>& spans, float middle, int top,
+                       int bottom, int reservoirSize, const PaintStroke& paint)
 {
     SxImageRgbaBytes leftReservoir(reservoirSize, reservoirSize), rightReservoir(reservoirSize, reservoirSize);
     std::vector<size_t> pending[2];
@@ -155,16 +173,16 @@ void paintBandInHalves(const std::vector<SxStroke>& strokes, const std::vector<R
     };
     for (size_t f = 0; f < strokes.size(); ++f)
     {
-        const RowSpan& span = spans[f];
-        if (strokes[f].points.size() < minPaintedPoints || span.bottom < (float) top || span.top >= (float) bottom)
+        if (! reaches(strokes[f], spans[f], top, bottom))
             continue;
-        if (halves[f] == Half::across)
+        const Half half = halfOf(spans[f], middle);
+        if (half == Half::across)
         {
             paintPending();
             paint(strokes[f], f, leftReservoir);
         }
         else
-            pending[halves[f] == Half::left ? 0 : 1].push_back(f);
+            pending[half == Half::left ? 0 : 1].push_back(f);
     }
     paintPending();
 }
@@ -218,16 +236,11 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
     const int n = std::max((int) (brush.size + 1.0f), 1);
     const float reach = (float) n;
     std::vector<RowSpan> spans(strokes.size());
-    std::vector<Half> halves(strokes.size(), Half::across);
     std::vector<float> curls(strokes.size());
-    const float middle = (float) (canvas.width / 2);
     sx::forEachIndex((int) strokes.size(), [&](int f) {
         curls[(size_t) f] = strokeRandom(f, seed);
         if (strokes[(size_t) f].points.size() >= minPaintedPoints)
-        {
             spans[(size_t) f] = rowSpanOf(strokes[(size_t) f].points, reach);
-            halves[(size_t) f] = halfOf(spans[(size_t) f], middle);
-        }
     });
 
     // Dabs depend on the paint earlier dabs left, so the order holds inside each band of rows:
@@ -250,7 +263,12 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         return std::make_pair(std::max(band * bandRows - margin, 0),
                               std::min(std::min((band + 1) * bandRows, canvas.height) + margin, canvas.height));
     };
-    const std::vector<int> order = bandsLongestFirst(strokes, spans, bandCount, partRows, reach);
+    std::vector<BandWork> work((size_t) bandCount);
+    sx::forEachIndex(bandCount, [&](int band) {
+        const auto [top, bottom] = partRows(band);
+        work[(size_t) band] = bandWork(strokes, spans, top, bottom, reach, canvas.width);
+    });
+    const std::vector<int> order = bandsLongestFirst(work);
     std::atomic<int> nextBand { 0 };
     sx::forEachIndex(bandCount, [&](int) {
         const int band = order[(size_t) nextBand.fetch_add(1)];
@@ -260,7 +278,11 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         if (before != nullptr)
             for (int y = top; y < bottom; ++y)
                 std::copy_n(before->getLinePointer(y), (size_t) canvas.width * 4, part.getLinePointer(y - top));
-        paintBandInHalves(strokes, spans, halves, top, bottom, n,
+        else
+            // The dabs read the part before they write it: its fresh pages are written first, or
+            // each would be mapped for reading and then copied (and every core's mapping flushed).
+            std::memset(part.data, 0, part.getNumBytes());
+        paintBandInHalves(strokes, spans, work[(size_t) band].middle, top, bottom, n,
                           [&](const SxStroke& stroke, size_t f, SxImageRgbaBytes& reservoir) {
                               reservoir.fill(stroke.getColor());
                               paintStroke(part, top, reservoir, stroke, brush, factor, curls[f], pickup, tips, wide);

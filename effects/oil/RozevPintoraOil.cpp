@@ -519,10 +519,12 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
         const SxImageRgbaBytes& picture = resized != nullptr ? *resized : input;
         oil::traceStrokes(picture, (float) std::max(picture.width, picture.height) / 1024.0f, seed, list, [&] {
 #if defined(__GLIBC__)
-            // The faster bands' scratch goes back before the displacement takes its pictures.
-            malloc_trim(0);
-#endif
+            // The faster bands' scratch goes back while the displacement starts: its pictures
+            // are blocks of their own, which the heaps' free pages do not make room for.
+            sx::runSideBySide({ [] { malloc_trim(0); }, tail });
+#else
             tail();
+#endif
         });
         // The tracer's scratch was freed on the workers' heaps, between the strokes kept: its
         // pages go back while the strokes are made ready for the painting (see strokesImageFor).

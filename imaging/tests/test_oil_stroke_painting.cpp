@@ -154,29 +154,34 @@ TEST(OilStrokePainting, PaintAwayFromTheStrokesStaysWhereverItLiesOnTheCanvas)
     }
 }
 
-// A band paints its two halves side by side between the strokes that cross its middle column:
-// wherever the middle falls, the strokes must paint as one after another in list order. The
-// same strokes on canvases of growing width (the middle moving across them, the strokes never
-// reaching the added columns) paint the same pixels, on the plain and the wide road.
+// A band paints its two halves side by side between the strokes that cross its middle column,
+// the column that parts its dabs in two equal shares: wherever the middle falls, the strokes
+// must paint as one after another in list order. The same strokes followed by ever more strokes
+// far to their right (which move the middle across them, and never reach their pixels) paint the
+// same pixels, on the plain and the wide road.
 TEST(OilStrokePainting, WhereverTheMiddleFallsStrokesPaintInListOrder)
 {
     std::mt19937 random(17);
-    std::uniform_real_distribution<float> x(0.0f, 250.0f), y(0.0f, 100.0f);
-    std::vector<SxStroke> strokes;
-    for (int s = 0; s < 400; ++s)
-    {
+    std::uniform_real_distribution<float> x(0.0f, 250.0f), y(0.0f, 100.0f), farX(340.0f, 400.0f);
+    const auto strokeFrom = [&](PathPoint p) {
         Path points;
-        PathPoint p(x(random), y(random));
         for (int i = 0; i < 12; ++i)
             points.add(p = PathPoint(p.x + 3.0f, p.y + (float) (i % 3) - 1.0f));
-        strokes.emplace_back(points, packed::make(255, (uint8_t) random(), (uint8_t) random(), 90), 1.0f);
-    }
-    const auto paint = [&](int width) {
+        return SxStroke(points, packed::make(255, (uint8_t) random(), (uint8_t) random(), 90), 1.0f);
+    };
+    std::vector<SxStroke> strokes, farStrokes;
+    for (int s = 0; s < 400; ++s)
+        strokes.push_back(strokeFrom(PathPoint(x(random), y(random))));
+    for (int s = 0; s < 800; ++s)
+        farStrokes.push_back(strokeFrom(PathPoint(farX(random), y(random))));
+    const auto paint = [&](size_t farCount) {
         SxOilBrush brush;
         makeBrush(brush, 7.0f);
-        SxImageRgbaBytes canvas(width, 100);
+        SxImageRgbaBytes canvas(460, 100);
         canvas.fill(packed::make(255, 240, 235, 220));
+        // After the others, so that each of those keeps its place in the list (and its curl).
         auto copy = strokes;
+        copy.insert(copy.end(), farStrokes.begin(), farStrokes.begin() + (ptrdiff_t) farCount);
         paintOilStrokes(canvas, copy, brush, 1.0f, 5, false, 0.3f);
         std::vector<uint8_t> left;
         for (int row = 0; row < canvas.height; ++row)
@@ -186,9 +191,9 @@ TEST(OilStrokePainting, WhereverTheMiddleFallsStrokesPaintInListOrder)
     for (const bool wide : { false, true })
     {
         sx::allowWideLanes(wide);
-        const auto narrowest = paint(300);
-        for (int width = 307; width <= 420; width += 7)
-            EXPECT_EQ(paint(width), narrowest) << "width " << width << (wide ? " wide" : " plain");
+        const auto alone = paint(0);
+        for (size_t farCount = 20; farCount <= 800; farCount += 60)
+            EXPECT_EQ(paint(farCount), alone) << farCount << " strokes far right" << (wide ? " wide" : " plain");
     }
     sx::allowWideLanes(true);
 }
