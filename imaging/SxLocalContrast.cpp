@@ -6,6 +6,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxLocalContrastSeries.h"
 #include "SxWideLanes.h"
+#include "foundation/SxLargePages.h"
 #include "foundation/SxRowBands.h"
 #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -171,10 +172,13 @@ namespace
         });
     }
 
-    // Left uninitialised: every byte is written by the bands, each on the core that uses it first.
+    // Left uninitialised: every byte is written by the bands, each on the core that uses it first,
+    // in 2 MB pages as the pictures' are.
     std::unique_ptr<uint8_t[]> lumaPlane(const SxImageRgbaBytes& image)
     {
-        std::unique_ptr<uint8_t[]> luma(new uint8_t[(size_t) image.width * (size_t) image.height]);
+        const size_t count = (size_t) image.width * (size_t) image.height;
+        std::unique_ptr<uint8_t[]> luma(new uint8_t[count]);
+        adviseLargePages(luma.get(), count);
         forEachPixelBand(image.width, image.height, [&](size_t first, size_t end) {
             const uint8_t* p = image.getLinePointer(0) + first * 4;
             for (size_t i = first; i < end; ++i, p += 4)
