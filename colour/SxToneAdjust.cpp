@@ -201,6 +201,14 @@ float brightnessContrastValue(float v, float b, float c) noexcept
 //==============================================================================
 namespace
 {
+    // All grey, the alpha kept: what the full mix gives, without its per-channel blends.
+    void greyPixel(const uint8_t* in, uint8_t* out, float wr, float wg, float wb) noexcept
+    {
+        const uint8_t g = blendmath::truncToByte((float) in[1] * wr + (float) in[2] * wg + (float) in[3] * wb);
+        out[0] = in[0];
+        out[1] = out[2] = out[3] = g;
+    }
+
     uint8_t greyOf(PackedColor p, float wr, float wg, float wb) noexcept
     {
         return blendmath::truncToByte((float) packed::red(p) * wr + (float) packed::green(p) * wg + (float) packed::blue(p) * wb);
@@ -214,12 +222,8 @@ void channelMixToGray(SxImageRgbaBytes& destination, const SxImageRgbaBytes& sou
     const float keep = 1.0f - amount;
     if (amount == 1.0f && span.right < source.width && span.bottom < source.height)
     {
-        // All grey, the alpha kept: the mix below gives exactly this, without its per-channel blends.
-        forEachColourPixel(destination, source, span, [&](const uint8_t* in, uint8_t* out) {
-            const uint8_t g = blendmath::truncToByte((float) in[1] * wr + (float) in[2] * wg + (float) in[3] * wb);
-            out[0] = in[0];
-            out[1] = out[2] = out[3] = g;
-        });
+        forEachColourPixel(destination, source, span,
+                           [&](const uint8_t* in, uint8_t* out) { greyPixel(in, out, wr, wg, wb); });
         return;
     }
     if (span.right < source.width && span.bottom < source.height)
@@ -255,6 +259,14 @@ void channelMixToGray(SxImageRgbaBytes& destination, const SxImageRgbaBytes& sou
             }
         }
     });
+}
+
+SxPixelRunStep channelMixToGrayStep(float wr, float wg, float wb)
+{
+    return [wr, wg, wb](uint8_t* argb, size_t count) {
+        for (size_t i = 0; i < count; ++i, argb += 4)
+            greyPixel(argb, argb, wr, wg, wb);
+    };
 }
 
 void channelMixToAlpha(SxImageAlphaByte& destination, const SxImageRgbaBytes& source, float wr, float wg, float wb,

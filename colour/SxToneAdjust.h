@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/SxPixelRuns.h"
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -76,6 +77,8 @@ float brightnessContrastValue(float value, float brightness, float contrast) noe
 // region (default the whole destination) is clipped to the destination.
 void channelMixToGray(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, float wr, float wg, float wb,
                       float amount, const SxRectF* region = nullptr) noexcept;
+// channelMixToGray of a whole picture at amount 1, as a step on runs of its pixels.
+SxPixelRunStep channelMixToGrayStep(float wr, float wg, float wb);
 // The grey written into a mask; the region is clipped to the mask.
 void channelMixToAlpha(SxImageAlphaByte& destination, const SxImageRgbaBytes& source, float wr, float wg, float wb,
                        const SxRectF* region = nullptr) noexcept;

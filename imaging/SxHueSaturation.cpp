@@ -366,7 +366,7 @@ namespace
     // The adjustments in turn on every pixel, in one pass: each run of pixels goes through all
     // of them while it is in the cache.
     void applyInOnePass(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination,
-                        std::initializer_list<const PreparedAdjustment*> steps)
+                        std::initializer_list<const PreparedAdjustment*> steps, const SxPixelRunStep& then)
     {
         const HslTables& tables = hslTables();
         const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
@@ -385,6 +385,8 @@ namespace
                         adjustChunk(*step->params, tables, choose, step->moved.get(), from, out + 4 * x, count);
                         from = out + 4 * x;
                     }
+                    if (then)
+                        then(out + 4 * x, (size_t) count);
                 }
             }
         });
@@ -398,10 +400,11 @@ namespace
     }
 }
 
-void HueSaturationParams::apply(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination) noexcept
+void HueSaturationParams::apply(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination,
+                                const SxPixelRunStep& then) noexcept
 {
     const PreparedAdjustment adjustment(*this, false);
-    applyInOnePass(source, destination, { &adjustment });
+    applyInOnePass(source, destination, { &adjustment }, then);
 }
 
 void adjustSaturationColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float amount) noexcept
@@ -410,13 +413,13 @@ void adjustSaturationColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& des
     params.apply(source, destination);
 }
 
-void adjustSaturationTwice(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float first,
-                           float second) noexcept
+void adjustSaturationTwice(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float first, float second,
+                           const SxPixelRunStep& then) noexcept
 {
     HueSaturationParams firstParams = saturationBy(first), secondParams = saturationBy(second);
     const bool large = isLarge(source, destination);
     const PreparedAdjustment firstStep(firstParams, large), secondStep(secondParams, large);
-    applyInOnePass(source, destination, { &firstStep, &secondStep });
+    applyInOnePass(source, destination, { &firstStep, &secondStep }, then);
 }
 
 void adjustPixelSaturation(PackedColor& pixel, float amount) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "SxImageTypes.h"
+#include "foundation/SxPixelRuns.h"
 
 class SxImageRgbaBytes;
 
@@ -22,8 +23,9 @@ struct HueSaturationParams
     void reset() noexcept;
     // Rebuilds the tables from the settings.
     void buildTransferTables() noexcept;
-    // Rebuilds the tables, then writes every source pixel, adjusted, to the destination.
-    void apply(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination) noexcept;
+    // Rebuilds the tables, then writes every source pixel, adjusted, to the destination; `then`
+    // runs on the adjusted pixels as they are written.
+    void apply(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, const SxPixelRunStep& then = {}) noexcept;
     // One pixel, with the tables already built; alpha kept.
     void applyToPixel(PackedColor& pixel) const noexcept;
     void applyToPixel(const uint8_t* in, uint8_t* out) const noexcept;
@@ -33,9 +35,9 @@ struct HueSaturationParams
 void adjustSaturationColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float amount) noexcept;
 // The same on one pixel; the tables of the last amount are kept per thread.
 void adjustPixelSaturation(PackedColor& pixel, float amount) noexcept;
-// adjustSaturationColor by first, then by second, in one pass.
-void adjustSaturationTwice(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float first,
-                           float second) noexcept;
+// adjustSaturationColor by first, then by second, and then `then`, in one pass.
+void adjustSaturationTwice(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float first, float second,
+                           const SxPixelRunStep& then = {}) noexcept;
 
 // Integer RGB to (h 0 … 255, s, l), in place.
 void rgbToHsl255(int& r, int& g, int& b) noexcept;

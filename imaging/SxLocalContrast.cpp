@@ -6,6 +6,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxLocalContrastSeries.h"
 #include "SxWideLanes.h"
+#include "foundation/SxLargePages.h"
 #include "foundation/SxRowBands.h"
 #if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -171,10 +172,13 @@ namespace
         });
     }
 
-    // Left uninitialised: every byte is written by the bands, each on the core that uses it first.
+    // Left uninitialised: every byte is written by the bands, each on the core that uses it first,
+    // in 2 MB pages as the pictures' are.
     std::unique_ptr<uint8_t[]> lumaPlane(const SxImageRgbaBytes& image)
     {
-        std::unique_ptr<uint8_t[]> luma(new uint8_t[(size_t) image.width * (size_t) image.height]);
+        const size_t count = (size_t) image.width * (size_t) image.height;
+        std::unique_ptr<uint8_t[]> luma(new uint8_t[count]);
+        adviseLargePages(luma.get(), count);
         forEachPixelBand(image.width, image.height, [&](size_t first, size_t end) {
             const uint8_t* p = image.getLinePointer(0) + first * 4;
             for (size_t i = first; i < end; ++i, p += 4)
@@ -436,7 +440,7 @@ namespace
     // row at a time: the row's accumulator stays in the cache and goes straight into the pixels.
     void equalizeBlockWide(SxImageRgbaBytes& image, const uint8_t* luma, LocalContrastWindow window,
                            const std::vector<TermGroup>& groups, float passFactor, ColumnBlock block, int firstRow,
-                           int endRow)
+                           int endRow, const SxPixelRunStep& then)
     {
         const int width = image.width, height = image.height;
         const double area = windowArea(window);
@@ -457,7 +461,10 @@ namespace
                                    area, running.data());
             for (size_t i = 0; i < count; ++i)
                 acc[i] = finalBrightness(acc[i]);
-            localcontrast::applyBrightnessRun(image.getLinePointer(row) + (size_t) block.left * 4, acc.data(), count);
+            uint8_t* pixels = image.getLinePointer(row) + (size_t) block.left * 4;
+            localcontrast::applyBrightnessRun(pixels, acc.data(), count);
+            if (then)
+                then(pixels, count);
         }
     }
 #pragma GCC pop_options
@@ -474,7 +481,8 @@ LocalContrastWindow localContrastWindow(int width, int height, float windowScale
 }
 
 void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sameImage, float windowScale,
-                            float heAmount, float termScale, float smootherScale, float passThrough)
+                            float heAmount, float termScale, float smootherScale, float passThrough,
+                            const SxPixelRunStep& then)
 {
     // The only mode callers use is in place; anything else would read a different image's brightness.
     if (&image != &sameImage || image.isEmpty() || image.width <= 0 || image.height <= 0)
@@ -509,7 +517,7 @@ void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sam
             const int band = index / blocks, block = index % blocks;
             const int firstRow = band * bandRows, endRow = std::min(firstRow + bandRows, height);
             equalizeBlockWide(image, luma.get(), window, groups, passFactor,
-                              blockOf(block, blocks, width, window.halfWidth), firstRow, endRow);
+                              blockOf(block, blocks, width, window.halfWidth), firstRow, endRow, then);
         });
         return;
     }
@@ -535,6 +543,9 @@ void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sam
     forEachPixelBand(width, height, [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i)
             acc[i] = finalBrightness(acc[i]);
-        localcontrast::applyBrightnessRun(image.getLinePointer(0) + first * 4, acc.get() + first, end - first);
+        uint8_t* pixels = image.getLinePointer(0) + first * 4;
+        localcontrast::applyBrightnessRun(pixels, acc.get() + first, end - first);
+        if (then)
+            then(pixels, end - first);
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/SxPixelRuns.h"
+
 class SxImageRgbaBytes;
 
 // Local contrast enhancement: every pixel's brightness is replaced by a local histogram
@@ -8,9 +10,11 @@ class SxImageRgbaBytes;
 // The rank comes from a short sine series whose terms need only box-filtered window
 // averages, so the cost does not depend on the window size. The new brightness goes back
 // into the colour through CIE XYZ, with a chromaticity clip at the sRGB gamut.
-// Works in place (callers pass the same image twice); alpha is kept.
+// Works in place (callers pass the same image twice); alpha is kept. `then` runs on the pixels
+// as their new brightness is written.
 void equalizeLocalHistogram(SxImageRgbaBytes& image, const SxImageRgbaBytes& sameImage, float windowScale,
-                            float heAmount, float termScale, float smootherScale, float passThrough);
+                            float heAmount, float termScale, float smootherScale, float passThrough,
+                            const SxPixelRunStep& then = {});
 
 // The window half-sizes a run uses on an image of this size.
 struct LocalContrastWindow

@@ -1,6 +1,7 @@
 #include "SxLuminanceTint.h"
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <mutex>
 #include <vector>
 #include "SxImageAlphaByte.h"
@@ -227,6 +228,15 @@ void tintColorByLuminance(SxImageRgbaBytes& image, PackedColor colour, float amo
         return;
     }
     forEachPixel(image, span, [colour, amount](uint8_t* pixel) { tintBytes(pixel, colour, amount); });
+}
+
+SxPixelRunStep luminanceTintStep(PackedColor colour, float amount)
+{
+    const auto tables = std::make_shared<const TintTables>(colour, amount);
+    return [tables](uint8_t* argb, size_t count) {
+        for (size_t i = 0; i < count; ++i, argb += 4)
+            tables->apply(argb);
+    };
 }
 
 void tintPixelByLuminance(PackedColor& pixel, PackedColor colour, float amount) noexcept

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "SxImageTypes.h"
+#include "foundation/SxPixelRuns.h"
 
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
@@ -12,6 +13,9 @@ class SxImageAlphaByte;
 
 // R, G, B inside the rectangle (the whole image when null), clipped to the image; alpha kept.
 void tintColorByLuminance(SxImageRgbaBytes& image, PackedColor colour, float amount, const SxRectF* rectangle = nullptr);
+// tintColorByLuminance of a whole picture as a step on runs of its pixels, through the same
+// tables: the same bytes, for a pass that has the pixels in the cache anyway.
+SxPixelRunStep luminanceTintStep(PackedColor colour, float amount);
 // The same rule on one pixel; all four bytes are mixed towards the tint (which has the pixel's alpha).
 void tintPixelByLuminance(PackedColor& pixel, PackedColor colour, float amount) noexcept;
 // Through the 8-bit tables: the colour's alpha is the amount; the pixel's alpha becomes 255.

@@ -27,8 +27,10 @@ namespace
     }
 
     // destination = original + amount · (original − destination), where the destination holds the blur.
+    // `then` runs on each colour row as it is sharpened.
     template <typename Image>
-    void sharpenAgainstBlur(Image& destination, const Image& original, double amount, int bytesPerPixel)
+    void sharpenAgainstBlur(Image& destination, const Image& original, double amount, int bytesPerPixel,
+                            const SxPixelRunStep& then = {})
     {
         const size_t rowBytes = (size_t) original.width * (size_t) bytesPerPixel;
         // From a quarter of a megabyte on, every (source, blurred) pair is looked up in a table
@@ -52,20 +54,23 @@ namespace
                 else
                     for (size_t i = 0; i < rowBytes; ++i)
                         blurred[i] = sharpened(source[i], blurred[i], amount);
+                if (then)
+                    then(blurred, (size_t) original.width);
             }
         });
     }
 
     // Blurs the source into the destination with blur(source, destination), then sharpens.
     template <typename Image, typename Blur>
-    void unsharpMask(Image& destination, const Image& source, double amount, int bytesPerPixel, Blur&& blur)
+    void unsharpMask(Image& destination, const Image& source, double amount, int bytesPerPixel, Blur&& blur,
+                     const SxPixelRunStep& then = {})
     {
         if (!canFilter(destination, source))
             return;
         SxHeldImage<Image> copy;
         const Image& original = readableSource(source, destination, copy);
         blur(original, destination);
-        sharpenAgainstBlur(destination, original, amount, bytesPerPixel);
+        sharpenAgainstBlur(destination, original, amount, bytesPerPixel, then);
     }
 
     float boxRadiusOf(double radius) noexcept { return (float) (radius * 1.75); }
@@ -105,11 +110,13 @@ void gaussianUnsharpMaskColor(SxImageRgbaBytes& destination, const SxImageRgbaBy
                 [sigma](const SxImageRgbaBytes& from, SxImageRgbaBytes& into) { gaussianBlurColor(into, from, sigma); });
 }
 
-void unsharpMaskColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double radius, double amount)
+void unsharpMaskColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double radius, double amount,
+                      const SxPixelRunStep& then)
 {
-    unsharpMask(destination, source, amount, colourBytes, [radius](const SxImageRgbaBytes& from, SxImageRgbaBytes& into) {
-        boxBlurColor(from, into, boxRadiusOf(radius));
-    });
+    unsharpMask(
+        destination, source, amount, colourBytes,
+        [radius](const SxImageRgbaBytes& from, SxImageRgbaBytes& into) { boxBlurColor(from, into, boxRadiusOf(radius)); },
+        then);
 }
 
 void unsharpMaskColorVariant(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double radius,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/SxPixelRuns.h"
+
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
 
@@ -18,8 +20,10 @@ void gaussianBlurColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& so
 void gaussianUnsharpMaskColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double sigma,
                               double amount);
 
-// Unsharp mask over boxBlurColor of the source at radius · 1.75.
-void unsharpMaskColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double radius, double amount);
+// Unsharp mask over boxBlurColor of the source at radius · 1.75; `then` runs on the sharpened
+// pixels as they are written.
+void unsharpMaskColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double radius, double amount,
+                      const SxPixelRunStep& then = {});
 // The same operation under its second name.
 void unsharpMaskColorVariant(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, double radius,
                              double amount);

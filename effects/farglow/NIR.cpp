@@ -363,9 +363,9 @@ NIRSettings NIR::takeSnapshot()
 
 namespace
 {
-    void equalize(SxImageRgbaBytes& image, const NIRSettings& look)
+    void equalize(SxImageRgbaBytes& image, const NIRSettings& look, const SxPixelRunStep& then = {})
     {
-        equalizeLocalHistogram(image, image, 0.3875f, 0.8f, 0.84f, 0.65f * (1.0f - look.details) + 0.25f, 0.0f);
+        equalizeLocalHistogram(image, image, 0.3875f, 0.8f, 0.84f, 0.65f * (1.0f - look.details) + 0.25f, 0.0f, then);
     }
 }
 
@@ -448,8 +448,11 @@ void NIR::renderMainBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes& imag
                            SxImageAlphaByte& darkness, const NIRSettings& look, float scale) const
 {
     const Chain differences = chain();
+    // The grey conversion and the toning run on each run of pixels their pass has just written.
+    const SxPixelRunStep grey = channelMixToGrayStep(look.redColorOutsideStrength, look.greenColorOutsideStrength,
+                                                     look.blueColorOutsideStrength);
     if (differences.saturatesTwice)
-        adjustSaturationTwice(input, image, 1.0f, 0.5f);
+        adjustSaturationTwice(input, image, 1.0f, 0.5f, grey);
     else
     {
         // The weights also drive a saturation boost: master, reds and yellows.
@@ -458,24 +461,21 @@ void NIR::renderMainBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes& imag
         boost.saturation[0] = std::max(68.0 * look.redColorOutsideStrength, 0.0);
         boost.saturation[1] = std::max(68.0 * look.greenColorOutsideStrength, 0.0);
         boost.saturation[2] = std::max(68.0 * look.blueColorOutsideStrength, 0.0);
-        boost.apply(input, image);
+        boost.apply(input, image, grey);
     }
-    channelMixToGray(image, image, look.redColorOutsideStrength, look.greenColorOutsideStrength,
-                     look.blueColorOutsideStrength, 1.0f);
     equalize(image, look);
     const float blowout = look.preSaturateStrength;
     // The darkness and the sharpening's source are taken in the same pass.
     farglow::screenOverItself(image, { blowout, differences.fullBlowoutTwice ? blowout : 0.5f * blowout }, darkness,
                               spare);
-    unsharpMaskColor(image, spare, 80.0 * scale, 0.75);
-    tintColorByLuminance(image, look.toneColor, 0.875f * look.toneColorStrength);
+    unsharpMaskColor(image, spare, 80.0 * scale, 0.75,
+                     luminanceTintStep(look.toneColor, 0.875f * look.toneColorStrength));
 }
 
 void NIR::renderSecondaryBranch(const SxImageRgbaBytes& input, SxImageRgbaBytes& image, const NIRSettings& look)
 {
     channelMixToGray(image, input, look.red2, look.green2, look.blue2, 1.0f);
-    equalize(image, look);
-    tintColorByLuminance(image, look.toneColor2, 0.875f * look.tone2ColorStrength);
+    equalize(image, look, luminanceTintStep(look.toneColor2, 0.875f * look.tone2ColorStrength));
 }
 
 bool NIR::finishRender(SxImageRgbaBytes& image, SxImageRgbaBytes& spare, SxImageRgbaBytes& through,
