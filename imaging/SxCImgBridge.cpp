@@ -782,13 +782,50 @@ namespace
 #endif
     }
 
-    // The eight-wide anisotropic walk takes one plane only, of one word of four bytes at least:
-    // its samples are read a word at a time.
-    bool vectorWalks(int channels, int width, int height) noexcept
+    // The eight-wide anisotropic walk takes one plane only, of one word of four bytes at least
+    // (its gathered samples are read a word at a time), and works a smaller field's indices out
+    // from products of a side and the field's side where it reads lane by lane, which must fit
+    // the lanes too.
+    bool vectorWalks(int channels, int width, int height, int fieldWidth, int fieldHeight) noexcept
     {
-        const size_t pixels = (size_t) width * (size_t) height;
-        return channels == 1 && pixels >= 4 && wideWalksFit(pixels);
+        const size_t lanesBound = (size_t) 1 << 31, pixels = (size_t) width * (size_t) height;
+        return channels == 1 && pixels >= 4 && wideWalksFit(pixels)
+               && (size_t) width * (size_t) fieldWidth < lanesBound && (size_t) height * (size_t) fieldHeight < lanesBound;
     }
+
+    // The eight-wide walk's reads. On Intel cores gathers are a few micro-ops, and four
+    // registers' gathers in flight were measured faster than the lanes' plain loads, with the
+    // field's column and row gathered from the lookup's tables. On AMD's (Zen 3 measured) a
+    // gather is microcoded and slower than the loads it replaces: there the lanes read one at a
+    // time and a smaller field's indices are worked out in the lanes, without the tables'
+    // loads before each step: measured, a quarter less time than gathered.
+    bool processorGathersFast() noexcept
+    {
+#if CORVELLA_VECTOR_WALKS
+        __builtin_cpu_init(); // it may be asked while the program's statics are made
+        return __builtin_cpu_is("intel") != 0;
+#else
+        return false;
+#endif
+    }
+
+    // Chosen once, when first asked.
+    std::atomic<bool>& walksGathered() noexcept
+    {
+        static std::atomic<bool> gathered { processorGathersFast() };
+        return gathered;
+    }
+}
+
+bool cimgsupport::gatheredWalks() noexcept
+{
+    return walksGathered().load(std::memory_order_relaxed);
+}
+
+bool cimgsupport::takeGatheredWalks(bool gathered) noexcept
+{
+    walksGathered().store(gathered, std::memory_order_relaxed);
+    return gatheredWalks();
 }
 
 namespace
@@ -812,8 +849,10 @@ namespace
     struct FieldLookup
     {
         std::vector<int> column, rowStart; // x → field column; y → index of the field row's first value
+        int fieldWidth, fieldHeight;
 
-        FieldLookup(int width, int height, int fieldW, int fieldH) : column((size_t) width), rowStart((size_t) height)
+        FieldLookup(int width, int height, int fieldW, int fieldH)
+            : column((size_t) width), rowStart((size_t) height), fieldWidth(fieldW), fieldHeight(fieldH)
         {
             for (int x = 0; x < width; ++x)
                 column[(size_t) x] = (int) ((uint64_t) x * (uint64_t) fieldW / (uint64_t) width);
@@ -832,8 +871,10 @@ namespace
                          float stepLength, float root, float precision) noexcept
             : steps(fieldSteps), norms(fieldNorms), columns(lookup != nullptr ? lookup->column.data() : nullptr),
               rowStarts(lookup != nullptr ? lookup->rowStart.data() : nullptr), source(planes), sums(sumPlanes), w(width),
-              planeSize(size), dl(stepLength), sqrt2amplitude(root), gaussPrecision(precision),
-              dx1((float) (width - 1)), dy1((float) (height - 1)), lastWord((int) size - 4)
+              planeSize(size), h(height), fieldWidth(lookup != nullptr ? lookup->fieldWidth : width),
+              fieldHeight(lookup != nullptr ? lookup->fieldHeight : height), dl(stepLength), sqrt2amplitude(root),
+              gaussPrecision(precision), dx1((float) (width - 1)), dy1((float) (height - 1)),
+              perWidth(1.0f / (float) width), perHeight(1.0f / (float) height), lastWord((int) size - 4)
         {
         }
 
@@ -866,17 +907,21 @@ namespace
         // 32. Neighbours' walks are about as long, so few lanes idle, and a whole register's
         // walks start and finish in a few lane operations instead of one walk at a time. Each lane
         // does the same float steps as run's, so the sums are the same to the bit.
-        __attribute__((target("avx2"))) void runEightWide(int y, int first, int end) const noexcept
+        __attribute__((target("avx2"))) void runEightWide(int y, int first, int end, bool gathered) const noexcept
         {
             static_assert(C == 1, "one plane a walk");
             for (int x = first; x < end; x += batch)
-                walkBatch(y, x, std::min(batch, end - x));
+                if (gathered)
+                    walkBatch<true>(y, x, std::min(batch, end - x));
+                else
+                    walkBatch<false>(y, x, std::min(batch, end - x));
         }
 
-        // The registers' walks are independent, so the gathers of some are in flight while the
-        // others' wait for memory: measured, four registers' worth beat two or three.
+        // The registers' walks are independent, so the reads of some are in flight while the
+        // others' wait for memory: measured, four registers' worth of gathers beat two or three.
         static constexpr int batchGroups = 4, batch = 8 * batchGroups;
 
+        template <bool gathered>
         __attribute__((target("avx2"))) void walkBatch(int y, int x0, int count) const noexcept
         {
             alignas(32) float X[batch], Y[batch], L[batch], length[batch], S[batch], val[batch];
@@ -907,9 +952,10 @@ namespace
                         _mm256_mullo_epi32(_mm256_cvttps_epi32(_mm256_add_ps(yy, half)), width),
                         _mm256_cvttps_epi32(_mm256_add_ps(x, half)));
                     const __m256i where = _mm256_and_si256(at, _mm256_castps_si256(going)); // no lane: pixel 0
-                    const __m256i fieldAt = columns == nullptr ? where : fieldIndex(x, yy, going);
                     __m256 u, v;
-                    const __m256 sample = loadLanes(fieldAt, where, u, v);
+                    const __m256 sample =
+                        gathered ? gatherLanes(columns == nullptr ? where : gatheredFieldIndex(x, yy, going), where, u, v)
+                                 : loadLanes(columns == nullptr ? where : fieldIndex(x, yy, going), where, source, steps, u, v);
                     const __m256 sum = _mm256_load_ps(val + o), counted = _mm256_load_ps(S + o);
                     _mm256_store_ps(val + o, _mm256_blendv_ps(sum, _mm256_add_ps(sum, sample), going));
                     _mm256_store_ps(S + o, _mm256_blendv_ps(counted, _mm256_add_ps(counted, one), going));
@@ -991,12 +1037,51 @@ namespace
             _mm256_storeu_ps(sums + at, _mm256_add_ps(_mm256_loadu_ps(sums + at), mean));
         }
 
-        // The lanes' steps and samples, gathered (on the Intel cores measured, four registers'
-        // gathers in flight beat plain loads lane by lane). A sample is the low byte of the word
-        // at its place, or near the plane's end the last word's byte shifted down, so no lane
-        // reads past the plane. Lanes not going read place 0, and what they read is blended away.
-        __attribute__((target("avx2"))) __m256 loadLanes(__m256i fieldAt, __m256i where, __m256& u,
-                                                         __m256& v) const noexcept
+        // The lanes' steps and samples read one lane at a time, and byte loads never read past
+        // the plane. Lanes not going read place 0, and what they read is blended away.
+        __attribute__((target("avx2"))) static __m256 loadLanes(__m256i fieldAt, __m256i where, const unsigned char* plane,
+                                                                const FieldStep* fieldSteps, __m256& u, __m256& v) noexcept
+        {
+            alignas(32) int fi[8], pi[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(fi), fieldAt);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(pi), where);
+            const auto pair = [&](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(fieldSteps + fi[i])); };
+            const __m256i first = _mm256_setr_m128i(_mm_unpacklo_epi64(pair(0), pair(1)), _mm_unpacklo_epi64(pair(4), pair(5)));
+            const __m256i second = _mm256_setr_m128i(_mm_unpacklo_epi64(pair(2), pair(3)), _mm_unpacklo_epi64(pair(6), pair(7)));
+            const __m256 a = _mm256_castsi256_ps(first), b = _mm256_castsi256_ps(second);
+            u = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+            v = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+            return _mm256_cvtepi32_ps(_mm256_setr_epi32(plane[pi[0]], plane[pi[1]], plane[pi[2]], plane[pi[3]], plane[pi[4]],
+                                                        plane[pi[5]], plane[pi[6]], plane[pi[7]]));
+        }
+
+        // The lanes' field indices worked out in the lanes, for the walk read lane by lane;
+        // lanes not going read place 0.
+        __attribute__((target("avx2"))) __m256i fieldIndex(__m256 x, __m256 y, __m256 going) const noexcept
+        {
+            const __m256 half = _mm256_set1_ps(0.5f);
+            const __m256i column = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(x, half)), fieldWidth, w, perWidth);
+            const __m256i row = shrunk(_mm256_cvttps_epi32(_mm256_add_ps(y, half)), fieldHeight, h, perHeight);
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(row, _mm256_set1_epi32(fieldWidth)), column);
+            return _mm256_and_si256(at, _mm256_castps_si256(going));
+        }
+
+        // p · small / large rounded down, exactly: the float quotient is within one of it, and the
+        // remainder says which way to correct.
+        __attribute__((target("avx2"))) static __m256i shrunk(__m256i p, int small, int large, float perLarge) noexcept
+        {
+            const __m256i n = _mm256_mullo_epi32(p, _mm256_set1_epi32(small)), size = _mm256_set1_epi32(large);
+            __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), _mm256_set1_ps(perLarge)));
+            const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q, size));
+            q = _mm256_add_epi32(q, _mm256_srai_epi32(r, 31));                                   // r < 0: one less
+            return _mm256_sub_epi32(q, _mm256_cmpgt_epi32(r, _mm256_sub_epi32(size, _mm256_set1_epi32(1)))); // r ≥ large: one more
+        }
+
+        // The lanes' steps and samples, gathered. A sample is the low byte of the word at its
+        // place, or near the plane's end the last word's byte shifted down, so no lane reads past
+        // the plane. Lanes not going read place 0, and what they read is blended away.
+        __attribute__((target("avx2"))) __m256 gatherLanes(__m256i fieldAt, __m256i where, __m256& u,
+                                                           __m256& v) const noexcept
         {
             const auto* const pairs = reinterpret_cast<const long long*>(steps);
             // The indices go in as lanes 0 1 4 5 and 2 3 6 7, so the (u, v) pairs come out with
@@ -1012,11 +1097,11 @@ namespace
             return _mm256_cvtepi32_ps(_mm256_and_si256(shifted, _mm256_set1_epi32(0xFF)));
         }
 
-        // The lanes' field indices, the lookup's column and row gathered from its tables: the
-        // tables stay in the core's cache, and two gathers side by side are a shorter wait than
-        // the divisions worked out in the lanes before the step can be read. Lanes not going
-        // read entry 0 of each, which is 0.
-        __attribute__((target("avx2"))) __m256i fieldIndex(__m256 x, __m256 y, __m256 going) const noexcept
+        // The lanes' field indices for the gathered walk, the lookup's column and row gathered
+        // from its tables: the tables stay in the core's cache, and where gathers are fast two
+        // side by side are a shorter wait than the divisions worked out in the lanes before the
+        // step can be read. Lanes not going read entry 0 of each, which is 0.
+        __attribute__((target("avx2"))) __m256i gatheredFieldIndex(__m256 x, __m256 y, __m256 going) const noexcept
         {
             const __m256 half = _mm256_set1_ps(0.5f);
             const __m256i on = _mm256_castps_si256(going);
@@ -1043,7 +1128,9 @@ namespace
         float* sums;
         const int w;
         const size_t planeSize;
+        const int h, fieldWidth, fieldHeight;
         const float dl, sqrt2amplitude, gaussPrecision, dx1, dy1;
+        const float perWidth, perHeight; // 1 / w and 1 / h, worked out once rather than at every step
         const int lastWord; // the place of the plane's last four bytes
 
         void start(Walk& k, int x, int y) const noexcept
@@ -1303,7 +1390,8 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
     std::unique_ptr<FieldLookup> lookup;
     if (stretched)
         lookup = std::make_unique<FieldLookup>(w, h, G.width(), G.height());
-    [[maybe_unused]] const bool eightWide = vectorWalks(channels, w, h);
+    [[maybe_unused]] const bool eightWide = vectorWalks(channels, w, h, G.width(), G.height()),
+                                gathered = gatheredWalks();
     int N = 0;
     for (float theta = cimg_library::cimg::mod(360.f, da) / 2.f; theta < 360; (theta += da), ++N)
     {
@@ -1331,7 +1419,7 @@ void cimgsupport::blurAnisotropicRows(CImg<unsigned char>& planes, const CImg<fl
                     if constexpr (C == 1)
                         if (eightWide)
                         {
-                            walks.runEightWide(y, left, std::min(w, left + walkColumns));
+                            walks.runEightWide(y, left, std::min(w, left + walkColumns), gathered);
                             continue;
                         }
 #endif

@@ -46,6 +46,11 @@ namespace cimgsupport
     // nearest-neighbour resize to the planes' size would be, without making it.
     void blurAnisotropicRows(cimg_library::CImg<unsigned char>& planes, const cimg_library::CImg<float>& field,
                              float amplitude, float dl, float da, float gaussPrecision);
+    // Whether its eight-wide walk gathers each step's reads or reads them lane by lane; both
+    // give the same bytes. The processor decides at start-up; tests set it to compare the two.
+    // Returns the form now taken.
+    bool gatheredWalks() noexcept;
+    bool takeGatheredWalks(bool gathered) noexcept;
     // CImg's diffusion_tensors of a 2D image, the same to the bit, on all cores.
     void diffusionTensorsRows(cimg_library::CImg<float>& image, float sharpness, float anisotropy, float alpha,
                               float sigma, bool isSqrt);

@@ -24,6 +24,21 @@ namespace
         return image;
     }
 
+    // The streamline walk's forms: eight-wide gathered or read lane by lane, and the portable one.
+    struct WalkForm
+    {
+        bool wide, gathered;
+        const char* name;
+    };
+    const WalkForm walkForms[] = { { true, true, "gathered" }, { true, false, "lane by lane" }, { false, false, "portable" } };
+    const WalkForm startingWalkForm { true, cimgsupport::gatheredWalks(), "as started" };
+
+    void takeWalkForm(const WalkForm& form)
+    {
+        sx::allowWideLanes(form.wide);
+        cimgsupport::takeGatheredWalks(form.gathered);
+    }
+
     // A field whose tensors are all the same.
     CImg<float> uniformField(int w, int h, float a, float b, float c)
     {
@@ -463,17 +478,18 @@ TEST(LineIntegralBlur, TheRowSharedBlurEqualsTheToolkitsOwnToTheBit)
         field.diffusion_tensors(0.0f, 1.0f, 0.0f, 2.0f, false);
         CImg<unsigned char> expected(picture);
         expected.blur_anisotropic(field, c.amplitude, c.dl, c.da, c.precision);
-        // The eight-wide walk where the processor has it, and the portable one.
-        for (const bool vector : { true, false })
+        // The eight-wide walk where the processor has it, gathered and read lane by lane, and the
+        // portable one.
+        for (const WalkForm form : walkForms)
         {
-            sx::allowWideLanes(vector);
+            takeWalkForm(form);
             CImg<unsigned char> shared(picture), single(picture);
             cimgsupport::blurAnisotropicRows(shared, field, c.amplitude, c.dl, c.da, c.precision);
             sx::runWithThreadLimit(1, [&] { cimgsupport::blurAnisotropicRows(single, field, c.amplitude, c.dl, c.da, c.precision); });
-            EXPECT_TRUE(shared == expected) << c.da << " " << c.channels << " " << c.width << " " << vector;
-            EXPECT_TRUE(single == expected) << c.da << " " << c.channels << " " << c.width << " " << vector;
+            EXPECT_TRUE(shared == expected) << c.da << " " << c.channels << " " << c.width << " " << form.name;
+            EXPECT_TRUE(single == expected) << c.da << " " << c.channels << " " << c.width << " " << form.name;
         }
-        sx::allowWideLanes(true);
+        takeWalkForm(startingWalkForm);
     }
 }
 
@@ -500,17 +516,17 @@ TEST(LineIntegralBlur, ASmallerFieldWalksAsItsNearestNeighbourResize)
         const CImg<float> resized = field.get_resize(c.width, c.height, -100, -100, 1, 0);
         CImg<unsigned char> expected(picture);
         expected.blur_anisotropic(resized, 30.0f, 2.0f, c.da, c.precision);
-        for (const bool vector : { true, false })
+        for (const WalkForm form : walkForms)
         {
-            sx::allowWideLanes(vector);
+            takeWalkForm(form);
             CImg<unsigned char> shared(picture), single(picture);
             cimgsupport::blurAnisotropicRows(shared, field, 30.0f, 2.0f, c.da, c.precision);
             sx::runWithThreadLimit(1, [&] { cimgsupport::blurAnisotropicRows(single, field, 30.0f, 2.0f, c.da, c.precision); });
-            const auto where = [&] { return testing::Message() << c.width << "x" << c.height << " from " << c.fieldWidth << "x" << c.fieldHeight << " " << c.channels << " " << vector; };
+            const auto where = [&] { return testing::Message() << c.width << "x" << c.height << " from " << c.fieldWidth << "x" << c.fieldHeight << " " << c.channels << " " << form.name; };
             EXPECT_TRUE(shared == expected) << where();
             EXPECT_TRUE(single == expected) << where();
         }
-        sx::allowWideLanes(true);
+        takeWalkForm(startingWalkForm);
     }
 }
 
