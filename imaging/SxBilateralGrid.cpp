@@ -258,28 +258,35 @@ namespace
         vanvlietLinesNarrow(f, first, count, length, stride, boundary);
     }
 
+    // Rows the x pass turns at a time: their lines side by side fill the vector lanes, and
+    // their room stays a few hundred kilobytes however many rows a slice has.
+    constexpr size_t rowsTurnedAtOnce = 32;
+
     // The x pass over some rows of a slice, sums and counts alike: the rows' two lines each are
     // turned into columns side by side (a copy, no arithmetic), filtered as lines, and turned
-    // back.
+    // back, a few rows at a time.
     // room: where the columns are turned, its floats left as they were (each is written before
     // it is read).
     void vanvlietRows(const VanVlietFilter& f, float* slice, size_t width, const std::vector<int>& rows,
                       BilateralGridCells& room)
     {
-        const size_t count = 2 * rows.size();
-        float* const turned = room.take(width * count);
-        for (size_t i = 0; i < rows.size(); ++i)
+        float* const turned = room.take(width * 2 * std::min(rows.size(), rowsTurnedAtOnce));
+        for (size_t first = 0; first < rows.size(); first += rowsTurnedAtOnce)
         {
-            const float* row = slice + (size_t) rows[i] * 2 * width;
-            for (size_t n = 0; n < width; ++n)
-                std::memcpy(&turned[n * count + 2 * i], row + 2 * n, 2 * sizeof(float));
-        }
-        vanvlietLines(f, turned, count, (int) width, count, true);
-        for (size_t i = 0; i < rows.size(); ++i)
-        {
-            float* row = slice + (size_t) rows[i] * 2 * width;
-            for (size_t n = 0; n < width; ++n)
-                std::memcpy(row + 2 * n, &turned[n * count + 2 * i], 2 * sizeof(float));
+            const size_t taken = std::min(rowsTurnedAtOnce, rows.size() - first), count = 2 * taken;
+            for (size_t i = 0; i < taken; ++i)
+            {
+                const float* row = slice + (size_t) rows[first + i] * 2 * width;
+                for (size_t n = 0; n < width; ++n)
+                    std::memcpy(&turned[n * count + 2 * i], row + 2 * n, 2 * sizeof(float));
+            }
+            vanvlietLines(f, turned, count, (int) width, count, true);
+            for (size_t i = 0; i < taken; ++i)
+            {
+                float* row = slice + (size_t) rows[first + i] * 2 * width;
+                for (size_t n = 0; n < width; ++n)
+                    std::memcpy(row + 2 * n, &turned[n * count + 2 * i], 2 * sizeof(float));
+            }
         }
     }
 
@@ -416,16 +423,6 @@ namespace
         }
     }
 
-    // Range slices a task blurs along x and y, one after the other. A save's portrait grid has
-    // about forty large ones: four a task keep about ten rooms beside the grid (with two, the
-    // rooms raised a save's peak), and on fifteen cores four slices take about as long as two
-    // waves of two. A preview's slices are small: one a task keeps every core busy.
-    int slicesPerTask(const GridCells& grid) noexcept
-    {
-        constexpr size_t largeSliceBytes = (size_t) 1 << 20;
-        return grid.sliceStride() * sizeof(float) >= largeSliceBytes ? 4 : 1;
-    }
-
     // The x and y passes of range slice z (own: the filter's own lines, else CImg's), over the
     // rows the splat filled.
     void blurSliceXY(const GridCells& grid, const std::vector<uint8_t>& filled, int z, const VanVlietFilter& alongX,
@@ -468,15 +465,12 @@ namespace
         VanVlietFilter alongX {}, alongY {};
         const bool ownX = width > 1 && vanvlietFilter(sigmaX, alongX);
         const bool ownY = height > 1 && vanvlietFilter(sigmaY, alongY);
-        // A few slices a task, each task's turned rows in a room kept with the grid's: a room of
-        // its own per slice was fresh pages every time (the allocator hands a freed block of that
+        // A slice a task, each task's turned rows in a room kept with the grid's: a room of its
+        // own per slice was fresh pages every time (the allocator hands a freed block of that
         // size back to the system).
-        const int perTask = slicesPerTask(grid);
-        std::vector<BilateralGridCells>& turned = room.taskRooms((size_t) (slices + perTask - 1) / perTask);
-        sx::forEachRowBand(slices, perTask, [&](int firstSlice, int endSlice) {
-            BilateralGridCells& rows = turned[(size_t) (firstSlice / perTask)];
-            for (int z = firstSlice; z < endSlice; ++z)
-                blurSliceXY(grid, filled, z, alongX, ownX, alongY, ownY, sigmaX, sigmaY, rows);
+        std::vector<BilateralGridCells>& turned = room.taskRooms((size_t) slices);
+        sx::forEachIndex(slices, [&](int z) {
+            blurSliceXY(grid, filled, z, alongX, ownX, alongY, ownY, sigmaX, sigmaY, turned[(size_t) z]);
         });
         if (slices <= 1)
             return;

@@ -213,15 +213,69 @@ namespace
         }
     }
 
+    // Windows of up to this many pixels divide by a product and a shift: for a count n and a
+    // numerator x below 256 n, x · (2^32 / n + 1) / 2^32 truncates to x / n while x n < 2^32
+    // (checked for every count up to 4091), at a fraction of a division's cost.
+    constexpr int reciprocalCounts = 2048;
+
+    const uint64_t* countReciprocals() noexcept
+    {
+        static const std::array<uint64_t, reciprocalCounts + 1> table = [] {
+            std::array<uint64_t, reciprocalCounts + 1> made {};
+            for (size_t n = 1; n < made.size(); ++n)
+                made[n] = ((uint64_t) 1 << 32) / n + 1;
+            return made;
+        }();
+        return table.data();
+    }
+
+    // The rounded average of a window of count pixels summing to sum.
+    inline uint8_t averageOf(uint32_t sum, uint32_t count, const uint64_t* reciprocals) noexcept
+    {
+        const uint32_t x = sum + count / 2;
+        return (uint8_t) (reciprocals != nullptr ? (uint32_t) (((uint64_t) x * reciprocals[count]) >> 32) : x / count);
+    }
+
+#if defined(__SSE2__)
+    // The leads [lead, length) of a four-byte pass whose windows lie whole inside the line
+    // (from lead = window on), the four channels' sums side by side: each average is the
+    // product the one-pixel road takes, for a window of at least 2 (its reciprocal fits 32 bits).
+    // Returns the first lead not done; sums go on from there.
+    int boxPassInsideFour(const uint8_t* source, uint8_t* destination, std::array<uint32_t, 4>& sums, int lead,
+                          int length, int window, int shift, uint64_t reciprocal) noexcept
+    {
+        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(window / 2);
+        const __m128i m = _mm_set1_epi32((int) (uint32_t) reciprocal), oddLanes = _mm_set_epi32(-1, 0, -1, 0);
+        const auto widened = [zero](const uint8_t* pixel) {
+            int32_t bytes;
+            std::memcpy(&bytes, pixel, 4);
+            return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+        };
+        __m128i total = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums.data()));
+        for (; lead < length; ++lead)
+        {
+            total = _mm_sub_epi32(_mm_add_epi32(total, widened(source + lead * 4)), widened(source + (lead - window) * 4));
+            const __m128i x = _mm_add_epi32(total, half);
+            const __m128i even = _mm_srli_epi64(_mm_mul_epu32(x, m), 32);
+            const __m128i odd = _mm_and_si128(_mm_mul_epu32(_mm_srli_epi64(x, 32), m), oddLanes);
+            const __m128i averages = _mm_or_si128(even, odd);
+            const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(averages, averages), zero));
+            std::memcpy(destination + (lead - shift) * 4, &bytes, 4);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums.data()), total);
+        return lead;
+    }
+#endif
+
     // One moving-average pass of width `window`: the window covers lead − window + 1 … lead and
     // its rounded average lands on output pixel lead − shift. Windows that reach over an end
     // count only the pixels inside the line.
     template <int Bpp>
     void boxPass(const uint8_t* source, uint8_t* destination, int length, int window, int shift)
     {
+        const uint64_t* const reciprocals = window <= reciprocalCounts ? countReciprocals() : nullptr;
         std::array<uint32_t, (size_t) Bpp> sums {};
-        for (int lead = 0; lead - shift < length; ++lead)
-        {
+        const auto step = [&](int lead) {
             if (lead < length)
                 for (int c = 0; c < Bpp; ++c)
                     sums[(size_t) c] += source[lead * Bpp + c];
@@ -232,11 +286,24 @@ namespace
 
             const int o = lead - shift;
             if (o < 0)
-                continue;
+                return;
             const uint32_t count = (uint32_t) (std::min(lead, length - 1) - std::max(leaving, -1));
             for (int c = 0; c < Bpp; ++c)
-                destination[o * Bpp + c] = (uint8_t) ((sums[(size_t) c] + count / 2) / count);
-        }
+                destination[o * Bpp + c] = averageOf(sums[(size_t) c], count, reciprocals);
+        };
+        int lead = 0;
+#if defined(__SSE2__)
+        // The shift is below the window, so every lead from the window on writes a whole window.
+        if constexpr (Bpp == 4)
+            if (reciprocals != nullptr && window >= 2 && window < length)
+            {
+                for (; lead < window; ++lead)
+                    step(lead);
+                lead = boxPassInsideFour(source, destination, sums, lead, length, window, shift, reciprocals[window]);
+            }
+#endif
+        for (; lead - shift < length; ++lead)
+            step(lead);
     }
 
     template <int Bpp>

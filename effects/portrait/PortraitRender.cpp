@@ -507,19 +507,6 @@ void portrait::paintPortrait(SxImageRgbaBytes& image, const SxImageRgbaBytes& in
 
 namespace
 {
-    // The hues of the palette's colours.
-    std::vector<int> paletteHues(const std::vector<PackedColor>& colours)
-    {
-        std::vector<int> hues;
-        for (const PackedColor c : colours)
-        {
-            int h = packed::red(c), sat = packed::green(c), l = packed::blue(c);
-            rgbToHslInt(h, sat, l);
-            hues.push_back(h);
-        }
-        return hues;
-    }
-
     // The palette was taken from the photograph saturated by 1.0: a pixel is matched as it looks
     // after that boost, or a skin matches the greyer backdrop.
     PackedColor boostedForMatching(const uint8_t* pixel) noexcept
@@ -546,22 +533,89 @@ namespace
         return chosen;
     }
 
-    // The pixel's own saturation and lightness with the hue given.
-    void paintHue(uint8_t* pixel, int hue, int saturation, int lightness) noexcept
+    // The bytes hslToRgbInt gives, each channel clamped to a byte.
+    uint32_t hueBytes(int hue, int saturation, int lightness) noexcept
     {
-        int h = hue;
-        hslToRgbInt(h, saturation, lightness);
-        pixel[1] = (uint8_t) std::clamp(h, 0, 255);
-        pixel[2] = (uint8_t) std::clamp(saturation, 0, 255);
-        pixel[3] = (uint8_t) std::clamp(lightness, 0, 255);
+        int r = hue, g = saturation, b = lightness;
+        hslToRgbInt(r, g, b);
+        return (uint32_t) std::clamp(r, 0, 255) | (uint32_t) std::clamp(g, 0, 255) << 8
+               | (uint32_t) std::clamp(b, 0, 255) << 16;
+    }
+
+    // The palette's hues painted at every saturation and lightness, looked up instead of
+    // converted per pixel: a picture has millions of pixels, a hue 65536 pairs. Tables for the
+    // first few distinct hues only, so a long stored palette does not take megabytes; the
+    // other colours are converted per pixel.
+    class HuePainter
+    {
+    public:
+        explicit HuePainter(const std::vector<PackedColor>& colours)
+        {
+            std::vector<int> tabled;
+            for (const PackedColor c : colours)
+            {
+                int h = packed::red(c), sat = packed::green(c), l = packed::blue(c);
+                rgbToHslInt(h, sat, l);
+                auto found = std::find(tabled.begin(), tabled.end(), h);
+                if (found == tabled.end() && tabled.size() < maxTables)
+                    found = tabled.insert(tabled.end(), h);
+                hues.push_back(h);
+                tableOf.push_back(found != tabled.end() ? (int) (found - tabled.begin()) : -1);
+            }
+            tables.resize(tabled.size() * pairs);
+            sx::forEachIndex((int) tabled.size() * 256, [&](int task) {
+                const int table = task / 256, saturation = task % 256;
+                uint32_t* row = &tables[(size_t) table * pairs + (size_t) (saturation << 8)];
+                for (int l = 0; l < 256; ++l)
+                    row[l] = hueBytes(tabled[(size_t) table], saturation, l);
+            });
+        }
+
+        // The pixel's own saturation and lightness in colour i's hue.
+        void paint(uint8_t* pixel, size_t i, int saturation, int lightness) const noexcept
+        {
+            const uint32_t bytes = tableOf[i] >= 0
+                                       ? tables[(size_t) tableOf[i] * pairs + (size_t) (saturation << 8 | lightness)]
+                                       : hueBytes(hues[i], saturation, lightness);
+            pixel[1] = (uint8_t) bytes;
+            pixel[2] = (uint8_t) (bytes >> 8);
+            pixel[3] = (uint8_t) (bytes >> 16);
+        }
+
+    private:
+        static constexpr size_t maxTables = 16, pairs = 256 * 256;
+        std::vector<int> hues, tableOf;
+        std::vector<uint32_t> tables;
+    };
+
+    // The saturation (high byte) and lightness rgbToHslInt gives every largest and smallest
+    // channel, which alone decide them; made once, on every core.
+    const uint16_t* saturationLightnessTable()
+    {
+        static const std::vector<uint16_t> table = [] {
+            std::vector<uint16_t> made(256 * 256);
+            sx::runIsolated([&made] {
+                sx::forEachIndex(256, [&made](int mx) {
+                    for (int mn = 0; mn <= mx; ++mn)
+                    {
+                        int h = mx, s = mn, l = mn;
+                        rgbToHslInt(h, s, l);
+                        made[(size_t) (mx << 8 | mn)] = (uint16_t) (s << 8 | l);
+                    }
+                });
+            });
+            return made;
+        }();
+        return table.data();
     }
 
     void ownSaturationLightness(const uint8_t* pixel, int& saturation, int& lightness) noexcept
     {
-        int h = pixel[1];
-        saturation = pixel[2];
-        lightness = pixel[3];
-        rgbToHslInt(h, saturation, lightness);
+        static const uint16_t* const table = saturationLightnessTable();
+        const int mx = std::max({ pixel[1], pixel[2], pixel[3] }), mn = std::min({ pixel[1], pixel[2], pixel[3] });
+        const uint16_t both = table[mx << 8 | mn];
+        saturation = both >> 8;
+        lightness = both & 255;
     }
 }
 
@@ -580,7 +634,7 @@ namespace
     {
         if (colours.empty() || image.isEmpty())
             return;
-        const std::vector<int> hues = paletteHues(colours);
+        const HuePainter painter(colours);
         sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
             SxImageRgbaBytes boostedRows(BoostRows ? image.width : 0, BoostRows ? boostedBlockRows : 0);
             for (int top = firstRow; top < endRow; top += boostedBlockRows)
@@ -601,7 +655,7 @@ namespace
                         PackedColor boosted;
                         int sat, l;
                         inputsOf(p, b, at + (size_t) x, boosted, sat, l);
-                        paintHue(p, hues[(size_t) nearestColour(boosted, colours)], sat, l);
+                        painter.paint(p, (size_t) nearestColour(boosted, colours), sat, l);
                     }
                 }
             }

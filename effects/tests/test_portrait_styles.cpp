@@ -14,6 +14,7 @@
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxColorConversionsInt.h"
+#include "imaging/SxHueSaturation.h"
 #include "imaging/SxCImgSupport.h"
 
 #include <algorithm>
@@ -193,6 +194,58 @@ TEST_F(PortraitTest, APalettePaintedInOnePassMatchesThePaintingFromKeptInputs)
     portrait::mapToPaletteHues(*kept, palette, portrait::PaletteMatchInputs::of(*kept));
     portrait::mapToPaletteHues(image, palette);
     EXPECT_TRUE(samePixels(image, *kept));
+}
+
+TEST_F(PortraitTest, EveryColourTakesItsNearestHueAsTheHslConversionsPaintIt)
+{
+    // The painting looks its hues up; each pixel must still get the bytes the conversions give
+    // it, for a short palette and for one with more hues than are looked up (twenty).
+    constexpr int levels = 52, width = levels * levels;
+    SxImageRgbaBytes image(width, levels);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(packed::make(255, (uint8_t) (5 * y), (uint8_t) (5 * (x / levels)), (uint8_t) (5 * (x % levels))),
+                           x, y);
+    std::vector<PackedColor> wheel;
+    for (int i = 0; i < 20; ++i)
+    {
+        int r = 18 * i, g = 200 - 5 * i, b = 230;
+        hsvToRgbInt(r, g, b);
+        wheel.push_back(packed::make(255, (uint8_t) r, (uint8_t) g, (uint8_t) b));
+    }
+    const std::vector<PackedColor> shortPalette(wheel.begin(), wheel.begin() + 3);
+    for (const std::vector<PackedColor>* palette : { &shortPalette, static_cast<const std::vector<PackedColor>*>(&wheel) })
+    {
+        SxHeldImage<SxImageRgbaBytes> painted(image.clone());
+        portrait::mapToPaletteHues(*painted, *palette);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const PackedColor pixel = image.getPixel(x, y);
+                PackedColor boosted = pixel;
+                adjustPixelSaturation(boosted, 1.0f);
+                int best = 1 << 30;
+                size_t nearest = 0;
+                for (size_t i = 0; i < palette->size(); ++i)
+                {
+                    const PackedColor c = (*palette)[i];
+                    const int dr = packed::red(boosted) - packed::red(c), dg = packed::green(boosted) - packed::green(c),
+                              db = packed::blue(boosted) - packed::blue(c);
+                    if (dr * dr + dg * dg + db * db < best)
+                        best = dr * dr + dg * dg + db * db, nearest = i;
+                }
+                int hue = packed::red((*palette)[nearest]), hs = packed::green((*palette)[nearest]),
+                    hl = packed::blue((*palette)[nearest]);
+                rgbToHslInt(hue, hs, hl);
+                int h = packed::red(pixel), s = packed::green(pixel), l = packed::blue(pixel);
+                rgbToHslInt(h, s, l);
+                h = hue;
+                hslToRgbInt(h, s, l);
+                const PackedColor expected = packed::make(255, (uint8_t) std::clamp(h, 0, 255), (uint8_t) std::clamp(s, 0, 255),
+                                                          (uint8_t) std::clamp(l, 0, 255));
+                ASSERT_EQ(painted->getPixel(x, y), expected) << palette->size() << " colours, pixel " << x << ", " << y;
+            }
+    }
 }
 
 //==============================================================================

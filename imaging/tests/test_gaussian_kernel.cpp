@@ -73,37 +73,57 @@ namespace
 
 TEST(GaussianKernel, BoxPassesAverageTheirWindowsOddAndEven)
 {
-    for (int w : { 3, 4, 19, 20 })
-        for (int length : { 1, 7, 64 })
+    // Windows of up to 2048 pixels average through a product instead of a division: the widest
+    // of them and the first past them too, on random lines and on bright ones (the largest sums).
+    const struct { int w, length; } cases[] = { { 3, 1 },  { 3, 7 },  { 3, 64 },      { 4, 1 },     { 4, 7 },
+                                                { 4, 64 }, { 19, 1 }, { 19, 7 },      { 19, 64 },   { 20, 1 },
+                                                { 20, 7 }, { 20, 64 }, { 2047, 2500 }, { 2048, 2500 } };
+    for (const auto& c : cases)
+        for (bool bright : { false, true })
         {
-            std::vector<uint8_t> line((size_t) length), scratch((size_t) length);
-            testimages::fillRandom(line.data(), line.size(), (unsigned) (w * 100 + length));
-            const std::vector<int> expected = threeWindowsReference(std::vector<int>(line.begin(), line.end()), w);
+            std::vector<uint8_t> line((size_t) c.length), scratch((size_t) c.length);
+            testimages::fillRandom(line.data(), line.size(), (unsigned) (c.w * 100 + c.length));
+            if (bright)
+                for (uint8_t& v : line)
+                    v = (uint8_t) (255 - v % 3);
+            const std::vector<int> expected = threeWindowsReference(std::vector<int>(line.begin(), line.end()), c.w);
 
-            boxBlurLineThreePasses(line.data(), scratch.data(), length, 1, w);
-            EXPECT_EQ(std::vector<int>(scratch.begin(), scratch.end()), expected) << "w " << w << ", length " << length;
+            boxBlurLineThreePasses(line.data(), scratch.data(), c.length, 1, c.w);
+            EXPECT_EQ(std::vector<int>(scratch.begin(), scratch.end()), expected)
+                << "w " << c.w << ", length " << c.length << (bright ? ", bright" : "");
         }
 }
 
 TEST(GaussianKernel, BoxPassesFilterEachByteOfAPixelAlone)
 {
-    // Four interleaved channels give the four single-channel results.
-    const int length = 40, w = 20;
-    std::vector<uint8_t> pixels((size_t) length * 4), scratch(pixels.size());
-    testimages::fillRandom(pixels.data(), pixels.size(), 7);
-    std::vector<std::vector<uint8_t>> channels(4, std::vector<uint8_t>((size_t) length));
-    for (int i = 0; i < length; ++i)
-        for (int c = 0; c < 4; ++c)
-            channels[(size_t) c][(size_t) i] = pixels[(size_t) (i * 4 + c)];
+    // Four interleaved channels give the four single-channel results: the four-byte road's
+    // windows inside the line run side by side, the narrowest and widest too, on random and on
+    // bright lines, and on lines no longer than the window.
+    const struct { int length, w; } cases[] = { { 40, 20 }, { 40, 1 }, { 40, 2 }, { 9, 19 }, { 20, 19 }, { 2500, 2047 } };
+    for (const auto& c : cases)
+        for (bool bright : { false, true })
+        {
+            std::vector<uint8_t> pixels((size_t) c.length * 4), scratch(pixels.size());
+            testimages::fillRandom(pixels.data(), pixels.size(), (unsigned) (7 + c.w));
+            if (bright)
+                for (uint8_t& v : pixels)
+                    v = (uint8_t) (255 - v % 3);
+            std::vector<std::vector<uint8_t>> channels(4, std::vector<uint8_t>((size_t) c.length));
+            for (int i = 0; i < c.length; ++i)
+                for (int k = 0; k < 4; ++k)
+                    channels[(size_t) k][(size_t) i] = pixels[(size_t) (i * 4 + k)];
 
-    boxBlurLineThreePasses(pixels.data(), scratch.data(), length, 4, w);
-    for (int c = 0; c < 4; ++c)
-    {
-        std::vector<uint8_t> single((size_t) length);
-        boxBlurLineThreePasses(channels[(size_t) c].data(), single.data(), length, 1, w);
-        for (int i = 0; i < length; ++i)
-            ASSERT_EQ(scratch[(size_t) (i * 4 + c)], single[(size_t) i]) << "channel " << c << ", pixel " << i;
-    }
+            boxBlurLineThreePasses(pixels.data(), scratch.data(), c.length, 4, c.w);
+            for (int k = 0; k < 4; ++k)
+            {
+                std::vector<uint8_t> single((size_t) c.length);
+                boxBlurLineThreePasses(channels[(size_t) k].data(), single.data(), c.length, 1, c.w);
+                for (int i = 0; i < c.length; ++i)
+                    ASSERT_EQ(scratch[(size_t) (i * 4 + k)], single[(size_t) i])
+                        << "length " << c.length << ", w " << c.w << (bright ? ", bright" : "") << ", channel " << k
+                        << ", pixel " << i;
+            }
+        }
 }
 
 TEST(GaussianKernel, UniformLinesStayUniformUpToTheirEnds)
