@@ -252,7 +252,8 @@ void mixDabRowWide(const OilBlendTables& tables, uint8_t* c, uint8_t* res, const
         mixDabEight(weights, c, res, _mm256_and_si256(t, inRow), strength, pickup);
         return;
     }
-    uint8_t tipRest[8] = {}, canvasRest[32], reservoirRest[32];
+    // Zeros past the row too: the lanes beyond it still look their pixels up in the tables.
+    uint8_t tipRest[8] = {}, canvasRest[32] = {}, reservoirRest[32] = {};
     std::copy_n(tip, rest, tipRest);
     std::copy_n(c, rest * 4, canvasRest);
     std::copy_n(res, rest * 4, reservoirRest);
