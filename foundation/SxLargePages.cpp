@@ -1,5 +1,7 @@
 #include "SxLargePages.h"
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <sys/mman.h>
 
 void adviseLargePages(void* buffer, size_t numBytes) noexcept
@@ -11,4 +13,24 @@ void adviseLargePages(void* buffer, size_t numBytes) noexcept
     const auto end = ((uintptr_t) buffer + numBytes) & ~(uintptr_t) (largePage - 1);
     if (end > first)
         madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
+void reserveThreadHeap(size_t numBytes) noexcept
+{
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Blocks under the threshold come from this thread's heap, which grows a block at a time to
+    // hold them. Freed in the order they were made, they join into one free stretch at the top,
+    // whose pages go back while the heap keeps its writable size. Only their headers are written.
+    constexpr size_t block = (size_t) 1 << 20;
+    constexpr size_t most = (size_t) 48 << 20; // a thread's heap holds 64 MB
+    void* blocks[most / block];
+    size_t count = 0;
+    for (size_t room = 0; room < std::min(numBytes, most); room += block)
+        if (void* made = std::malloc(block - 64))
+            blocks[count++] = made;
+    for (size_t i = 0; i < count; ++i)
+        std::free(blocks[i]);
+#else
+    (void) numBytes;
+#endif
 }

@@ -7,3 +7,11 @@
 // Asks for large pages over the whole 2 MB pages inside the buffer; buffers under 8 MB are left
 // as they are.
 void adviseLargePages(void* buffer, size_t numBytes) noexcept;
+
+// Grows the calling thread's heap to hold about numBytes more (at most 48 MB) and gives the
+// room straight back, still writable. A storm of small blocks on a worker thread otherwise
+// grows its heap a page at a time, and each step is a call that takes the address space's lock
+// for writing, so every other thread's page faults wait on it. Needs the large-block threshold
+// above 1 MB (see SxPlatform::returnLargeBlocksWhenFreed);
+// does nothing with another allocator.
+void reserveThreadHeap(size_t numBytes) noexcept;

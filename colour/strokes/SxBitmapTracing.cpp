@@ -1,15 +1,18 @@
 #include "SxBitmapTracing.h"
 #include <potracelib.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <vector>
 #include "SxGeometry.h"
 #include "SxImageAlphaByte.h"
+#include "SxLargePages.h"
+#include "SxRowBands.h"
 
 namespace
 {
@@ -81,11 +84,17 @@ namespace
         std::fprintf(stderr, format, std::strerror(errno));
     }
 
-    using PathVisitor = std::function<void(const potrace_path_t& path)>;
+    using PathConverter = SxBezierCurve (*)(const potrace_curve_t& curve, bool positive);
 
-    // Builds the bitmap, traces it and hands every path in list order to the visitor.
-    TraceStatus tracePaths(const SxImageAlphaByte& mask, PixelTest isSet, bool keepBorderClear, int turdSize, double alphaMax,
-                           const PathVisitor& visit)
+    // potrace makes each path's points and curve in blocks of their own: one tone band of a busy
+    // 1500 × 1125 photo grows its thread's heap by tens of megabytes. The heap is grown first.
+    constexpr size_t traceBytesPerPixel = 16;
+    constexpr size_t pathsPerTask = 256;
+
+    // Builds the bitmap, traces it and appends every path converted, in list order, behind the
+    // curves; nothing when the trace fails. The paths are converted side by side.
+    TraceStatus traceCurves(const SxImageAlphaByte& mask, PixelTest isSet, bool keepBorderClear, int turdSize,
+                            double alphaMax, PathConverter convert, std::vector<SxBezierCurve>& curves)
     {
         if (mask.isEmpty() || mask.width <= 0 || mask.height <= 0)
             return TraceStatus::traced;
@@ -113,6 +122,7 @@ namespace
         params->turdsize = turdSize;
         params->alphamax = alphaMax;
 
+        reserveThreadHeap((size_t) mask.width * (size_t) mask.height * traceBytesPerPixel);
         const std::unique_ptr<potrace_state_t, StateDeleter> state(potrace_trace(params.get(), &bitmap->get()));
         if (!state || state->status != POTRACE_STATUS_OK)
         {
@@ -122,8 +132,16 @@ namespace
 
         // The paths no longer need the bitmap; on large masks this halves the peak.
         bitmap.reset();
+        std::vector<const potrace_path_t*> paths;
         for (const potrace_path_t* path = state->plist; path != nullptr; path = path->next)
-            visit(*path);
+            paths.push_back(path);
+        const size_t first = curves.size();
+        curves.resize(first + paths.size());
+        sx::forEachIndex((int) ((paths.size() + pathsPerTask - 1) / pathsPerTask), [&](int task) {
+            const size_t begin = (size_t) task * pathsPerTask, end = std::min(begin + pathsPerTask, paths.size());
+            for (size_t i = begin; i < end; ++i)
+                curves[first + i] = convert(paths[i]->curve, paths[i]->sign == '+');
+        });
         return TraceStatus::traced;
     }
 
@@ -198,23 +216,13 @@ namespace
 TraceStatus traceMaskToBezierCurves(std::vector<SxBezierCurve>& curves, const SxImageAlphaByte& mask, int turdSize, int low,
                                     int high, float alphaMax)
 {
-    std::vector<SxBezierCurve> traced;
-    const TraceStatus status = tracePaths(mask, { low, high }, false, turdSize, alphaMax, [&](const potrace_path_t& path) {
-        traced.push_back(throughControlPoints(path.curve, path.sign == '+'));
-    });
-    curves.insert(curves.end(), std::make_move_iterator(traced.begin()), std::make_move_iterator(traced.end()));
-    return status;
+    return traceCurves(mask, { low, high }, false, turdSize, alphaMax, throughControlPoints, curves);
 }
 
 TraceStatus traceMaskToClosedCurves(std::vector<SxBezierCurve>& curves, const SxImageAlphaByte& mask, int turdSize, int low,
                                     int high)
 {
-    std::vector<SxBezierCurve> traced;
-    const TraceStatus status = tracePaths(mask, { low, high }, false, turdSize, 1.0, [&](const potrace_path_t& path) {
-        traced.push_back(onEndPoints(path.curve, path.sign == '+'));
-    });
-    curves.insert(curves.end(), std::make_move_iterator(traced.begin()), std::make_move_iterator(traced.end()));
-    return status;
+    return traceCurves(mask, { low, high }, false, turdSize, 1.0, onEndPoints, curves);
 }
 
 TraceStatus smoothOutlinesInto(const SxImageAlphaByte& mask, SxImageAlphaByte& destination, int turdSize, int low, int high,
@@ -223,9 +231,7 @@ TraceStatus smoothOutlinesInto(const SxImageAlphaByte& mask, SxImageAlphaByte& d
     const bool rangeTest = low != defaultThresholdLow;
     // Filling waits for a complete trace, so a failure leaves the destination untouched.
     std::vector<SxBezierCurve> outlines;
-    const TraceStatus status = tracePaths(mask, { low, high }, rangeTest, turdSize, 1.0, [&](const potrace_path_t& path) {
-        outlines.push_back(onEndPoints(path.curve, path.sign == '+'));
-    });
+    const TraceStatus status = traceCurves(mask, { low, high }, rangeTest, turdSize, 1.0, onEndPoints, outlines);
 
     for (SxBezierCurve& outline : outlines)
     {

@@ -146,3 +146,28 @@ TEST(BitmapTracing, ABitmapThatCannotBeAllocatedIsReportedNotEmpty)
     EXPECT_EQ(status, TraceStatus::bitmapUnavailable);
     EXPECT_TRUE(curves.empty());
 }
+
+TEST(BitmapTracing, ManyPathsKeepTheTracersOrder)
+{
+    // A thousand specks, more than one task's share of paths: the tracer finds them row by row
+    // from the mask's last row up, left to right, and the curves must come in that order.
+    constexpr int columns = 40, rows = 26, pitch = 5;
+    SxImageAlphaByte mask(columns * pitch, rows * pitch);
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x)
+            mask.getLinePointer(y)[x] = x % pitch < 3 && y % pitch < 3 ? 255 : 0;
+    for (const bool closed : { false, true })
+    {
+        std::vector<SxBezierCurve> curves;
+        ASSERT_EQ(closed ? traceMaskToClosedCurves(curves, mask, 0, -1, -1) : traceMaskToBezierCurves(curves, mask, 0, -1, -1, 1.0f),
+                  TraceStatus::traced);
+        ASSERT_EQ(curves.size(), (size_t) (columns * rows));
+        for (size_t i = 0; i < curves.size(); ++i)
+        {
+            ASSERT_FALSE(curves[i].anchors.empty());
+            const PathPoint& p = curves[i].anchors.front().mAnchor;
+            const int expected = (rows - 1 - (int) i / columns) * columns + (int) i % columns;
+            EXPECT_EQ((int) p.y / pitch * columns + (int) p.x / pitch, expected) << "curve " << i << (closed ? " closed" : "");
+        }
+    }
+}
