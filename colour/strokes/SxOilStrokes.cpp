@@ -139,7 +139,7 @@ inline void mixDabPixel(const OilBlendTables& tables, uint8_t* c, uint8_t* res, 
 }
 
 #if SX_OIL_DAB_WIDE_ROAD
-// Where the canvas, reservoir and tip images of a dab end.
+// Where the canvas row and the reservoir and tip images of a dab end.
 struct WideRowEnds
 {
     const uint8_t *canvas, *reservoir, *tip;
@@ -231,8 +231,8 @@ inline void mixDabEight(const uint32_t* weights, uint8_t* c, uint8_t* res, __m25
 
 // mixDabPixel for every pixel of the row, eight at a time. The last few mix as eight whose
 // missing tip values are 0, which mixes nothing and stores back what it read: in place where
-// the canvas, reservoir and tip rows have eight pixels' room before their images end (`ends`),
-// else through a copy. Pick-up and strength are 0 … 255.
+// the canvas row has eight pixels' room before its end and the reservoir and tip rows before
+// their images end (`ends`), else through a copy. Pick-up and strength are 0 … 255.
 void mixDabRowWide(const OilBlendTables& tables, uint8_t* c, uint8_t* res, const uint8_t* tip, int count, int m,
                    int p, const WideRowEnds& ends) noexcept
 {
@@ -377,8 +377,11 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
 
     const SxOilTipTable::RowSpan* spans = tips != nullptr ? tips->rowSpans(oilTipDegree(angle)) : nullptr;
 #if SX_OIL_DAB_WIDE_ROAD
-    const WideRowEnds ends { canvas.data + canvas.getNumBytes(), reservoir.data + reservoir.getNumBytes(),
-                             tip.getLinePointer(0) + (size_t) tip.width * (size_t) tip.height };
+    // A row's last pixels store back what they read: on the canvas only inside the row, since
+    // past its end lie the next row's first pixels, which the other half of a painting band may
+    // be painting meanwhile. The reservoir is the painting half's own.
+    WideRowEnds ends { nullptr, reservoir.data + reservoir.getNumBytes(),
+                       tip.getLinePointer(0) + (size_t) tip.width * (size_t) tip.height };
 #endif
     for (int py = r.y0; py <= r.y1; ++py)
     {
@@ -402,6 +405,7 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
 #if SX_OIL_DAB_WIDE_ROAD
             if (wide)
             {
+                ends.canvas = canvas.getLinePointer(py) + (size_t) canvas.width * 4;
                 mixDabRowWide(tables, c, res, tipRow, lastX - firstX + 1, m, p, ends);
                 continue;
             }

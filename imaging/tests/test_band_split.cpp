@@ -123,12 +123,34 @@ namespace
         return strokes;
     }
 
-    void paintStrokesAllOver(SxImageRgbaBytes& image)
+    // Strokes down the left and the right side, one after the other in the list, and a few down
+    // the middle: each band's dabs part at its middle, so the two sides paint side by side, and
+    // the right side's dab rows end at the last column, just before the next row's first pixels,
+    // which the left side paints.
+    std::vector<SxStroke> strokesDownBothSides()
+    {
+        std::vector<SxStroke> strokes;
+        const auto down = [&](float x, int y0, uint8_t shade) {
+            Path points;
+            for (int i = 0; i < 10; ++i)
+                points.add(PathPoint(x, (float) y0 + 2.0f * (float) i));
+            strokes.emplace_back(points, packed::make(255, shade, 90, (uint8_t) (255 - shade)), 1.0f);
+        };
+        for (int y = 0; y < fixtureHeight; y += 12)
+        {
+            down(2.0f, y, 40);
+            down((float) fixtureWidth - 3.0f, y, 200);
+        }
+        for (int y = 0; y < fixtureHeight; y += 60)
+            down((float) fixtureWidth * 0.5f, y, 120);
+        return strokes;
+    }
+
+    void paintOilStrokesOnto(SxImageRgbaBytes& image, std::vector<SxStroke> strokes)
     {
         SxOilBrush brush;
         brush.size = 9.0f, brush.softness = 0.5f, brush.opacity = 1.0f;
         brush.updateBrushImage();
-        auto strokes = strokesAllOver();
         paintOilStrokes(image, strokes, brush, 1.0f, 5, true, 0.06f);
     }
 }
@@ -147,7 +169,8 @@ TEST(BandSplit, OilPaintingStepsGiveTheOneThreadResult)
               const SxHeldImage<SxImageRgbaBytes> source(image.clone());
               displaceByTexture(*source, image, texture, 1.0f, 9.0f);
           } }, // the texture is tiled from the picture's corner: not the same at every position
-        { "oil strokes", paintStrokesAllOver },
+        { "oil strokes", [](SxImageRgbaBytes& image) { paintOilStrokesOnto(image, strokesAllOver()); } },
+        { "oil strokes down both sides", [](SxImageRgbaBytes& image) { paintOilStrokesOnto(image, strokesDownBothSides()); } },
     });
 }
 
