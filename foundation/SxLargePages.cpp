@@ -25,7 +25,8 @@ void reserveThreadHeap(size_t numBytes) noexcept
     constexpr size_t most = (size_t) 48 << 20; // a thread's heap holds 64 MB
     void* blocks[most / block];
     size_t count = 0;
-    for (size_t room = 0; room < std::min(numBytes, most); room += block)
+    // Whole blocks only: a need under a megabyte costs fewer page steps than a block does calls.
+    for (size_t room = block; room <= std::min(numBytes, most); room += block)
         if (void* made = std::malloc(block - 64))
             blocks[count++] = made;
     for (size_t i = 0; i < count; ++i)

@@ -8,7 +8,7 @@
 // as they are.
 void adviseLargePages(void* buffer, size_t numBytes) noexcept;
 
-// Grows the calling thread's heap to hold about numBytes more (at most 48 MB) and gives the
+// Grows the calling thread's heap by numBytes in whole megabytes (at most 48 MB) and gives the
 // room straight back, still writable. A storm of small blocks on a worker thread otherwise
 // grows its heap a page at a time, and each step is a call that takes the address space's lock
 // for writing, so every other thread's page faults wait on it. Needs the large-block threshold
