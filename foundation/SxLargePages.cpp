@@ -7,7 +7,7 @@
 void adviseLargePages(void* buffer, size_t numBytes) noexcept
 {
     constexpr size_t largePage = (size_t) 2 << 20;
-    if (buffer == nullptr || numBytes < 4 * largePage)
+    if (buffer == nullptr || numBytes < 2 * largePage)
         return;
     const auto first = ((uintptr_t) buffer + largePage - 1) & ~(uintptr_t) (largePage - 1);
     const auto end = ((uintptr_t) buffer + numBytes) & ~(uintptr_t) (largePage - 1);
@@ -29,6 +29,13 @@ void reserveThreadHeap(size_t numBytes) noexcept
     for (size_t room = block; room <= std::min(numBytes, most); room += block)
         if (void* made = std::malloc(block - 64))
             blocks[count++] = made;
+    // The blocks lie end to end in the heap, whose room stays mapped once they are freed: with
+    // large pages asked for over it, the small blocks that fill it again fault it in 2 MB at a time.
+    if (count > 0)
+    {
+        const auto [low, high] = std::minmax_element(blocks, blocks + count);
+        adviseLargePages(*low, (size_t) ((uint8_t*) *high - (uint8_t*) *low) + block);
+    }
     for (size_t i = 0; i < count; ++i)
         std::free(blocks[i]);
 #else

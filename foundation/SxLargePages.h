@@ -4,8 +4,8 @@
 // times fewer steps.
 #include <cstddef>
 
-// Asks for large pages over the whole 2 MB pages inside the buffer; buffers under 8 MB are left
-// as they are.
+// Asks for large pages over the whole 2 MB pages inside the buffer; buffers under 4 MB (which
+// may hold none) are left as they are.
 void adviseLargePages(void* buffer, size_t numBytes) noexcept;
 
 // Grows the calling thread's heap by numBytes in whole megabytes (at most 48 MB) and gives the

@@ -11,6 +11,7 @@
 #include "SxCImgSupport.h"
 #include "foundation/SxImageRegion.h"
 #include "foundation/SxImageRgbaBytes.h"
+#include "foundation/SxLargePages.h"
 #include "SxRowBands.h"
 #include "SxWideLanes.h"
 #if defined(__SSE2__)
@@ -804,6 +805,7 @@ float* BilateralGridCells::take(size_t count)
     if (count > size)
     {
         cells.reset(new float[count]);
+        adviseLargePages(cells.get(), count * sizeof(float));
         size = count;
     }
     return cells.get();

@@ -12,6 +12,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
+#include "SxLargePages.h"
 #include "SxMedianFilter.h"
 #include "SxPhotocopy.h"
 #include "SxRowBands.h"
@@ -133,6 +134,8 @@ namespace
               cells(keptCells != nullptr ? keptCells : ownCells.get()), steps(new Step[fieldSize]), column((size_t) w),
               rowOffset((size_t) h)
         {
+            adviseLargePages(ownCells.get(), planeSize * sizeof(uint64_t));
+            adviseLargePages(steps.get(), fieldSize * sizeof(Step));
             // A walk visits its samples in no order the cache can follow: the three planes side by
             // side in one word cost one miss a sample instead of three, and summed in 16-bit
             // fields they take one add. The word's top 16 bits hold the step of the angle set.
@@ -1451,6 +1454,7 @@ void colorToCImg(const SxImageRgbaBytes& image, CImg<unsigned char>& result)
     if (image.isEmpty())
         return;
     const size_t count = (size_t) image.width * (size_t) image.height, width = (size_t) image.width;
+    adviseLargePages(result.data(), 3 * count);
     // The planes in locals: the byte stores may alias the result's own fields, which the loop
     // would then read again at every pixel.
     unsigned char* const red = result.data();

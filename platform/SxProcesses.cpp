@@ -250,5 +250,9 @@ namespace SxPlatform
         constexpr int largeBlockBytes = 2 << 20;
         // A fixed threshold also stops the allocator from raising it again.
         mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
+        // That also leaves the pools' trim threshold at 128 KB, where the allocator would have
+        // raised it with the other to twice the large-block size: each row band's scratch blocks
+        // would go back to the system as they are freed, and the next band fault them in again.
+        mallopt(M_TRIM_THRESHOLD, 2 * largeBlockBytes);
     }
 }

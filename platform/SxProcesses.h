@@ -83,7 +83,8 @@ namespace SxPlatform
     // frees pictures, planes and grids of tens of megabytes many times over; by default the
     // allocator raises its threshold to each such block freed and then keeps blocks up to 32 MB
     // in its pools (one pool a thread) for reuse, so a save's process holds hundreds of
-    // megabytes it no longer uses. A program calls this first thing in main, before any worker
-    // thread runs.
+    // megabytes it no longer uses. Each pool still keeps up to 4 MB free at its top, the room a
+    // row band's scratch blocks take again. A program calls this first thing in main, before
+    // any worker thread runs.
     void returnLargeBlocksWhenFreed();
 }

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <fstream>
 #include <thread>
+#include "LargePageTestSupport.h"
+#include "SxImageAlphaByte.h"
+#include "SxImageRgbaBytes.h"
 #include "SxLargePages.h"
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -40,4 +43,16 @@ TEST(ThreadHeapReserve, KeepsNoMemoryForAnySize)
             std::free(block);
         }).join();
 #endif
+}
+
+TEST(LargePageAdvice, ReachesPicturesAndMasksOfTwoLargePagesAndMore)
+{
+    if (! largepages::kernelHasLargePages())
+        GTEST_SKIP() << "the kernel gives no large pages";
+    // A preview's mask and picture are 4 – 8 MB: each holds at least one whole large page.
+    const SxImageAlphaByte mask(2000, 2100);
+    const SxImageRgbaBytes preview(1500, 1000), full(4000, 3000);
+    EXPECT_TRUE(largepages::asksForLargePages(largepages::firstWholePage(mask.data)));
+    EXPECT_TRUE(largepages::asksForLargePages(largepages::firstWholePage(preview.getLinePointer(0))));
+    EXPECT_TRUE(largepages::asksForLargePages(largepages::firstWholePage(full.getLinePointer(0))));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "ImagingTestImages.h"
+#include "SxBilateralGrid.h"
 #include "SxCImgBridge.h"
 #include "SxWideLanes.h"
 #include "SxCImgSupport.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include "tests/LargePageTestSupport.h"
 
 using cimg_library::CImg;
 
@@ -561,4 +563,16 @@ TEST(DiffusionTensors, TheBandSharedFieldEqualsTheToolkitsOwnToTheBit)
                 << c.width << "x" << c.height << " sigma " << c.sigma << " alpha " << c.alpha;
         }
     }
+}
+
+TEST(CImgBridgeLargePages, FullSizePlanesAndGridRoomAskForLargePages)
+{
+    if (! largepages::kernelHasLargePages())
+        GTEST_SKIP() << "the kernel gives no large pages";
+    // The planes and the filter's grid are fresh memory each render, written once through.
+    CImg<unsigned char> planes;
+    colorToCImg(SxImageRgbaBytes(4000, 3000), planes);
+    EXPECT_TRUE(largepages::asksForLargePages(largepages::firstWholePage(planes.data())));
+    BilateralGridCells grid;
+    EXPECT_TRUE(largepages::asksForLargePages(largepages::firstWholePage(grid.take((size_t) 4 << 20))));
 }
