@@ -133,12 +133,15 @@ void oil::traceStrokes(const SxImageRgbaBytes& picture, float scale, int seed, O
     // Eight tone bands that overlap by ten levels, so an outline on a band's edge is traced.
     // The bands trace apart and join in band order: the list one band after another gives.
     constexpr int bands = 8;
+    // The two darkest bands hold the longest outlines. The tail's pictures are made beside them
+    // alone: beside more, the other bands' scratch and those pictures would all be held at once.
+    constexpr int bandsBesideTail = 2;
     std::vector<std::vector<SxStroke>> traced(bands);
     std::atomic<int> bandsLeft { bands };
     sx::forEachIndex(bands, [&](int band) {
         traceColoredStrokes(picture, mask, (int) (31.875f * (float) band - 5.0f),
                             (int) (31.875f * (float) (band + 1) + 5.0f), traced[(size_t) band]);
-        if (bandsLeft.fetch_sub(1) == bands / 2 + 1 && tail)
+        if (bandsLeft.fetch_sub(1) == bandsBesideTail + 1 && tail)
             tail();
     });
     for (auto& strokes : traced)

@@ -48,7 +48,7 @@ namespace oil
 
     // Strokes traced from the picture's tones in eight overlapping bands and shuffled by the
     // seed, into the list (with the picture's size). The bands take unequal times: `tail`
-    // (when given) runs beside the slower half, once the faster half is traced.
+    // (when given) runs beside the two slowest, once the others are traced.
     void traceStrokes(const SxImageRgbaBytes& picture, float scale, int seed, OilStrokeList& list,
                       const std::function<void()>& tail = {});
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
+#include <thread>
+#include <vector>
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxPropertySet.h"
@@ -279,6 +281,46 @@ TEST_F(ResourcePackTest, CachedPicturesFollowAChangeOfPack)
     // A picture handed out before the change is still whole.
     EXPECT_EQ(firstGrey->width, 3);
     EXPECT_EQ(firstColour->height, 2);
+}
+
+// Two steps of a render ask for one large texture at once: it is decoded once, and every
+// step gets that picture.
+TEST_F(ResourcePackTest, ACachedPictureAskedForFromManyThreadsAtOnceIsDecodedOnce)
+{
+    juce::Image noise(juce::Image::ARGB, 800, 800, true);
+    juce::Random random(7);
+    for (int y = 0; y < noise.getHeight(); ++y)
+        for (int x = 0; x < noise.getWidth(); ++x)
+            noise.setPixelAt(x, y, juce::Colour((juce::uint32) random.nextInt() | 0xff000000u));
+    usePack(makePackFile({ { "Textures", { { "noise.png", pngBytes(noise) } } } }, 1));
+    // The first read of the pack also reads its index; the count is of a read after it.
+    SxHeldImage<SxImageAlphaByte> first(loadResourceAlphaImage("Textures", "noise"));
+    ASSERT_NE(first, nullptr);
+    const int beforeOne = opened.load();
+    SxHeldImage<SxImageAlphaByte> alone(loadResourceAlphaImage("Textures", "noise"));
+    const int opensPerDecode = opened.load() - beforeOne;
+    ASSERT_GT(opensPerDecode, 0);
+
+    constexpr int threads = 8;
+    std::atomic<int> waiting { threads };
+    const SxImageAlphaByte* got[threads] = {};
+    const int before = opened.load();
+    std::vector<std::thread> askers;
+    for (int t = 0; t < threads; ++t)
+        askers.emplace_back([&, t] {
+            // All ask together, so several would decode it were nothing waiting.
+            --waiting;
+            while (waiting.load() > 0)
+                std::this_thread::yield();
+            got[t] = getCachedResourceAlphaImage("Textures", "noise");
+        });
+    for (auto& asker : askers)
+        asker.join();
+    EXPECT_EQ(opened.load() - before, opensPerDecode);
+    ASSERT_NE(got[0], nullptr);
+    for (const SxImageAlphaByte* picture : got)
+        EXPECT_EQ(picture, got[0]);
+    EXPECT_EQ(got[0]->width, 800);
 }
 
 TEST_F(ResourcePackTest, MissingPackFileFindsNothingAndIsLookedForAgain)
