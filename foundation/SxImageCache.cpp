@@ -1,6 +1,8 @@
 #include "SxImageCache.h"
+#include <algorithm>
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
+#include "SxRowBands.h"
 
 template <typename ImageType>
 SxImageCache<ImageType>::~SxImageCache()
@@ -36,6 +38,43 @@ bool SxImageCache<ImageType>::add(ImageType* image, const juce::String& key)
     }
     restartPurgeTimerIfEnabled();
     return true;
+}
+
+template <typename ImageType>
+ImageType* SxImageCache<ImageType>::getOrDecode(const juce::String& key, const std::function<ImageType*()>& decode)
+{
+    if (ImageType* hit = getImage(key))
+        return hit;
+    {
+        std::unique_lock<std::mutex> held(decodingLock);
+        decodeFinished.wait(held, [&] { return std::find(decoding.begin(), decoding.end(), key) == decoding.end(); });
+        if (ImageType* hit = getImage(key))
+            return hit;
+        decoding.push_back(key);
+    }
+    // Takes the key off the list and wakes its waiters however the decode ends.
+    struct DecodeEnd
+    {
+        SxImageCache& cache;
+        const juce::String& key;
+        ~DecodeEnd()
+        {
+            {
+                const std::lock_guard<std::mutex> held(cache.decodingLock);
+                cache.decoding.erase(std::find(cache.decoding.begin(), cache.decoding.end(), key));
+            }
+            cache.decodeFinished.notify_all();
+        }
+    } const end { *this, key };
+    ImageType* image = nullptr;
+    // Isolated: while the decode shares out rows, this thread takes none of its caller's other
+    // tasks, one of which may be waiting for this very key.
+    sx::runIsolated([&] { image = decode(); });
+    if (image == nullptr || add(image, key))
+        return image;
+    // Added meanwhile through add: keep that one.
+    image->release();
+    return getImage(key);
 }
 
 template <typename ImageType>

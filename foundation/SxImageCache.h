@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 #include <juce_core/juce_core.h>
@@ -34,6 +36,10 @@ public:
     // Takes over the caller's reference when the key is new and returns true. When the key is
     // present nothing changes and the caller keeps its image (false).
     bool add(ImageType* image, const juce::String& key);
+    // The entry under the key, decoded and added on the first request; null when the decode
+    // gives nothing. A request while another thread decodes the same key waits for that decode
+    // instead of making a copy of its own: two steps of a save ask for one large texture at once.
+    ImageType* getOrDecode(const juce::String& key, const std::function<ImageType*()>& decode);
     // Stops the purge timer and releases every entry.
     void clear();
     // The purge: whatever the id, stops the timer and clears the cache.
@@ -51,6 +57,11 @@ private:
     mutable std::mutex lock;
     std::vector<juce::String> keys;
     std::vector<ImageType*> entries; // parallel to keys
+
+    // The keys some thread is decoding for getOrDecode, under their own lock.
+    std::mutex decodingLock;
+    std::condition_variable decodeFinished;
+    std::vector<juce::String> decoding;
 };
 
 class SxColorImageCache : public SxImageCache<SxImageRgbaBytes>
@@ -61,22 +72,13 @@ class SxGrayImageCache : public SxImageCache<SxImageAlphaByte>
 {
 };
 
-// The cache's entry under the name, decoded and added on the first request; null when the
-// decode gives nothing. When another thread adds the same name meanwhile, its entry wins and
-// the fresh decode is dropped.
+// The cache's entry under the name (see getOrDecode); null without a name.
 template <typename Cache, typename Decode>
 auto getOrAddCached(Cache& cache, const char* name, Decode decode) -> decltype(decode(name))
 {
     if (name == nullptr)
         return nullptr;
-    if (auto* cached = cache.getImage(name))
-        return cached;
-
-    auto* decoded = decode(name);
-    if (decoded == nullptr || cache.add(decoded, name))
-        return decoded;
-    decoded->release();
-    return cache.getImage(name);
+    return cache.getOrDecode(name, [&] { return decode(name); });
 }
 
 // The process-wide caches, each created on first use and destroyed at exit.

@@ -1,8 +1,6 @@
 #include "SxResourcePack.h"
 #include "SxImageCodec.h"
 #include "SxProgramDataFolder.h"
-#include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -11,7 +9,6 @@
 #include "SxImageLoaderFormats.h"
 #include "SxImageRgbaBytes.h"
 #include "SxPropertySet.h"
-#include "SxRowBands.h"
 #include "SxStoredBytesMask.h"
 
 namespace
@@ -299,68 +296,6 @@ namespace
         }
         return juce::String((juce::int64) generation) + "|" + pack + "|" + entry;
     }
-
-    // The entries of one cache some thread is decoding. A second request for one of them waits
-    // for that decode instead of making a copy of its own: a save asks for its largest textures
-    // from two steps at once, and the copy was the longest part of its path.
-    struct Decoding
-    {
-        std::mutex lock;
-        std::condition_variable finished;
-        std::vector<juce::String> keys;
-
-        bool has(const juce::String& key) const { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
-    };
-
-    template <typename Cache>
-    Decoding& decodingFor()
-    {
-        static Decoding decoding;
-        return decoding;
-    }
-
-    // Takes the key off the list and wakes its waiters when the decode ends, however it ends.
-    struct DecodeEnd
-    {
-        Decoding& decoding;
-        const juce::String& key;
-
-        ~DecodeEnd()
-        {
-            {
-                const std::lock_guard<std::mutex> held(decoding.lock);
-                decoding.keys.erase(std::find(decoding.keys.begin(), decoding.keys.end(), key));
-            }
-            decoding.finished.notify_all();
-        }
-    };
-
-    template <typename Cache, typename Loader>
-    auto* getCached(Cache& cache, const juce::String& key, Loader&& load)
-    {
-        if (auto* hit = cache.getImage(key))
-            return hit;
-        Decoding& decoding = decodingFor<Cache>();
-        {
-            std::unique_lock<std::mutex> held(decoding.lock);
-            decoding.finished.wait(held, [&] { return ! decoding.has(key); });
-            if (auto* hit = cache.getImage(key))
-                return hit;
-            decoding.keys.push_back(key);
-        }
-        const DecodeEnd end { decoding, key };
-        decltype(load()) image = nullptr;
-        // Isolated: while the decode shares out rows, this thread takes none of its caller's
-        // other tasks, one of which may be waiting for this very entry.
-        sx::runIsolated([&] { image = load(); });
-        if (image != nullptr && ! cache.add(image, key))
-        {
-            // Another thread cached the same entry first: keep that one.
-            image->release();
-            return cache.getImage(key);
-        }
-        return image;
-    }
 }
 
 void setResourcePackEditionKey(const juce::String& editionKey)
@@ -509,12 +444,12 @@ void loadResourceData(const juce::String& pack, const juce::String& entry, juce:
 
 SxImageRgbaBytes* getCachedResourceImage(const juce::String& pack, const juce::String& entry)
 {
-    return getCached(packColourCache(), cacheKey(pack, entry), [&] { return loadResourceImage(pack, entry); });
+    return packColourCache().getOrDecode(cacheKey(pack, entry), [&] { return loadResourceImage(pack, entry); });
 }
 
 SxImageAlphaByte* getCachedResourceAlphaImage(const juce::String& pack, const juce::String& entry)
 {
-    return getCached(packGreyCache(), cacheKey(pack, entry), [&] { return loadResourceAlphaImage(pack, entry); });
+    return packGreyCache().getOrDecode(cacheKey(pack, entry), [&] { return loadResourceAlphaImage(pack, entry); });
 }
 
 juce::String getResourcePackOption(const juce::String& name, const juce::String& key)

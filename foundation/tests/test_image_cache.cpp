@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include "AllAtOnce.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageCache.h"
 #include "SxImageRgbaBytes.h"
@@ -70,4 +74,33 @@ TEST(ImageCache, ThePurgeRunsOnlyWhenEnabled)
     cache.timerCallback(SxColorImageCache::purgeTimerId);
     EXPECT_EQ(cache.getImage("a"), nullptr);
     EXPECT_FALSE(cache.isTimerRunning(SxColorImageCache::purgeTimerId));
+}
+
+TEST(ImageCache, AKeyAskedForFromManyThreadsAtOnceIsDecodedOnceAndAFailedDecodeIsTriedAgain)
+{
+    SxGrayImageCache cache;
+    std::atomic<int> decodes { 0 };
+    const auto slowDecode = [&]() -> SxImageAlphaByte* {
+        ++decodes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return new SxImageAlphaByte(4, 3);
+    };
+    constexpr int threads = 8;
+    SxImageAlphaByte* got[threads] = {};
+    runAllAtOnce(threads, [&](int t) { got[t] = cache.getOrDecode("texture", slowDecode); });
+    EXPECT_EQ(decodes.load(), 1);
+    ASSERT_NE(got[0], nullptr);
+    for (SxImageAlphaByte* image : got)
+        EXPECT_EQ(image, got[0]);
+    EXPECT_EQ(cache.getNumEntries(), 1);
+
+    // Nothing is kept of a decode that gave nothing: the next request decodes again.
+    int failed = 0;
+    const auto nothing = [&]() -> SxImageAlphaByte* {
+        ++failed;
+        return nullptr;
+    };
+    EXPECT_EQ(cache.getOrDecode("missing", nothing), nullptr);
+    EXPECT_EQ(cache.getOrDecode("missing", nothing), nullptr);
+    EXPECT_EQ(failed, 2);
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <atomic>
-#include <thread>
-#include <vector>
+#include "AllAtOnce.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
 #include "SxPropertySet.h"
@@ -301,21 +300,11 @@ TEST_F(ResourcePackTest, ACachedPictureAskedForFromManyThreadsAtOnceIsDecodedOnc
     const int opensPerDecode = opened.load() - beforeOne;
     ASSERT_GT(opensPerDecode, 0);
 
+    // All ask together, so several would decode it were nothing waiting.
     constexpr int threads = 8;
-    std::atomic<int> waiting { threads };
     const SxImageAlphaByte* got[threads] = {};
     const int before = opened.load();
-    std::vector<std::thread> askers;
-    for (int t = 0; t < threads; ++t)
-        askers.emplace_back([&, t] {
-            // All ask together, so several would decode it were nothing waiting.
-            --waiting;
-            while (waiting.load() > 0)
-                std::this_thread::yield();
-            got[t] = getCachedResourceAlphaImage("Textures", "noise");
-        });
-    for (auto& asker : askers)
-        asker.join();
+    runAllAtOnce(threads, [&](int t) { got[t] = getCachedResourceAlphaImage("Textures", "noise"); });
     EXPECT_EQ(opened.load() - before, opensPerDecode);
     ASSERT_NE(got[0], nullptr);
     for (const SxImageAlphaByte* picture : got)
