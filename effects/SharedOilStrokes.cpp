@@ -18,27 +18,35 @@ void SharedOilStrokes::empty()
 {
     const std::lock_guard<std::mutex> held(lock);
     list.reset();
+    setAside.reset();
 }
 
 bool SharedOilStrokes::useSeed(int newSeed)
 {
     const std::lock_guard<std::mutex> held(lock);
     const bool changed = newSeed != seed;
-    if (changed)
-        list.reset();
+    if (changed && list != nullptr)
+        setAside = std::move(list);
     seed = newSeed;
     return changed;
 }
 
-SharedOilStrokes::Snapshot SharedOilStrokes::obtain(const Trace& trace)
+SharedOilStrokes::Snapshot SharedOilStrokes::obtain(const Trace& trace, const Reorder& reorder)
 {
     const std::lock_guard<std::mutex> held(lock);
+    Snapshot before = std::move(setAside);
     if (list == nullptr)
     {
-        auto traced = std::make_shared<OilStrokeList>();
-        trace(*traced);
-        traced->generation = ++generations;
-        list = std::move(traced);
+        auto made = std::make_shared<OilStrokeList>();
+        if (before == nullptr || ! reorder || ! reorder(*before, *made))
+        {
+            // Its strokes go before the tracer's scratch comes.
+            before.reset();
+            *made = OilStrokeList();
+            trace(*made);
+        }
+        made->generation = ++generations;
+        list = std::move(made);
     }
     return list;
 }

@@ -297,18 +297,32 @@ void traceColoredStrokes(const SxImageRgbaBytes& image, const SxImageAlphaByte& 
         out.insert(out.end(), std::make_move_iterator(strokes.begin()), std::make_move_iterator(strokes.end()));
 }
 
+namespace
+{
+// The stroke each place i < n − 1 of the shuffle swaps with, in order.
+std::vector<size_t> shufflePartners(size_t n, int32_t seed)
+{
+    std::vector<size_t> partners(n > 1 ? n - 1 : 0);
+    juce::Random random((juce::int64) seed);
+    for (size_t& g : partners)
+        g = (size_t) std::max((int) (random.nextFloat() * (float) n - 1.0f), 0);
+    return partners;
+}
+} // namespace
+
 void shuffleStrokes(std::vector<SxStroke>& strokes, int32_t seed)
 {
-    const size_t n = strokes.size();
-    if (n < 2)
-        return;
+    const std::vector<size_t> partners = shufflePartners(strokes.size(), seed);
+    for (size_t i = 0; i < partners.size(); ++i)
+        std::swap(strokes[i], strokes[partners[i]]);
+}
 
-    juce::Random random((juce::int64) seed);
-    for (size_t i = 0; i + 1 < n; ++i)
-    {
-        const int g = std::max((int) (random.nextFloat() * (float) n - 1.0f), 0);
-        std::swap(strokes[i], strokes[(size_t) g]);
-    }
+void unshuffleStrokes(std::vector<SxStroke>& strokes, int32_t seed)
+{
+    // Each swap undoes itself: the same swaps, the last first.
+    const std::vector<size_t> partners = shufflePartners(strokes.size(), seed);
+    for (size_t i = partners.size(); i-- > 0;)
+        std::swap(strokes[i], strokes[partners[i]]);
 }
 
 void sampleStrokeColors(const SxImageRgbaBytes& image, std::vector<SxStroke>& strokes)

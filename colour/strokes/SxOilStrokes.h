@@ -24,6 +24,9 @@ void traceColoredStrokes(const SxImageRgbaBytes& image, const SxImageAlphaByte& 
 // change the order.
 void shuffleStrokes(std::vector<SxStroke>& strokes, int32_t seed);
 
+// Undoes shuffleStrokes with the same seed: the strokes go back to the order they had before it.
+void unshuffleStrokes(std::vector<SxStroke>& strokes, int32_t seed);
+
 // Every stroke with points takes the colour (all four bytes) of the image pixel under its
 // middle point, clamped into the image.
 void sampleStrokeColors(const SxImageRgbaBytes& image, std::vector<SxStroke>& strokes);

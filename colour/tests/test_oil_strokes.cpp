@@ -69,6 +69,19 @@ TEST(OilStrokes, ShuffleIsAFixedFunctionOfSeedAndCount)
     }
 }
 
+TEST(OilStrokes, UnshuffleGivesBackTheOrderBeforeTheShuffle)
+{
+    // A new variation reorders a traced list from the old order instead of tracing again.
+    for (const int n : { 0, 1, 2, 3, 17, 2000 })
+        for (const int seed : { 0, 13, 35, 100 })
+        {
+            auto strokes = numberedStrokes(n);
+            shuffleStrokes(strokes, seed);
+            unshuffleStrokes(strokes, seed);
+            EXPECT_EQ(orderOf(strokes), orderOf(numberedStrokes(n))) << n << " strokes, seed " << seed;
+        }
+}
+
 TEST(OilStrokes, StrokeColourIsThePixelUnderTheMiddleClamped)
 {
     SxImageRgbaBytes image(4, 4);

@@ -148,6 +148,7 @@ void oil::traceStrokes(const SxImageRgbaBytes& picture, float scale, int seed, O
         list.strokes.insert(list.strokes.end(), std::make_move_iterator(strokes.begin()),
                             std::make_move_iterator(strokes.end()));
     shuffleStrokes(list.strokes, seed);
+    list.seed = seed;
 }
 
 //==============================================================================
@@ -505,12 +506,15 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
         beside();
         besideDone = true;
     };
+    // What a preview traces from: its picture's pixels and scale.
+    const auto previewSource = [&] { return pixelCacheKey(input) + "|" + exactCacheKey(renderRequest.scale); };
     // The picture the strokes are traced from: a preview's own, or for a full-size render the
     // work image (a batch render that no preview went before).
     const auto trace = [&](OilStrokeList& list) {
         if (renderRequest.fullSize == 0)
         {
             oil::traceStrokes(input, renderRequest.scale, seed, list, tail);
+            list.source = previewSource();
             return;
         }
         SxHeldImage<SxImageRgbaBytes> resized;
@@ -544,10 +548,21 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
     }
     else
     {
+        // A new variation only reorders the strokes a preview traced from this same picture:
+        // tracing it again (most of a variation move) would give the same strokes.
+        const auto reorder = [&](const OilStrokeList& before, OilStrokeList& list) {
+            if (renderRequest.fullSize != 0 || before.source.isEmpty() || before.source != previewSource())
+                return false;
+            list = before;
+            unshuffleStrokes(list.strokes, before.seed);
+            shuffleStrokes(list.strokes, seed);
+            list.seed = seed;
+            return true;
+        };
         SharedOilStrokes& shared = SharedOilStrokes::instance();
         if (strokeOrderFollowsVariation() && shared.useSeed(seed))
             releaseTextures();
-        strokes = shared.obtain(trace);
+        strokes = shared.obtain(trace, reorder);
     }
     if (! besideDone)
         beside();

@@ -214,6 +214,98 @@ TEST_F(OilStyle, StrokeVariationReshufflesOnlyWhenItsSeedChanges)
     EXPECT_EQ(strokeGeneration(), shared);
 }
 
+TEST_F(OilStyle, AVariationMoveReordersThePreviewsStrokesAsATraceOfItsPictureWould)
+{
+    // The strokes of each seed, from a list reordered after the move and from a fresh trace.
+    const auto strokesOf = [](const OilStrokeList& list) {
+        std::vector<std::vector<float>> strokes;
+        for (const SxStroke& stroke : list.strokes)
+        {
+            std::vector<float> values { (float) stroke.getColor() };
+            for (const PathPoint& p : stroke.points)
+                values.insert(values.end(), { p.x, p.y });
+            strokes.push_back(std::move(values));
+        }
+        return strokes;
+    };
+    const auto resultBytes = [](const RozevPintoraOil& style) {
+        const SxImageRgbaBytes& r = *style.getResultImage();
+        return std::vector<uint8_t>(r.data, r.data + r.getNumBytes());
+    };
+    auto picture = makePicture(160, 120);
+    RozevPintoraOil style;
+    style.setSourceImage(picture.get(), false);
+    style.settings.mVariation = 0.125f;
+    render(style, *picture);
+
+    // Case 1: the same picture. Case 2: its pixels change under the same pointer and size (a
+    // lower layer rendered anew) as the variation moves: the old strokes must not be reused.
+    for (const bool newPixels : { false, true })
+    {
+        SCOPED_TRACE(newPixels ? "new pixels" : "same picture");
+        if (newPixels)
+            picture->invert();
+        style.settings.mVariation = newPixels ? 0.5f : 0.3f;
+        render(style, *picture);
+        const auto moved = SharedOilStrokes::instance().peek();
+        ASSERT_NE(moved, nullptr);
+        const auto movedBytes = resultBytes(style);
+
+        SharedOilStrokes::instance().empty();
+        render(style, *picture);
+        const auto traced = SharedOilStrokes::instance().peek();
+        ASSERT_NE(traced, nullptr);
+        EXPECT_NE(traced->generation, moved->generation);
+        EXPECT_FALSE(moved->strokes.empty());
+        EXPECT_TRUE(strokesOf(*moved) == strokesOf(*traced));
+        EXPECT_TRUE(movedBytes == resultBytes(style));
+    }
+}
+
+TEST(SharedOilStrokesList, ASeedChangeReordersTheListSetAsideInsteadOfTracing)
+{
+    SharedOilStrokes& shared = SharedOilStrokes::instance();
+    shared.empty();
+    int traces = 0, reorders = 0;
+    const auto trace = [&](OilStrokeList& list) {
+        ++traces;
+        list.strokes.resize(3);
+    };
+    const auto reorderWhen = [&](bool possible) {
+        return [&reorders, possible](const OilStrokeList& before, OilStrokeList& list) {
+            ++reorders;
+            if (possible)
+                list = before;
+            return possible;
+        };
+    };
+    shared.useSeed(1);
+    const auto first = shared.obtain(trace, reorderWhen(true));
+    EXPECT_EQ(traces, 1);
+    EXPECT_EQ(reorders, 0); // nothing set aside yet
+
+    EXPECT_TRUE(shared.useSeed(2));
+    const auto reordered = shared.obtain(trace, reorderWhen(true));
+    EXPECT_EQ(traces, 1);
+    EXPECT_EQ(reorders, 1);
+    EXPECT_NE(reordered, first);
+    EXPECT_EQ(reordered->strokes.size(), 3u);
+    EXPECT_GT(reordered->generation, first->generation);
+
+    // Where the list cannot be reordered it is traced, from an empty list; an emptied one is
+    // never reordered.
+    EXPECT_TRUE(shared.useSeed(3));
+    EXPECT_EQ(shared.obtain(trace, reorderWhen(false))->strokes.size(), 3u);
+    EXPECT_EQ(traces, 2);
+    EXPECT_EQ(reorders, 2);
+    EXPECT_TRUE(shared.useSeed(4));
+    shared.empty();
+    shared.obtain(trace, reorderWhen(true));
+    EXPECT_EQ(traces, 3);
+    EXPECT_EQ(reorders, 2);
+    shared.empty();
+}
+
 TEST_F(OilStyle, TransparentInputStaysTransparent)
 {
     auto picture = makePicture(80, 60, true);
