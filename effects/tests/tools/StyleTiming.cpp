@@ -6,6 +6,7 @@
 #include "PassThroughEffect.h"
 #include "app/EffectRegistration.h"
 #include "app/Layer.h"
+#include "app/LayerCallback.h"
 #include "app/RenderRequest.h"
 #include "effects/stylized_watercolour/StylizedWatercolor.h"
 #include "foundation/SxImageRgbaBytes.h"
@@ -74,12 +75,35 @@ namespace styletiming
             return request;
         }
 
-        std::unique_ptr<Layer> makeStyle(const juce::String& name, int64_t seed, SxImageRgbaBytes& input)
+        // What the window gives a style while its controls move: the preview's picture as the
+        // work image, and the photo it shows at full size, which a style may trace or sample
+        // instead of the preview (an outline, a palette).
+        class WindowCallback : public LayerCallback, public LayerManagerCallback
+        {
+        public:
+            WindowCallback(SxImageRgbaBytes& workImage, SxImageRgbaBytes& fullImage) noexcept
+                : work(workImage), full(fullImage)
+            {
+            }
+
+            SxImageRgbaBytes* getWorkImage() override { return &work; }
+            SxImageRgbaBytes* getFullSizeImage() override { return &full; }
+            float getRenderScale() override { return requestFor(work, false).scale; }
+
+        private:
+            SxImageRgbaBytes &work, &full;
+        };
+
+        std::unique_ptr<Layer> makeStyle(const juce::String& name, int64_t seed, SxImageRgbaBytes& input,
+                                         LayerCallback* callback = nullptr)
         {
             setSystemRandomSeed(seed);
             std::unique_ptr<Layer> style(EffectRegistration::createLayerOfClass(name));
-            if (style != nullptr)
-                style->setSourceImage(&input, false);
+            if (style == nullptr)
+                return style;
+            if (callback != nullptr)
+                style->setLayerCallback(callback);
+            style->setSourceImage(&input, false);
             return style;
         }
 
@@ -134,9 +158,9 @@ namespace styletiming
         };
 
         std::unique_ptr<Layer> makeDecoratedStyle(const juce::String& name, int64_t seed, SxImageRgbaBytes& input,
-                                                  const Decoration& decoration)
+                                                  const Decoration& decoration, LayerCallback* callback = nullptr)
         {
-            std::unique_ptr<Layer> style = makeStyle(name, seed, input);
+            std::unique_ptr<Layer> style = makeStyle(name, seed, input, callback);
             if (decoration.place != nullptr)
                 decoration.place(input.width, input.height);
             return style;
@@ -210,10 +234,11 @@ namespace styletiming
         // moved once (then put back and rendered again before the next), the render after each
         // move timed. What a move does not invalidate stays cached, as between a user's slider
         // moves. A style with no number that moves is timed on a plain re-render.
-        ChangeTimes changePreviewMilliseconds(const juce::String& name, SxImageRgbaBytes& input, int64_t seed,
-                                              const Decoration& decoration)
+        ChangeTimes changePreviewMilliseconds(const juce::String& name, SxImageRgbaBytes& input,
+                                              SxImageRgbaBytes& fullSize, int64_t seed, const Decoration& decoration)
         {
-            const std::unique_ptr<Layer> style = makeDecoratedStyle(name, seed, input, decoration);
+            WindowCallback window(input, fullSize);
+            const std::unique_ptr<Layer> style = makeDecoratedStyle(name, seed, input, decoration, &window);
             RenderRequest request = requestFor(input, false);
             style->getResult(request);
             std::vector<double> times;
@@ -375,7 +400,7 @@ namespace styletiming
         void printRow(const char* rowName, const juce::String& name, SxImageRgbaBytes& preview, SxImageRgbaBytes& full,
                       int64_t seed, const Decoration& decoration, const WholeProcessInput* whole)
         {
-            const ChangeTimes change = changePreviewMilliseconds(name, preview, seed, decoration);
+            const ChangeTimes change = changePreviewMilliseconds(name, preview, full, seed, decoration);
             if (decoration.clear != nullptr)
                 decoration.clear();
             const FullSizeRun fullRun = fullSizeRun(name, full, seed, decoration);
