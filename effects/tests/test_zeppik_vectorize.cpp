@@ -567,9 +567,11 @@ TEST_F(ZeppikVectorize, ALoadTracesTheOutlineAgainOnlyWhenItChangesWhatTheOutlin
         { "layer opacity", 0, "layerOpacity", "0.5", false },
         { "outline colour", 0, "outlineColor.red", "200", false },
         { "strength of a drawn outline", 0, "outlineStrength", "0.3", false },
-        { "strength of an outline blended with the picture", 2, "outlineStrength", "0.3", true },
+        // The mode and a blended outline's strength scale the traced mask again, without tracing.
+        { "strength of an outline blended with the picture", 2, "outlineStrength", "0.3", false },
+        { "outline mode", 0, "outlineMode", "2", false },
         { "outline width", 0, "outlineWidth", "0.7", true },
-        { "outline mode", 0, "outlineMode", "1", true },
+        { "outline detail", 0, "outlineDetail", "0.2", true },
     };
     for (const auto& c : cases)
     {

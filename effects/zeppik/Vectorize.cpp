@@ -347,15 +347,11 @@ void Vectorize::simplifyColors(const RenderRequest& renderRequest, SxImageRgbaBy
     blurColor(destination, destination, s * 0.375f);
 }
 
-juce::String Vectorize::outlineKey(const RenderRequest& renderRequest) const
+juce::String Vectorize::tracedOutlineKey(const RenderRequest& renderRequest) const
 {
     const auto& look = renderLook;
-    // The strength scales the mask itself only when the outline is blended with the picture;
-    // otherwise it is the drawing colour's alpha, applied when composing.
-    juce::String key = juce::String(look.outlineStyle) + "|" + juce::String(look.outlineMode) + "|"
-                       + exactCacheKey(look.outlineWidth) + "|" + exactCacheKey(look.outlineDetail) + "|"
-                       + (look.outlineMode == 2 ? exactCacheKey(look.outlineStrength) : juce::String("-")) + "|"
-                       + inputFingerprint;
+    juce::String key = juce::String(look.outlineStyle) + "|" + exactCacheKey(look.outlineWidth) + "|"
+                       + exactCacheKey(look.outlineDetail) + "|" + inputFingerprint;
     // A smooth outline without the full-size source is traced from the flattened colours, a
     // cartoon one from the base picture; so is a smooth one without flow-field passes (they are
     // installed at start-up, before any render), so a colour change does not trace it again.
@@ -364,6 +360,15 @@ juce::String Vectorize::outlineKey(const RenderRequest& renderRequest) const
     else if (layerCallback == nullptr || layerCallback->getFullSizeImage() == nullptr)
         key << "|" << fingerprint(result);
     return key;
+}
+
+juce::String Vectorize::outlineKey(const RenderRequest& renderRequest) const
+{
+    // The strength scales the mask itself only when the outline is blended with the picture;
+    // otherwise it is the drawing colour's alpha, applied when composing.
+    const auto& look = renderLook;
+    return tracedOutlineKey(renderRequest) + "|"
+           + (look.outlineMode == 2 ? exactCacheKey(look.outlineStrength) : juce::String("-"));
 }
 
 void Vectorize::renderEffect(RenderRequest& renderRequest)
@@ -380,9 +385,15 @@ void Vectorize::renderEffect(RenderRequest& renderRequest)
     const juce::String key = outlineKey(renderRequest);
     if (outlineCache.find(result->width, result->height, key) == nullptr)
     {
-        SxHeldImage<SxImageAlphaByte> outline = buildOutlineMask(renderRequest, *result, renderLook);
-        if (outline == nullptr)
+        const bool keep = renderRequest.fullSize == 0;
+        SxHeldImage<SxImageAlphaByte> traced =
+            keptOrMade(tracedOutlineCache, result->width, result->height, tracedOutlineKey(renderRequest), keep,
+                       [&] { return buildOutlineMask(renderRequest, *result, renderLook); });
+        if (traced == nullptr)
             return; // the render failed and says why: nothing of it is kept
+        SxHeldImage<SxImageAlphaByte> outline(keep ? traced->clone() : traced.release());
+        if (renderLook.outlineMode == 2)
+            scaleBytes(*outline, renderLook.outlineStrength);
         multiplyByInputAlpha(*outline, *input);
         outlineCache.store(outline.release(), key);
     }
@@ -449,8 +460,6 @@ SxHeldImage<SxImageAlphaByte> Vectorize::buildOutlineMask(const RenderRequest& r
     }
     if (mask->width != width || mask->height != height)
         mask->resize(width, height, ResampleQuality::bilinear);
-    if (look.outlineMode == 2)
-        scaleBytes(*mask, look.outlineStrength);
     return mask;
 }
 
@@ -478,6 +487,7 @@ SxImageRgbaBytes* Vectorize::getResult(RenderRequest& renderRequest)
 void Vectorize::releaseCaches()
 {
     outlineCache.release();
+    tracedOutlineCache.release();
     colorCache.release();
     smoothedTop.release();
     smoothedBottom.release();

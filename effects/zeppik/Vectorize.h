@@ -134,7 +134,11 @@ protected:
     // The settings of the running render (render threads only).
     const VectorizeSettings& renderSettings() const noexcept { return renderLook; }
 
-    void dropOutlineMask() noexcept { outlineCache.markStale(); }
+    void dropOutlineMask() noexcept
+    {
+        outlineCache.markStale();
+        tracedOutlineCache.markStale();
+    }
 
     // Owned by the panel: subclasses change or remove them.
     SxLabelSlider* vibrancyRow = nullptr;
@@ -148,6 +152,7 @@ private:
     void renderHalf(const RenderRequest& renderRequest, SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
                     EffectImageCache<SxImageRgbaBytes>& kept, const SxImageRgbaBytes* reuse);
     void composeRegion(const RenderRequest& renderRequest, SxRectF region);
+    juce::String tracedOutlineKey(const RenderRequest& renderRequest) const;
     juce::String outlineKey(const RenderRequest& renderRequest) const;
     void releaseCaches();
     void dropImages() noexcept; // any thread: a new picture or none
@@ -157,6 +162,9 @@ private:
     // thread only marks them stale).
     EffectImageCache<SxImageAlphaByte> outlineCache;
     EffectImageCache<SxImageRgbaBytes> colorCache;
+    // The outline as traced, before the strength and the input's alpha: a move of the colour
+    // mode or the strength scales it again and traces nothing.
+    EffectImageCache<SxImageAlphaByte> tracedOutlineCache;
     juce::String lastOutlineKey;
     // The smoothed halves of the last render, under the key of what the smoothing read; the
     // halves this render reuses (found before the pre-pass, which they make unneeded).
