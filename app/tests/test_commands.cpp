@@ -15,6 +15,7 @@
 #include "foundation/tests/UniqueTempFolder.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -163,14 +164,17 @@ namespace
         void TearDown() override
         {
             component.reset();
-            folder.deleteRecursively();
+            for (const juce::File& made : folders)
+                made.deleteRecursively();
         }
 
         // A photograph opened: the canvas shows it, the style is the edited layer and the
         // controls are on.
         void showImage()
         {
+            // A test may open several photographs: each has a folder of its own, all removed at the end.
             folder = makeUniqueTempFolder("corvella-commands");
+            folders.push_back(folder);
             ASSERT_TRUE(folder.createDirectory());
             const auto file = folder.getChildFile("photo.png");
             SxHeldImage<SxImageRgbaBytes> image(makeSolidImage(1600, 1200, packed::make(255, 90, 120, 150)));
@@ -195,6 +199,7 @@ namespace
         bool isActive(juce::CommandID id) { return (info(id).flags & juce::ApplicationCommandInfo::isDisabled) == 0; }
 
         juce::File folder;
+        std::vector<juce::File> folders;
         std::unique_ptr<Component> component;
     };
 

@@ -33,7 +33,12 @@ namespace
             file.deleteFile();
             store = std::make_unique<juce::PropertiesFile>(file, options);
         }
-        ~TintMain() override { file.deleteFile(); }
+        ~TintMain() override
+        {
+            // The store saves what it holds as it goes: it goes first, or it writes the file again.
+            store.reset();
+            file.deleteFile();
+        }
 
         juce::PropertiesFile* getSettings() const override { return store.get(); }
         bool usesToolOptionPanels() override { return optionPanels; }

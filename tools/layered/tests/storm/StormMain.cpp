@@ -283,6 +283,8 @@ int main(int argc, char* argv[])
               << "storm: " << switchesMade << " style and app switches, " << switchesDuringAFade
               << " of them while rows faded" << std::endl;
     home.deleteRecursively();
+    // The process ends by _exit below, which runs no destructor: the display number's file goes here.
+    numberFile.getFile().deleteFile();
     // A run that never got to act tested nothing.
     const int status = result != 0 ? result : (actionsRun > 0 ? 0 : 3);
     // Connections to the display may outlive the toolkit (the GL driver's): the process ends
