@@ -51,19 +51,22 @@ public:
     virtual int getMaxLayerCount() { return -1; }
 };
 
-// Both interfaces for off-screen renders (preset thumbnails): it hands out one image and one
-// scale and never starts a render.
+// Both interfaces for off-screen renders (preset thumbnails): it hands out one image, or a work
+// image and the full-size one it stands for as the window does, and one scale, and never starts
+// a render.
 class PresetRenderingLayerCallback : public LayerCallback, public LayerManagerCallback
 {
 public:
     PresetRenderingLayerCallback(SxImageRgbaBytes* imageToUse, float scaleToUse) noexcept
-        : image(imageToUse), scale(scaleToUse) {}
+        : PresetRenderingLayerCallback(imageToUse, imageToUse, scaleToUse) {}
+    PresetRenderingLayerCallback(SxImageRgbaBytes* workToUse, SxImageRgbaBytes* fullSizeToUse, float scaleToUse) noexcept
+        : image(workToUse), fullSize(fullSizeToUse), scale(scaleToUse) {}
 
     SxImageRgbaBytes* getWorkImage() override { return image; }
-    SxImageRgbaBytes* getFullSizeImage() override { return image; }
+    SxImageRgbaBytes* getFullSizeImage() override { return fullSize; }
     float getRenderScale() override { return scale; }
 
 private:
-    SxImageRgbaBytes* image;
+    SxImageRgbaBytes *image, *fullSize;
     float scale;
 };

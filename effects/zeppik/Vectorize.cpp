@@ -362,13 +362,12 @@ juce::String Vectorize::tracedOutlineKey(const RenderRequest& renderRequest) con
     return key;
 }
 
-juce::String Vectorize::outlineKey(const RenderRequest& renderRequest) const
+juce::String Vectorize::outlineKey(const juce::String& tracedKey) const
 {
     // The strength scales the mask itself only when the outline is blended with the picture;
     // otherwise it is the drawing colour's alpha, applied when composing.
     const auto& look = renderLook;
-    return tracedOutlineKey(renderRequest) + "|"
-           + (look.outlineMode == 2 ? exactCacheKey(look.outlineStrength) : juce::String("-"));
+    return tracedKey + "|" + (look.outlineMode == 2 ? exactCacheKey(look.outlineStrength) : juce::String("-"));
 }
 
 void Vectorize::renderEffect(RenderRequest& renderRequest)
@@ -382,12 +381,14 @@ void Vectorize::renderEffect(RenderRequest& renderRequest)
 
     renderedWhole = true;
     colorCache.find(result->width, result->height, {}); // takes in a drop asked for before this render
-    const juce::String key = outlineKey(renderRequest);
+    // The traced key may hash pictures: made once for both keys.
+    const juce::String tracedKey = tracedOutlineKey(renderRequest);
+    const juce::String key = outlineKey(tracedKey);
     if (outlineCache.find(result->width, result->height, key) == nullptr)
     {
         const bool keep = renderRequest.fullSize == 0;
         SxHeldImage<SxImageAlphaByte> traced =
-            keptOrMade(tracedOutlineCache, result->width, result->height, tracedOutlineKey(renderRequest), keep,
+            keptOrMade(tracedOutlineCache, result->width, result->height, tracedKey, keep,
                        [&] { return buildOutlineMask(renderRequest, *result, renderLook); });
         if (traced == nullptr)
             return; // the render failed and says why: nothing of it is kept

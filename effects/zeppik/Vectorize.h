@@ -153,7 +153,7 @@ private:
                     EffectImageCache<SxImageRgbaBytes>& kept, const SxImageRgbaBytes* reuse);
     void composeRegion(const RenderRequest& renderRequest, SxRectF region);
     juce::String tracedOutlineKey(const RenderRequest& renderRequest) const;
-    juce::String outlineKey(const RenderRequest& renderRequest) const;
+    juce::String outlineKey(const juce::String& tracedKey) const;
     void releaseCaches();
     void dropImages() noexcept; // any thread: a new picture or none
     bool handleToolBarControl(juce::Component* control);

@@ -75,25 +75,6 @@ namespace styletiming
             return request;
         }
 
-        // What the window gives a style while its controls move: the preview's picture as the
-        // work image, and the photo it shows at full size, which a style may trace or sample
-        // instead of the preview (an outline, a palette).
-        class WindowCallback : public LayerCallback, public LayerManagerCallback
-        {
-        public:
-            WindowCallback(SxImageRgbaBytes& workImage, SxImageRgbaBytes& fullImage) noexcept
-                : work(workImage), full(fullImage)
-            {
-            }
-
-            SxImageRgbaBytes* getWorkImage() override { return &work; }
-            SxImageRgbaBytes* getFullSizeImage() override { return &full; }
-            float getRenderScale() override { return requestFor(work, false).scale; }
-
-        private:
-            SxImageRgbaBytes &work, &full;
-        };
-
         std::unique_ptr<Layer> makeStyle(const juce::String& name, int64_t seed, SxImageRgbaBytes& input,
                                          LayerCallback* callback = nullptr)
         {
@@ -237,7 +218,10 @@ namespace styletiming
         ChangeTimes changePreviewMilliseconds(const juce::String& name, SxImageRgbaBytes& input,
                                               SxImageRgbaBytes& fullSize, int64_t seed, const Decoration& decoration)
         {
-            WindowCallback window(input, fullSize);
+            // What the window gives a style while its controls move: the preview's picture as the
+            // work image, and the photo it shows at full size, which a style may trace or sample
+            // instead of the preview (an outline, a palette).
+            PresetRenderingLayerCallback window(&input, &fullSize, requestFor(input, false).scale);
             const std::unique_ptr<Layer> style = makeDecoratedStyle(name, seed, input, decoration, &window);
             RenderRequest request = requestFor(input, false);
             style->getResult(request);
