@@ -174,12 +174,36 @@ inline __m256i highPixelWeights(__m256i w) noexcept
                                                    z, b, z, b, z, b, z, b, z));
 }
 
+// The weights table's entries for eight lanes (alphas 0 … 255, coverages 1 … 254), computed
+// rather than gathered: the gather was a third of a dab's time, as a canvas's paint stays just
+// short of opaque. The table holds the new alpha alpha + ⌊(255 − alpha) · coverage / 255⌋, the
+// source's weight 255 · coverage / new alpha rounded half up, and the destination's 255 less
+// that. The share is within 2e-4 of its value here (a refined reciprocal), and one that is not
+// a half lies at least 1/510 from one, so adding 0.501 rounds every share as the table does.
+inline __m256i blendWeights(__m256i alpha, __m256i coverage) noexcept
+{
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    // Both factors are under 256, so each 32-bit lane's product is its low 16-bit half's.
+    const __m256i covered = _mm256_mullo_epi16(_mm256_sub_epi32(byte, alpha), coverage);
+    const __m256i alphaOut = _mm256_add_epi32(
+        alpha, _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(covered, _mm256_set1_epi32(1)),
+                                                  _mm256_srli_epi32(covered, 8)),
+                                 8));
+    const __m256 divisor = _mm256_cvtepi32_ps(alphaOut);
+    __m256 inverse = _mm256_rcp_ps(divisor);
+    inverse = _mm256_mul_ps(inverse, _mm256_sub_ps(_mm256_set1_ps(2.0f), _mm256_mul_ps(divisor, inverse)));
+    const __m256 share = _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(coverage), _mm256_set1_ps(255.0f)), inverse);
+    const __m256i source = _mm256_cvttps_epi32(_mm256_add_ps(share, _mm256_set1_ps(0.501f)));
+    return _mm256_or_si256(_mm256_or_si256(alphaOut, _mm256_slli_epi32(source, 8)),
+                           _mm256_slli_epi32(_mm256_sub_epi32(byte, source), 16));
+}
+
 // blendThroughTables for eight pixels (alpha in each lane's low byte) at coverages of 1 … 254,
 // in the lanes of `taken`; the other lanes keep d. Such coverages never copy the source, and
 // their new alpha is at least the coverage, so every taken lane mixes. Onto opaque paint the
-// weights table holds what the shortcut computes, so a lane may read either; eight opaque
-// pixels (a reservoir of opaque paint, nearly always) skip the table.
-inline __m256i blendEight(const uint32_t* weights, __m256i s, __m256i d, __m256i coverage, __m256i taken) noexcept
+// weights are what the shortcut computes, so a lane may take either; eight opaque pixels (a
+// reservoir of opaque paint, nearly always) take the shortcut.
+inline __m256i blendEight(__m256i s, __m256i d, __m256i coverage, __m256i taken) noexcept
 {
     if (_mm256_testz_si256(taken, taken))
         return d;
@@ -187,8 +211,7 @@ inline __m256i blendEight(const uint32_t* weights, __m256i s, __m256i d, __m256i
     const __m256i alpha = _mm256_and_si256(d, byte);
     __m256i w;
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, byte)) != -1)
-        w = _mm256_i32gather_epi32(reinterpret_cast<const int*>(weights),
-                                   _mm256_add_epi32(_mm256_slli_epi32(alpha, 8), coverage), 4);
+        w = blendWeights(alpha, coverage);
     else
         w = _mm256_or_si256(_mm256_or_si256(byte, _mm256_slli_epi32(coverage, 8)),
                             _mm256_slli_epi32(_mm256_sub_epi32(byte, coverage), 16));
@@ -207,7 +230,7 @@ inline __m256i blendEight(const uint32_t* weights, __m256i s, __m256i d, __m256i
 // mixDabPixel for eight pixels of a row (tip values t). Pick-up and strength are 0 … 255, so
 // the pick-up's coverage is at most 254 and the deposit's at most 253; their products fit in
 // 16-bit lanes (the high half of each 32-bit lane stays 0).
-inline void mixDabEight(const uint32_t* weights, uint8_t* c, uint8_t* res, __m256i t, __m256i m, __m256i p) noexcept
+inline void mixDabEight(uint8_t* c, uint8_t* res, __m256i t, __m256i m, __m256i p) noexcept
 {
     const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xff);
     const __m256i covered = _mm256_cmpgt_epi32(t, zero);
@@ -218,12 +241,12 @@ inline void mixDabEight(const uint32_t* weights, uint8_t* c, uint8_t* res, __m25
 
     const __m256i pick = _mm256_mullo_epi16(_mm256_and_si256(canvas, byte), p);
     const __m256i picks = _mm256_and_si256(covered, _mm256_cmpgt_epi32(pick, byte));
-    reservoir = blendEight(weights, canvas, reservoir, _mm256_srli_epi32(pick, 8), picks);
+    reservoir = blendEight(canvas, reservoir, _mm256_srli_epi32(pick, 8), picks);
 
     // (alpha · t · m) >> 16: the high half of the 16-bit product alpha · t times m.
     const __m256i deposit = _mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_and_si256(reservoir, byte), t), m);
     const __m256i deposits = _mm256_and_si256(covered, _mm256_cmpgt_epi32(deposit, zero));
-    canvas = blendEight(weights, reservoir, canvas, deposit, deposits);
+    canvas = blendEight(reservoir, canvas, deposit, deposits);
 
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(c), canvas);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(res), reservoir);
@@ -233,14 +256,12 @@ inline void mixDabEight(const uint32_t* weights, uint8_t* c, uint8_t* res, __m25
 // missing tip values are 0, which mixes nothing and stores back what it read: in place where
 // the canvas row has eight pixels' room before its end and the reservoir and tip rows before
 // their images end (`ends`), else through a copy. Pick-up and strength are 0 … 255.
-void mixDabRowWide(const OilBlendTables& tables, uint8_t* c, uint8_t* res, const uint8_t* tip, int count, int m,
-                   int p, const WideRowEnds& ends) noexcept
+void mixDabRowWide(uint8_t* c, uint8_t* res, const uint8_t* tip, int count, int m, int p, const WideRowEnds& ends) noexcept
 {
-    const uint32_t* weights = tables.weights.data();
     const __m256i strength = _mm256_set1_epi32(m), pickup = _mm256_set1_epi32(p);
     int done = 0;
     for (; done + 8 <= count; done += 8, c += 32, res += 32, tip += 8)
-        mixDabEight(weights, c, res, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tip))),
+        mixDabEight(c, res, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tip))),
                     strength, pickup);
     const int rest = count - done;
     if (rest <= 0)
@@ -249,15 +270,15 @@ void mixDabRowWide(const OilBlendTables& tables, uint8_t* c, uint8_t* res, const
     {
         const __m256i inRow = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         const __m256i t = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tip)));
-        mixDabEight(weights, c, res, _mm256_and_si256(t, inRow), strength, pickup);
+        mixDabEight(c, res, _mm256_and_si256(t, inRow), strength, pickup);
         return;
     }
-    // Zeros past the row too: the lanes beyond it still look their pixels up in the tables.
+    // Zeros past the row too: the lanes beyond it still compute their pixels' weights.
     uint8_t tipRest[8] = {}, canvasRest[32] = {}, reservoirRest[32] = {};
     std::copy_n(tip, rest, tipRest);
     std::copy_n(c, rest * 4, canvasRest);
     std::copy_n(res, rest * 4, reservoirRest);
-    mixDabEight(weights, canvasRest, reservoirRest,
+    mixDabEight(canvasRest, reservoirRest,
                 _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(tipRest))), strength, pickup);
     std::copy_n(canvasRest, rest * 4, c);
     std::copy_n(reservoirRest, rest * 4, res);
@@ -385,7 +406,7 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
     const OilBlendTables& tables = buildOilBlendTables();
     const int m = (int) (strength * 255.0f);
     const int p = (int) (pickup * 255.0f);
-    // The wide road reads the weights table, which holds coverages up to 255 and no negative ones.
+    // The wide road's weights hold for coverages up to 255 and no negative ones.
     const bool wide = wideLanes && m >= 0 && m <= 255 && p >= 0 && p <= 255;
     (void) wide;
 
@@ -420,7 +441,7 @@ void paintOilDab(SxImageRgbaBytes& canvas, SxImageRgbaBytes& reservoir, const Pa
             if (wide)
             {
                 ends.canvas = canvas.getLinePointer(py) + (size_t) canvas.width * 4;
-                mixDabRowWide(tables, c, res, tipRow, lastX - firstX + 1, m, p, ends);
+                mixDabRowWide(c, res, tipRow, lastX - firstX + 1, m, p, ends);
                 continue;
             }
 #endif

@@ -171,6 +171,15 @@ TEST(OilStrokes, BlendTablesHoldWhatTheDabsShortcutsAssume)
         ASSERT_EQ(t.div[(size_t) (coverage * 256 + 255)], coverage) << coverage;
         ASSERT_EQ(t.div[(size_t) ((255 - coverage) * 256 + 255)], 255 - coverage) << coverage;
     }
+    // The wide road computes the weights of every other alpha rather than reading them.
+    for (int alpha = 0; alpha < 256; ++alpha)
+        for (int coverage = 1; coverage < 255; ++coverage)
+        {
+            const int na = alpha + (255 - alpha) * coverage / 255;
+            const int ws = (510 * coverage + na) / (2 * na);
+            ASSERT_EQ(t.weights[(size_t) (alpha * 256 + coverage)], (uint32_t) (na | ws << 8 | (255 - ws) << 16))
+                << "alpha " << alpha << ", coverage " << coverage;
+        }
 }
 
 TEST(OilStrokes, WideDabsMixAsPlainDabs)
