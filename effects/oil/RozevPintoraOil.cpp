@@ -534,7 +534,7 @@ SharedOilStrokes::Snapshot RozevPintoraOil::strokesFor(const SxImageRgbaBytes& i
 #endif
         });
         // The tracer's scratch was freed on the workers' heaps, between the strokes kept: its
-        // pages go back while the strokes are made ready for the painting (see strokesImageFor).
+        // pages go back while the strokes are painted (see strokesImageFor).
         traceScratchLeft = true;
     };
 
@@ -602,16 +602,8 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(SxImageRgbaBytes&
                              + juce::String(seed);
     bool rowsDone = false;
     SxHeldImage<SxImageRgbaBytes> painted = keptOrMade(strokesCache, colours.width, colours.height, key, keep, [&] {
-        std::vector<SxStroke> copy;
-        sx::forEachIndex(2, [&](int part) {
-            if (part == 1)
-                giveBackTraceScratch();
-            else
-            {
-                copy = strokesRescaledTo(strokes, colours.width, colours.height);
-                sampleStrokeColors(colours, copy);
-            }
-        });
+        std::vector<SxStroke> copy = strokesRescaledTo(strokes, colours.width, colours.height);
+        sampleStrokeColors(colours, copy);
         SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(colours.width, colours.height));
         if (SxHeldImage<SxImageAlphaByte> tipTexture { loadResourceAlphaImage(oil::generalPack, "OilBrush") })
         {
@@ -621,8 +613,14 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(SxImageRgbaBytes&
             brush.opacity = 1.0f;
             brush.setTipTexture(tipTexture.get());
             brush.updateBrushImage();
-            paintOilStrokes(*made, copy, brush, 1.0f, seed, true, 0.06f,
-                            [&](int first, int end) { rowsPainted(*made, first, end); });
+            // The tracer's scratch goes back beside the painting, whose pictures are blocks of
+            // their own: beside the copy, the trim held each heap that the copy's thousands of
+            // strokes were made in, and the copy took three times as long.
+            sx::runSideBySide({ [&] { giveBackTraceScratch(); },
+                                [&] {
+                                    paintOilStrokes(*made, copy, brush, 1.0f, seed, true, 0.06f,
+                                                    [&](int first, int end) { rowsPainted(*made, first, end); });
+                                } });
             rowsDone = true;
         }
         return made;
