@@ -11,7 +11,6 @@ target_link_libraries(corvella_juce
     juce::juce_graphics
     juce::juce_gui_basics
     juce::juce_gui_extra
-    juce::juce_opengl
   PUBLIC
     juce::juce_recommended_config_flags
     juce::juce_recommended_warning_flags)
@@ -21,7 +20,7 @@ set(CORVELLA_JUCE_DEFINITIONS
   JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_REPORT_APP_USAGE=0
-  JUCE_USE_CURL=1
+  JUCE_USE_CURL=0
   JUCE_WEB_BROWSER=0
   JUCE_MODAL_LOOPS_PERMITTED=1
   JUCE_INCLUDE_ZLIB_CODE=0
@@ -42,7 +41,7 @@ target_include_directories(corvella_juce INTERFACE
 target_include_directories(corvella_juce PUBLIC ${ZLIB_INCLUDE_DIRS} ${PNG_INCLUDE_DIRS} ${JPEG_INCLUDE_DIRS})
 target_link_libraries(corvella_juce PUBLIC
   ZLIB::ZLIB PNG::PNG JPEG::JPEG
-  PkgConfig::CURL PkgConfig::FREETYPE PkgConfig::FONTCONFIG
+  PkgConfig::FREETYPE PkgConfig::FONTCONFIG
   Threads::Threads ${CMAKE_DL_LIBS} rt)
 # The toolkit's warnings are not ours to fix.
 target_compile_options(corvella_juce PRIVATE -w)

@@ -2,34 +2,118 @@
 
 #include <curl/curl.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
+#include <type_traits>
 
 namespace
 {
-    void initialiseCurlOnce()
+    // libcurl is opened at the first request, not linked: loading it and its own libraries (TLS,
+    // Kerberos, LDAP, SSH and more) took 8 to 10 ms at the start of every process, more than any
+    // other library, and most processes (a render from the command line, a session that fetches
+    // nothing) never send a request.
+    struct Curl
     {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    }
+        decltype(&curl_global_init) globalInit = nullptr;
+        decltype(&curl_easy_init) easyInit = nullptr;
+        decltype(&curl_easy_setopt) easySetopt = nullptr;
+        decltype(&curl_easy_perform) easyPerform = nullptr;
+        decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+        decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+        decltype(&curl_easy_strerror) easyStrerror = nullptr;
+        decltype(&curl_slist_append) slistAppend = nullptr;
+        decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+        decltype(&curl_mime_init) mimeInit = nullptr;
+        decltype(&curl_mime_addpart) mimeAddpart = nullptr;
+        decltype(&curl_mime_name) mimeName = nullptr;
+        decltype(&curl_mime_data) mimeData = nullptr;
+        decltype(&curl_mime_filename) mimeFilename = nullptr;
+        decltype(&curl_mime_type) mimeType = nullptr;
+        decltype(&curl_mime_free) mimeFree = nullptr;
+        juce::String missing; // why the library could not be used, empty when it can
+
+        // The library and every function the client calls, found once for the process (the
+        // library stays open to its end); the functions are null when one of them is missing.
+        static const Curl& get()
+        {
+            static const Curl curl = open();
+            return curl;
+        }
+
+    private:
+        static Curl open()
+        {
+            Curl curl;
+            void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+            if (library == nullptr)
+            {
+                const char* why = ::dlerror();
+                curl.missing = "the network library could not be loaded ("
+                               + juce::String(why != nullptr ? why : "libcurl.so.4") + ")";
+                return curl;
+            }
+            bool found = true;
+            const auto take = [&](auto& function, const char* name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+                found = found && function != nullptr;
+            };
+            take(curl.globalInit, "curl_global_init");
+            take(curl.easyInit, "curl_easy_init");
+            take(curl.easySetopt, "curl_easy_setopt");
+            take(curl.easyPerform, "curl_easy_perform");
+            take(curl.easyGetinfo, "curl_easy_getinfo");
+            take(curl.easyCleanup, "curl_easy_cleanup");
+            take(curl.easyStrerror, "curl_easy_strerror");
+            take(curl.slistAppend, "curl_slist_append");
+            take(curl.slistFreeAll, "curl_slist_free_all");
+            take(curl.mimeInit, "curl_mime_init");
+            take(curl.mimeAddpart, "curl_mime_addpart");
+            take(curl.mimeName, "curl_mime_name");
+            take(curl.mimeData, "curl_mime_data");
+            take(curl.mimeFilename, "curl_mime_filename");
+            take(curl.mimeType, "curl_mime_type");
+            take(curl.mimeFree, "curl_mime_free");
+            if (! found)
+            {
+                Curl lacking;
+                lacking.missing = "the network library lacks a function the client calls";
+                return lacking;
+            }
+            curl.globalInit(CURL_GLOBAL_DEFAULT);
+            return curl;
+        }
+    };
 
     bool isHttpsAddress(const juce::String& url)
     {
         return url.startsWithIgnoreCase("https://");
     }
 
-    // Every byte outside the unreserved set as %XX, UTF-8 underneath.
+    // Every byte outside the unreserved set (letters, digits and "-._~") as %XX, UTF-8
+    // underneath: what libcurl's escape gives, without opening the library to encode a field.
     juce::String percentEncoded(const juce::String& text)
     {
-        char* escaped = curl_easy_escape(nullptr, text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
-        const auto result = juce::String::fromUTF8(escaped != nullptr ? escaped : "");
-        curl_free(escaped);
-        return result;
+        static constexpr char hex[] = "0123456789ABCDEF";
+        std::string encoded;
+        for (const char* c = text.toRawUTF8(); *c != 0; ++c)
+        {
+            const auto byte = (unsigned char) *c;
+            if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
+                || byte == '-' || byte == '.' || byte == '_' || byte == '~')
+                encoded += (char) byte;
+            else
+            {
+                encoded += '%';
+                encoded += hex[byte >> 4];
+                encoded += hex[byte & 15];
+            }
+        }
+        return juce::String(encoded);
     }
 
     SxHttpResponse failure(const juce::String& why)
@@ -71,9 +155,9 @@ namespace
 
     struct CurlDeleter
     {
-        void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-        void operator()(curl_mime* mime) const { curl_mime_free(mime); }
-        void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+        void operator()(CURL* handle) const { Curl::get().easyCleanup(handle); }
+        void operator()(curl_mime* mime) const { Curl::get().mimeFree(mime); }
+        void operator()(curl_slist* list) const { Curl::get().slistFreeAll(list); }
     };
 
     template <typename T>
@@ -127,62 +211,68 @@ namespace
     {
     public:
         Request(const SxHttpLimits& requestLimits, const juce::File& trusted, const juce::String& url)
-            : limits(requestLimits), handle(curl_easy_init())
+            : limits(requestLimits), curl(Curl::get()), handle(curl.missing.isEmpty() ? curl.easyInit() : nullptr)
         {
             if (handle == nullptr)
                 return;
 
-            CURL* h = handle.get();
-            curl_easy_setopt(h, CURLOPT_URL, url.toRawUTF8());
-            curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
-            curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-            curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(h, CURLOPT_MAXREDIRS, (long) limits.maxRedirects);
-            curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-            curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+            set(CURLOPT_URL, url.toRawUTF8());
+            set(CURLOPT_PROTOCOLS_STR, "https");
+            set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
+            set(CURLOPT_FOLLOWLOCATION, 1L);
+            set(CURLOPT_MAXREDIRS, (long) limits.maxRedirects);
+            set(CURLOPT_SSL_VERIFYPEER, 1L);
+            set(CURLOPT_SSL_VERIFYHOST, 2L);
             if (trusted != juce::File())
-                curl_easy_setopt(h, CURLOPT_CAINFO, trusted.getFullPathName().toRawUTF8());
-            curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, (long) limits.connectTimeoutMs);
-            curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, (long) limits.totalTimeoutMs);
-            curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) limits.maxResponseBytes);
+                set(CURLOPT_CAINFO, trusted.getFullPathName().toRawUTF8());
+            set(CURLOPT_CONNECTTIMEOUT_MS, (long) limits.connectTimeoutMs);
+            set(CURLOPT_TIMEOUT_MS, (long) limits.totalTimeoutMs);
+            set(CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) limits.maxResponseBytes);
             // Worker threads: no signals for the resolver's time-out.
-            curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+            set(CURLOPT_NOSIGNAL, 1L);
             // A name lookup that gets no answer would otherwise be waited out when the request
             // ends (the resolver's own 10 s), past the connect bound and past a cancel; the
             // lookup thread is left to finish on its own instead.
-            curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L);
-            curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+            set(CURLOPT_QUICK_EXIT, 1L);
+            set(CURLOPT_ERRORBUFFER, errorText);
 
             transfer.body = &response.body;
             transfer.limit = limits.maxResponseBytes;
             transfer.caller = juce::Thread::getCurrentThread();
-            curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, receiveBody);
-            curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-            curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, checkForExit);
-            curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+            set(CURLOPT_WRITEFUNCTION, receiveBody);
+            set(CURLOPT_WRITEDATA, &transfer);
+            set(CURLOPT_NOPROGRESS, 0L);
+            set(CURLOPT_XFERINFOFUNCTION, checkForExit);
+            set(CURLOPT_XFERINFODATA, &transfer);
 
             // No "Expect: 100-continue" pause before larger bodies.
-            headers.reset(curl_slist_append(nullptr, "Expect:"));
-            curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+            headers.reset(curl.slistAppend(nullptr, "Expect:"));
+            set(CURLOPT_HTTPHEADER, headers.get());
         }
 
         CURL* get() const noexcept { return handle.get(); }
+        const Curl& library() const noexcept { return curl; }
+
+        template <typename Value>
+        void set(CURLoption option, Value value)
+        {
+            curl.easySetopt(handle.get(), option, value);
+        }
 
         void takeMime(curl_mime* form)
         {
             mime.reset(form);
-            curl_easy_setopt(handle.get(), CURLOPT_MIMEPOST, form);
+            set(CURLOPT_MIMEPOST, form);
         }
 
         SxHttpResponse perform()
         {
             if (handle == nullptr)
-                return failure("the network library could not start a request");
+                return failure(curl.missing.isNotEmpty() ? curl.missing : "the network library could not start a request");
 
-            const CURLcode code = curl_easy_perform(handle.get());
+            const CURLcode code = curl.easyPerform(handle.get());
             long status = 0;
-            curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
+            curl.easyGetinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
             response.status = (int) status;
 
             if (code != CURLE_OK)
@@ -200,10 +290,11 @@ namespace
                 return "cancelled";
             if (code == CURLE_UNSUPPORTED_PROTOCOL)
                 return "refused a redirect to an address that is not https";
-            return errorText[0] != 0 ? juce::String(errorText) : juce::String(curl_easy_strerror(code));
+            return errorText[0] != 0 ? juce::String(errorText) : juce::String(curl.easyStrerror(code));
         }
 
         const SxHttpLimits limits;
+        const Curl& curl;
         CurlPtr<CURL> handle;
         CurlPtr<curl_mime> mime;
         CurlPtr<curl_slist> headers;
@@ -216,7 +307,6 @@ namespace
 SxHttpsClient::SxHttpsClient(SxHttpLimits requestLimits, juce::File trusted)
     : limits(requestLimits), extraTrustedCertificates(std::move(trusted))
 {
-    initialiseCurlOnce();
 }
 
 juce::String SxHttpsClient::encodeFields(const std::vector<SxHttpField>& fields)
@@ -236,7 +326,8 @@ SxHttpResponse SxHttpsClient::get(const juce::String& url, const std::vector<SxH
 
     const auto address = query.empty() ? url : url + (url.containsChar('?') ? "&" : "?") + encodeFields(query);
     Request request(limits, extraTrustedCertificates, address);
-    curl_easy_setopt(request.get(), CURLOPT_HTTPGET, 1L);
+    if (request.get() != nullptr)
+        request.set(CURLOPT_HTTPGET, 1L);
     return request.perform();
 }
 
@@ -246,7 +337,8 @@ SxHttpResponse SxHttpsClient::postForm(const juce::String& url, const std::vecto
         return failure("only https addresses are fetched");
 
     Request request(limits, extraTrustedCertificates, url);
-    curl_easy_setopt(request.get(), CURLOPT_COPYPOSTFIELDS, encodeFields(fields).toRawUTF8());
+    if (request.get() != nullptr)
+        request.set(CURLOPT_COPYPOSTFIELDS, encodeFields(fields).toRawUTF8());
     return request.perform();
 }
 
@@ -267,20 +359,21 @@ SxHttpResponse SxHttpsClient::postMultipart(const juce::String& url, const std::
     if (request.get() == nullptr)
         return request.perform();
 
-    curl_mime* form = curl_mime_init(request.get());
+    const Curl& curl = request.library();
+    curl_mime* form = curl.mimeInit(request.get());
     request.takeMime(form);
 
     for (const auto& field : fields)
     {
-        curl_mimepart* part = curl_mime_addpart(form);
-        curl_mime_name(part, field.name.toRawUTF8());
-        curl_mime_data(part, field.value.toRawUTF8(), field.value.getNumBytesAsUTF8());
+        curl_mimepart* part = curl.mimeAddpart(form);
+        curl.mimeName(part, field.name.toRawUTF8());
+        curl.mimeData(part, field.value.toRawUTF8(), field.value.getNumBytesAsUTF8());
     }
 
-    curl_mimepart* part = curl_mime_addpart(form);
-    curl_mime_name(part, file.fieldName.toRawUTF8());
-    curl_mime_data(part, static_cast<const char*>(bytes.getData()), bytes.getSize());
-    curl_mime_filename(part, file.file.getFileName().toRawUTF8());
-    curl_mime_type(part, file.mimeType.toRawUTF8());
+    curl_mimepart* part = curl.mimeAddpart(form);
+    curl.mimeName(part, file.fieldName.toRawUTF8());
+    curl.mimeData(part, static_cast<const char*>(bytes.getData()), bytes.getSize());
+    curl.mimeFilename(part, file.file.getFileName().toRawUTF8());
+    curl.mimeType(part, file.mimeType.toRawUTF8());
     return request.perform();
 }

@@ -344,3 +344,53 @@ TEST(HttpsClientWithoutNetwork, ANameServerThatNeverAnswersCostsNoMoreThanTheCon
     EXPECT_EQ(outcome, withinTheBounds) << (outcome == requestOutlastedItsBound ? "the request waited for the lookup"
                                             : "the cancelled request waited for the lookup");
 }
+
+// The fields go out as libcurl's escape gives them: letters, digits and "-._~" as they are,
+// every other byte of their UTF-8 as %XX in capitals.
+TEST(HttpsClientFields, EveryByteOutsideTheUnreservedSetIsPercentEncoded)
+{
+    struct Case
+    {
+        std::vector<std::pair<const char*, const char*>> fields; // UTF-8
+        const char* encoded;
+    };
+    const Case cases[] = {
+        { {}, "" },
+        { { { "", "" } }, "=" },
+        { { { "az AZ 09", "-._~" } }, "az%20AZ%2009=-._~" },
+        { { { "email", "a.b+c@example.org" }, { "n", "1" } }, "email=a.b%2Bc%40example.org&n=1" },
+        { { { "q", "x&y=z?#/%" } }, "q=x%26y%3Dz%3F%23%2F%25" },
+        { { { "caf\xc3\xa9", "\xe2\x82\xac" } }, "caf%C3%A9=%E2%82%AC" },
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<SxHttpField> fields;
+        for (const auto& [name, value] : c.fields)
+            fields.push_back({ juce::String::fromUTF8(name), juce::String::fromUTF8(value) });
+        EXPECT_EQ(SxHttpsClient::encodeFields(fields), juce::String(c.encoded));
+    }
+}
+
+namespace
+{
+    bool processMapsLibcurl()
+    {
+        return juce::File("/proc/self/maps").loadFileAsString().contains("libcurl");
+    }
+}
+
+// A process that may send a request, such as the program or a command-line render, does not
+// load the network library and its libraries at start-up, only when it first sends one.
+TEST_F(HttpsClientTest, TheNetworkLibraryIsLoadedByTheFirstRequestOnly)
+{
+    // Run alone, as the test runner runs each test, the process has sent nothing before.
+    if (processMapsLibcurl() && ::testing::UnitTest::GetInstance()->test_to_run_count() > 1)
+        GTEST_SKIP() << "an earlier test of this process may have sent a request";
+    const SxHttpsClient sender = client();
+    SxHttpsClient::encodeFields({ { "name", "value" } });
+    EXPECT_FALSE(processMapsLibcurl());
+
+    server.answer("/q", servicetest::replyWith(200, "answer"));
+    EXPECT_TRUE(sender.get(server.addressOf("/q"), {}).isSuccess());
+    EXPECT_TRUE(processMapsLibcurl());
+}
