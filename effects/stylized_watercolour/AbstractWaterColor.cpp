@@ -37,7 +37,7 @@ void AbstractWaterColor::renderEffect(RenderRequest& renderRequest)
     gaussianBlurAlphaInPlace(mask, (look.mWetEdge * 14.0f + 2.0f) * scale);
     applyFibersTexture(mask, sumivo::generalPack, look.mStrength + 0.5f);
 
-    SxImageRgbaBytes& paint = paintDabLayer(work.width, work.height, look, scale);
+    SxImageRgbaBytes& paint = paintDabLayer(work.width, work.height, look, scale, renderRequest.fullSize == 0);
     {
         const SxImageAlphaByte coverage = dabCoverage(paint);
         paint.fill(packed::make(255, 255, 255, 255));

@@ -256,6 +256,7 @@ StylizedWatercolor::StylizedWatercolor()
 void StylizedWatercolor::dropCachedImages() noexcept
 {
     outlineCache.markStale();
+    dabsCache.markStale();
     dropLookImages();
 }
 
@@ -569,12 +570,37 @@ void StylizedWatercolor::paintBackground(SxImageRgbaBytes& picture, const SxImag
 }
 
 SxImageRgbaBytes& StylizedWatercolor::paintDabLayer(int width, int height, const StylizedWatercolorSettings& look,
-                                                    float scale)
+                                                    float scale, bool keep)
 {
     SxImageRgbaBytes* layer = paintLayer.store(new SxImageRgbaBytes(width, height), {});
-    // Without its dabs the picture would be paper and ink alone: the render fails instead.
-    if (! sumivo::paintDabs(*layer, look, scale))
+    const auto missing = [&] {
+        // Without its dabs the picture would be paper and ink alone: the render fails instead.
         failRender("the brush atlas \"" + juce::String(sumivo::atlasPack) + "\" is missing");
+    };
+    if (! keep)
+    {
+        if (! sumivo::paintDabs(*layer, look, scale))
+            missing();
+        return *layer;
+    }
+    // The dabs read their size, fill and variation alone, and took a third of a preview's
+    // render: a move of any other control copies the ones kept, which the render then changes.
+    const juce::String key = exactCacheKey(look.paintSize) + "|" + exactCacheKey(look.paintFill) + "|"
+                             + exactCacheKey(look.mVariation) + "|" + exactCacheKey(scale);
+    const SxHeldImage<SxImageRgbaBytes> dabs = keptOrMade(dabsCache, width, height, key, true, [&] {
+        ++dabLayouts;
+        SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(width, height));
+        if (! sumivo::paintDabs(*made, look, scale))
+            made.reset();
+        return made;
+    });
+    if (dabs == nullptr)
+    {
+        layer->fill(packed::make(255, 255, 255, 255)); // as the dabs leave it when they cannot paint
+        missing();
+    }
+    else
+        layer->copyPixelsFrom(*dabs);
     return *layer;
 }
 
@@ -608,7 +634,7 @@ void StylizedWatercolor::renderEffect(RenderRequest& renderRequest)
     renderAreaMask(mask, look, renderRequest, tones);
     paintBackground(work, input, look);
 
-    SxImageRgbaBytes& paint = paintDabLayer(work.width, work.height, look, scale);
+    SxImageRgbaBytes& paint = paintDabLayer(work.width, work.height, look, scale, renderRequest.fullSize == 0);
     if (look.hueShift != 0.0f)
         shiftHueInto(paint, paint, look.hueShift * 0.01f);
     blendMultiplyThroughMask(work, paint, mask, 1.0f);

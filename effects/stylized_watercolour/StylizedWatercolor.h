@@ -160,6 +160,8 @@ public:
     // What the last render kept (tests and diagnostics).
     const SxImageAlphaByte* getOutlineCache() const noexcept { return outlineCache.peek(); }
     const SxImageRgbaBytes* getPaintLayer() const noexcept { return paintLayer.peek(); }
+    const SxImageRgbaBytes* getDabsCache() const noexcept { return dabsCache.peek(); }
+    int getDabLayoutCount() const noexcept { return dabLayouts; }
 
     // Marks every cached image stale (the render thread drops them).
     void dropCachedImages() noexcept;
@@ -204,7 +206,8 @@ protected:
     void inkAndMix(SxImageRgbaBytes& picture, const SxImageRgbaBytes& input, const StylizedWatercolorSettings& look,
                    const RenderRequest& renderRequest, SoftenedTones& tones);
     // A new paint layer the result's size, with the dabs on it.
-    SxImageRgbaBytes& paintDabLayer(int width, int height, const StylizedWatercolorSettings& look, float scale);
+    // keep: a preview's, whose dabs stay for the next move of a control they do not read.
+    SxImageRgbaBytes& paintDabLayer(int width, int height, const StylizedWatercolorSettings& look, float scale, bool keep);
     // Row 9 of the page: the hue turn here, the vibrancy in the abstract style.
     virtual SxLabelSlider* makeColourShiftRow();
 
@@ -238,5 +241,7 @@ private:
 
     EffectImageCache<SxImageAlphaByte> outlineCache;
     EffectImageCache<SxImageRgbaBytes> paintLayer;
+    EffectImageCache<SxImageRgbaBytes> dabsCache; // the dabs alone, before a render changes them
+    int dabLayouts = 0;
     HeldPackImage paper, border;
 };

@@ -294,6 +294,52 @@ TEST_P(SumivoStyleRenders, KeepTransparencyAndShortPictures)
     EXPECT_EQ(style->getOutlineCache()->width, 300);
 }
 
+// The dabs, a third of a preview's render, are kept for the next move of a control they do not
+// read, and each render changes a copy of them. After every move the kept dabs must be those the
+// settings paint, untouched by the render; at the end the picture must be what a new style gives
+// with the same settings. (One new style only: each traces the ink outline, which under the
+// sanitizers takes seconds.)
+TEST_P(SumivoStyleRenders, APreviewKeepsItsDabsForMovesOfTheControlsTheyDoNotRead)
+{
+    skipWithoutGpu();
+    const bool abstract = GetParam();
+    const auto make = [abstract] {
+        return std::unique_ptr<StylizedWatercolor>(abstract ? new AbstractWaterColor() : new StylizedWatercolor());
+    };
+    SxHeldImage<SxImageRgbaBytes> input = tones(160, 120);
+    const float scale = requestFor(*input).scale;
+    const auto style = make();
+    style->settings.mInsideColor = (float) StylizedWatercolorSettings::full;
+    style->settings.borderFileName = sumivo::noBorder;
+    render(*style, *input);
+    struct Move
+    {
+        const char* key;
+        const char* value;
+        bool laysOutAgain;
+    };
+    for (const Move move : { Move { "hueShift", "20", false }, Move { "saturation", "0.9", false },
+                             Move { "paintSize", "0.7", true }, Move { "paintFill", "0.2", true },
+                             Move { "mVariation", "0.6", true } })
+    {
+        const int layouts = style->getDabLayoutCount();
+        SxPropertySet set = savedSet(*style);
+        set.setStringValue(move.key, move.value);
+        style->loadProperties(set, nullptr);
+        render(*style, *input);
+
+        EXPECT_EQ(style->getDabLayoutCount() - layouts, move.laysOutAgain ? 1 : 0) << move.key;
+        ASSERT_NE(style->getDabsCache(), nullptr) << move.key;
+        SxImageRgbaBytes painted(input->width, input->height);
+        ASSERT_TRUE(sumivo::paintDabs(painted, style->settings, scale));
+        EXPECT_TRUE(style->getDabsCache()->isEqualTo(painted)) << move.key << ": the kept dabs are not the settings' own";
+    }
+    const auto fresh = make();
+    fresh->loadProperties(savedSet(*style), nullptr);
+    const SxHeldImage<SxImageRgbaBytes> moved(render(*style, *input).clone());
+    EXPECT_TRUE(moved->isEqualTo(render(*fresh, *input)));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStyles, SumivoStyleRenders, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return std::string(param.param ? "Abstract" : "Stylized");
