@@ -98,22 +98,7 @@ namespace
     // underneath: what libcurl's escape gives, without opening the library to encode a field.
     juce::String percentEncoded(const juce::String& text)
     {
-        static constexpr char hex[] = "0123456789ABCDEF";
-        std::string encoded;
-        for (const char* c = text.toRawUTF8(); *c != 0; ++c)
-        {
-            const auto byte = (unsigned char) *c;
-            if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
-                || byte == '-' || byte == '.' || byte == '_' || byte == '~')
-                encoded += (char) byte;
-            else
-            {
-                encoded += '%';
-                encoded += hex[byte >> 4];
-                encoded += hex[byte & 15];
-            }
-        }
-        return juce::String(encoded);
+        return juce::URL::addEscapeChars(text, true, false);
     }
 
     SxHttpResponse failure(const juce::String& why)
