@@ -174,7 +174,7 @@ namespace
 #if defined(__SSE2__)
     // A window's sum of one channel in a signed 32-bit lane: true while the largest window
     // (clipped to the image) times 255 stays below 2^31.
-    inline bool fourChannelSumsFit(int w, int h, int r) noexcept
+    inline bool windowSumsFit(int w, int h, int r) noexcept
     {
         const int64_t across = std::min<int64_t>(2 * (int64_t) r + 1, w), down = std::min<int64_t>(2 * (int64_t) r + 1, h);
         return across * down * 255 < ((int64_t) 1 << 31);
@@ -219,6 +219,44 @@ namespace
             std::memcpy(target, &packedBytes, 4);
         }
     }
+    // One output row of the one-channel blur from the column sums: each window's sum is the
+    // difference of two running sums along the row, and where whole windows fit (one count)
+    // four averages are made at once, as averageRowOfFour makes them; the rest one by one.
+    void averageRowOfOne(const uint32_t* columnSums, int firstColumn, int lastColumn, int w, int r, int rowsInside,
+                         int left, int right, uint8_t* target, std::vector<uint32_t>& running)
+    {
+        const int columns = lastColumn - firstColumn + 1;
+        running.resize((size_t) columns + 1);
+        uint32_t total = 0;
+        running[0] = 0;
+        for (int i = 0; i < columns; ++i)
+            running[(size_t) i + 1] = total += columnSums[i];
+        // Differences of the running sums stay exact even where those wrap.
+        const auto at = [&](int column) { return running.data() + (column - firstColumn); };
+        const auto averageAt = [&](int x) {
+            const uint32_t sum = *at(std::min(x + r, w - 1) + 1) - *at(std::max(x - r, 0));
+            const int64_t count = (int64_t) rowsInside * countInside(x, r, w);
+            target[x - left] = (uint8_t) exactQuotient(sum, count, 1.0 / (double) count);
+        };
+        const int firstWhole = std::max(left, r), lastWhole = std::min(right, w - 1 - r);
+        int x = left;
+        for (; x <= right && x < firstWhole; ++x)
+            averageAt(x);
+        const __m128d reciprocal = _mm_set1_pd(1.0 / ((double) rowsInside * (double) (2 * r + 1)));
+        const __m128d nudge = _mm_set1_pd(0x1p-30);
+        for (; x + 3 <= lastWhole; x += 4)
+        {
+            const __m128i sums = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at(x + r + 1))),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(at(x - r))));
+            const __m128d low = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(sums), reciprocal), nudge);
+            const __m128d high = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(sums, 0xEE)), reciprocal), nudge);
+            const __m128i quotients = _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
+            const int packedBytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(quotients, quotients), quotients));
+            std::memcpy(target + (x - left), &packedBytes, 4);
+        }
+        for (; x <= right; ++x)
+            averageAt(x);
+    }
 #endif
 
     // Moving-average blur over the square window of half-size r, clipped to the w × h
@@ -232,6 +270,8 @@ namespace
         const int firstColumn = std::max(out.left - r, 0);
         const int lastColumn = std::min(out.right + r, w - 1);
         std::vector<uint32_t> columnSums((size_t) (lastColumn - firstColumn + 1) * Channels, 0);
+
+        std::vector<uint32_t> running; // the one-channel rows' running sums
 
         const auto rowBytes = [&](int y) { return source.row(y) + (size_t) firstColumn * Channels; };
         const int firstRow = std::max(out.top - r, 0), lastRow = std::min(out.top + r - 1, h - 1);
@@ -251,10 +291,17 @@ namespace
             const int rowsInside = countInside(y, r, h);
 #if defined(__SSE2__)
             if constexpr (Channels == 4)
-                if (fourChannelSumsFit(w, h, r))
+                if (windowSumsFit(w, h, r))
                 {
                     averageRowOfFour(columnSums.data(), firstColumn, w, r, rowsInside, out.left, out.right,
                                      destination.row(y) + (size_t) out.left * 4);
+                    continue;
+                }
+            if constexpr (Channels == 1)
+                if (windowSumsFit(w, h, r))
+                {
+                    averageRowOfOne(columnSums.data(), firstColumn, lastColumn, w, r, rowsInside, out.left, out.right,
+                                    destination.row(y) + out.left, running);
                     continue;
                 }
 #endif
