@@ -239,8 +239,7 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
     if (resample)
         forEachStroke([&](int f) {
             SxStroke& stroke = strokes[(size_t) f];
-            if (!stroke.points.isEmpty())
-                stroke.points = resamplePath(stroke.points, resampleSpacing(brush.size));
+            stroke.points = resampledForOilBrush(stroke.points, brush.size);
         });
 
     const int n = std::max((int) (brush.size + 1.0f), 1);
@@ -302,4 +301,9 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         if (rowsPainted)
             rowsPainted(first, end);
     });
+}
+
+Path resampledForOilBrush(Path& points, float brushSize)
+{
+    return points.isEmpty() ? Path() : resamplePath(points, resampleSpacing(brushSize));
 }
