@@ -122,11 +122,16 @@ namespace
         // Over the rowBytes bytes of each row from firstByte on.
         RowBlockSums(const Plane& whole, int h, size_t firstByte, size_t rowBytes_)
             : source { whole.data + firstByte, whole.stride }, offset(firstByte), rowBytes(rowBytes_),
-              blocks(h / blockRows), sums((size_t) (blocks + 1) * rowBytes_, 0)
+              blocks(h / blockRows), sums(new uint32_t[(size_t) (blocks + 1) * rowBytes_])
         {
-            sx::forEachIndex(blocks, [&](int k) {
-                uint32_t* block = entry(k + 1);
-                for (int y = k * blockRows; y < (k + 1) * blockRows; ++y)
+            // Each task clears its own entry: on one thread, clearing megabytes of fresh pages
+            // took longer than all the sums.
+            sx::forEachIndex(blocks + 1, [&](int k) {
+                uint32_t* block = entry(k);
+                std::fill(block, block + rowBytes, 0u);
+                if (k == 0)
+                    return;
+                for (int y = (k - 1) * blockRows; y < k * blockRows; ++y)
                     moveColumnSums(block, source.row(y), nullptr, rowBytes);
             });
             // Each block's sums become the running sums down to it, a stretch of bytes a task.
@@ -156,8 +161,8 @@ namespace
         }
 
     private:
-        uint32_t* entry(int k) noexcept { return sums.data() + (size_t) k * rowBytes; }
-        const uint32_t* entry(int k) const noexcept { return sums.data() + (size_t) k * rowBytes; }
+        uint32_t* entry(int k) noexcept { return sums.get() + (size_t) k * rowBytes; }
+        const uint32_t* entry(int k) const noexcept { return sums.get() + (size_t) k * rowBytes; }
 
         void addRows(uint32_t* into, size_t firstByte, size_t count, int first, int end) const noexcept
         {
@@ -168,7 +173,7 @@ namespace
         Plane source;
         size_t offset, rowBytes;
         int blocks;
-        std::vector<uint32_t> sums;
+        std::unique_ptr<uint32_t[]> sums;
     };
 
 #if defined(__SSE2__)
