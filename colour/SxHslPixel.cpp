@@ -1,6 +1,7 @@
 #include "SxHslPixel.h"
 #include <algorithm>
 #include <cstring>
+#include "SxHslLevels.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
 
@@ -28,19 +29,12 @@ namespace
     }
 
     uint8_t* bytesOf(PackedColor& pixel) noexcept { return reinterpret_cast<uint8_t*>(&pixel); }
-}
 
-void pixelRgbToHsl(uint8_t* pixel) noexcept
-{
-    const int r = pixel[redByte], g = pixel[greenByte], b = pixel[blueByte];
-    const int mx = std::max({ r, g, b }), mn = std::min({ r, g, b });
-    const double l = (double) ((float) (mx + mn) * 0.5f);
-    double h = 0.0, s = 0.0;
-
-    if (mx != mn)
+    // The hue byte of a colour whose max and min differ.
+    uint8_t hueByteOf(int r, int g, int b, int mx, int mn) noexcept
     {
         const double d = mx - mn;
-        s = l < 128.0 ? d * 255.0 / (mx + mn) : d * 255.0 / (511 - mx - mn);
+        double h;
         if (r == mx)
             h = (g - b) / d;
         else if (g == mx)
@@ -52,11 +46,46 @@ void pixelRgbToHsl(uint8_t* pixel) noexcept
             h += 255.0;
         else if (h > 255.0)
             h -= 255.0;
+        return (uint8_t) (int) h;
     }
 
-    pixel[hueByte] = (uint8_t) (int) h;
-    pixel[lightnessByte] = (uint8_t) (int) l;
-    pixel[saturationByte] = (uint8_t) (int) s;
+    // The saturation byte of a colour whose max and min differ.
+    uint8_t saturationByteOf(int mx, int mn) noexcept
+    {
+        const double l = (double) ((float) (mx + mn) * 0.5f);
+        const double d = mx - mn;
+        return (uint8_t) (int) (l < 128.0 ? d * 255.0 / (mx + mn) : d * 255.0 / (511 - mx - mn));
+    }
+
+    // The conversions as lookups, each entry made by the formulas above.
+    struct HslPixelTables
+    {
+        SxHslLevels levels { [](double m1, double m2, double h) { return hslChannel(m1, m2, h); } };
+        uint8_t saturation[256][256] {}; // [max][min], max > min
+
+        HslPixelTables()
+        {
+            for (int mx = 1; mx < 256; ++mx)
+                for (int mn = 0; mn < mx; ++mn)
+                    saturation[mx][mn] = saturationByteOf(mx, mn);
+        }
+    };
+
+    const HslPixelTables& hslPixelTables()
+    {
+        static const HslPixelTables tables;
+        return tables;
+    }
+}
+
+void pixelRgbToHsl(uint8_t* pixel) noexcept
+{
+    const int r = pixel[redByte], g = pixel[greenByte], b = pixel[blueByte];
+    const int mx = std::max({ r, g, b }), mn = std::min({ r, g, b });
+    const bool grey = mx == mn;
+    pixel[hueByte] = grey ? 0 : hueByteOf(r, g, b, mx, mn);
+    pixel[lightnessByte] = (uint8_t) (int) ((float) (mx + mn) * 0.5f);
+    pixel[saturationByte] = grey ? 0 : saturationByteOf(mx, mn);
 }
 
 void pixelHslToRgb(uint8_t* pixel) noexcept
@@ -68,8 +97,8 @@ void pixelHslToRgb(uint8_t* pixel) noexcept
         return;
     }
 
-    const double m2 = l < 128.0 ? (s + 255.0) * l / 65025.0 : (s + l - s * l / 255.0) / 255.0;
-    const double m1 = l / 127.5 - m2;
+    double m1, m2;
+    hslLevels(s, l, m1, m2);
     pixel[redByte] = (uint8_t) hslChannel(m1, m2, h + 85.0);
     pixel[greenByte] = (uint8_t) hslChannel(m1, m2, h);
     pixel[blueByte] = (uint8_t) hslChannel(m1, m2, h - 85.0);
@@ -84,21 +113,52 @@ int pixelLightness(PackedColor pixel) noexcept
     return (std::max({ r, g, b }) + std::min({ r, g, b })) / 2;
 }
 
+namespace
+{
+    uint8_t turnedHue(int hue, float amount) noexcept
+    {
+        return (uint8_t) (int) ((float) hue + amount * 100.0f); // low 8 bits: wraps
+    }
+}
+
 void shiftPixelHue(uint8_t* pixel, float amount) noexcept
 {
     pixelRgbToHsl(pixel);
-    pixel[hueByte] = (uint8_t) (int) ((float) pixel[hueByte] + amount * 100.0f); // low 8 bits: wraps
+    pixel[hueByte] = turnedHue(pixel[hueByte], amount);
     pixelHslToRgb(pixel);
+}
+
+SxHueTurn::SxHueTurn(float amount) noexcept
+{
+    hslPixelTables(); // made here, before the loops that look them up
+    for (int h = 0; h < 256; ++h)
+        turned[h] = turnedHue(h, amount);
+}
+
+void SxHueTurn::apply(uint8_t* pixel) const noexcept
+{
+    const HslPixelTables& tables = hslPixelTables();
+    const int r = pixel[redByte], g = pixel[greenByte], b = pixel[blueByte];
+    const int mx = std::max({ r, g, b }), mn = std::min({ r, g, b });
+    const int l = (mx + mn) >> 1;
+    int h = 0, s = 0;
+    if (mx != mn)
+    {
+        h = turned[hueByteOf(r, g, b, mx, mn)];
+        s = tables.saturation[mx][mn];
+    }
+    tables.levels.toRgb(SxHslLevels::entryOf(s, l), h, pixel + redByte);
 }
 
 void shiftHue(SxImageRgbaBytes& image, float amount) noexcept
 {
+    const SxHueTurn turn(amount);
     sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y)
         {
             uint8_t* pixel = image.getLinePointer(y);
             for (int x = 0; x < image.width; ++x, pixel += 4)
-                shiftPixelHue(pixel, amount);
+                turn.apply(pixel);
         }
     });
 }

@@ -20,6 +20,19 @@ int pixelLightness(PackedColor pixel) noexcept;
 
 // Turns the hue of one RGB pixel by amount · 100 steps of the 256-step circle, wrapping.
 void shiftPixelHue(uint8_t* pixel, float amount) noexcept;
+
+// The same turn for many pixels: the same bytes as shiftPixelHue, through tables of the
+// conversion back made once for the process (the two conversions in doubles took 7 % of a
+// full-size oil render's work).
+class SxHueTurn
+{
+public:
+    explicit SxHueTurn(float amount) noexcept;
+    void apply(uint8_t* pixel) const noexcept;
+
+private:
+    uint8_t turned[256]; // each hue byte after the turn
+};
 // The same for every pixel of the image.
 void shiftHue(SxImageRgbaBytes& image, float amount) noexcept;
 

@@ -2,6 +2,8 @@
 
 #include "foundation/SxResourcePack.h"
 #include "foundation/SxRowBands.h"
+#include "colour/strokes/SxOilStrokes.h"
+#include "imaging/SxOilStrokePainting.h"
 
 namespace
 {
@@ -74,19 +76,36 @@ SxHeldImage<SxImageAlphaByte> SharedOilStrokes::canvasTexture()
     return SxHeldImage<SxImageAlphaByte>(canvas.get());
 }
 
-std::vector<SxStroke> strokesRescaledTo(const OilStrokeList& list, int width, int height)
+std::vector<SxStroke> strokesToPaint(const OilStrokeList& list, const SxImageRgbaBytes& colours, float brushSize)
 {
-    const bool sameSize = (width == list.width && height == list.height) || list.width <= 0 || list.height <= 0;
-    const PathPoint to((float) width, (float) height), from((float) list.width, (float) list.height);
-    // Each stroke is copied and mapped on its own: a list of thousands is shared out in bands.
+    const bool rescaled = (colours.width != list.width || colours.height != list.height) && list.width > 0
+                          && list.height > 0;
+    const PathPoint to((float) colours.width, (float) colours.height), from((float) list.width, (float) list.height);
+    const auto made = [&](const SxStroke& traced, Path& scratch) {
+        SxStroke stroke(Path(), traced.colour, traced.opacity);
+        stroke.diameter = traced.diameter;
+        stroke.softness = traced.softness;
+        stroke.style = traced.style;
+        // Mapped and sampled in the scratch's block, which then goes back to the scratch for the
+        // next stroke.
+        scratch.clearQuick();
+        scratch.addArray(traced.points);
+        std::swap(stroke.points, scratch);
+        if (rescaled)
+            stroke.remapCoordinates(to, from);
+        sampleStrokeColor(colours, stroke);
+        Path resampled = resampledForOilBrush(stroke.points, brushSize);
+        std::swap(stroke.points, scratch);
+        stroke.points = std::move(resampled);
+        return stroke;
+    };
+    // Each stroke is made on its own: a list of thousands is shared out in bands, whose strokes
+    // share one scratch path.
     std::vector<SxStroke> strokes(list.strokes.size());
     sx::forEachRowBand((int) strokes.size(), strokesPerBand, [&](int first, int end) {
+        Path scratch;
         for (int i = first; i < end; ++i)
-        {
-            strokes[(size_t) i] = list.strokes[(size_t) i];
-            if (! sameSize)
-                strokes[(size_t) i].remapCoordinates(to, from);
-        }
+            strokes[(size_t) i] = made(list.strokes[(size_t) i], scratch);
     });
     return strokes;
 }

@@ -12,6 +12,7 @@
 #include <juce_core/juce_core.h>
 #include "colour/strokes/SxStroke.h"
 #include "foundation/SxImageAlphaByte.h"
+#include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxSmartPtr.h"
 
 // Strokes as traced from a picture of width × height; generation names the tracing, so a
@@ -70,6 +71,9 @@ private:
     SxHeldImage<SxImageAlphaByte> canvas;
 };
 
-// A copy of the list's strokes, points and diameters mapped from the list's size to
-// width × height (a plain copy at the same size).
-std::vector<SxStroke> strokesRescaledTo(const OilStrokeList& list, int width, int height);
+// The list's strokes ready to paint on the colours' picture with a brush of brushSize: points
+// and diameters mapped from the list's size to the picture's (remapCoordinates), each stroke
+// coloured from the pixel under its middle (sampleStrokeColor), then its points resampled for
+// the brush (resampledForOilBrush). No copy of the mapped points is kept: at full size they
+// are tens of megabytes, which were copied and freed again before the painting could start.
+std::vector<SxStroke> strokesToPaint(const OilStrokeList& list, const SxImageRgbaBytes& colours, float brushSize);

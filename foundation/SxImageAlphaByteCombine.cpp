@@ -3,32 +3,44 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
 #include "SxJuce.h"
+#include "SxRowBands.h"
 
 namespace
 {
+    // Calls row(y) for every row of the span, in row bands: a full-size mask is 12 MB, combined
+    // on the way to every save (on one core, each pass held the other fourteen for milliseconds).
+    template <typename Row>
+    void forEachSpanRow(const PixelSpan& span, const Row& row)
+    {
+        if (span.isEmpty())
+            return;
+        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int first, int end) {
+            for (int y = span.top + first; y < span.top + end; ++y)
+                row(y);
+        });
+    }
+
     // Applies op(d) to every byte of the span.
     template <typename Op>
     void forEachByte(SxImageAlphaByte& image, const PixelSpan& span, Op op)
     {
-        for (int y = span.top; y <= span.bottom; ++y)
-        {
+        forEachSpanRow(span, [&](int y) {
             uint8_t* row = image.getLinePointer(y);
             for (int x = span.left; x <= span.right; ++x)
                 row[x] = op(row[x]);
-        }
+        });
     }
 
     // Sets d = op(d, s) over the span, pairing pixels at the same position.
     template <typename Op>
     void combinePairs(SxImageAlphaByte& dst, const SxImageAlphaByte& src, const PixelSpan& span, Op op)
     {
-        for (int y = span.top; y <= span.bottom; ++y)
-        {
+        forEachSpanRow(span, [&](int y) {
             uint8_t* d = dst.getLinePointer(y);
             const uint8_t* s = src.getLinePointer(y);
             for (int x = span.left; x <= span.right; ++x)
                 d[x] = op(d[x], s[x]);
-        }
+        });
     }
 
     // The pixels a paired operation may touch: the region, restricted to both images so

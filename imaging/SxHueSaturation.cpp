@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <memory>
 #include <vector>
+#include "SxHslLevels.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
 
@@ -62,23 +63,9 @@ namespace
         return choice;
     }
 
-    // The two HSL levels of a saturation and lightness, as fractions.
-    void hslLevels(int s, int l, double& m1, double& m2) noexcept
-    {
-        m2 = l < 128 ? (s + 255.0) * l / 65025.0 : (l + s - l * s / 255.0) / 255.0;
-        m1 = l / 127.5 - m2;
-    }
-
-    // On the 255-step circle a channel's hue position only ever picks one of 44 values for a
-    // saturation and lightness: a ramp step t = 0 … 42 (the rising and the falling ramp give
-    // the same sum for the same t, and t = 0 is the low level), or the high level. So the
-    // conversions become lookups, each entry computed by the one formula above.
-    constexpr int levelSlots = 44, highLevelSlot = 43;
-
     struct HslTables
     {
-        std::vector<uint8_t> channel = std::vector<uint8_t>((size_t) 256 * 256 * levelSlots); // [s][l][slot]
-        uint8_t slot[3][256] {}; // red, green, blue: the slot of each hue
+        SxHslLevels levels { [](double m1, double m2, double h) { return hslValueOnCircle(m1, m2, h, 255.0, 42.5); } };
         uint8_t saturation[256][256] {}; // [max][min], max > min
         // 1 / (max - min): a product by it rounds every colour's hue byte as the quotient does
         // (checked over all 2^24 colours), at a fraction of a division's cost.
@@ -88,53 +75,15 @@ namespace
         {
             for (int d = 1; d < 256; ++d)
                 reciprocal[d] = 1.0 / d;
-            for (int h = 0; h < 256; ++h)
-            {
-                slot[0][h] = slotOf(h + 85 > 255 ? h + 85 - 255 : h + 85);
-                slot[1][h] = slotOf(h);
-                slot[2][h] = slotOf(h - 85 < 0 ? h - 85 + 255 : h - 85);
-            }
-            // Built once per process on all cores; isolated, so a waiting thread never takes
-            // up outer work that would need these tables itself.
-            sx::runIsolated([this] { sx::forEachIndex(256, [this](int s) { fillSaturation(s); }); });
-        }
-
-        // Where the slots of a saturation and lightness begin.
-        static uint32_t entryOf(int s, int l) noexcept { return (uint32_t) ((s << 8) | l) * (uint32_t) levelSlots; }
-
-        static uint8_t slotOf(int position) noexcept
-        {
-            if (position < 43)
-                return (uint8_t) position;
-            if (position < 128)
-                return (uint8_t) highLevelSlot;
-            return (uint8_t) (position < 170 ? 170 - position : 0);
-        }
-
-        void fillSaturation(int s) noexcept
-        {
-            for (int l = 0; l < 256; ++l)
-            {
-                uint8_t* values = &channel[entryOf(s, l)];
-                if (s == 0)
+            // The saturation of every colour whose max is mx.
+            for (int mx = 1; mx < 256; ++mx)
+                for (int mn = 0; mn < mx; ++mn)
                 {
-                    std::fill(values, values + levelSlots, (uint8_t) l);
-                    continue;
+                    const double d = mx - mn;
+                    const float l = (float) (mx + mn) * 0.5f;
+                    const float sat = (float) (l < 128.0f ? d * 255.0 / (mx + mn) : d * 255.0 / (511 - mx - mn));
+                    saturation[mx][mn] = (uint8_t) (int) (sat + 0.5f);
                 }
-                double m1, m2;
-                hslLevels(s, l, m1, m2);
-                for (int t = 0; t < highLevelSlot; ++t)
-                    values[t] = (uint8_t) hslValue255(m1, m2, t);
-                values[highLevelSlot] = (uint8_t) hslValue255(m1, m2, 64.0);
-            }
-            // The saturation of every colour whose max is s.
-            for (int mn = 0; mn < s; ++mn)
-            {
-                const double d = s - mn;
-                const float l = (float) (s + mn) * 0.5f;
-                const float sat = (float) (l < 128.0f ? d * 255.0 / (s + mn) : d * 255.0 / (511 - s - mn));
-                saturation[s][mn] = (uint8_t) (int) (sat + 0.5f);
-            }
         }
     };
 
@@ -169,10 +118,7 @@ namespace
 
     void hslToRgbWith(const HslTables& tables, int h, int s, int l, uint8_t* rgb) noexcept
     {
-        const uint8_t* values = &tables.channel[tables.entryOf(s, l)];
-        rgb[0] = values[tables.slot[0][h]];
-        rgb[1] = values[tables.slot[1][h]];
-        rgb[2] = values[tables.slot[2][h]];
+        tables.levels.toRgb(SxHslLevels::entryOf(s, l), h, rgb);
     }
 }
 
@@ -305,19 +251,15 @@ namespace
                 moved->move(h, s, l);
             else
                 adjustHsl(p, choose(h), h, s, l);
-            entries[i] = tables.entryOf(s, l);
+            entries[i] = (uint32_t) SxHslLevels::entryOf(s, l);
             hues[i] = (uint8_t) h;
             alphas[i] = pixel[0];
         }
         for (int i = 0; i < count; ++i)
         {
             uint8_t* pixel = out + 4 * i;
-            const uint8_t* values = &tables.channel[entries[i]];
-            const int h = hues[i];
             pixel[0] = alphas[i];
-            pixel[1] = values[tables.slot[0][h]];
-            pixel[2] = values[tables.slot[1][h]];
-            pixel[3] = values[tables.slot[2][h]];
+            tables.levels.toRgb(entries[i], hues[i], pixel + 1);
         }
     }
 }

@@ -23,6 +23,8 @@ namespace
 // Strokes this short are specks of the tracing, not brush strokes.
 constexpr int minPaintedPoints = 6;
 
+constexpr int strokesPerRun = 128;
+
 float resampleSpacing(float size) noexcept
 {
     return 0.3f * std::max((1.0f - (16.0f - (size - 3.0f)) * 0.0625f) * 4.5f, 0.25f);
@@ -226,18 +228,25 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
 
     const SxOilTipTable tips(brush);
     const bool wide = sx::wideLanesTaken();
+    // The strokes are shared out in runs: one task a stroke cost more than most strokes, and
+    // each run's blocks come and go in one thread's pool.
+    const auto forEachStroke = [&](const std::function<void(int)>& body) {
+        sx::forEachRowBand((int) strokes.size(), strokesPerRun, [&](int first, int end) {
+            for (int f = first; f < end; ++f)
+                body(f);
+        });
+    };
     if (resample)
-        sx::forEachIndex((int) strokes.size(), [&](int f) {
+        forEachStroke([&](int f) {
             SxStroke& stroke = strokes[(size_t) f];
-            if (!stroke.points.isEmpty())
-                stroke.points = resamplePath(stroke.points, resampleSpacing(brush.size));
+            stroke.points = resampledForOilBrush(stroke.points, brush.size);
         });
 
     const int n = std::max((int) (brush.size + 1.0f), 1);
     const float reach = (float) n;
     std::vector<RowSpan> spans(strokes.size());
     std::vector<float> curls(strokes.size());
-    sx::forEachIndex((int) strokes.size(), [&](int f) {
+    forEachStroke([&](int f) {
         curls[(size_t) f] = strokeRandom(f, seed);
         if (strokes[(size_t) f].points.size() >= minPaintedPoints)
             spans[(size_t) f] = rowSpanOf(strokes[(size_t) f].points, reach);
@@ -292,4 +301,9 @@ void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, S
         if (rowsPainted)
             rowsPainted(first, end);
     });
+}
+
+Path resampledForOilBrush(Path& points, float brushSize)
+{
+    return points.isEmpty() ? Path() : resamplePath(points, resampleSpacing(brushSize));
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <cstdint>
 #include <vector>
+#include "SxPathPoint.h"
 
 class SxImageRgbaBytes;
 class SxOilBrush;
@@ -21,3 +22,7 @@ class SxStroke;
 void paintOilStrokes(SxImageRgbaBytes& canvas, std::vector<SxStroke>& strokes, SxOilBrush& brush, float factor,
                      int32_t seed, bool resample, float pickup,
                      const std::function<void(int first, int end)>& rowsPainted = {});
+
+// The evenly spaced points paintOilStrokes puts in place of a stroke's points when it
+// resamples for a brush of that size (none for none). The points are thinned on the way.
+Path resampledForOilBrush(Path& points, float brushSize);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
@@ -109,10 +110,76 @@ namespace
             sums[i] += (uint32_t) ((entering != nullptr ? entering[i] : 0) - (leaving != nullptr ? leaving[i] : 0));
     }
 
+    // The column sums of the leading blocks of rows, for windows much taller than the bands
+    // that slide them: entry k holds, for every byte of a row, the sum of rows [0, k · blockRows).
+    // A band's first window is then the difference of two entries and the rows at its ends,
+    // where it would otherwise sum its 2r rows (twice the band's own work at r = 560).
+    class RowBlockSums
+    {
+    public:
+        static constexpr int blockRows = 32;
+
+        // Over the rowBytes bytes of each row from firstByte on.
+        RowBlockSums(const Plane& whole, int h, size_t firstByte, size_t rowBytes_)
+            : source { whole.data + firstByte, whole.stride }, offset(firstByte), rowBytes(rowBytes_),
+              blocks(h / blockRows), sums(new uint32_t[(size_t) (blocks + 1) * rowBytes_])
+        {
+            // Each task clears its own entry: on one thread, clearing megabytes of fresh pages
+            // took longer than all the sums.
+            sx::forEachIndex(blocks + 1, [&](int k) {
+                uint32_t* block = entry(k);
+                std::fill(block, block + rowBytes, 0u);
+                if (k == 0)
+                    return;
+                for (int y = (k - 1) * blockRows; y < k * blockRows; ++y)
+                    moveColumnSums(block, source.row(y), nullptr, rowBytes);
+            });
+            // Each block's sums become the running sums down to it, a stretch of bytes a task.
+            constexpr size_t stretch = 4096;
+            sx::forEachIndex((int) ((rowBytes + stretch - 1) / stretch), [&](int part) {
+                const size_t first = (size_t) part * stretch, end = std::min(first + stretch, rowBytes);
+                for (int k = 2; k <= blocks; ++k)
+                    for (size_t i = first; i < end; ++i)
+                        entry(k)[i] += entry(k - 1)[i];
+            });
+        }
+
+        // Sets sums[0 … count) to the sums of rows [firstRow, lastRow] over the count bytes
+        // from firstByte on (inside the bytes summed).
+        void seed(uint32_t* into, size_t firstByte, size_t count, int firstRow, int lastRow) const noexcept
+        {
+            firstByte -= offset;
+            const int firstBlock = (firstRow + blockRows - 1) / blockRows, endBlock = (lastRow + 1) / blockRows;
+            if (firstBlock >= endBlock)
+                return addRows(into, firstByte, count, firstRow, lastRow + 1);
+            const uint32_t* high = entry(endBlock) + firstByte;
+            const uint32_t* low = entry(firstBlock) + firstByte;
+            for (size_t i = 0; i < count; ++i)
+                into[i] = high[i] - low[i];
+            addRows(into, firstByte, count, firstRow, firstBlock * blockRows);
+            addRows(into, firstByte, count, endBlock * blockRows, lastRow + 1);
+        }
+
+    private:
+        uint32_t* entry(int k) noexcept { return sums.get() + (size_t) k * rowBytes; }
+        const uint32_t* entry(int k) const noexcept { return sums.get() + (size_t) k * rowBytes; }
+
+        void addRows(uint32_t* into, size_t firstByte, size_t count, int first, int end) const noexcept
+        {
+            for (int y = first; y < end; ++y)
+                moveColumnSums(into, source.row(y) + firstByte, nullptr, count);
+        }
+
+        Plane source;
+        size_t offset, rowBytes;
+        int blocks;
+        std::unique_ptr<uint32_t[]> sums;
+    };
+
 #if defined(__SSE2__)
     // A window's sum of one channel in a signed 32-bit lane: true while the largest window
     // (clipped to the image) times 255 stays below 2^31.
-    inline bool fourChannelSumsFit(int w, int h, int r) noexcept
+    inline bool windowSumsFit(int w, int h, int r) noexcept
     {
         const int64_t across = std::min<int64_t>(2 * (int64_t) r + 1, w), down = std::min<int64_t>(2 * (int64_t) r + 1, h);
         return across * down * 255 < ((int64_t) 1 << 31);
@@ -157,6 +224,44 @@ namespace
             std::memcpy(target, &packedBytes, 4);
         }
     }
+    // One output row of the one-channel blur from the column sums: each window's sum is the
+    // difference of two running sums along the row, and where whole windows fit (one count)
+    // four averages are made at once, as averageRowOfFour makes them; the rest one by one.
+    void averageRowOfOne(const uint32_t* columnSums, int firstColumn, int lastColumn, int w, int r, int rowsInside,
+                         int left, int right, uint8_t* target, std::vector<uint32_t>& running)
+    {
+        const int columns = lastColumn - firstColumn + 1;
+        running.resize((size_t) columns + 1);
+        uint32_t total = 0;
+        running[0] = 0;
+        for (int i = 0; i < columns; ++i)
+            running[(size_t) i + 1] = total += columnSums[i];
+        // Differences of the running sums stay exact even where those wrap.
+        const auto at = [&](int column) { return running.data() + (column - firstColumn); };
+        const auto averageAt = [&](int x) {
+            const uint32_t sum = *at(std::min(x + r, w - 1) + 1) - *at(std::max(x - r, 0));
+            const int64_t count = (int64_t) rowsInside * countInside(x, r, w);
+            target[x - left] = (uint8_t) exactQuotient(sum, count, 1.0 / (double) count);
+        };
+        const int firstWhole = std::max(left, r), lastWhole = std::min(right, w - 1 - r);
+        int x = left;
+        for (; x <= right && x < firstWhole; ++x)
+            averageAt(x);
+        const __m128d reciprocal = _mm_set1_pd(1.0 / ((double) rowsInside * (double) (2 * r + 1)));
+        const __m128d nudge = _mm_set1_pd(0x1p-30);
+        for (; x + 3 <= lastWhole; x += 4)
+        {
+            const __m128i sums = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at(x + r + 1))),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(at(x - r))));
+            const __m128d low = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(sums), reciprocal), nudge);
+            const __m128d high = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(sums, 0xEE)), reciprocal), nudge);
+            const __m128i quotients = _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
+            const int packedBytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(quotients, quotients), quotients));
+            std::memcpy(target + (x - left), &packedBytes, 4);
+        }
+        for (; x <= right; ++x)
+            averageAt(x);
+    }
 #endif
 
     // Moving-average blur over the square window of half-size r, clipped to the w × h
@@ -164,15 +269,22 @@ namespace
     // from row to row; a running sum of them follows the horizontal window along a row. The
     // sums are exact integers, so the average is the exact quotient truncated.
     template <int Channels>
-    void boxBlurPlane(const Plane& source, const TargetPlane& destination, int w, int h, int r, const PixelSpan& out)
+    void boxBlurPlane(const Plane& source, const TargetPlane& destination, int w, int h, int r, const PixelSpan& out,
+                      const RowBlockSums* rowBlocks = nullptr)
     {
         const int firstColumn = std::max(out.left - r, 0);
         const int lastColumn = std::min(out.right + r, w - 1);
         std::vector<uint32_t> columnSums((size_t) (lastColumn - firstColumn + 1) * Channels, 0);
 
+        std::vector<uint32_t> running; // the one-channel rows' running sums
+
         const auto rowBytes = [&](int y) { return source.row(y) + (size_t) firstColumn * Channels; };
-        for (int y = std::max(out.top - r, 0); y <= std::min(out.top + r - 1, h - 1); ++y)
-            moveColumnSums(columnSums.data(), rowBytes(y), nullptr, columnSums.size());
+        const int firstRow = std::max(out.top - r, 0), lastRow = std::min(out.top + r - 1, h - 1);
+        if (rowBlocks != nullptr)
+            rowBlocks->seed(columnSums.data(), (size_t) firstColumn * Channels, columnSums.size(), firstRow, lastRow);
+        else
+            for (int y = firstRow; y <= lastRow; ++y)
+                moveColumnSums(columnSums.data(), rowBytes(y), nullptr, columnSums.size());
 
         for (int y = out.top; y <= out.bottom; ++y)
         {
@@ -184,10 +296,17 @@ namespace
             const int rowsInside = countInside(y, r, h);
 #if defined(__SSE2__)
             if constexpr (Channels == 4)
-                if (fourChannelSumsFit(w, h, r))
+                if (windowSumsFit(w, h, r))
                 {
                     averageRowOfFour(columnSums.data(), firstColumn, w, r, rowsInside, out.left, out.right,
                                      destination.row(y) + (size_t) out.left * 4);
+                    continue;
+                }
+            if constexpr (Channels == 1)
+                if (windowSumsFit(w, h, r))
+                {
+                    averageRowOfOne(columnSums.data(), firstColumn, lastColumn, w, r, rowsInside, out.left, out.right,
+                                    destination.row(y) + out.left, running);
                     continue;
                 }
 #endif
@@ -301,13 +420,14 @@ namespace
 
     // One block of the blur: the 3 × 3 window has its own kernel.
     template <int Channels>
-    void boxBlurBlock(const Plane& source, const TargetPlane& destination, int w, int h, int r, const PixelSpan& out)
+    void boxBlurBlock(const Plane& source, const TargetPlane& destination, int w, int h, int r, const PixelSpan& out,
+                      const RowBlockSums* rowBlocks)
     {
 #if defined(__SSE2__)
         if (r == 1)
             return boxBlurThreeByThree<Channels>(source, destination, w, h, out);
 #endif
-        boxBlurPlane<Channels>(source, destination, w, h, r, out);
+        boxBlurPlane<Channels>(source, destination, w, h, r, out, rowBlocks);
     }
 
     // Window half-size of a radius: int(radius + 0.5), 0 (a copy) below 1. Beyond the image's
@@ -347,9 +467,20 @@ namespace
         const Image& readable = readableSource(source, destination, copy);
         const Plane from { readable.getLinePointer(0), (size_t) readable.width * Channels };
         const TargetPlane to { destination.getLinePointer(0), (size_t) destination.width * Channels };
-        // Each band first sums the 2r rows above its top, so bands are kept at least r high
-        // to hold that extra work under half the band's own.
-        const int rows = out.bottom - out.top + 1, bandRows = std::max(sx::rowBandHeight(out.getWidth()), r);
+        // Each band first sums the 2r rows round its top. Alone, that keeps bands at least r high
+        // (the sums then cost at most twice the band's own work), and a large radius left few
+        // bands: six at r = 560 on 3000 rows, for 15 cores. Windows of eight blocks of rows or more take
+        // the sums from the blocks' instead, and the bands stay short.
+        const int rows = out.bottom - out.top + 1;
+        std::unique_ptr<RowBlockSums> rowBlocks;
+        if (r >= 8 * RowBlockSums::blockRows && rows > 2 * r)
+        {
+            const int firstColumn = std::max(out.left - r, 0), lastColumn = std::min(out.right + r, w - 1);
+            rowBlocks = std::make_unique<RowBlockSums>(from, h, (size_t) firstColumn * Channels,
+                                                       (size_t) (lastColumn - firstColumn + 1) * Channels);
+        }
+        const int leastRows = rowBlocks != nullptr ? 2 * RowBlockSums::blockRows : r;
+        const int bandRows = std::max(sx::rowBandHeight(out.getWidth()), leastRows);
         const int bands = (rows + bandRows - 1) / bandRows;
         // A large radius leaves few bands for the cores: the columns are cut into blocks too.
         // Each block sums r columns either side of its own, so blocks stay at least 2r wide.
@@ -358,7 +489,8 @@ namespace
         if (blocks == 1)
         {
             sx::forEachRowBand(rows, bandRows, [&](int first, int end) {
-                boxBlurBlock<Channels>(from, to, w, h, r, { out.left, out.top + first, out.right, out.top + end - 1 });
+                boxBlurBlock<Channels>(from, to, w, h, r, { out.left, out.top + first, out.right, out.top + end - 1 },
+                                       rowBlocks.get());
             });
             return;
         }
@@ -368,7 +500,7 @@ namespace
             const int top = out.top + band * bandRows, bottom = std::min(top + bandRows, out.top + rows) - 1;
             const int left = out.left + (int) ((int64_t) columns * block / blocks);
             const int right = out.left + (int) ((int64_t) columns * (block + 1) / blocks) - 1;
-            boxBlurBlock<Channels>(from, to, w, h, r, { left, top, right, bottom });
+            boxBlurBlock<Channels>(from, to, w, h, r, { left, top, right, bottom }, rowBlocks.get());
         });
     }
 }

@@ -1,6 +1,7 @@
 #include "SxToneTint.h"
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include "SxBlendArithmetic.h"
 #include "SxBlendModes.h"
 #include "SxBlendPixelRows.h"
@@ -29,6 +30,9 @@ void adjustToneColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& sour
     // Limited to a byte: a strength above 1 must not wrap round to a faint tint.
     const uint8_t tintAlpha = blendmath::truncToByte((float) packed::alpha(tintColour) * tintStrength);
     const SxTableTint tint(withAlpha(tintColour, tintAlpha), 1.0f);
+    std::optional<SxHueTurn> turn;
+    if (hueShift != 0.0f)
+        turn.emplace(hueShift);
 
     const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
     sx::forEachRowBandOf(height, width, [&](int first, int end) {
@@ -42,8 +46,8 @@ void adjustToneColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& sour
                 std::memcpy(pixel, in, 4);
                 for (int ch = redByte; ch <= blueByte; ++ch)
                     pixel[ch] = tone(pixel[ch]);
-                if (hueShift != 0.0f)
-                    shiftPixelHue(pixel, hueShift);
+                if (turn)
+                    turn->apply(pixel);
                 tint.apply(pixel);
                 std::memcpy(out, pixel, 4);
             }

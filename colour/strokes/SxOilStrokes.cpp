@@ -350,9 +350,17 @@ void sampleStrokeColors(const SxImageRgbaBytes& image, std::vector<SxStroke>& st
 {
     if (image.isEmpty())
         return;
-    for (SxStroke& stroke : strokes)
-        if (!stroke.points.isEmpty())
-            stroke.setColor(pixelUnderMiddle(image, stroke.points));
+    // Tens of thousands of strokes at full size, shared out in runs.
+    sx::forEachRowBand((int) strokes.size(), 256, [&](int first, int end) {
+        for (int i = first; i < end; ++i)
+            sampleStrokeColor(image, strokes[(size_t) i]);
+    });
+}
+
+void sampleStrokeColor(const SxImageRgbaBytes& image, SxStroke& stroke)
+{
+    if (! image.isEmpty() && ! stroke.points.isEmpty())
+        stroke.setColor(pixelUnderMiddle(image, stroke.points));
 }
 
 // Every angle reads the brush's one stamp at scale 1: the brush resamples its tip once, and

@@ -30,6 +30,8 @@ void unshuffleStrokes(std::vector<SxStroke>& strokes, int32_t seed);
 // Every stroke with points takes the colour (all four bytes) of the image pixel under its
 // middle point, clamped into the image.
 void sampleStrokeColors(const SxImageRgbaBytes& image, std::vector<SxStroke>& strokes);
+// The same for one stroke.
+void sampleStrokeColor(const SxImageRgbaBytes& image, SxStroke& stroke);
 
 // The brush tip turned to every whole degree, built once per painting so that a dab's
 // rotation is a table lookup.

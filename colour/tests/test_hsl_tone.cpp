@@ -86,6 +86,31 @@ TEST(HslPixel, HueShiftWrapsTheCircle)
     EXPECT_EQ(image.getPixel(0, 0), expected);
 }
 
+// The table turn against the conversions in doubles: every colour for one amount, and a
+// stride through them for turns back, none and past the circle (alpha varied on the way).
+TEST(HslPixel, TheTableTurnGivesTheBytesOfTurningEachPixel)
+{
+    struct Case { float amount; int stride; };
+    for (const Case c : { Case { 0.37f, 1 }, Case { 0.0f, 11 }, Case { -0.61f, 13 }, Case { 2.3f, 17 } })
+    {
+        const SxHueTurn turn(c.amount);
+        int mismatches = 0;
+        for (int rgb = 0; rgb < (1 << 24) && mismatches < 5; rgb += c.stride)
+        {
+            uint8_t expected[4] = { (uint8_t) (rgb * 7), (uint8_t) (rgb >> 16), (uint8_t) (rgb >> 8), (uint8_t) rgb };
+            uint8_t turned[4];
+            std::memcpy(turned, expected, 4);
+            shiftPixelHue(expected, c.amount);
+            turn.apply(turned);
+            if (std::memcmp(expected, turned, 4) != 0)
+            {
+                ++mismatches;
+                ADD_FAILURE() << "amount " << c.amount << ", colour " << std::hex << rgb;
+            }
+        }
+    }
+}
+
 TEST(HslPixel, LightnessOfAPackedPixel)
 {
     EXPECT_EQ(pixelLightness(packed::make(0, 255, 0, 0)), 127);

@@ -602,8 +602,7 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(SxImageRgbaBytes&
                              + juce::String(seed);
     bool rowsDone = false;
     SxHeldImage<SxImageRgbaBytes> painted = keptOrMade(strokesCache, colours.width, colours.height, key, keep, [&] {
-        std::vector<SxStroke> copy = strokesRescaledTo(strokes, colours.width, colours.height);
-        sampleStrokeColors(colours, copy);
+        std::vector<SxStroke> copy = strokesToPaint(strokes, colours, (float) diameter);
         SxHeldImage<SxImageRgbaBytes> made(new SxImageRgbaBytes(colours.width, colours.height));
         if (SxHeldImage<SxImageAlphaByte> tipTexture { loadResourceAlphaImage(oil::generalPack, "OilBrush") })
         {
@@ -618,7 +617,7 @@ SxHeldImage<SxImageRgbaBytes> RozevPintoraOil::strokesImageFor(SxImageRgbaBytes&
             // strokes were made in, and the copy took three times as long.
             sx::runSideBySide({ [&] { giveBackTraceScratch(); },
                                 [&] {
-                                    paintOilStrokes(*made, copy, brush, 1.0f, seed, true, 0.06f,
+                                    paintOilStrokes(*made, copy, brush, 1.0f, seed, false, 0.06f,
                                                     [&](int first, int end) { rowsPainted(*made, first, end); });
                                 } });
             rowsDone = true;

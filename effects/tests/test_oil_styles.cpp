@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "colour/strokes/SxOilStrokes.h"
 #include "effects/oil/OilStyles.h"
+#include "imaging/SxOilStrokePainting.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSystemRandom.h"
 
@@ -304,6 +306,44 @@ TEST(SharedOilStrokesList, ASeedChangeReordersTheListSetAsideInsteadOfTracing)
     EXPECT_EQ(traces, 3);
     EXPECT_EQ(reorders, 2);
     shared.empty();
+}
+
+TEST_F(OilStyle, StrokesToPaintAreTheListMappedColouredAndResampled)
+{
+    // A traced list with a stroke of no points and one of one point added, painted at its own
+    // size and at 2.5 times it: each stroke must be the list's stroke mapped to the picture,
+    // coloured from it and resampled for the brush, one step after another.
+    const auto picture = makePicture(160, 120);
+    OilStrokeList list;
+    oil::traceStrokes(*picture, 160.0f / 1024.0f, 7, list, {});
+    ASSERT_GT(list.strokes.size(), 20u);
+    list.strokes.emplace_back(Path(), packed::make(255, 1, 2, 3), 0.5f);
+    Path single;
+    single.add(PathPoint(80.5f, 60.25f));
+    list.strokes.emplace_back(single, packed::make(255, 4, 5, 6), 0.75f);
+    list.strokes.back().setDiameter(3.0f);
+
+    for (const auto& colours : { makePicture(160, 120), makePicture(400, 300) })
+    {
+        SCOPED_TRACE(colours->width);
+        const std::vector<SxStroke> made = strokesToPaint(list, *colours, 7.0f);
+        ASSERT_EQ(made.size(), list.strokes.size());
+        for (size_t i = 0; i < made.size(); ++i)
+        {
+            SxStroke expected = list.strokes[i];
+            if (colours->width != list.width)
+                expected.remapCoordinates(PathPoint((float) colours->width, (float) colours->height),
+                                          PathPoint((float) list.width, (float) list.height));
+            sampleStrokeColor(*colours, expected);
+            expected.points = resampledForOilBrush(expected.points, 7.0f);
+            ASSERT_TRUE(made[i].points == expected.points) << "stroke " << i;
+            ASSERT_EQ(made[i].getColor(), expected.getColor()) << "stroke " << i;
+            ASSERT_EQ(made[i].getOpacity(), expected.getOpacity()) << "stroke " << i;
+            ASSERT_EQ(made[i].getDiameter(), expected.getDiameter()) << "stroke " << i;
+            ASSERT_EQ(made[i].getSoftness(), expected.getSoftness()) << "stroke " << i;
+            ASSERT_EQ(made[i].style, expected.style) << "stroke " << i;
+        }
+    }
 }
 
 TEST_F(OilStyle, TransparentInputStaysTransparent)

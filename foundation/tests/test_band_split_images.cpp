@@ -79,3 +79,14 @@ TEST(BandSplit, CompositingMixingAndChannelCopiesGiveTheOneThreadResult)
         { "a picture's grey into a mask", [](Images& i) { i.mask.copyFromRgbaImage(i.picture); } },
     });
 }
+
+TEST(BandSplit, MaskCombinationsGiveTheOneThreadResult)
+{
+    expectOneThreadResult({
+        { "invert in a region", [](Images& i) { i.mask.invert(&innerRegion); } },
+        { "mix with another mask", [](Images& i) { i.mask.mixWith(SxImageAlphaByte(i.picture), 0.35f); } },
+        { "screen in a region", [](Images& i) { screenAlphaImage(i.mask, SxImageAlphaByte(i.picture), &innerRegion); } },
+        { "multiply", [](Images& i) { multiplyAlphaImage(i.mask, SxImageAlphaByte(i.picture), nullptr); } },
+        { "fade", [](Images& i) { fadeAlphaImage(i.mask, 0.3f, nullptr); } },
+    });
+}

@@ -185,3 +185,42 @@ TEST(BoxBlur, ALargeRadiusCutIntoColumnBlocksStillAveragesTheWindow)
                     << "channel " << c << " at " << x << ", " << y;
     }
 }
+
+TEST(BoxBlur, AWindowManyBlocksOfRowsTallStillAveragesTheWindow)
+{
+    // Windows of eight blocks of 32 rows or more start each band from the blocks' running sums:
+    // rows where a window's ends cross a block or a band, on a part of the columns (so the sums
+    // start inside the row) and on the whole picture, grey and colour, on one thread and many.
+    constexpr int w = 700, h = 1100, r = 260;
+    SxImageAlphaByte mask(w, h);
+    fillRandom(mask, 12);
+    const SxRectF area(300.0f, 0.0f, 500.5f, (float) (h - 1)); // columns 300 … 500
+    SxImageAlphaByte whole(w, h), part(w, h), oneThread(w, h);
+    boxBlurAlpha(mask, whole, (float) r);
+    std::fill(part.data, part.data + w * h, (uint8_t) 7);
+    boxBlurAlpha(mask, part, (float) r, &area);
+    sx::runWithThreadLimit(1, [&] { boxBlurAlpha(mask, oneThread, (float) r); });
+    EXPECT_TRUE(samePixels(whole, oneThread));
+    const int rows[] = { 0, 1, 31, 32, 63, 64, 259, 260, 261, 291, 292, 511, 512, 839, 840, 841, 1067, 1068, 1099 };
+    for (int y : rows)
+        for (int x : { 0, 39, 40, 299, 300, 301, 450, 500, 501, 699 })
+        {
+            const int mean = windowMean(mask, x, y, r);
+            ASSERT_EQ(whole.data[y * w + x], mean) << x << ", " << y;
+            ASSERT_EQ(part.data[y * w + x], x >= 300 && x <= 500 ? mean : 7) << "area, " << x << ", " << y;
+        }
+
+    SxImageRgbaBytes image(w, h), colourOut(w, h);
+    fillRandom(image, 13);
+    boxBlurColor(image, colourOut, (float) r);
+    for (int c = 0; c < 4; ++c)
+    {
+        SxImageAlphaByte channel(w, h);
+        for (int i = 0; i < w * h; ++i)
+            channel.data[i] = image.getLinePointer(0)[i * 4 + c];
+        for (int y : { 0, 64, 292, 840, 1099 })
+            for (int x : { 0, 350, 699 })
+                ASSERT_EQ(colourOut.getLinePointer(y)[x * 4 + c], windowMean(channel, x, y, r))
+                    << "channel " << c << " at " << x << ", " << y;
+    }
+}
