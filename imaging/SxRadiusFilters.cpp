@@ -224,6 +224,7 @@ namespace
             std::memcpy(target, &packedBytes, 4);
         }
     }
+
     // One output row of the one-channel blur from the column sums: each window's sum is the
     // difference of two running sums along the row, and where whole windows fit (one count)
     // four averages are made at once, as averageRowOfFour makes them; the rest one by one.
