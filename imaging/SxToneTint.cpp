@@ -61,21 +61,25 @@ void tintMultiplyThroughMask(SxImageRgbaBytes& image, const SxImageAlphaByte& ma
     const int channels[4] = { 0, packed::red(colour), packed::green(colour), packed::blue(colour) };
     const int width = std::min(image.width, mask.width), height = std::min(image.height, mask.height);
 
-    for (int y = 0; y < height; ++y)
-    {
-        uint8_t* pixel = image.getLinePointer(y);
-        const uint8_t* weights = mask.data + (size_t) y * (size_t) mask.width;
-        for (int x = 0; x < width; ++x, pixel += 4)
+    // Each pixel reads only its own place: the rows run in bands (on one core, the pencil
+    // sketch's two tints took 0.19 s of its 0.49 s full-size save).
+    sx::forEachRowBandOf(height, width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
         {
-            const int w = (weights[x] * colourAlpha) >> 8;
-            const float keep = 1.0f - (float) w / 255.0f, take = 1.0f - keep;
-            for (int ch = redByte; ch <= blueByte; ++ch)
+            uint8_t* pixel = image.getLinePointer(y);
+            const uint8_t* weights = mask.data + (size_t) y * (size_t) mask.width;
+            for (int x = 0; x < width; ++x, pixel += 4)
             {
-                const int v = pixel[ch];
-                pixel[ch] = blendmath::truncToByte((float) ((v * channels[ch]) >> 8) * take + (float) v * keep);
+                const int w = (weights[x] * colourAlpha) >> 8;
+                const float keep = 1.0f - (float) w / 255.0f, take = 1.0f - keep;
+                for (int ch = redByte; ch <= blueByte; ++ch)
+                {
+                    const int v = pixel[ch];
+                    pixel[ch] = blendmath::truncToByte((float) ((v * channels[ch]) >> 8) * take + (float) v * keep);
+                }
             }
         }
-    }
+    });
 }
 
 void softLightWithInvertedBlur(SxImageRgbaBytes& image, const SxImageRgbaBytes& source, float)

@@ -247,6 +247,10 @@ TEST(BandSplit, ColourTexturesSmoothingAndScatterGiveTheOneThreadResult)
     expectOneThreadResult<SxImageRgbaBytes>({
         { "glow from highlights", [](SxImageRgbaBytes& image) { glowFromHighlightsColor(image, image, 0xfff0e080u, 0.3f, 8.0f, 0.7f); } },
         { "hue shift", [](SxImageRgbaBytes& image) { shiftHueInto(image, image, 0.4f); } },
+        { "tint multiplied through a mask", [](SxImageRgbaBytes& image) {
+             const SxImageAlphaByte grey(image);
+             tintMultiplyThroughMask(image, grey, packed::make(200, 90, 40, 10));
+         } },
         { "streamline smoothing", [](SxImageRgbaBytes& image) { anisotropicSmoothColor(image, 30.0f, 0.8f, 90.0f, 1.0f, nullptr, nullptr); } },
         { "bilateral", [](SxImageRgbaBytes& image) { bilateralFilterColor(image, 4.0f, 20.0f, 10.0f, 2); } },
         { "paper texture on alpha", [](SxImageRgbaBytes& image) {
