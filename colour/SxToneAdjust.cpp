@@ -29,19 +29,6 @@ namespace
         return byteOf((double) ((1.0f - (float) i / 255.0f) * b * 255.0f + (float) i));
     }
 
-    // Calls rows(y) for each row of the span, in bands: the tone passes read only the pixel
-    // they write (or the source's at the same place).
-    template <typename Row>
-    void forEachSpanRow(const PixelSpan& span, Row rows)
-    {
-        if (span.isEmpty())
-            return;
-        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
-            for (int y = span.top + firstRow; y < span.top + endRow; ++y)
-                rows(y);
-        });
-    }
-
     template <typename Visit>
     void forEachColourPixel(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source, const PixelSpan& span, Visit visit)
     {

@@ -3,22 +3,11 @@
 #include "SxImageAlphaByte.h"
 #include "SxImageRegion.h"
 #include "SxJuce.h"
-#include "SxRowBands.h"
 
 namespace
 {
-    // Calls row(y) for every row of the span, in row bands: a full-size mask is 12 MB, combined
-    // on the way to every save (on one core, each pass held the other fourteen for milliseconds).
-    template <typename Row>
-    void forEachSpanRow(const PixelSpan& span, const Row& row)
-    {
-        if (span.isEmpty())
-            return;
-        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int first, int end) {
-            for (int y = span.top + first; y < span.top + end; ++y)
-                row(y);
-        });
-    }
+    // The passes below run their rows in bands: a full-size mask is 12 MB, combined on the way
+    // to every save (on one core, each pass held the other fourteen for milliseconds).
 
     // Applies op(d) to every byte of the span.
     template <typename Op>

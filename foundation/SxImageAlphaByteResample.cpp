@@ -102,19 +102,6 @@ namespace
         return (uint8_t) truncToInt(sum * (1.0f / (float) count));
     }
 
-    // Calls row(j) for each row of the span, in bands: the resampling passes read only their
-    // source, never another destination row.
-    template <typename Row>
-    void forEachSpanRow(const PixelSpan& span, Row row)
-    {
-        if (span.isEmpty())
-            return;
-        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
-            for (int j = span.top + firstRow; j < span.top + endRow; ++j)
-                row(j);
-        });
-    }
-
     // Writes sample(i, j) into every destination pixel of the span.
     template <typename Sample>
     void fillSpan(SxImageAlphaByte& dst, const PixelSpan& span, Sample sample)

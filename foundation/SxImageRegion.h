@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include "SxImageTypes.h"
+#include "SxRowBands.h"
 
 // Integer pixel ranges of the inclusive float regions that image operations take.
 // Loops over a region run over rows from int(top) while the row is <= bottom (and columns
@@ -124,4 +125,17 @@ void forEachLinePixel(float fromX, float fromY, float toX, float toY, int width,
         if (x >= 0 && y >= 0 && x < width && y < height)
             plot((int) x, (int) y);
     }
+}
+
+// Calls row(y) for every row of the span, in row bands: for passes in which a row reads no row
+// that another writes.
+template <typename Row>
+void forEachSpanRow(const PixelSpan& span, const Row& row)
+{
+    if (span.isEmpty())
+        return;
+    sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int first, int end) {
+        for (int y = span.top + first; y < span.top + end; ++y)
+            row(y);
+    });
 }

@@ -346,17 +346,6 @@ void unshuffleStrokes(std::vector<SxStroke>& strokes, int32_t seed)
         std::swap(strokes[i], strokes[partners[i]]);
 }
 
-void sampleStrokeColors(const SxImageRgbaBytes& image, std::vector<SxStroke>& strokes)
-{
-    if (image.isEmpty())
-        return;
-    // Tens of thousands of strokes at full size, shared out in runs.
-    sx::forEachRowBand((int) strokes.size(), 256, [&](int first, int end) {
-        for (int i = first; i < end; ++i)
-            sampleStrokeColor(image, strokes[(size_t) i]);
-    });
-}
-
 void sampleStrokeColor(const SxImageRgbaBytes& image, SxStroke& stroke)
 {
     if (! image.isEmpty() && ! stroke.points.isEmpty())

@@ -27,10 +27,8 @@ void shuffleStrokes(std::vector<SxStroke>& strokes, int32_t seed);
 // Undoes shuffleStrokes with the same seed: the strokes go back to the order they had before it.
 void unshuffleStrokes(std::vector<SxStroke>& strokes, int32_t seed);
 
-// Every stroke with points takes the colour (all four bytes) of the image pixel under its
-// middle point, clamped into the image.
-void sampleStrokeColors(const SxImageRgbaBytes& image, std::vector<SxStroke>& strokes);
-// The same for one stroke.
+// A stroke with points takes the colour (all four bytes) of the image pixel under its middle
+// point, clamped into the image.
 void sampleStrokeColor(const SxImageRgbaBytes& image, SxStroke& stroke);
 
 // The brush tip turned to every whole degree, built once per painting so that a dab's

@@ -92,7 +92,8 @@ TEST(OilStrokes, StrokeColourIsThePixelUnderTheMiddleClamped)
     strokes[1].points = { PathPoint(0.0f, 0.0f), PathPoint(10.0f, 1.9f) };
     const PackedColor untouched = strokes[2].getColor();
 
-    sampleStrokeColors(image, strokes);
+    for (SxStroke& stroke : strokes)
+        sampleStrokeColor(image, stroke);
 
     EXPECT_EQ(strokes[0].getColor(), argb(200, 1, 2, 3)); // middle (−4, −2) clamps to (0, 0)
     EXPECT_EQ(strokes[1].getColor(), argb(255, 9, 8, 7)); // middle (10, 1.9) clamps to (3, 1)
