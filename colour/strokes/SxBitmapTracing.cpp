@@ -86,9 +86,12 @@ namespace
 
     using PathConverter = SxBezierCurve (*)(const potrace_curve_t& curve, bool positive);
 
-    // potrace makes each path's points and curve in blocks of their own: one tone band of a busy
-    // 1500 × 1125 photo grows its thread's heap by tens of megabytes. The heap is grown first.
-    constexpr size_t traceBytesPerPixel = 16;
+    // potrace makes each path's points and curve in blocks of their own: the darkest tone bands
+    // of a busy 1500 × 1125 photo grow their threads' heaps to nearly 40 MB. The heap is grown
+    // first, far enough for those: each step past the reserve waits for the address space's lock
+    // while the other bands and pictures fault their pages in, and at half this reserve those
+    // bands took a third longer.
+    constexpr size_t traceBytesPerPixel = 32;
     constexpr size_t pathsPerTask = 256;
 
     // Builds the bitmap, traces it and appends every path converted, in list order, behind the
