@@ -1,4 +1,5 @@
 #include "SxPaperSupport.h"
+#include "SxPaperTextures.h"
 #include "SxReliefTextureDensity.h"
 #include "SxRowBands.h"
 #include <algorithm>
@@ -41,14 +42,6 @@ namespace
         return c;
     }
 
-    // The texture resized by the scale, never below one pixel on a side so the tiling below
-    // always has a period to wrap by.
-    void scaleTexture(SxImageAlphaByte& texture, float scale)
-    {
-        const int width = std::max(1, (int) ((float) texture.width * scale));
-        const int height = std::max(1, (int) ((float) texture.height * scale));
-        texture.resize(width, height, ResampleQuality::areaAverage);
-    }
 }
 
 uint8_t fiberTone(int value) noexcept
@@ -100,8 +93,8 @@ void displaceByTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destina
         destination.copyPixelsFrom(source);
         return;
     }
-    SxHeldImage<SxImageAlphaByte> tile(texture.clone());
-    scaleTexture(*tile, textureScale);
+    const SxHeldImage<SxImageAlphaByte> scaled = resizedTile(texture, textureScale, ResampleQuality::areaAverage);
+    const SxImageAlphaByte* tile = scaled != nullptr ? scaled.get() : &texture;
 
     // Reads from a copy when the images are one: pixels already moved must not move again.
     SxHeldImage<SxImageRgbaBytes> copy;
