@@ -8,6 +8,7 @@
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
+#include "SxRowPairCache.h"
 
 // Scaled drawing, sampling and resizing.
 
@@ -114,49 +115,18 @@ namespace
         storeChannels(out, lerpChannels(upper, lower, _mm_set1_ps(fy)));
     }
 
-    // A drawing's first step depends only on the source row and the column, so a row mixed
-    // across is kept for every destination row that reads it (an upscale reads each several
-    // times). Two rows: the pair the current destination row reads; a miss replaces the one
-    // the last lookup did not return, so the pair never evicts itself.
-    class RowsMixedAcross
+    // A drawing's first step depends only on the source row and the column: a source row
+    // mixed across to the destination's columns.
+    void mixAcross(float* out, const uint8_t* in, const std::vector<BilinearTap>& columns) noexcept
     {
-    public:
-        RowsMixedAcross(const SxImageRgbaBytes& sourceImage, const std::vector<BilinearTap>& columnTaps)
-            : source(sourceImage), columns(columnTaps)
+        for (const BilinearTap& tx : columns)
         {
-            for (auto& row : rows)
-                row.resize(columns.size() * pixelBytes);
+            const __m128 left = pixelChannels(in + (size_t) tx.first * pixelBytes);
+            const __m128 right = pixelChannels(in + (size_t) tx.second * pixelBytes);
+            _mm_storeu_ps(out, lerpChannels(left, right, _mm_set1_ps(tx.weight)));
+            out += pixelBytes;
         }
-
-        const float* row(int sourceRow) noexcept
-        {
-            for (int slot = 0; slot < 2; ++slot)
-                if (rowIndex[slot] == sourceRow)
-                    return rows[lastSlot = slot].data();
-            lastSlot = 1 - lastSlot;
-            rowIndex[lastSlot] = sourceRow;
-            mixAcross(rows[lastSlot].data(), source.getLinePointer(sourceRow));
-            return rows[lastSlot].data();
-        }
-
-    private:
-        void mixAcross(float* out, const uint8_t* in) const noexcept
-        {
-            for (const BilinearTap& tx : columns)
-            {
-                const __m128 left = pixelChannels(in + (size_t) tx.first * pixelBytes);
-                const __m128 right = pixelChannels(in + (size_t) tx.second * pixelBytes);
-                _mm_storeu_ps(out, lerpChannels(left, right, _mm_set1_ps(tx.weight)));
-                out += pixelBytes;
-            }
-        }
-
-        const SxImageRgbaBytes& source;
-        const std::vector<BilinearTap>& columns;
-        std::vector<float> rows[2];
-        int rowIndex[2] = { -1, -1 };
-        int lastSlot = 1;
-    };
+    }
 
     void mixDown(uint8_t* out, const float* upper, const float* lower, size_t pixels, float fy) noexcept
     {
@@ -365,12 +335,13 @@ void SxImageRgbaBytes::drawBilinear(const SxImageRgbaBytes& src, const SxRectF& 
         columns[(size_t) (i - span.left)] = bilinearTap(m.sourceX((float) i), src.width);
 
     sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
-        RowsMixedAcross mixed(src, columns);
+        SxRowPairCache<float> mixed(columns.size() * pixelBytes);
+        const auto mixRow = [&](float* out, int y) { mixAcross(out, src.getLinePointer(y), columns); };
         for (int j = span.top + firstRow; j < span.top + endRow; ++j)
         {
             const BilinearTap ty = bilinearTap(m.sourceY((float) j), src.height);
-            const float* upper = mixed.row(ty.first);
-            const float* lower = mixed.row(ty.second);
+            const float* upper = mixed.row(ty.first, mixRow);
+            const float* lower = mixed.row(ty.second, mixRow);
             mixDown(getLinePointer(j) + (size_t) span.left * pixelBytes, upper, lower, columns.size(), ty.weight);
         }
     });
