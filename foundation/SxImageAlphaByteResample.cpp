@@ -13,6 +13,7 @@
 #include "SxJuce.h"
 #include "SxReliefTextureDensity.h"
 #include "SxRowBands.h"
+#include "SxRowPairCache.h"
 
 namespace
 {
@@ -44,6 +45,13 @@ namespace
         const int top = (row0[x.first] * (256 - x.weight) + row0[x.second] * x.weight + 127) >> 8;
         const int bottom = (row1[x.first] * (256 - x.weight) + row1[x.second] * x.weight + 127) >> 8;
         return (uint8_t) ((top * (256 - fy) + bottom * fy + 127) >> 8);
+    }
+
+    // A source row mixed across to the destination's columns as blendBilinear mixes it.
+    void mixAcross(uint16_t* out, const uint8_t* in, const std::vector<BilinearTap>& columns) noexcept
+    {
+        for (const BilinearTap& x : columns)
+            *out++ = (uint16_t) ((in[x.first] * (256 - x.weight) + in[x.second] * x.weight + 127) >> 8);
     }
 
     // End-point mapping along one axis: the first destination pixel lands on the first source
@@ -129,13 +137,19 @@ namespace
         for (int i = span.left; i <= span.right; ++i)
             columns[(size_t) (i - span.left)] = bilinearTap(mx(i), src.width);
 
-        forEachSpanRow(span, [&](int j) {
-            const BilinearTap ty = bilinearTap(my(j), src.height);
-            const uint8_t* row0 = src.getLinePointer(ty.first);
-            const uint8_t* row1 = src.getLinePointer(ty.second);
-            uint8_t* out = dst.getLinePointer(j) + span.left;
-            for (const BilinearTap& tx : columns)
-                *out++ = blendBilinear(row0, row1, tx, ty.weight);
+        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+            SxRowPairCache<uint16_t> mixed(columns.size());
+            const auto mixRow = [&](uint16_t* out, int y) { mixAcross(out, src.getLinePointer(y), columns); };
+            for (int j = span.top + firstRow; j < span.top + endRow; ++j)
+            {
+                const BilinearTap ty = bilinearTap(my(j), src.height);
+                const uint16_t* top = mixed.row(ty.first, mixRow);
+                const uint16_t* bottom = mixed.row(ty.second, mixRow);
+                uint8_t* out = dst.getLinePointer(j) + span.left;
+                const int fy = ty.weight;
+                for (size_t i = 0; i < columns.size(); ++i)
+                    out[i] = (uint8_t) ((top[i] * (256 - fy) + bottom[i] * fy + 127) >> 8);
+            }
         });
     }
 

@@ -8,6 +8,7 @@
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
+#include "SxRowPairCache.h"
 
 // Scaled drawing, sampling and resizing.
 
@@ -114,49 +115,18 @@ namespace
         storeChannels(out, lerpChannels(upper, lower, _mm_set1_ps(fy)));
     }
 
-    // A drawing's first step depends only on the source row and the column, so a row mixed
-    // across is kept for every destination row that reads it (an upscale reads each several
-    // times). Two rows: the pair the current destination row reads; a miss replaces the one
-    // the last lookup did not return, so the pair never evicts itself.
-    class RowsMixedAcross
+    // A drawing's first step depends only on the source row and the column: a source row
+    // mixed across to the destination's columns.
+    void mixAcross(float* out, const uint8_t* in, const std::vector<BilinearTap>& columns) noexcept
     {
-    public:
-        RowsMixedAcross(const SxImageRgbaBytes& sourceImage, const std::vector<BilinearTap>& columnTaps)
-            : source(sourceImage), columns(columnTaps)
+        for (const BilinearTap& tx : columns)
         {
-            for (auto& row : rows)
-                row.resize(columns.size() * pixelBytes);
+            const __m128 left = pixelChannels(in + (size_t) tx.first * pixelBytes);
+            const __m128 right = pixelChannels(in + (size_t) tx.second * pixelBytes);
+            _mm_storeu_ps(out, lerpChannels(left, right, _mm_set1_ps(tx.weight)));
+            out += pixelBytes;
         }
-
-        const float* row(int sourceRow) noexcept
-        {
-            for (int slot = 0; slot < 2; ++slot)
-                if (rowIndex[slot] == sourceRow)
-                    return rows[lastSlot = slot].data();
-            lastSlot = 1 - lastSlot;
-            rowIndex[lastSlot] = sourceRow;
-            mixAcross(rows[lastSlot].data(), source.getLinePointer(sourceRow));
-            return rows[lastSlot].data();
-        }
-
-    private:
-        void mixAcross(float* out, const uint8_t* in) const noexcept
-        {
-            for (const BilinearTap& tx : columns)
-            {
-                const __m128 left = pixelChannels(in + (size_t) tx.first * pixelBytes);
-                const __m128 right = pixelChannels(in + (size_t) tx.second * pixelBytes);
-                _mm_storeu_ps(out, lerpChannels(left, right, _mm_set1_ps(tx.weight)));
-                out += pixelBytes;
-            }
-        }
-
-        const SxImageRgbaBytes& source;
-        const std::vector<BilinearTap>& columns;
-        std::vector<float> rows[2];
-        int rowIndex[2] = { -1, -1 };
-        int lastSlot = 1;
-    };
+    }
 
     void mixDown(uint8_t* out, const float* upper, const float* lower, size_t pixels, float fy) noexcept
     {
@@ -365,36 +335,46 @@ void SxImageRgbaBytes::drawBilinear(const SxImageRgbaBytes& src, const SxRectF& 
         columns[(size_t) (i - span.left)] = bilinearTap(m.sourceX((float) i), src.width);
 
     sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
-        RowsMixedAcross mixed(src, columns);
+        SxRowPairCache<float> mixed(columns.size() * pixelBytes);
+        const auto mixRow = [&](float* out, int y) { mixAcross(out, src.getLinePointer(y), columns); };
         for (int j = span.top + firstRow; j < span.top + endRow; ++j)
         {
             const BilinearTap ty = bilinearTap(m.sourceY((float) j), src.height);
-            const float* upper = mixed.row(ty.first);
-            const float* lower = mixed.row(ty.second);
+            const float* upper = mixed.row(ty.first, mixRow);
+            const float* lower = mixed.row(ty.second, mixRow);
             mixDown(getLinePointer(j) + (size_t) span.left * pixelBytes, upper, lower, columns.size(), ty.weight);
         }
     });
 }
 
-void SxImageRgbaBytes::drawAreaAverage(const SxImageRgbaBytes& src, const SxRectF& srcRect, const SxRectF& dstRect) noexcept
+namespace
 {
-    DrawMapping m {};
-    if (!makeMapping(srcRect, dstRect, m))
-        return;
+    // The source positions of destination index i's interval, at least one pixel long.
+    AreaSpan areaSpanOf(float low, float high, int size) noexcept
+    {
+        return AreaSpan(low, low >= high ? low + 1.0f : high, size);
+    }
 
-    // The source interval of destination index i, at least one pixel long.
-    const auto interval = [](float low, float high) { return std::pair { low, low >= high ? low + 1.0f : high }; };
+    // One colour of the average: a float sum of whole bytes is exact while it stays below 2^24,
+    // so up to this many pixels an integer sum is that float sum.
+    constexpr int64_t exactAreaPixels = ((int64_t) 1 << 24) / 255;
 
-    forEachDrawnPixel(*this, dstRect, [&](int i, int j) -> PackedColor {
-        const auto [y0, y1] = interval(m.sourceY((float) j), m.sourceY((float) (j + 1)));
-        const auto [x0, x1] = interval(m.sourceX((float) i), m.sourceX((float) (i + 1)));
-        const AreaSpan rows(y0, y1, src.height), columns(x0, x1, src.width);
+    PackedColor averageColour(const float* sum, int64_t count) noexcept
+    {
+        const float reciprocal = 1.0f / (float) count;
+        PackedColor result = 0;
+        for (int c = 0; c < 4; ++c)
+            result |= (PackedColor) (uint8_t) (sum[c] * reciprocal) << (8 * c);
+        return result;
+    }
 
+    // The average of one destination pixel summed in floats pixel by pixel: for areas too large
+    // for the exact integer sums. Positions left of or above the source count as zero pixels.
+    PackedColor areaAverageOf(const SxImageRgbaBytes& src, const AreaSpan& rows, const AreaSpan& columns) noexcept
+    {
         const int64_t count = rows.count * columns.count;
-        if (count == 0 || src.data == nullptr)
+        if (count == 0)
             return 0;
-
-        // Positions left of or above the source count as zero pixels; none is read.
         float sum[4] = {};
         for (int k = rows.first; k <= rows.last; ++k)
         {
@@ -403,12 +383,95 @@ void SxImageRgbaBytes::drawAreaAverage(const SxImageRgbaBytes& src, const SxRect
                 for (int c = 0; c < 4; ++c)
                     sum[c] += (float) in[c];
         }
+        return averageColour(sum, count);
+    }
 
-        const float reciprocal = 1.0f / (float) count;
-        PackedColor result = 0;
-        for (int c = 0; c < 4; ++c)
-            result |= (PackedColor) (uint8_t) (sum[c] * reciprocal) << (8 * c);
-        return result;
+    // Sums each column's bytes over the rows, then each pixel's columns: every source pixel is
+    // read once a row, not once for each destination pixel it lies under.
+    class AreaColumnSums
+    {
+    public:
+        AreaColumnSums(int firstColumn, int lastColumn)
+            : first(firstColumn), sums((size_t) std::max(lastColumn - firstColumn + 1, 0) * pixelBytes)
+        {
+        }
+
+        void sumRows(const SxImageRgbaBytes& src, const AreaSpan& rows) noexcept
+        {
+            std::fill(sums.begin(), sums.end(), 0u);
+            for (int k = rows.first; k <= rows.last; ++k)
+            {
+                const uint8_t* in = src.getLinePointer(k) + (size_t) first * pixelBytes;
+                for (size_t b = 0; b < sums.size(); ++b)
+                    sums[b] += in[b];
+            }
+        }
+
+        PackedColor average(const AreaSpan& columns, int64_t rowCount) const noexcept
+        {
+            const int64_t count = rowCount * columns.count;
+            if (count == 0)
+                return 0;
+            uint32_t total[4] = {};
+            for (int l = columns.first; l <= columns.last; ++l)
+                for (int c = 0; c < 4; ++c)
+                    total[c] += sums[(size_t) (l - first) * pixelBytes + (size_t) c];
+            const float sum[4] = { (float) total[0], (float) total[1], (float) total[2], (float) total[3] };
+            return averageColour(sum, count);
+        }
+
+    private:
+        int first;
+        std::vector<uint32_t> sums;
+    };
+}
+
+void SxImageRgbaBytes::drawAreaAverage(const SxImageRgbaBytes& src, const SxRectF& srcRect, const SxRectF& dstRect) noexcept
+{
+    DrawMapping m {};
+    if (!makeMapping(srcRect, dstRect, m))
+        return;
+    const PixelSpan span = truncatedSpanInImage(dstRect, width, height);
+    if (data == nullptr || span.isEmpty())
+        return;
+    if (src.data == nullptr)
+    {
+        forEachDrawnPixel(*this, dstRect, [](int, int) { return (PackedColor) 0; });
+        return;
+    }
+
+    // Every row averages over the same columns: their spans are found once.
+    std::vector<AreaSpan> columns;
+    columns.reserve((size_t) span.getWidth());
+    int firstColumn = src.width, lastColumn = -1;
+    int64_t widest = 0;
+    for (int i = span.left; i <= span.right; ++i)
+    {
+        const AreaSpan& c = columns.emplace_back(areaSpanOf(m.sourceX((float) i), m.sourceX((float) (i + 1)), src.width));
+        widest = std::max(widest, c.count);
+        if (c.first <= c.last)
+        {
+            firstColumn = std::min(firstColumn, c.first);
+            lastColumn = std::max(lastColumn, c.last);
+        }
+    }
+
+    sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+        AreaColumnSums sums(firstColumn, lastColumn);
+        for (int j = span.top + firstRow; j < span.top + endRow; ++j)
+        {
+            const AreaSpan rows = areaSpanOf(m.sourceY((float) j), m.sourceY((float) (j + 1)), src.height);
+            uint8_t* out = getLinePointer(j) + (size_t) span.left * pixelBytes;
+            const bool exact = rows.count * widest <= exactAreaPixels;
+            if (exact)
+                sums.sumRows(src, rows);
+            for (const AreaSpan& c : columns)
+            {
+                const PackedColor colour = exact ? sums.average(c, rows.count) : areaAverageOf(src, rows, c);
+                std::memcpy(out, &colour, pixelBytes);
+                out += pixelBytes;
+            }
+        }
     });
 }
 

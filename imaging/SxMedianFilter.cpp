@@ -282,8 +282,13 @@ namespace
         WindowHistogram<Counter> window;
     };
 
+    // The most values a ranked filter takes: four registers of sixteen ranks.
+    constexpr int rankedValuesMost = 64;
+
     // The values one channel takes over the rows a task reads, ranked: a palette-mapped picture
-    // holds a few dozen at most, and the median of their ranks is the rank of their median.
+    // holds a few dozen at most, and the median of their ranks is the rank of their median. A
+    // photo shows more than a ranked filter takes within a row or two, where the count stops
+    // (over rankedValuesMost, the ranks unset).
     struct ChannelRanks
     {
         uint8_t rank[256];
@@ -293,13 +298,23 @@ namespace
         explicit ChannelRanks(const Stripe& stripe) noexcept
         {
             bool seen[256] = {};
+            int distinct = 0;
             const int top = std::max(stripe.firstRow - stripe.r - 1, 0);
             const int bottom = std::min(stripe.endRow + stripe.r, stripe.m);
             for (int y = top; y < bottom; ++y)
             {
                 const uint8_t* row = stripe.sourceRow(y);
                 for (int j = 0; j < stripe.n; ++j)
-                    seen[row[(size_t) j * (size_t) stripe.channels]] = true;
+                {
+                    bool& s = seen[row[(size_t) j * (size_t) stripe.channels]];
+                    distinct += s ? 0 : 1;
+                    s = true;
+                }
+                if (distinct > rankedValuesMost)
+                {
+                    count = distinct;
+                    return;
+                }
             }
             for (int v = 0; v < 256; ++v)
                 if (seen[v])
@@ -825,6 +840,7 @@ namespace
             return true;
         }
         const ChannelRanks ranks(task);
+        static_assert(rankedValuesMost == 4 * 16, "one case a register of ranks");
         switch ((ranks.count + 15) / 16)
         {
             case 1: runOn<RankedStripeFilter<1>>(task, ranks); return true;

@@ -1,4 +1,5 @@
 #include "SxPaperSupport.h"
+#include "SxPaperTextures.h"
 #include "SxReliefTextureDensity.h"
 #include "SxRowBands.h"
 #include <algorithm>
@@ -11,6 +12,13 @@
 #include "SxMedianFilter.h"
 #include "SxResourcePack.h"
 #include "SxSmartPtr.h"
+#include "SxWideLanes.h"
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CORVELLA_WIDE_DISPLACEMENT 1
+#include <immintrin.h>
+#else
+#define CORVELLA_WIDE_DISPLACEMENT 0
+#endif
 
 namespace
 {
@@ -41,14 +49,88 @@ namespace
         return c;
     }
 
-    // The texture resized by the scale, never below one pixel on a side so the tiling below
-    // always has a period to wrap by.
-    void scaleTexture(SxImageAlphaByte& texture, float scale)
+    // The move of each texel value, in whole-position reads of the texture (where the bilinear
+    // read is the texel itself).
+    struct TexelMoves
     {
-        const int width = std::max(1, (int) ((float) texture.width * scale));
-        const int height = std::max(1, (int) ((float) texture.height * scale));
-        texture.resize(width, height, ResampleQuality::areaAverage);
+        std::array<float, 256> x, y;
+    };
+
+    // What one band of the displacement writes: its rows [first, bottom) of the destination.
+    struct MovedRows
+    {
+        SxImageRgbaBytes& destination;
+        int first, bottom;
+
+        void put(int tx, int ty, const PackedColor& pixel) const noexcept
+        {
+            std::memcpy(destination.getLinePointer(ty) + (size_t) tx * 4, &pixel, 4);
+        }
+
+        void move(int tx, int ty, const PackedColor& pixel) const noexcept
+        {
+            if (ty >= first && ty < bottom && tx >= 0 && tx < destination.width)
+                put(tx, ty, pixel);
+        }
+    };
+
+    // Moves pixels [x, end) of source row y; pixel x reads the tile row's texel x mod its width.
+    void moveRowPart(const PackedColor* pixel, const uint8_t* texels, int tileWidth, int x, int end, int y,
+                     const TexelMoves& moves, const MovedRows& rows) noexcept
+    {
+        for (int column = x % tileWidth; x < end; ++x)
+        {
+            const uint8_t texel = texels[column];
+            column = column + 1 == tileWidth ? 0 : column + 1;
+            rows.move((int) (moves.x[texel] + (float) x), (int) (moves.y[texel] + (float) y), pixel[x]);
+        }
     }
+
+#if CORVELLA_WIDE_DISPLACEMENT
+#pragma GCC push_options
+#pragma GCC target("avx2")
+    // moveRowPart for a whole row, the moves of eight pixels at once where their texels lie in
+    // one stretch of the tile row: the same sums and truncations, the same writes in scan order.
+    void moveRowWide(const PackedColor* pixel, const uint8_t* texels, int tileWidth, int width, int y,
+                     const TexelMoves& moves, const MovedRows& rows) noexcept
+    {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256 row = _mm256_set1_ps((float) y);
+        const __m256i aboveFirst = _mm256_set1_epi32(rows.first - 1), bottom = _mm256_set1_epi32(rows.bottom);
+        const __m256i beforeLeft = _mm256_set1_epi32(-1), right = _mm256_set1_epi32(rows.destination.width);
+        alignas(32) int32_t txs[8], tys[8];
+        for (int start = 0; start < width;)
+        {
+            // The pixels up to where the tile row wraps.
+            const int column = start % tileWidth, end = std::min(width, start + tileWidth - column);
+            int x = start;
+            for (; x + 8 <= end; x += 8)
+            {
+                const __m256i t = _mm256_cvtepu8_epi32(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + column + (x - start))));
+                const __m256 across = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes));
+                const __m256i tx = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_i32gather_ps(moves.x.data(), t, 4), across));
+                const __m256i ty = _mm256_cvttps_epi32(_mm256_add_ps(_mm256_i32gather_ps(moves.y.data(), t, 4), row));
+                const __m256i inside = _mm256_and_si256(
+                    _mm256_and_si256(_mm256_cmpgt_epi32(ty, aboveFirst), _mm256_cmpgt_epi32(bottom, ty)),
+                    _mm256_and_si256(_mm256_cmpgt_epi32(tx, beforeLeft), _mm256_cmpgt_epi32(right, tx)));
+                unsigned kept = (unsigned) _mm256_movemask_ps(_mm256_castsi256_ps(inside));
+                if (kept == 0)
+                    continue;
+                _mm256_store_si256(reinterpret_cast<__m256i*>(txs), tx);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(tys), ty);
+                for (; kept != 0; kept &= kept - 1)
+                {
+                    const int lane = __builtin_ctz(kept);
+                    rows.put(txs[lane], tys[lane], pixel[x + lane]);
+                }
+            }
+            moveRowPart(pixel, texels, tileWidth, x, end, y, moves, rows);
+            start = end;
+        }
+    }
+#pragma GCC pop_options
+#endif
 }
 
 uint8_t fiberTone(int value) noexcept
@@ -100,8 +182,8 @@ void displaceByTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destina
         destination.copyPixelsFrom(source);
         return;
     }
-    SxHeldImage<SxImageAlphaByte> tile(texture.clone());
-    scaleTexture(*tile, textureScale);
+    const SxHeldImage<SxImageAlphaByte> scaled = resizedTile(texture, textureScale, ResampleQuality::areaAverage);
+    const SxImageAlphaByte* tile = scaled != nullptr ? scaled.get() : &texture;
 
     // Reads from a copy when the images are one: pixels already moved must not move again.
     SxHeldImage<SxImageRgbaBytes> copy;
@@ -110,12 +192,8 @@ void displaceByTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destina
     // source rows around it alone; each band walks them in scan order and keeps the writes that
     // land in its own rows, so where two pixels land on one the later wins, as in one pass.
     const int reach = (int) std::ceil(std::fabs(distance)) + 1;
-    // The move depends on the texel alone: one table of the 256 moves, read at whole positions
-    // (where the bilinear read is the texel itself).
-    struct Moves
-    {
-        std::array<float, 256> x, y;
-    } offsets;
+    // The move depends on the texel alone: one table of the 256 moves.
+    TexelMoves offsets;
     for (int v = 0; v < 256; ++v)
     {
         const float t = (float) v / 255.0f;
@@ -132,18 +210,19 @@ void displaceByTexture(const SxImageRgbaBytes& source, SxImageRgbaBytes& destina
         const int bottom = std::min(end, destination.height);
         for (int y = first; copyRows && y < bottom; ++y)
             std::memcpy(destination.getLinePointer(y), from.getLinePointer(y), rowBytes);
+        const MovedRows rows { destination, first, bottom };
         for (int y = std::max(first - reach, 0); y < std::min(end + reach, from.height); ++y)
         {
             const auto* pixel = reinterpret_cast<const PackedColor*>(from.getLinePointer(y));
             const uint8_t* texels = tile->getLinePointer(y % tile->height);
-            for (int x = 0, column = 0; x < from.width; ++x)
+#if CORVELLA_WIDE_DISPLACEMENT
+            if (sx::wideLanesTaken())
             {
-                const uint8_t texel = texels[column];
-                column = column + 1 == tile->width ? 0 : column + 1;
-                const int tx = (int) (offsets.x[texel] + (float) x), ty = (int) (offsets.y[texel] + (float) y);
-                if (ty >= first && ty < bottom && tx >= 0 && tx < destination.width)
-                    std::memcpy(destination.getLinePointer(ty) + (size_t) tx * 4, &pixel[x], 4);
+                moveRowWide(pixel, texels, tile->width, from.width, y, offsets, rows);
+                continue;
             }
+#endif
+            moveRowPart(pixel, texels, tile->width, 0, from.width, y, offsets, rows);
         }
     });
 }

@@ -102,17 +102,6 @@ namespace
         return cache;
     }
 
-    // A copy of the texture resized by the scale (at least one pixel a side).
-    SxHeldImage<SxImageAlphaByte> scaledTexture(const SxImageAlphaByte& texture, float scale)
-    {
-        SxHeldImage<SxImageAlphaByte> copy(texture.clone());
-        const int w = std::max((int) ((float) texture.width * scale), 1);
-        const int h = std::max((int) ((float) texture.height * scale), 1);
-        if (w != copy->width || h != copy->height)
-            copy->resize(w, h, ResampleQuality::bilinear);
-        return copy;
-    }
-
     // The share 0 … 255 of a pixel's alpha that a paper value v lets through at threshold c.
     int paperPass(int v, int c, float strength, bool soft) noexcept
     {
@@ -190,6 +179,19 @@ void tileGrainTexture(SxImageAlphaByte& mask, int32_t offsetFactor, float scale)
     tileTextureIntoAlphaImage(mask, *texture, tileScale, offset);
 }
 
+SxHeldImage<SxImageAlphaByte> resizedTile(const SxImageAlphaByte& texture, float scale, int quality)
+{
+    const int width = std::max((int) ((float) texture.width * scale), 1);
+    const int height = std::max((int) ((float) texture.height * scale), 1);
+    SxHeldImage<SxImageAlphaByte> resized;
+    if (width != texture.width || height != texture.height)
+    {
+        resized.reset(texture.clone());
+        resized->resize(width, height, quality);
+    }
+    return resized;
+}
+
 void applyPaperTextureToAlpha(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, const SxImageAlphaByte& paper,
                               float scale, float strength, bool soft)
 {
@@ -205,7 +207,8 @@ void applyPaperTextureToAlpha(const SxImageRgbaBytes& source, SxImageRgbaBytes& 
         return;
     }
 
-    const SxHeldImage<SxImageAlphaByte> tiled = scaledTexture(paper, scale);
+    const SxHeldImage<SxImageAlphaByte> resized = resizedTile(paper, scale, ResampleQuality::bilinear);
+    const SxImageAlphaByte* tiled = resized != nullptr ? resized.get() : &paper;
     sx::forEachRowBandOf(destination.height, destination.width, [&](int first, int end) {
         for (int y = first; y < end; ++y)
         {
@@ -237,7 +240,8 @@ void modulateMaskByTexture(SxImageAlphaByte& mask, const SxImageAlphaByte& textu
                           : (int) (255.0f * brightnessContrastValue(brightnessContrastValue((float) g / 255.0f, -0.15f, 0.0f),
                                                                     0.0f, 0.45f));
 
-    const SxHeldImage<SxImageAlphaByte> tiled = scaledTexture(texture, scale);
+    const SxHeldImage<SxImageAlphaByte> resized = resizedTile(texture, scale, ResampleQuality::bilinear);
+    const SxImageAlphaByte* tiled = resized != nullptr ? resized.get() : &texture;
     sx::forEachRowBandOf(mask.height, mask.width, [&](int first, int end) {
         for (int y = first; y < end; ++y)
         {

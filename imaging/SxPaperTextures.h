@@ -1,11 +1,16 @@
 #pragma once
 #include <cstdint>
+#include "SxSmartPtr.h"
 
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
 
 // The grain and paper textures of the pencil strokes: procedural grain paper, the tiled pencil
 // grain of the resource pack, and the operations that let a paper show through strokes.
+
+// The texture resized by the scale with the quality (at least one pixel a side), to be tiled;
+// none where that keeps its size, as resizing an image to its own size only copies it.
+SxHeldImage<SxImageAlphaByte> resizedTile(const SxImageAlphaByte& texture, float scale, int quality);
 
 // Every byte of the mask becomes fractal value noise (four octaves, wavelength 5, period 20,
 // persistence 0.75) at a cell size of scale / 15 × factor; one seed always fills the same

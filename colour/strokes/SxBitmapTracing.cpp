@@ -9,6 +9,9 @@
 #include <new>
 #include <stdexcept>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "SxGeometry.h"
 #include "SxImageAlphaByte.h"
 #include "SxLargePages.h"
@@ -28,7 +31,51 @@ namespace
         {
             return low == defaultThresholdLow ? v >= defaultThreshold : low <= v && v <= high;
         }
+
+        // The bytes that pass, first … last (none when first > last).
+        int first() const noexcept { return low == defaultThresholdLow ? defaultThreshold : std::max(low, 0); }
+        int last() const noexcept { return low == defaultThresholdLow ? 255 : std::min(high, 255); }
     };
+
+    // The word's bits in the opposite order.
+    uint64_t reversedBits(uint64_t v) noexcept
+    {
+        v = ((v >> 1) & 0x5555555555555555ull) | ((v & 0x5555555555555555ull) << 1);
+        v = ((v >> 2) & 0x3333333333333333ull) | ((v & 0x3333333333333333ull) << 2);
+        v = ((v >> 4) & 0x0f0f0f0f0f0f0f0full) | ((v & 0x0f0f0f0f0f0f0f0full) << 4);
+        return __builtin_bswap64(v);
+    }
+
+    // Sets the bits of the row's pixels [0, end) that pass, a word of 64 at a time by byte
+    // compares where a whole word's pixels lie in the row; returns where it stopped.
+    int setWholeWords(const uint8_t* row, int end, const PixelTest& isSet, potrace_word* out) noexcept
+    {
+        int x = 0;
+#if defined(__SSE2__)
+        if constexpr (wordBits == 64)
+        {
+            const int first = isSet.first(), last = isSet.last();
+            if (first > last)
+                return end;
+            // v − first, as a byte, is at most last − first exactly for the bytes that pass.
+            const __m128i base = _mm_set1_epi8((char) first), span = _mm_set1_epi8((char) (last - first));
+            for (; x + 64 <= end; x += 64)
+            {
+                uint64_t bits = 0;
+                for (int k = 0; k < 4; ++k)
+                {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 16 * k));
+                    const __m128i d = _mm_sub_epi8(v, base);
+                    const __m128i passes = _mm_cmpeq_epi8(_mm_min_epu8(d, span), d);
+                    bits |= (uint64_t) (uint16_t) _mm_movemask_epi8(passes) << (16 * k);
+                }
+                // The compares give the leftmost pixel in the lowest bit.
+                out[x / wordBits] = (potrace_word) reversedBits(bits);
+            }
+        }
+#endif
+        return x;
+    }
 
     // The tracer's one-bit bitmap of the mask, row for row (no flip), leftmost pixel in the
     // most significant bit of each row's first word.
@@ -50,9 +97,13 @@ namespace
             {
                 const uint8_t* row = mask.getLinePointer(y);
                 potrace_word* out = words.data() + (size_t) y * (size_t) wordsPerRow;
-                for (int x = inset; x < mask.width - inset; ++x)
+                const int end = mask.width - inset;
+                int x = std::max(setWholeWords(row, end, isSet, out), inset);
+                for (; x < end; ++x)
                     if (isSet(row[x]))
                         out[x / wordBits] |= potrace_word(1) << (wordBits - 1 - x % wordBits);
+                if (inset > 0 && end > 0)
+                    out[0] &= ~(potrace_word(1) << (wordBits - 1)); // the border column stays clear
             }
         }
 
@@ -86,9 +137,12 @@ namespace
 
     using PathConverter = SxBezierCurve (*)(const potrace_curve_t& curve, bool positive);
 
-    // potrace makes each path's points and curve in blocks of their own: one tone band of a busy
-    // 1500 × 1125 photo grows its thread's heap by tens of megabytes. The heap is grown first.
-    constexpr size_t traceBytesPerPixel = 16;
+    // potrace makes each path's points and curve in blocks of their own: the darkest tone bands
+    // of a busy 1500 × 1125 photo grow their threads' heaps to nearly 40 MB. The heap is grown
+    // first, far enough for those: each step past the reserve waits for the address space's lock
+    // while the other bands and pictures fault their pages in, and at half this reserve those
+    // bands took a third longer.
+    constexpr size_t traceBytesPerPixel = 32;
     constexpr size_t pathsPerTask = 256;
 
     // Builds the bitmap, traces it and appends every path converted, in list order, behind the

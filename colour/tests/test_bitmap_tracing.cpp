@@ -57,10 +57,23 @@ TEST(BitmapTracing, EmptyMasksTraceToNothing)
 TEST(BitmapTracing, ThresholdAndRangeDecideWhichPixelsAreSet)
 {
     struct Case { uint8_t value; int low, high; bool outlined; };
-    for (const Case c : { Case { 75, -1, -1, false }, Case { 76, -1, -1, true }, Case { 24, 25, 256, false },
-                          Case { 25, 25, 256, true }, Case { 255, 25, 256, true }, Case { 200, 10, 199, false } })
-        EXPECT_EQ(traced(squareMask(c.value), c.low, c.high).size(), c.outlined ? 1u : 0u)
-            << (int) c.value << " in " << c.low << " … " << c.high;
+    // Masks narrower than a word of the bitmap and wide enough for whole words of it.
+    for (const int size : { 24, 150 })
+        for (const Case c : { Case { 75, -1, -1, false }, Case { 76, -1, -1, true }, Case { 24, 25, 256, false },
+                              Case { 25, 25, 256, true }, Case { 255, 25, 256, true }, Case { 200, 10, 199, false },
+                              Case { 0, -5, 36, true }, Case { 255, 218, 260, true }, Case { 217, 218, 260, false } })
+        {
+            const std::vector<SxBezierCurve> curves = traced(squareMask(c.value, 6, size - 7, size), c.low, c.high);
+            ASSERT_EQ(curves.size(), c.outlined ? 1u : 0u) << (int) c.value << " in " << c.low << " … " << c.high << ", size " << size;
+            if (c.value == 0 && c.outlined)
+                continue; // the whole mask passes, square and all
+            for (const SxBezierCurve& curve : curves)
+                for (const auto& anchor : curve.anchors)
+                {
+                    EXPECT_GE(anchor.mAnchor.x, 6.0f) << size;
+                    EXPECT_LE(anchor.mAnchor.x, (float) (size - 6)) << size;
+                }
+        }
 }
 
 TEST(BitmapTracing, CurvesStartOnACornerAnchorAndStayOpen)
@@ -121,13 +134,21 @@ TEST(BitmapTracing, SmoothedOutlinesFillTheRingAndLeaveItsHole)
 TEST(BitmapTracing, RangeTestLeavesTheBorderClear)
 {
     // Set everywhere: the range test traces the inner pixels only, the threshold the whole mask.
-    SxImageAlphaByte full = squareMask(255, 0, 15, 16);
-    SxImageAlphaByte ranged(16, 16), thresholded(16, 16);
-    ASSERT_EQ(smoothOutlinesInto(full, ranged, 0, 25, 256, 0.0f), TraceStatus::traced);
-    ASSERT_EQ(smoothOutlinesInto(full, thresholded, 0, -1, -1, 0.0f), TraceStatus::traced);
-    EXPECT_EQ(ranged.getLinePointer(0)[8], 0);
-    EXPECT_EQ(ranged.getLinePointer(8)[8], 255);
-    EXPECT_EQ(thresholded.getLinePointer(8)[8], 255);
+    for (const int size : { 16, 130 })
+    {
+        SxImageAlphaByte full = squareMask(255, 0, size - 1, size);
+        SxImageAlphaByte ranged(size, size), thresholded(size, size);
+        ASSERT_EQ(smoothOutlinesInto(full, ranged, 0, 25, 256, 0.0f), TraceStatus::traced);
+        ASSERT_EQ(smoothOutlinesInto(full, thresholded, 0, -1, -1, 0.0f), TraceStatus::traced);
+        const int middle = size / 2;
+        EXPECT_EQ(ranged.getLinePointer(0)[middle], 0) << size;
+        // The border pixels left out, the outline runs a pixel further in on every side.
+        EXPECT_EQ(ranged.getLinePointer(middle)[1], 0) << size;
+        EXPECT_EQ(thresholded.getLinePointer(middle)[1], 255) << size;
+        EXPECT_EQ(ranged.getLinePointer(middle)[size - 1], 0) << size;
+        EXPECT_EQ(ranged.getLinePointer(middle)[middle], 255) << size;
+        EXPECT_EQ(thresholded.getLinePointer(middle)[middle], 255) << size;
+    }
 }
 
 TEST(BitmapTracing, ABitmapThatCannotBeAllocatedIsReportedNotEmpty)

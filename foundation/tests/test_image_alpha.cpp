@@ -170,6 +170,46 @@ TEST(AlphaImageDraw, EndPointMapping)
     EXPECT_EQ(bytesOf(dst), (std::vector<int> { 0, 100, 200 }));
 }
 
+TEST(AlphaImageDraw, BilinearDrawingSamplesEachPixelsEndPointPosition)
+{
+    // Each destination pixel is the bilinear sample at its end-point mapped position, whether
+    // its row reads a new pair of source rows or the pair the row above read.
+    struct Case
+    {
+        const char* name;
+        int sourceWidth, sourceHeight;
+        SxRectF from, to;
+        int width, height;
+    };
+    const Case cases[] = {
+        { "enlarged seven times", 7, 5, { 0, 0, 6, 4 }, { 0, 0, 49, 36 }, 50, 37 },
+        { "shrunk", 60, 40, { 0, 0, 59, 39 }, { 0, 0, 16, 8 }, 17, 9 },
+        { "wider, not as tall", 9, 30, { 0, 0, 8, 29 }, { 0, 0, 40, 11 }, 41, 12 },
+        { "part of the source, clipped to the destination", 30, 30, { 5, 3, 20, 12 }, { -4, 2, 33, 40 }, 25, 30 },
+    };
+    for (const Case& c : cases)
+    {
+        SxImageAlphaByte source(c.sourceWidth, c.sourceHeight);
+        for (int i = 0; i < c.sourceWidth * c.sourceHeight; ++i)
+            source.data[i] = (uint8_t) ((i * 37 + (i / c.sourceWidth) * 11) % 251);
+        SxImageAlphaByte dst(c.width, c.height);
+        SxRectF from = c.from, to = c.to;
+        dst.drawImage(source, from, to, ResampleQuality::bilinear);
+
+        const auto position = [](int i, float srcLow, float srcHigh, float dstLow, float dstHigh) {
+            return ((float) i - dstLow) * (srcHigh - srcLow) / std::max(dstHigh - dstLow, 1.0f) + srcLow;
+        };
+        for (int j = std::max(0, (int) c.to.top); j <= std::min(c.height - 1, (int) c.to.bottom); ++j)
+            for (int i = std::max(0, (int) c.to.left); i <= std::min(c.width - 1, (int) c.to.right); ++i)
+            {
+                const float x = position(i, c.from.left, c.from.right, c.to.left, c.to.right);
+                const float y = position(j, c.from.top, c.from.bottom, c.to.top, c.to.bottom);
+                ASSERT_EQ(dst.getLinePointer(j)[i], source.getInterpolatedPixel(x, y, ResampleQuality::bilinear))
+                    << c.name << " at " << i << "," << j;
+            }
+    }
+}
+
 TEST(AlphaImageDraw, EqualSizesCopyAtEveryQuality)
 {
     const SxImageAlphaByte src = rampMask(5, 4);

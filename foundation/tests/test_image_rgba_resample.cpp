@@ -128,6 +128,75 @@ TEST(ImageRgbaResample, HalvingAveragesBlocksAndTruncates)
     }
 }
 
+namespace
+{
+    // The area average pixel by pixel as drawImage defines it: destination pixel i covers the
+    // source interval [x(i), x(i + 1)) (one pixel at least), every integer position from int(low)
+    // while below min(size, high) counts, those outside the source as zero, and the float sum of
+    // the bytes over that count is truncated.
+    SxImageRgbaBytes areaAverageReference(const SxImageRgbaBytes& src, const SxRectF& from, const SxRectF& to, int width,
+                                          int height)
+    {
+        SxImageRgbaBytes dst(width, height);
+        const int dstWidth = (int) (to.right - to.left + 1.0f), dstHeight = (int) (to.bottom - to.top + 1.0f);
+        const float scaleX = (float) (int) (from.right - from.left + 1.0f) / (float) dstWidth;
+        const float scaleY = (float) (int) (from.bottom - from.top + 1.0f) / (float) dstHeight;
+        const auto positions = [](float low, float high, int size) {
+            high = low >= high ? low + 1.0f : high;
+            const int start = (int) low, end = (int) std::ceil(std::min((float) size, high));
+            return std::pair { start, std::max(end, start) };
+        };
+        for (int j = std::max(0, (int) to.top); j <= std::min(height - 1, (int) to.bottom); ++j)
+            for (int i = std::max(0, (int) to.left); i <= std::min(width - 1, (int) to.right); ++i)
+            {
+                const auto [y0, y1] = positions((j - to.top) * scaleY + from.top, (j + 1 - to.top) * scaleY + from.top, src.height);
+                const auto [x0, x1] = positions((i - to.left) * scaleX + from.left, (i + 1 - to.left) * scaleX + from.left, src.width);
+                const int count = (y1 - y0) * (x1 - x0);
+                float sum[4] = {};
+                for (int y = std::max(y0, 0); y < y1; ++y)
+                    for (int x = std::max(x0, 0); x < x1; ++x)
+                        for (int c = 0; c < 4; ++c)
+                            sum[c] += (float) src.getLinePointer(y)[x * 4 + c];
+                uint8_t* out = dst.getLinePointer(j) + i * 4;
+                for (int c = 0; c < 4; ++c)
+                    out[c] = count == 0 ? 0 : (uint8_t) (sum[c] * (1.0f / (float) count));
+            }
+        return dst;
+    }
+}
+
+TEST(ImageRgbaResample, AreaAverageIsTheFloatSumOfEachPixelsArea)
+{
+    struct Case
+    {
+        const char* name;
+        int sourceWidth, sourceHeight;
+        SxRectF from, to;
+        int width, height;
+        unsigned seed;
+    };
+    const Case cases[] = {
+        { "a third, not a whole ratio", 97, 61, SxRectF::ofImage(97, 61), SxRectF::ofImage(31, 23), 31, 23, 1 },
+        { "one axis only", 50, 40, SxRectF::ofImage(50, 40), SxRectF::ofImage(50, 17), 50, 17, 2 },
+        { "enlarged", 37, 29, SxRectF::ofImage(37, 29), SxRectF::ofImage(80, 70), 80, 70, 3 },
+        { "source partly left of and above the picture", 40, 30, { -5, -3, 40, 30 }, SxRectF::ofImage(20, 20), 20, 20, 4 },
+        { "clipped to the destination", 45, 33, SxRectF::ofImage(45, 33), { -7, 3, 25, 30 }, 20, 20, 5 },
+        // The largest area whose sums stay exact in floats, then areas past it.
+        { "an area of 257 × 255", 257, 255, SxRectF::ofImage(257, 255), SxRectF::ofImage(1, 1), 1, 1, 6 },
+        { "areas of 300 × 250", 600, 500, SxRectF::ofImage(600, 500), SxRectF::ofImage(2, 2), 2, 2, 7 },
+    };
+    for (const Case& c : cases)
+    {
+        SxImageRgbaBytes source = randomImage(c.sourceWidth, c.sourceHeight, c.seed);
+        if (c.seed >= 6)
+            source.fill(argb(255, 255, 254, 253)); // the largest sums, where floats lose the first
+        SxImageRgbaBytes dst(c.width, c.height);
+        dst.drawImage(source, c.from, c.to, ResampleQuality::areaAverage);
+        const SxImageRgbaBytes expected = areaAverageReference(source, c.from, c.to, c.width, c.height);
+        EXPECT_TRUE(samePixels(dst, expected)) << c.name;
+    }
+}
+
 TEST(ImageRgbaResample, AreaAverageCountsPositionsLeftOfTheSourceAsZero)
 {
     const SxImageRgbaBytes source = uniform(2, 2, argb(100, 100, 100, 100));

@@ -9,6 +9,7 @@
 #include "SxPaperSupport.h"
 #include "SxScatterPixels.h"
 #include "SxSharedRandom.h"
+#include "SxWideLanes.h"
 
 TEST(FiberTone, RisesToTheRimThenSettlesAtNeutral)
 {
@@ -61,6 +62,35 @@ TEST(DisplaceByTexture, DarkStaysAndBrightMovesStraightDown)
     SxImageRgbaBytes inPlace(source);
     displaceByTexture(inPlace, inPlace, bright, 1.0f, 3.0f);
     EXPECT_TRUE(testimages::samePixels(inPlace, destination));
+}
+
+TEST(DisplaceByTexture, TheWideRoadGivesThePlainRoadsBytes)
+{
+    // A row that is no whole number of eight pixels nor of tiles, a tile that wraps inside a run
+    // of eight, moves that leave the picture and the bands, and pixels that land on one place.
+    SxImageRgbaBytes source(203, 61);
+    testimages::fillRandom(source, 12);
+    SxImageAlphaByte texture(13, 7);
+    testimages::fillRandom(texture, 13);
+    for (const float distance : { 0.5f, 3.0f, 9.0f, 40.0f })
+        for (const bool apart : { true, false })
+        {
+            SxImageRgbaBytes results[2] = { SxImageRgbaBytes(203, 61), SxImageRgbaBytes(203, 61) };
+            for (const bool wide : { false, true })
+            {
+                sx::allowWideLanes(wide);
+                SxImageRgbaBytes& result = results[wide ? 1 : 0];
+                if (apart)
+                    displaceByTexture(source, result, texture, 1.0f, distance);
+                else
+                {
+                    result.copyPixelsFrom(source);
+                    displaceByTexture(result, result, texture, 1.0f, distance);
+                }
+            }
+            sx::allowWideLanes(true);
+            EXPECT_TRUE(testimages::samePixels(results[0], results[1])) << distance << (apart ? " apart" : " in place");
+        }
 }
 
 TEST(ScatterPixels, SameSeedSameResultWhileOtherThreadsDraw)

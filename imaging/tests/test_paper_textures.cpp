@@ -30,6 +30,33 @@ TEST(FractalNoiseFill, OneSeedOnePicture)
     EXPECT_GT(*high - *low, 40) << "the noise should vary across the mask";
 }
 
+TEST(ResizedTile, NoneAtTheTexturesOwnSizeElseTheTextureResized)
+{
+    SxImageAlphaByte texture(40, 30);
+    testimages::fillRandom(texture, 5);
+    struct Case
+    {
+        float scale;
+        int width, height; // 0: the texture is its own tile
+    };
+    // A scale that only rounds back to the texture's size keeps it too; none shrinks it to nothing.
+    const Case cases[] = { { 1.0f, 0, 0 }, { 1.01f, 0, 0 }, { 0.5f, 20, 15 }, { 1.5f, 60, 45 }, { 0.0f, 1, 1 } };
+    for (const Case& c : cases)
+        for (const int quality : { (int) ResampleQuality::bilinear, (int) ResampleQuality::areaAverage })
+        {
+            const SxHeldImage<SxImageAlphaByte> tile = resizedTile(texture, c.scale, quality);
+            if (c.width == 0)
+            {
+                EXPECT_EQ(tile, nullptr) << c.scale;
+                continue;
+            }
+            ASSERT_NE(tile, nullptr) << c.scale;
+            SxImageAlphaByte expected(texture);
+            expected.resize(c.width, c.height, quality);
+            EXPECT_TRUE(testimages::samePixels(*tile, expected)) << c.scale << " quality " << quality;
+        }
+}
+
 TEST(PaperTexture, SoftAndHardThresholds)
 {
     struct Case
