@@ -1,5 +1,6 @@
 #include "SxUnsharpMask.h"
 #include <algorithm>
+#include <cstring>
 #include <vector>
 #include "SxGaussianKernel.h"
 #include "SxImageAlphaByte.h"
@@ -8,6 +9,13 @@
 #include "SxRadiusFilters.h"
 #include "SxRowBands.h"
 #include "SxSourceCopy.h"
+#include "SxWideLanes.h"
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CORVELLA_WIDE_SHARPEN 1
+#include <immintrin.h>
+#else
+#define CORVELLA_WIDE_SHARPEN 0
+#endif
 
 namespace
 {
@@ -26,6 +34,37 @@ namespace
         return (uint8_t) std::clamp(v, 0, 255);
     }
 
+#if CORVELLA_WIDE_SHARPEN
+#pragma GCC push_options
+#pragma GCC target("avx2")
+    // sharpened() for sixteen bytes at a time in double lanes: the same difference, product,
+    // sum and truncation; packing with saturation clamps to 0 … 255. Returns where it stopped.
+    size_t sharpenWide(const uint8_t* source, uint8_t* blurred, size_t count, double amount) noexcept
+    {
+        const __m256d times = _mm256_set1_pd(amount);
+        size_t i = 0;
+        const auto fourBytes = [](const uint8_t* p) {
+            int32_t word;
+            std::memcpy(&word, p, 4);
+            return _mm_cvtepu8_epi32(_mm_cvtsi32_si128(word));
+        };
+        for (; i + 16 <= count; i += 16)
+        {
+            __m128i quarters[4];
+            for (int k = 0; k < 4; ++k)
+            {
+                const __m128i s = fourBytes(source + i + 4 * k), b = fourBytes(blurred + i + 4 * k);
+                const __m256d pushed = _mm256_mul_pd(times, _mm256_cvtepi32_pd(_mm_sub_epi32(s, b)));
+                quarters[k] = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_cvtepi32_pd(s), pushed));
+            }
+            const __m128i low = _mm_packs_epi32(quarters[0], quarters[1]), high = _mm_packs_epi32(quarters[2], quarters[3]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(blurred + i), _mm_packus_epi16(low, high));
+        }
+        return i;
+    }
+#pragma GCC pop_options
+#endif
+
     // destination = original + amount · (original − destination), where the destination holds the blur.
     // `then` runs on each colour row as it is sharpened.
     template <typename Image>
@@ -35,8 +74,13 @@ namespace
         const size_t rowBytes = (size_t) original.width * (size_t) bytesPerPixel;
         // From a quarter of a megabyte on, every (source, blurred) pair is looked up in a table
         // of the same expression rather than computed in double precision per byte.
+#if CORVELLA_WIDE_SHARPEN
+        const bool wide = sx::wideLanesTaken();
+#else
+        const bool wide = false;
+#endif
         std::vector<uint8_t> table;
-        if (rowBytes * (size_t) original.height >= (size_t) 1 << 18)
+        if (! wide && rowBytes * (size_t) original.height >= (size_t) 1 << 18)
         {
             table.resize(256 * 256);
             for (int s = 0; s < 256; ++s)
@@ -48,11 +92,16 @@ namespace
             {
                 const uint8_t* source = original.getLinePointer(y);
                 uint8_t* blurred = destination.getLinePointer(y);
+                size_t i = 0;
+#if CORVELLA_WIDE_SHARPEN
+                if (wide)
+                    i = sharpenWide(source, blurred, rowBytes, amount);
+#endif
                 if (! table.empty())
-                    for (size_t i = 0; i < rowBytes; ++i)
+                    for (; i < rowBytes; ++i)
                         blurred[i] = table[(size_t) source[i] * 256 + blurred[i]];
                 else
-                    for (size_t i = 0; i < rowBytes; ++i)
+                    for (; i < rowBytes; ++i)
                         blurred[i] = sharpened(source[i], blurred[i], amount);
                 if (then)
                     then(blurred, (size_t) original.width);
