@@ -39,19 +39,26 @@ namespace
         return { first, second, std::clamp(truncToInt((v - (float) first) * 256.0f), 0, 256) };
     }
 
-    // Across both rows, then down, each step rounded with + 127.
+    // One step of the 8-bit bilinear sampler: from a to b by the weight (0 … 256), rounded
+    // with + 127.
+    inline int mixStep(int a, int b, int weight) noexcept { return (a * (256 - weight) + b * weight + 127) >> 8; }
+
+    inline int mixAcrossAt(const uint8_t* row, const BilinearTap& x) noexcept
+    {
+        return mixStep(row[x.first], row[x.second], x.weight);
+    }
+
+    // Across both rows, then down.
     inline uint8_t blendBilinear(const uint8_t* row0, const uint8_t* row1, const BilinearTap& x, int fy) noexcept
     {
-        const int top = (row0[x.first] * (256 - x.weight) + row0[x.second] * x.weight + 127) >> 8;
-        const int bottom = (row1[x.first] * (256 - x.weight) + row1[x.second] * x.weight + 127) >> 8;
-        return (uint8_t) ((top * (256 - fy) + bottom * fy + 127) >> 8);
+        return (uint8_t) mixStep(mixAcrossAt(row0, x), mixAcrossAt(row1, x), fy);
     }
 
     // A source row mixed across to the destination's columns as blendBilinear mixes it.
     void mixAcross(uint16_t* out, const uint8_t* in, const std::vector<BilinearTap>& columns) noexcept
     {
         for (const BilinearTap& x : columns)
-            *out++ = (uint16_t) ((in[x.first] * (256 - x.weight) + in[x.second] * x.weight + 127) >> 8);
+            *out++ = (uint16_t) mixAcrossAt(in, x);
     }
 
     // End-point mapping along one axis: the first destination pixel lands on the first source
@@ -146,9 +153,8 @@ namespace
                 const uint16_t* top = mixed.row(ty.first, mixRow);
                 const uint16_t* bottom = mixed.row(ty.second, mixRow);
                 uint8_t* out = dst.getLinePointer(j) + span.left;
-                const int fy = ty.weight;
                 for (size_t i = 0; i < columns.size(); ++i)
-                    out[i] = (uint8_t) ((top[i] * (256 - fy) + bottom[i] * fy + 127) >> 8);
+                    out[i] = (uint8_t) mixStep(top[i], bottom[i], ty.weight);
             }
         });
     }

@@ -27,14 +27,11 @@ namespace
     {
         int low, high;
 
-        bool operator()(uint8_t v) const noexcept
-        {
-            return low == defaultThresholdLow ? v >= defaultThreshold : low <= v && v <= high;
-        }
-
         // The bytes that pass, first … last (none when first > last).
         int first() const noexcept { return low == defaultThresholdLow ? defaultThreshold : std::max(low, 0); }
         int last() const noexcept { return low == defaultThresholdLow ? 255 : std::min(high, 255); }
+
+        bool operator()(uint8_t v) const noexcept { return first() <= v && v <= last(); }
     };
 
     // The word's bits in the opposite order.
