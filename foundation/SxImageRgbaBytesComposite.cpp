@@ -4,6 +4,13 @@
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
+#include "SxWideLanes.h"
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CORVELLA_WIDE_OVER 1
+#include <immintrin.h>
+#else
+#define CORVELLA_WIDE_OVER 0
+#endif
 
 // Straight-alpha compositing of images and colours, through masks, and mixing.
 
@@ -53,6 +60,76 @@ namespace
             }
         });
     }
+
+    // Calls rowOp(dstPixels, srcPixels, count) on each row of a span of two images of one size.
+    template <typename RowOp>
+    void forEachRowOf(const PixelSpan& span, SxImageRgbaBytes& dst, const SxImageRgbaBytes& src, RowOp rowOp) noexcept
+    {
+        if (span.isEmpty())
+            return;
+        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+            for (int y = span.top + firstRow; y < span.top + endRow; ++y)
+                rowOp(dst.getLinePointer(y) + (size_t) span.left * pixelBytes,
+                      src.getLinePointer(y) + (size_t) span.left * pixelBytes, span.getWidth());
+        });
+    }
+
+#if CORVELLA_WIDE_OVER
+#pragma GCC push_options
+#pragma GCC target("avx2")
+    // blendPixelOver for eight pixels at a time, in 32-bit lanes: the same integer steps for
+    // the new alpha, its reciprocal divided in double precision and rounded to float, and each
+    // channel's sum times it truncated, so the same bytes. Over opaque pixels the new alpha is
+    // 255 and the reciprocal that of 255. Returns how many pixels it blended.
+    int blendRowOverWide(uint8_t* d, const uint8_t* s, int count) noexcept
+    {
+        const __m256i byte = _mm256_set1_epi32(0xff), zero = _mm256_setzero_si256();
+        int x = 0;
+        for (; x + 8 <= count; x += 8, d += 32, s += 32)
+        {
+            const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+            const __m256i sa = _mm256_and_si256(src, byte);
+            const __m256i clear = _mm256_cmpeq_epi32(sa, zero);
+            if (_mm256_movemask_epi8(clear) == -1)
+                continue;
+            const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+            const __m256i full = _mm256_cmpeq_epi32(sa, byte);
+            __m256i result = _mm256_or_si256(src, byte);
+            if (_mm256_movemask_epi8(full) != -1)
+            {
+                // Every factor is under 256 and every sum under 65536: 16-bit products suffice.
+                const __m256i da = _mm256_and_si256(dst, byte);
+                const __m256i t = _mm256_add_epi32(_mm256_mullo_epi16(_mm256_sub_epi32(byte, sa), da),
+                                                   _mm256_set1_epi32(128));
+                const __m256i k = _mm256_srli_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), 8);
+                const __m256i total = _mm256_add_epi32(sa, k);
+                __m256 reciprocal = _mm256_set1_ps((float) (1.0 / 255.0));
+                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(da, byte)) != -1)
+                {
+                    // Lanes the source leaves alone may divide by 0: their result is not kept.
+                    const __m256d one = _mm256_set1_pd(1.0);
+                    const __m128 low = _mm256_cvtpd_ps(_mm256_div_pd(one, _mm256_cvtepi32_pd(_mm256_castsi256_si128(total))));
+                    const __m128 high = _mm256_cvtpd_ps(
+                        _mm256_div_pd(one, _mm256_cvtepi32_pd(_mm256_extracti128_si256(total, 1))));
+                    reciprocal = _mm256_set_m128(high, low);
+                }
+                __m256i mixed = total;
+                for (int shift = 8; shift < 32; shift += 8)
+                {
+                    const __m256i sc = _mm256_and_si256(_mm256_srli_epi32(src, shift), byte);
+                    const __m256i dc = _mm256_and_si256(_mm256_srli_epi32(dst, shift), byte);
+                    const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi16(sc, sa), _mm256_mullo_epi16(dc, k));
+                    const __m256i v = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), reciprocal));
+                    mixed = _mm256_or_si256(mixed, _mm256_slli_epi32(_mm256_and_si256(v, byte), shift));
+                }
+                result = _mm256_blendv_epi8(mixed, result, full);
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_blendv_epi8(result, dst, clear));
+        }
+        return x;
+    }
+#pragma GCC pop_options
+#endif
 
     PixelSpan maskedSpan(const SxRectF* region, const SxImageRgbaBytes& dst, const SxImageAlphaByte& mask) noexcept
     {
@@ -120,8 +197,21 @@ namespace
 //==============================================================================
 void compositeImageOver(SxImageRgbaBytes& dst, const SxImageRgbaBytes& src, const SxRectF* region) noexcept
 {
-    forEachPixel(unclippedSpan(region, dst, src.width, src.height), dst, &src, nullptr,
-                 [](uint8_t* d, const uint8_t* s, uint8_t) { blendPixelOver(d, s); });
+#if CORVELLA_WIDE_OVER
+    const bool wide = sx::wideLanesTaken();
+#else
+    const bool wide = false;
+#endif
+    forEachRowOf(unclippedSpan(region, dst, src.width, src.height), dst, src,
+                 [wide](uint8_t* d, const uint8_t* s, int count) {
+                     int x = 0;
+#if CORVELLA_WIDE_OVER
+                     if (wide)
+                         x = blendRowOverWide(d, s, count);
+#endif
+                     for (; x < count; ++x)
+                         blendPixelOver(d + (size_t) x * pixelBytes, s + (size_t) x * pixelBytes);
+                 });
 }
 
 void compositeImageOverWithOpacity(SxImageRgbaBytes& dst, const SxImageRgbaBytes& src, float opacity,

@@ -3,6 +3,7 @@
 #include "SxImageAlphaByte.h"
 #include "SxJuce.h"
 #include "SxToolkitPixels.h"
+#include "SxWideLanes.h"
 
 using namespace rgbatest;
 
@@ -47,6 +48,51 @@ TEST(ImageRgbaComposite, OverWithOpacity)
     compositeImageOver(a, source);
     compositeImageOverWithOpacity(b, source, 1.0f);
     EXPECT_TRUE(samePixels(a, b));
+}
+
+// Every pair of source and destination alpha, and rows where runs of eight pixels are all
+// transparent, all opaque or all over opaque paint: on both roads each pixel is the one-pixel
+// blend of its own pair. Rows of 259 pixels end in a part of eight.
+TEST(ImageRgbaComposite, OverGivesEachPixelsOwnBlendOnBothRoads)
+{
+    constexpr int width = 259, pairRows = 256;
+    std::mt19937 random(7);
+    const auto colourOf = [&](int alpha) {
+        return argb(alpha, (int) (random() & 255), (int) (random() & 255), (int) (random() & 255));
+    };
+    SxImageRgbaBytes source(width, pairRows + 3), destination(width, pairRows + 3);
+    for (int y = 0; y < pairRows; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            source.setPixel(colourOf(x & 255), x, y);
+            destination.setPixel(colourOf(y), x, y);
+        }
+    const int runRow[3][2] = { { 0, -1 }, { 255, -1 }, { -1, 255 } }; // source alpha, destination alpha
+    for (int r = 0; r < 3; ++r)
+        for (int x = 0; x < width; ++x)
+        {
+            const int y = pairRows + r;
+            source.setPixel(colourOf(runRow[r][0] >= 0 ? runRow[r][0] : (int) (random() & 255)), x, y);
+            destination.setPixel(colourOf(runRow[r][1] >= 0 ? runRow[r][1] : (int) (random() & 255)), x, y);
+        }
+    SxImageRgbaBytes expected(width, pairRows + 3);
+    expected.copyPixelsFrom(destination);
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < width; ++x)
+            blendPixelOver(expected.getLinePointer(y) + 4 * x, source.getLinePointer(y) + 4 * x);
+    for (const bool wide : { false, true })
+    {
+        SxImageRgbaBytes blended(width, pairRows + 3);
+        blended.copyPixelsFrom(destination);
+        sx::allowWideLanes(wide);
+        compositeImageOver(blended, source);
+        sx::allowWideLanes(true);
+        for (int y = 0; y < expected.height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(blended.getPixel(x, y), expected.getPixel(x, y))
+                    << "source " << std::hex << source.getPixel(x, y) << " over " << destination.getPixel(x, y)
+                    << (wide ? " wide" : "");
+    }
 }
 
 TEST(ImageRgbaComposite, ImageThroughMask)
