@@ -135,19 +135,48 @@ SxHueTurn::SxHueTurn(float amount) noexcept
         turned[h] = turnedHue(h, amount);
 }
 
-void SxHueTurn::apply(uint8_t* pixel) const noexcept
+// The pixel's entry in the conversion back's levels, and in `hue` its turned hue.
+inline size_t SxHueTurn::turnedEntry(const uint8_t* pixel, const uint8_t (&saturation)[256][256],
+                                     uint8_t& hue) const noexcept
 {
-    const HslPixelTables& tables = hslPixelTables();
     const int r = pixel[redByte], g = pixel[greenByte], b = pixel[blueByte];
     const int mx = std::max({ r, g, b }), mn = std::min({ r, g, b });
     const int l = (mx + mn) >> 1;
-    int h = 0, s = 0;
+    int s = 0;
+    hue = 0;
     if (mx != mn)
     {
-        h = turned[hueByteOf(r, g, b, mx, mn)];
-        s = tables.saturation[mx][mn];
+        hue = turned[hueByteOf(r, g, b, mx, mn)];
+        s = saturation[mx][mn];
     }
-    tables.levels.toRgb(SxHslLevels::entryOf(s, l), h, pixel + redByte);
+    return SxHslLevels::entryOf(s, l);
+}
+
+void SxHueTurn::apply(uint8_t* pixel) const noexcept
+{
+    const HslPixelTables& tables = hslPixelTables();
+    uint8_t hue;
+    const size_t entry = turnedEntry(pixel, tables.saturation, hue);
+    tables.levels.toRgb(entry, hue, pixel + redByte);
+}
+
+void SxHueTurn::applyToRun(uint8_t* pixels, int count) const noexcept
+{
+    // Each part of the run in two passes: the conversion back reads a table of megabytes, and
+    // its lookups, with no branch between them, then wait for memory all at once.
+    constexpr int partPixels = 256;
+    const HslPixelTables& tables = hslPixelTables();
+    uint32_t entries[partPixels];
+    uint8_t hues[partPixels];
+    for (int start = 0; start < count; start += partPixels)
+    {
+        uint8_t* part = pixels + 4 * (size_t) start;
+        const int n = std::min(partPixels, count - start);
+        for (int i = 0; i < n; ++i)
+            entries[i] = (uint32_t) turnedEntry(part + 4 * i, tables.saturation, hues[i]);
+        for (int i = 0; i < n; ++i)
+            tables.levels.toRgb(entries[i], hues[i], part + 4 * i + redByte);
+    }
 }
 
 void shiftHue(SxImageRgbaBytes& image, float amount) noexcept

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "SxImageTypes.h"
 
@@ -29,8 +30,12 @@ class SxHueTurn
 public:
     explicit SxHueTurn(float amount) noexcept;
     void apply(uint8_t* pixel) const noexcept;
+    // The same for a run of A, R, G, B pixels in place.
+    void applyToRun(uint8_t* pixels, int count) const noexcept;
 
 private:
+    size_t turnedEntry(const uint8_t* pixel, const uint8_t (&saturation)[256][256], uint8_t& hue) const noexcept;
+
     uint8_t turned[256]; // each hue byte after the turn
 };
 // The same for every pixel of the image.

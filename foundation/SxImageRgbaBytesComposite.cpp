@@ -4,6 +4,13 @@
 #include "SxImageRegion.h"
 #include "SxImageRgbaBytes.h"
 #include "SxRowBands.h"
+#include "SxWideLanes.h"
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CORVELLA_WIDE_OVER 1
+#include <immintrin.h>
+#else
+#define CORVELLA_WIDE_OVER 0
+#endif
 
 // Straight-alpha compositing of images and colours, through masks, and mixing.
 
@@ -53,6 +60,102 @@ namespace
             }
         });
     }
+
+    // Calls rowOp(y) for each row of a span, in bands.
+    template <typename RowOp>
+    void forEachSpanRowOf(const PixelSpan& span, RowOp rowOp) noexcept
+    {
+        if (span.isEmpty())
+            return;
+        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
+            for (int y = span.top + firstRow; y < span.top + endRow; ++y)
+                rowOp(y);
+        });
+    }
+
+#if CORVELLA_WIDE_OVER
+#pragma GCC push_options
+#pragma GCC target("avx2")
+    // blendPixelOverAtAlpha for eight pixels in 32-bit lanes, at the source alphas sa (0 … 255,
+    // the source's own alpha bytes unread): the same integer steps for the new alpha, its
+    // reciprocal divided in double precision and rounded to float, and each channel's sum times
+    // it truncated, so the same bytes. Over opaque pixels the new alpha is 255 and the
+    // reciprocal that of 255.
+    [[gnu::always_inline]] inline __m256i blendEightOver(__m256i src, __m256i sa, __m256i dst) noexcept
+    {
+        const __m256i byte = _mm256_set1_epi32(0xff);
+        const __m256i clear = _mm256_cmpeq_epi32(sa, _mm256_setzero_si256());
+        const __m256i full = _mm256_cmpeq_epi32(sa, byte);
+        __m256i result = _mm256_or_si256(_mm256_andnot_si256(byte, src), byte);
+        if (_mm256_movemask_epi8(full) != -1)
+        {
+            // Every factor is under 256 and every sum under 65536: 16-bit products suffice.
+            const __m256i da = _mm256_and_si256(dst, byte);
+            const __m256i t = _mm256_add_epi32(_mm256_mullo_epi16(_mm256_sub_epi32(byte, sa), da), _mm256_set1_epi32(128));
+            const __m256i k = _mm256_srli_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), 8);
+            const __m256i total = _mm256_add_epi32(sa, k);
+            __m256 reciprocal = _mm256_set1_ps((float) (1.0 / 255.0));
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(da, byte)) != -1)
+            {
+                // Lanes the source leaves alone may divide by 0: their result is not kept.
+                const __m256d one = _mm256_set1_pd(1.0);
+                const __m128 low = _mm256_cvtpd_ps(_mm256_div_pd(one, _mm256_cvtepi32_pd(_mm256_castsi256_si128(total))));
+                const __m128 high =
+                    _mm256_cvtpd_ps(_mm256_div_pd(one, _mm256_cvtepi32_pd(_mm256_extracti128_si256(total, 1))));
+                reciprocal = _mm256_set_m128(high, low);
+            }
+            __m256i mixed = total;
+            for (int shift = 8; shift < 32; shift += 8)
+            {
+                const __m256i sc = _mm256_and_si256(_mm256_srli_epi32(src, shift), byte);
+                const __m256i dc = _mm256_and_si256(_mm256_srli_epi32(dst, shift), byte);
+                const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi16(sc, sa), _mm256_mullo_epi16(dc, k));
+                const __m256i v = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), reciprocal));
+                mixed = _mm256_or_si256(mixed, _mm256_slli_epi32(_mm256_and_si256(v, byte), shift));
+            }
+            result = _mm256_blendv_epi8(mixed, result, full);
+        }
+        return _mm256_blendv_epi8(result, dst, clear);
+    }
+
+    // blendPixelOver along a row, eight pixels at a time; returns how many it blended.
+    int blendRowOverWide(uint8_t* d, const uint8_t* s, int count) noexcept
+    {
+        const __m256i byte = _mm256_set1_epi32(0xff);
+        int x = 0;
+        for (; x + 8 <= count; x += 8, d += 32, s += 32)
+        {
+            const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+            const __m256i sa = _mm256_and_si256(src, byte);
+            if (_mm256_testz_si256(sa, sa))
+                continue;
+            const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), blendEightOver(src, sa, dst));
+        }
+        return x;
+    }
+
+    // The colour over a row through the inverse of its mask, as colourAlphaThroughMask weighs
+    // it (the float product truncated), eight pixels at a time; returns how many it blended.
+    int blendColourRowThroughInverseWide(uint8_t* d, const uint8_t* mask, PackedColor colour, int count) noexcept
+    {
+        const __m256i byte = _mm256_set1_epi32(0xff);
+        const __m256i src = _mm256_set1_epi32((int) colour);
+        const __m256 perLevel = _mm256_set1_ps((float) (colour & 0xff) / 255.0f);
+        int x = 0;
+        for (; x + 8 <= count; x += 8, d += 32, mask += 8)
+        {
+            const __m256i m = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask)));
+            const __m256i sa = _mm256_cvttps_epi32(_mm256_mul_ps(perLevel, _mm256_cvtepi32_ps(_mm256_sub_epi32(byte, m))));
+            if (_mm256_testz_si256(sa, sa))
+                continue;
+            const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), blendEightOver(src, sa, dst));
+        }
+        return x;
+    }
+#pragma GCC pop_options
+#endif
 
     PixelSpan maskedSpan(const SxRectF* region, const SxImageRgbaBytes& dst, const SxImageAlphaByte& mask) noexcept
     {
@@ -120,8 +223,21 @@ namespace
 //==============================================================================
 void compositeImageOver(SxImageRgbaBytes& dst, const SxImageRgbaBytes& src, const SxRectF* region) noexcept
 {
-    forEachPixel(unclippedSpan(region, dst, src.width, src.height), dst, &src, nullptr,
-                 [](uint8_t* d, const uint8_t* s, uint8_t) { blendPixelOver(d, s); });
+#if CORVELLA_WIDE_OVER
+    const bool wide = sx::wideLanesTaken();
+#endif
+    const PixelSpan span = unclippedSpan(region, dst, src.width, src.height);
+    forEachSpanRowOf(span, [&](int y) {
+        uint8_t* d = dst.getLinePointer(y) + (size_t) span.left * pixelBytes;
+        const uint8_t* s = src.getLinePointer(y) + (size_t) span.left * pixelBytes;
+        int x = 0;
+#if CORVELLA_WIDE_OVER
+        if (wide)
+            x = blendRowOverWide(d, s, span.getWidth());
+#endif
+        for (; x < span.getWidth(); ++x)
+            blendPixelOver(d + (size_t) x * pixelBytes, s + (size_t) x * pixelBytes);
+    });
 }
 
 void compositeImageOverWithOpacity(SxImageRgbaBytes& dst, const SxImageRgbaBytes& src, float opacity,
@@ -183,8 +299,20 @@ void SxImageRgbaBytes::compositeColorThroughMaskAt(PackedColor colour, const SxI
 void SxImageRgbaBytes::compositeColorThroughInverseMask(PackedColor colour, const SxImageAlphaByte& mask) noexcept
 {
     const ColourBytes c(colour);
-    forEachPixel(maskedSpan(nullptr, *this, mask), *this, nullptr, &mask, [&c](uint8_t* d, const uint8_t*, uint8_t m) {
-        blendPixelOverAtAlpha(d, c.b, colourAlphaThroughMask(c.b[0], (uint8_t) (255 - m)));
+#if CORVELLA_WIDE_OVER
+    const bool wide = sx::wideLanesTaken();
+#endif
+    const PixelSpan span = maskedSpan(nullptr, *this, mask);
+    forEachSpanRowOf(span, [&](int y) {
+        uint8_t* d = getLinePointer(y) + (size_t) span.left * pixelBytes;
+        const uint8_t* m = mask.getLinePointer(y) + span.left;
+        int x = 0;
+#if CORVELLA_WIDE_OVER
+        if (wide)
+            x = blendColourRowThroughInverseWide(d, m, colour, span.getWidth());
+#endif
+        for (; x < span.getWidth(); ++x)
+            blendPixelOverAtAlpha(d + (size_t) x * pixelBytes, c.b, colourAlphaThroughMask(c.b[0], (uint8_t) (255 - m[x])));
     });
 }
 

@@ -236,9 +236,18 @@ namespace
         }
     };
 
+    // How an adjustment moves each colour: by one table of saturations (every range moves the
+    // saturation alone, and alike, and none blends with its neighbour), by looked-up moves, or
+    // through each pixel's ranges.
+    struct HslMove
+    {
+        const uint8_t* saturation = nullptr;
+        const MovedHsl* moved = nullptr;
+    };
+
     template <typename ChooseRanges>
     void adjustChunk(const HueSaturationParams& p, const HslTables& tables, const ChooseRanges& choose,
-                     const MovedHsl* moved, const uint8_t* in, uint8_t* out, int count) noexcept
+                     const HslMove& move, const uint8_t* in, uint8_t* out, int count) noexcept
     {
         uint32_t entries[chunkPixels];
         uint8_t hues[chunkPixels], alphas[chunkPixels];
@@ -247,8 +256,10 @@ namespace
             const uint8_t* pixel = in + 4 * i;
             int h = pixel[1], s = pixel[2], l = pixel[3];
             rgbToHslWith(tables, h, s, l);
-            if (moved != nullptr)
-                moved->move(h, s, l);
+            if (move.saturation != nullptr)
+                s = move.saturation[s];
+            else if (move.moved != nullptr)
+                move.moved->move(h, s, l);
             else
                 adjustHsl(p, choose(h), h, s, l);
             entries[i] = (uint32_t) SxHslLevels::entryOf(s, l);
@@ -286,6 +297,8 @@ namespace
 
         // Null when the moves are computed per pixel.
         std::unique_ptr<MovedHsl> moved;
+        uint8_t saturationOnly[256] {};
+        HslMove move;
 
         PreparedAdjustment(HueSaturationParams& p, bool looksUpMoves) : params(&p)
         {
@@ -293,8 +306,34 @@ namespace
             const float o = overlapSteps(p);
             for (int h = 0; h < 256; ++h)
                 ranges[h] = chooseRanges(h, o);
-            if (looksUpMoves)
+            if (movesSaturationAlone(p))
+            {
+                for (int v = 0; v < 256; ++v)
+                    saturationOnly[v] = (uint8_t) p.saturationTransfer[0][v];
+                move.saturation = saturationOnly;
+            }
+            else if (looksUpMoves)
+            {
                 moved = std::make_unique<MovedHsl>(p, [this](int h) -> const RangeChoice& { return ranges[h]; });
+                move.moved = moved.get();
+            }
+        }
+
+    private:
+        // Whether every hue's range keeps its hue and lightness and moves its saturation as the
+        // first range does, with no blend of two ranges (a blend of equal moves may still round
+        // down a level).
+        bool movesSaturationAlone(const HueSaturationParams& p) const noexcept
+        {
+            for (const RangeChoice& choice : ranges)
+                if (choice.secondary >= 0)
+                    return false;
+            for (int r = 0; r < 6; ++r)
+                for (int i = 0; i < 256; ++i)
+                    if (p.hueTransfer[r][i] != i || p.lightnessTransfer[r][i] != i
+                        || p.saturationTransfer[r][i] != p.saturationTransfer[0][i])
+                        return false;
+            return true;
         }
     };
 
@@ -324,7 +363,7 @@ namespace
                     for (const PreparedAdjustment* step : steps)
                     {
                         const auto choose = [step](int h) -> const RangeChoice& { return step->ranges[h]; };
-                        adjustChunk(*step->params, tables, choose, step->moved.get(), from, out + 4 * x, count);
+                        adjustChunk(*step->params, tables, choose, step->move, from, out + 4 * x, count);
                         from = out + 4 * x;
                     }
                     if (then)

@@ -435,12 +435,10 @@ namespace
             }
         }
 
-        // Brings the window's fine counts k to columns j − r … j + r, from scratch when they are
-        // a whole window behind, else column by column.
-        MEDIAN_STEP void updateFine(CountLanes* windowFine, int* lastUpdated, int k, int j) noexcept
+        // Brings the window's fine counts k (f, current up to column `last`) to columns
+        // j − r … j + r, from scratch when they are a whole window behind, else column by column.
+        MEDIAN_STEP void updateFine(CountLanes& f, int& last, int k, int j) noexcept
         {
-            CountLanes& f = windowFine[k];
-            int& last = lastUpdated[k];
             if (last <= j - r)
             {
                 f = CountLanes {};
@@ -475,14 +473,27 @@ namespace
                 window += coarse(std::min(j, width - 1));
             uint8_t* out = destinationRow(i);
             const int end = endColumn();
+            // The fine counts the coarse search last landed in stay in a register, and go back to
+            // memory only when it lands elsewhere: kept in memory, each column's update waited for
+            // the one before it through the store buffer.
+            int current = 0, currentLast = lastUpdated[0];
+            CountLanes currentFine = windowFine[0];
             for (int j = firstColumn(); j < end; ++j)
             {
                 window += coarse(std::min(j + radius, width - 1));
                 const int k = std::min(firstLaneAbove(window, limit), bins - 1);
                 const int below = k > 0 ? window[k - 1] : 0;
-                updateFine(windowFine, lastUpdated, k, j);
+                if (k != current)
+                {
+                    windowFine[current] = currentFine;
+                    lastUpdated[current] = currentLast;
+                    current = k;
+                    currentFine = windowFine[k];
+                    currentLast = lastUpdated[k];
+                }
+                updateFine(currentFine, currentLast, k, j);
                 setInLanes(fineLimit, most - below);
-                const int b = std::min(firstLaneAbove(windowFine[k], fineLimit), bins - 1);
+                const int b = std::min(firstLaneAbove(currentFine, fineLimit), bins - 1);
                 out[(size_t) j * stride] = (uint8_t) (16 * k + b);
                 window -= coarse(std::max(j - radius, 0));
             }

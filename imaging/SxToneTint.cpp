@@ -34,23 +34,26 @@ void adjustToneColor(SxImageRgbaBytes& destination, const SxImageRgbaBytes& sour
     if (hueShift != 0.0f)
         turn.emplace(hueShift);
 
+    const bool tones = tone.useBrightness || tone.useContrast;
     const int width = std::min(source.width, destination.width), height = std::min(source.height, destination.height);
+    // Each row goes through the steps one after another, each over the whole row: the hue
+    // turn then takes its pixels' lookups together, and no step reads bytes the one before
+    // it has only just written.
     sx::forEachRowBandOf(height, width, [&](int first, int end) {
         for (int y = first; y < end; ++y)
         {
             const uint8_t* in = source.getLinePointer(y);
             uint8_t* out = destination.getLinePointer(y);
-            for (int x = 0; x < width; ++x, in += 4, out += 4)
-            {
-                uint8_t pixel[4];
-                std::memcpy(pixel, in, 4);
-                for (int ch = redByte; ch <= blueByte; ++ch)
-                    pixel[ch] = tone(pixel[ch]);
-                if (turn)
-                    turn->apply(pixel);
-                tint.apply(pixel);
-                std::memcpy(out, pixel, 4);
-            }
+            if (out != in)
+                std::memcpy(out, in, (size_t) width * 4);
+            if (tones)
+                for (int x = 0; x < width; ++x)
+                    for (int ch = redByte; ch <= blueByte; ++ch)
+                        out[4 * x + ch] = tone(out[4 * x + ch]);
+            if (turn)
+                turn->applyToRun(out, width);
+            for (int x = 0; x < width; ++x)
+                tint.apply(out + 4 * x);
         }
     });
 }

@@ -8,7 +8,7 @@
 #include "SxImageRgbaBytes.h"
 #include "SxRadiusFilters.h"
 #include "SxRowBands.h"
-#include "SxSourceCopy.h"
+#include "SxSmartPtr.h"
 #include "SxWideLanes.h"
 #if defined(__x86_64__) && defined(__GNUC__)
 #define CORVELLA_WIDE_SHARPEN 1
@@ -39,7 +39,7 @@ namespace
 #pragma GCC target("avx2")
     // sharpened() for sixteen bytes at a time in double lanes: the same difference, product,
     // sum and truncation; packing with saturation clamps to 0 … 255. Returns where it stopped.
-    size_t sharpenWide(const uint8_t* source, uint8_t* blurred, size_t count, double amount) noexcept
+    size_t sharpenWide(const uint8_t* source, const uint8_t* blurred, uint8_t* out, size_t count, double amount) noexcept
     {
         const __m256d times = _mm256_set1_pd(amount);
         size_t i = 0;
@@ -58,18 +58,18 @@ namespace
                 quarters[k] = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_cvtepi32_pd(s), pushed));
             }
             const __m128i low = _mm_packs_epi32(quarters[0], quarters[1]), high = _mm_packs_epi32(quarters[2], quarters[3]);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(blurred + i), _mm_packus_epi16(low, high));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
         }
         return i;
     }
 #pragma GCC pop_options
 #endif
 
-    // destination = original + amount · (original − destination), where the destination holds the blur.
-    // `then` runs on each colour row as it is sharpened.
+    // out = original + amount · (original − blurred), pixel by pixel, so `out` may be either of
+    // the others. `then` runs on each colour row as it is sharpened.
     template <typename Image>
-    void sharpenAgainstBlur(Image& destination, const Image& original, double amount, int bytesPerPixel,
-                            const SxPixelRunStep& then = {})
+    void sharpenAgainstBlur(Image& out, const Image& original, const Image& blurredImage, double amount,
+                            int bytesPerPixel, const SxPixelRunStep& then = {})
     {
         const size_t rowBytes = (size_t) original.width * (size_t) bytesPerPixel;
         // From a quarter of a megabyte on, every (source, blurred) pair is looked up in a table
@@ -91,35 +91,43 @@ namespace
             for (int y = first; y < end; ++y)
             {
                 const uint8_t* source = original.getLinePointer(y);
-                uint8_t* blurred = destination.getLinePointer(y);
+                const uint8_t* blurred = blurredImage.getLinePointer(y);
+                uint8_t* row = out.getLinePointer(y);
                 size_t i = 0;
 #if CORVELLA_WIDE_SHARPEN
                 if (wide)
-                    i = sharpenWide(source, blurred, rowBytes, amount);
+                    i = sharpenWide(source, blurred, row, rowBytes, amount);
 #endif
                 if (! table.empty())
                     for (; i < rowBytes; ++i)
-                        blurred[i] = table[(size_t) source[i] * 256 + blurred[i]];
+                        row[i] = table[(size_t) source[i] * 256 + blurred[i]];
                 else
                     for (; i < rowBytes; ++i)
-                        blurred[i] = sharpened(source[i], blurred[i], amount);
+                        row[i] = sharpened(source[i], blurred[i], amount);
                 if (then)
-                    then(blurred, (size_t) original.width);
+                    then(row, (size_t) original.width);
             }
         });
     }
 
-    // Blurs the source into the destination with blur(source, destination), then sharpens.
+    // Blurs the source into the destination with blur(source, destination), then sharpens. In
+    // place, the blur goes to a picture of its own and the sharpening writes over the source,
+    // which it reads pixel by pixel: no copy of the source is needed.
     template <typename Image, typename Blur>
     void unsharpMask(Image& destination, const Image& source, double amount, int bytesPerPixel, Blur&& blur,
                      const SxPixelRunStep& then = {})
     {
         if (!canFilter(destination, source))
             return;
-        SxHeldImage<Image> copy;
-        const Image& original = readableSource(source, destination, copy);
-        blur(original, destination);
-        sharpenAgainstBlur(destination, original, amount, bytesPerPixel, then);
+        if (&source == &destination)
+        {
+            const SxHeldImage<Image> blurred(new Image(source.width, source.height));
+            blur(source, *blurred);
+            sharpenAgainstBlur(destination, source, *blurred, amount, bytesPerPixel, then);
+            return;
+        }
+        blur(source, destination);
+        sharpenAgainstBlur(destination, source, destination, amount, bytesPerPixel, then);
     }
 
     float boxRadiusOf(double radius) noexcept { return (float) (radius * 1.75); }

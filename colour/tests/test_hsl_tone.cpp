@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -87,7 +88,9 @@ TEST(HslPixel, HueShiftWrapsTheCircle)
 }
 
 // The table turn against the conversions in doubles: every colour for one amount, and a
-// stride through them for turns back, none and past the circle (alpha varied on the way).
+// stride through them for turns back, none and past the circle (alpha varied on the way). The
+// colours also go through the turn of runs, in runs of 1 … 700 pixels (parts of the run and
+// runs that end inside one).
 TEST(HslPixel, TheTableTurnGivesTheBytesOfTurningEachPixel)
 {
     struct Case { float amount; int stride; };
@@ -95,17 +98,35 @@ TEST(HslPixel, TheTableTurnGivesTheBytesOfTurningEachPixel)
     {
         const SxHueTurn turn(c.amount);
         int mismatches = 0;
+        std::vector<uint8_t> run;
+        std::vector<uint8_t> expectedRun;
+        size_t runLength = 1;
         for (int rgb = 0; rgb < (1 << 24) && mismatches < 5; rgb += c.stride)
         {
             uint8_t expected[4] = { (uint8_t) (rgb * 7), (uint8_t) (rgb >> 16), (uint8_t) (rgb >> 8), (uint8_t) rgb };
             uint8_t turned[4];
             std::memcpy(turned, expected, 4);
+            run.insert(run.end(), expected, expected + 4);
             shiftPixelHue(expected, c.amount);
             turn.apply(turned);
+            expectedRun.insert(expectedRun.end(), expected, expected + 4);
             if (std::memcmp(expected, turned, 4) != 0)
             {
                 ++mismatches;
                 ADD_FAILURE() << "amount " << c.amount << ", colour " << std::hex << rgb;
+            }
+            if (run.size() == 4 * runLength || rgb + c.stride >= (1 << 24))
+            {
+                turn.applyToRun(run.data(), (int) (run.size() / 4));
+                if (run != expectedRun)
+                {
+                    ++mismatches;
+                    ADD_FAILURE() << "amount " << c.amount << ", the run of " << run.size() / 4 << " ending at "
+                                  << std::hex << rgb;
+                }
+                run.clear();
+                expectedRun.clear();
+                runLength = runLength % 700 + 37;
             }
         }
     }

@@ -469,13 +469,10 @@ void RozevPintoraOil::renderEffect(RenderRequest& renderRequest)
             adjustSaturationColor(band, band, share);
     };
     SxHeldImage<SxImageRgbaBytes> painted = strokesImageFor(work, *strokes, diameter, seed, keep, finishRows);
-    painted.reset(); // a full-size painting goes here, before the sharpening copies the picture
+    painted.reset(); // a full-size painting goes here, before the sharpening blurs the picture
 
     if (look.contrast != 0.0f)
-    {
-        const SxHeldImage<SxImageRgbaBytes> unsharpened(work.clone());
-        unsharpMaskColor(work, *unsharpened, scale * 120.0f, share);
-    }
+        unsharpMaskColor(work, work, scale * 120.0f, share);
     if (reliefMap != nullptr)
         applyPaintRelief(work, *reliefMap, look, renderRequest);
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <random>
+#include <cstring>
+#include <functional>
 #include "RgbaTestSupport.h"
 #include "SxImageAlphaByte.h"
 #include "SxJuce.h"
 #include "SxToolkitPixels.h"
+#include "SxWideLanes.h"
 
 using namespace rgbatest;
 
@@ -47,6 +51,84 @@ TEST(ImageRgbaComposite, OverWithOpacity)
     compositeImageOver(a, source);
     compositeImageOverWithOpacity(b, source, 1.0f);
     EXPECT_TRUE(samePixels(a, b));
+}
+
+// Every pair of source and destination alpha, and rows where runs of eight pixels are all
+// transparent, all opaque or all over opaque paint: on both roads each pixel is the one-pixel
+// blend of its own pair, for an image over another and for a colour through the inverse of a
+// mask (at the colour's full alpha and at part of it). Rows of 259 pixels end in a part of eight.
+TEST(ImageRgbaComposite, OverGivesEachPixelsOwnBlendOnBothRoads)
+{
+    constexpr int width = 259, pairRows = 256, height = pairRows + 3;
+    std::mt19937 random(7);
+    const auto colourOf = [&](int alpha) {
+        return argb(alpha, (int) (random() & 255), (int) (random() & 255), (int) (random() & 255));
+    };
+    SxImageRgbaBytes source(width, height), destination(width, height);
+    for (int y = 0; y < pairRows; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            source.setPixel(colourOf(x & 255), x, y);
+            destination.setPixel(colourOf(y), x, y);
+        }
+    const int runRow[3][2] = { { 0, -1 }, { 255, -1 }, { -1, 255 } }; // source alpha, destination alpha
+    for (int r = 0; r < 3; ++r)
+        for (int x = 0; x < width; ++x)
+        {
+            const int y = pairRows + r;
+            source.setPixel(colourOf(runRow[r][0] >= 0 ? runRow[r][0] : (int) (random() & 255)), x, y);
+            destination.setPixel(colourOf(runRow[r][1] >= 0 ? runRow[r][1] : (int) (random() & 255)), x, y);
+        }
+    // The mask whose inverse weighs the colour as the source's alpha would: 255 − alpha.
+    SxImageAlphaByte inverseOfAlpha(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            inverseOfAlpha.getLinePointer(y)[x] = (uint8_t) (255 - packed::alpha(source.getPixel(x, y)));
+
+    struct Kernel
+    {
+        const char* name;
+        std::function<void(SxImageRgbaBytes&)> run;
+        std::function<void(int, int, uint8_t*)> onePixel;
+    };
+    const PackedColor opaqueInk = argb(255, 200, 100, 50), faintInk = argb(131, 20, 240, 90);
+    const auto throughInverse = [&](PackedColor ink) {
+        return Kernel { "colour through the inverse of a mask",
+                        [&inverseOfAlpha, ink](SxImageRgbaBytes& image) { image.compositeColorThroughInverseMask(ink, inverseOfAlpha); },
+                        [&inverseOfAlpha, ink](int x, int y, uint8_t* pixel) {
+                            uint8_t bytes[4];
+                            std::memcpy(bytes, &ink, 4);
+                            const int m = 255 - inverseOfAlpha.getLinePointer(y)[x];
+                            blendPixelOverAtAlpha(pixel, bytes, (int) ((float) bytes[0] / 255.0f * (float) m));
+                        } };
+    };
+    const Kernel kernels[] = {
+        { "image over image", [&](SxImageRgbaBytes& image) { compositeImageOver(image, source); },
+          [&](int x, int y, uint8_t* pixel) { blendPixelOver(pixel, source.getLinePointer(y) + 4 * x); } },
+        throughInverse(opaqueInk),
+        throughInverse(faintInk),
+    };
+    for (const Kernel& kernel : kernels)
+    {
+        SxImageRgbaBytes expected(width, height);
+        expected.copyPixelsFrom(destination);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                kernel.onePixel(x, y, expected.getLinePointer(y) + 4 * x);
+        for (const bool wide : { false, true })
+        {
+            SxImageRgbaBytes blended(width, height);
+            blended.copyPixelsFrom(destination);
+            sx::allowWideLanes(wide);
+            kernel.run(blended);
+            sx::allowWideLanes(true);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(blended.getPixel(x, y), expected.getPixel(x, y))
+                        << kernel.name << ": source " << std::hex << source.getPixel(x, y) << " over "
+                        << destination.getPixel(x, y) << (wide ? " wide" : "");
+        }
+    }
 }
 
 TEST(ImageRgbaComposite, ImageThroughMask)

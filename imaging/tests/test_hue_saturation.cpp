@@ -239,10 +239,12 @@ constexpr int redStride = 17;
 TEST(HueSaturation, ImageMatchesThePixelVariantAcrossTheColours)
 {
     // The image chooses each hue's ranges once; a pixel chooses them itself. Overlaps below
-    // one step, around the thresholds and wide, with hue turns both ways across the circle.
+    // one step, around the thresholds and wide, with hue turns both ways across the circle, and
+    // the saturation alone with and without neighbouring ranges blending.
     struct Setting { double hue0, hue3, saturation0, lightness5, overlap; };
-    for (const Setting setting : { Setting { 0, 0, 100, 0, 0 }, Setting { 40, -170, -35, 60, 3 },
-                                   Setting { -90, 200, 50, -80, 55 }, Setting { 180, 0, 0, 100, 100 } })
+    for (const Setting setting : { Setting { 0, 0, 100, 0, 0 }, Setting { 0, 0, -35, 0, 55 },
+                                   Setting { 40, -170, -35, 60, 3 }, Setting { -90, 200, 50, -80, 55 },
+                                   Setting { 180, 0, 0, 100, 100 } })
     {
         HueSaturationParams params;
         params.hue[0] = setting.hue0;

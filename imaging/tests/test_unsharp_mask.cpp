@@ -177,25 +177,32 @@ TEST(UnsharpMask, ALargeImageSharpensByTheFormulaAsASmallOneDoes)
 {
     // Large enough for the lookup table: every byte is source + amount · (source − blur),
     // truncated and clamped, for amounts with fractions, overshoot and a negative one, on the
-    // plain road and in the wide lanes. Rows of 1320 bytes end in a part of sixteen.
+    // plain road and in the wide lanes, into another image and over the source itself. Rows of
+    // 1320 bytes end in a part of sixteen.
     SxImageRgbaBytes source(330, 220), blurred(330, 220), sharpened(330, 220);
     fillRandom(source, 5);
     boxBlurColor(source, blurred, 3.0f * 1.75f);
     for (const bool wide : { false, true })
-    {
-        for (double amount : { 0.75, 0.995 * 0.37, 3.5, -0.4 })
-        {
-            sx::allowWideLanes(wide);
-            unsharpMaskColor(sharpened, source, 3.0, amount);
-            sx::allowWideLanes(true);
-            const uint8_t* s = source.getLinePointer(0);
-            const uint8_t* b = blurred.getLinePointer(0);
-            const uint8_t* out = sharpened.getLinePointer(0);
-            for (size_t i = 0; i < (size_t) 330 * 220 * 4; ++i)
+        for (const bool inPlace : { false, true })
+            for (double amount : { 0.75, 0.995 * 0.37, 3.5, -0.4 })
             {
-                const int expected = std::clamp((int) ((double) s[i] + amount * ((int) s[i] - (int) b[i])), 0, 255);
-                ASSERT_EQ(out[i], expected) << amount << " at byte " << i << (wide ? " wide" : "");
+                sx::allowWideLanes(wide);
+                if (inPlace)
+                {
+                    copyPixels(sharpened, source);
+                    unsharpMaskColor(sharpened, sharpened, 3.0, amount);
+                }
+                else
+                    unsharpMaskColor(sharpened, source, 3.0, amount);
+                sx::allowWideLanes(true);
+                const uint8_t* s = source.getLinePointer(0);
+                const uint8_t* b = blurred.getLinePointer(0);
+                const uint8_t* out = sharpened.getLinePointer(0);
+                for (size_t i = 0; i < (size_t) 330 * 220 * 4; ++i)
+                {
+                    const int expected = std::clamp((int) ((double) s[i] + amount * ((int) s[i] - (int) b[i])), 0, 255);
+                    ASSERT_EQ(out[i], expected) << amount << " at byte " << i << (wide ? " wide" : "")
+                                                << (inPlace ? " in place" : "");
+                }
             }
-        }
-    }
 }
