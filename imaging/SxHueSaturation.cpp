@@ -106,7 +106,7 @@ namespace
         return (int) (h + 0.5f);
     }
 
-    void rgbToHslWith(const HslTables& tables, int& r, int& g, int& b) noexcept
+    [[gnu::always_inline]] inline void rgbToHslWith(const HslTables& tables, int& r, int& g, int& b) noexcept
     {
         const int mx = std::max({ r, g, b }), mn = std::min({ r, g, b });
         const int h = mx != mn ? hue255(tables, r, g, b, mx, mn) : 0;

@@ -40,6 +40,9 @@
 #include "resources/EmbeddedResources.h"
 
 #include <tbb/task_group.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -280,7 +283,14 @@ namespace
         if (result == nullptr)
             return usage("the style rendered nothing");
 
+        // The heaps' free pages go back beside the encode, on another core: the exit, which
+        // takes back all the rest on one, then has fewer to take.
+        tbb::task_group trimming;
+#if defined(__GLIBC__)
+        trimming.run([] { malloc_trim(0); });
+#endif
         const auto saved = SxImageWriter::saveImageFile(*result, absolute(options.out), {});
+        trimming.wait();
         if (! saved.ok)
             return usage(("cannot write " + options.out + ": " + saved.message).toRawUTF8());
         reportPeak(options);
