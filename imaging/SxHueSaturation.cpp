@@ -319,6 +319,10 @@ namespace
             }
         }
 
+        // The moves point into this adjustment's own tables.
+        PreparedAdjustment(const PreparedAdjustment&) = delete;
+        PreparedAdjustment& operator=(const PreparedAdjustment&) = delete;
+
     private:
         // Whether every hue's range keeps its hue and lightness and moves its saturation as the
         // first range does, with no blend of two ranges (a blend of equal moves may still round
