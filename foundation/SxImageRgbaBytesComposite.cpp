@@ -36,31 +36,6 @@ namespace
         return limitedTo(unclippedRegionSpan(region, image.width, image.height), otherWidth, otherHeight);
     }
 
-    // Calls op(dstPixel, srcPixel, maskValue) over a span of images (and mask) of one size.
-    // Every pixel reads only its own position, so the rows run in bands.
-    template <typename Op>
-    void forEachPixel(const PixelSpan& span, SxImageRgbaBytes& dst, const SxImageRgbaBytes* src,
-                      const SxImageAlphaByte* mask, Op op) noexcept
-    {
-        if (span.isEmpty())
-            return;
-        sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
-            for (int y = span.top + firstRow; y < span.top + endRow; ++y)
-            {
-                uint8_t* d = dst.getLinePointer(y) + (size_t) span.left * pixelBytes;
-                const uint8_t* s = src != nullptr ? src->getLinePointer(y) + (size_t) span.left * pixelBytes : nullptr;
-                const uint8_t* m = mask != nullptr ? mask->getLinePointer(y) + span.left : nullptr;
-
-                for (int x = span.left; x <= span.right; ++x, d += pixelBytes)
-                {
-                    op(d, s, m != nullptr ? *m : 255);
-                    if (s != nullptr) s += pixelBytes;
-                    if (m != nullptr) ++m;
-                }
-            }
-        });
-    }
-
     // Calls rowOp(y) for each row of a span, in bands.
     template <typename RowOp>
     void forEachSpanRowOf(const PixelSpan& span, RowOp rowOp) noexcept
@@ -70,6 +45,26 @@ namespace
         sx::forEachRowBandOf(span.bottom - span.top + 1, span.getWidth(), [&](int firstRow, int endRow) {
             for (int y = span.top + firstRow; y < span.top + endRow; ++y)
                 rowOp(y);
+        });
+    }
+
+    // Calls op(dstPixel, srcPixel, maskValue) over a span of images (and mask) of one size.
+    // Every pixel reads only its own position, so the rows run in bands.
+    template <typename Op>
+    void forEachPixel(const PixelSpan& span, SxImageRgbaBytes& dst, const SxImageRgbaBytes* src,
+                      const SxImageAlphaByte* mask, Op op) noexcept
+    {
+        forEachSpanRowOf(span, [&](int y) {
+            uint8_t* d = dst.getLinePointer(y) + (size_t) span.left * pixelBytes;
+            const uint8_t* s = src != nullptr ? src->getLinePointer(y) + (size_t) span.left * pixelBytes : nullptr;
+            const uint8_t* m = mask != nullptr ? mask->getLinePointer(y) + span.left : nullptr;
+
+            for (int x = span.left; x <= span.right; ++x, d += pixelBytes)
+            {
+                op(d, s, m != nullptr ? *m : 255);
+                if (s != nullptr) s += pixelBytes;
+                if (m != nullptr) ++m;
+            }
         });
     }
 
