@@ -41,6 +41,19 @@ namespace
         return {};
     }
 
+    // The rows and columns an opaque fill covers wholly and the outline of thickness t along
+    // `outer` leaves alone: the middle of untouchedColumnsOfRow's rows that are clear of the
+    // corners. Each of those pixels comes back from the toolkit as the fill colour itself.
+    juce::Rectangle<int> wholeFillOf(const juce::Rectangle<float>& outer, float t, float corner) noexcept
+    {
+        const float edge = std::max(t, 0.0f) + 2.0f, rounded = edge + std::max(corner, 0.0f);
+        const int left = (int) std::ceil(outer.getX() + edge);
+        const int right = std::max(left, (int) std::floor(outer.getRight() - edge));
+        const int top = (int) std::ceil(outer.getY() + rounded - 0.5f);
+        const int bottom = std::max(top, (int) std::floor(outer.getBottom() - rounded - 0.5f) + 1);
+        return juce::Rectangle<int>::leftTopRightBottom(left, top, right, bottom);
+    }
+
     // What the trip through premultiplied toolkit pixels does to a pixel nothing is drawn on.
     void roundTripInPlace(uint8_t* argb) noexcept
     {
@@ -73,10 +86,18 @@ void SxImageRgbaBytes::drawRectangle(const SxRectF& rect, PackedColor fillColour
         return;
 
     // With a transparent fill only the frame's own pixels can change; those it cannot reach keep
-    // to the round trip's arithmetic in place instead of crossing a whole-picture canvas.
+    // to the round trip's arithmetic in place instead of crossing a whole-picture canvas. An
+    // opaque fill's whole inside takes the fill colour, written here instead of by the toolkit on
+    // one thread.
     const bool transparentFill = packed::alpha(fillColour) == 0;
+    const bool opaqueFill = packed::alpha(fillColour) == 255;
+    const juce::Rectangle<int> wholeFill = opaqueFill ? wholeFillOf(outer, t, cornerSize) : juce::Rectangle<int> {};
     const auto untouched = [&](int row) {
-        return transparentFill ? untouchedColumnsOfRow(outer, t, cornerSize, row) : UntouchedColumns {};
+        if (transparentFill)
+            return untouchedColumnsOfRow(outer, t, cornerSize, row);
+        if (row >= wholeFill.getY() && row < wholeFill.getBottom())
+            return UntouchedColumns { wholeFill.getX(), wholeFill.getRight() };
+        return UntouchedColumns {};
     };
     // The conversions are per pixel, so they go in row bands: on a whole picture they cost more
     // than the drawing.
@@ -105,13 +126,20 @@ void SxImageRgbaBytes::drawRectangle(const SxRectF& rect, PackedColor fillColour
             },
             [&](int j, int from, int to) {
                 for (int i = from; i < to; ++i)
-                    roundTripInPlace(pixelOf(j, i));
+                {
+                    if (opaqueFill)
+                        std::memcpy(pixelOf(j, i), &fillColour, pixelBytes);
+                    else
+                        roundTripInPlace(pixelOf(j, i));
+                }
             });
     }
 
     {
         juce::Graphics g(canvas);
         g.setOrigin(-reach.getPosition());
+        if (! wholeFill.isEmpty())
+            g.excludeClipRegion(wholeFill);
         // A transparent fill blends nothing into premultiplied pixels; the toolkit would still
         // walk (and fault in) the whole inside on one thread.
         if (cornerSize > 0.0f)

@@ -108,6 +108,15 @@ namespace
         const int d = h - hue;
         return std::abs(d) < tolerance || std::abs(d - 360) < tolerance || std::abs(d + 360) < tolerance;
     }
+
+    // Whether rgbToHsvInt gives a saturation over 50, round(255 · (max − min) / max) > 50, in
+    // integers: no channels give exactly 50.5. Most of a photo is greyer than that, and its hue,
+    // two divisions in double, is then not needed.
+    bool saturationOver50(int r, int g, int b) noexcept
+    {
+        const int mx = std::max({ r, g, b }), mn = std::min({ r, g, b });
+        return 510 * (mx - mn) > 101 * mx;
+    }
 }
 
 void softLightColorThroughMask(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
@@ -173,9 +182,11 @@ void maskHueRange(const SxImageRgbaBytes& image, SxImageAlphaByte& mask, int hue
             uint8_t* m = mask.getLinePointer(y);
             for (int x = 0; x < width; ++x, p += 4)
             {
+                if (! saturationOver50(p[1], p[2], p[3]))
+                    continue;
                 int h = p[1], s = p[2], v = p[3];
                 rgbToHsvInt(h, s, v);
-                if (s > 50 && hueWithin(h, hue, tolerance))
+                if (hueWithin(h, hue, tolerance))
                     m[x] = value;
             }
         }

@@ -199,18 +199,14 @@ SxHeldImage<SxImageAlphaByte> comic::outlineMask(const SxImageRgbaBytes& input, 
 {
     SxHeldImage<SxImageAlphaByte> mask = greyOf(input);
     photocopyAlpha(*mask, *mask, (outlineSize * 10.0f + 2.0f) * scale + 1.0f, 1.0f, 1.0f);
-    {
-        const SxHeldImage<SxImageAlphaByte> unsharpened(mask->clone());
-        unsharpMaskAlpha(*mask, *unsharpened, scale * 80.0f, 1.0);
-    }
+    unsharpMaskAlpha(*mask, *mask, scale * 80.0f, 1.0);
     mask->invert(); // 255 where the outline is drawn
     return mask;
 }
 
 void comic::sharpenInPlace(SxImageRgbaBytes& image, float scale, float contrast)
 {
-    const SxHeldImage<SxImageRgbaBytes> original(image.clone());
-    unsharpMaskColor(image, *original, scale * 80.0f, contrast);
+    unsharpMaskColor(image, image, scale * 80.0f, contrast);
 }
 
 //==============================================================================

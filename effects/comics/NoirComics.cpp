@@ -6,6 +6,7 @@
 #include "widgets/SxSpecialSliders.h"
 
 #include <algorithm>
+#include <array>
 #include "colour/SxPaletteReduction.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxRowBands.h"
@@ -27,16 +28,40 @@ namespace
         return (uint8_t) std::clamp((int) ((float) toned * (1.0f - h) + (float) own * h), 0, 255);
     }
 
-    void toneRow(uint8_t* pixel, const uint8_t* mask, int width, PackedColor tone, float strength) noexcept
+    // A pixel's grey, half green and a quarter each of red and blue: the float sum of those exact
+    // quarters, truncated, is the integer quotient.
+    int greyOf(int r, int g, int b) noexcept { return (2 * g + r + b) >> 2; }
+
+    // The toned colour of each grey: the tint depends on the grey alone, and keeps the alpha.
+    std::array<PackedColor, 256> tonedGreys(PackedColor tone, float strength) noexcept
+    {
+        std::array<PackedColor, 256> toned {};
+        for (int grey = 0; grey < 256; ++grey)
+        {
+            PackedColor colour = packed::make(255, (uint8_t) grey, (uint8_t) grey, (uint8_t) grey);
+            tintPixelByLuminance(colour, tone, strength);
+            toned[(size_t) grey] = colour;
+        }
+        return toned;
+    }
+
+    void toneRow(uint8_t* pixel, const uint8_t* mask, int width, const std::array<PackedColor, 256>& tonedGrey) noexcept
     {
         for (int x = 0; x < width; ++x, pixel += 4)
         {
             const int a = pixel[0], r = pixel[1], g = pixel[2], b = pixel[3];
-            const auto grey = (uint8_t) std::clamp((int) (0.5f * (float) g + 0.25f * (float) r + 0.25f * (float) b), 0, 255);
-            PackedColor toned = packed::make((uint8_t) a, grey, grey, grey);
-            tintPixelByLuminance(toned, tone, strength);
+            if (mask[x] == 255)
+                continue; // the pixel's own colour, wholly
+            const PackedColor toned = tonedGrey[(size_t) greyOf(r, g, b)];
+            if (mask[x] == 0)
+            {
+                pixel[1] = packed::red(toned);
+                pixel[2] = packed::green(toned);
+                pixel[3] = packed::blue(toned);
+                continue;
+            }
             const float h = (float) mask[x] / 255.0f;
-            pixel[0] = mixByte(packed::alpha(toned), a, h);
+            pixel[0] = mixByte(a, a, h);
             pixel[1] = mixByte(packed::red(toned), r, h);
             pixel[2] = mixByte(packed::green(toned), g, h);
             pixel[3] = mixByte(packed::blue(toned), b, h);
@@ -72,9 +97,10 @@ void comic::toneOutsideMask(SxImageRgbaBytes& image, const SxImageAlphaByte& mas
 {
     if (mask.width != image.width || mask.height != image.height)
         return;
+    const std::array<PackedColor, 256> tonedGrey = tonedGreys(tone, strength);
     sx::forEachRowBandOf(image.height, image.width, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y)
-            toneRow(image.getLinePointer(y), mask.data + (size_t) y * (size_t) mask.width, image.width, tone, strength);
+            toneRow(image.getLinePointer(y), mask.data + (size_t) y * (size_t) mask.width, image.width, tonedGrey);
     });
 }
 

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include "app/LayerCallback.h"
-#include "colour/SxPaletteReduction.h"
-#include "foundation/SxSmartPtr.h"
+#include "effects/SaturatedPalette.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxColorConversionsInt.h"
-#include "imaging/SxHueSaturation.h"
 
 namespace
 {
@@ -29,12 +27,7 @@ void PulpComics::randomizePalette()
     if (work == nullptr || work->isEmpty())
         return;
 
-    std::vector<PackedColor> palette;
-    {
-        const SxHeldImage<SxImageRgbaBytes> saturated(work->clone());
-        adjustSaturationColor(*saturated, *saturated, 1.0f);
-        palette = extractPalette(*saturated, (int) (15.0f + 15.0f * systemRandomFloat()), false, 3);
-    }
+    std::vector<PackedColor> palette = saturatedPaletteOf(*work, (int) (15.0f + 15.0f * systemRandomFloat()));
     if (palette.empty())
         palette.push_back(packed::make(255, 0, 0, 0));
     while (palette.size() < listSize)

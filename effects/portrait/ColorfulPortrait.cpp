@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include "PortraitRender.h"
-#include "colour/SxPaletteReduction.h"
+#include "effects/SaturatedPalette.h"
 #include "foundation/SxImageRgbaBytes.h"
 #include "foundation/SxSystemRandom.h"
 #include "imaging/SxColorConversionsInt.h"
@@ -71,14 +71,7 @@ void ColorfulPortrait::generatePaletteFrom(const SxImageRgbaBytes* picture)
 {
     if (picture == nullptr || picture->isEmpty())
         return;
-    std::vector<PackedColor> found;
-    {
-        // Saturated after the palette search's drawing of it is made, not before: the same
-        // pixels, without a full-size copy.
-        const SxHeldImage<SxImageRgbaBytes> saturated(paletteSearchCopy(*picture));
-        adjustSaturationColor(*saturated, *saturated, 1.0f);
-        found = extractPalette(*saturated, (int) (15.0f * systemRandomFloat() + 15.0f), false, 3);
-    }
+    std::vector<PackedColor> found = saturatedPaletteOf(*picture, (int) (15.0f * systemRandomFloat() + 15.0f));
     for (PackedColor& colour : found)
         colour = varied(colour);
     std::vector<PackedColor> picked = drawWithoutReplacement(std::move(found), portrait::pickerCount);

@@ -3,11 +3,18 @@
 #include "OndelleTestSupport.h"
 
 #include "app/EffectRegistration.h"
+#include "colour/SxPaletteReduction.h"
+#include "effects/SaturatedPalette.h"
 #include "effects/comics/ComicsStyles.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSmartPtr.h"
 #include "foundation/SxSystemRandom.h"
+#include "imaging/SxHueSaturation.h"
+#include "imaging/SxLuminanceTint.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -228,6 +235,61 @@ TEST_F(ComicStyles, NoirKeepsItsHueInColourAndTonesTheRest)
     const PackedColor toned = image.getPixel(0, 0);
     EXPECT_NE(toned, packed::make(255, 200, 20, 20));
     EXPECT_GE(packed::red(toned), packed::blue(toned)); // the warm first tone
+}
+
+// The toning outside the kept hue, by the rule a pixel at a time: the grey of half the green and
+// a quarter each of red and blue, tinted by luminance, then mixed with the pixel's own colour by
+// the mask. Every grey, mask levels at both ends and between, and a see-through pixel.
+TEST_F(ComicStyles, NoirTonesEachPixelByTheRule)
+{
+    const int width = 256, height = 9;
+    const uint8_t levels[height] = { 0, 0, 1, 90, 128, 200, 254, 255, 255 };
+    SxImageRgbaBytes image(width, height);
+    SxImageAlphaByte mask(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const auto alpha = (uint8_t) (y == 1 || y == 8 ? 77 : 255);
+            image.setPixel(packed::make(alpha, (uint8_t) (x * 7), (uint8_t) x, (uint8_t) (255 - x)), x, y);
+            mask.data[y * width + x] = levels[y];
+        }
+    const PackedColor tone = comic::noirTone(3);
+    const float strength = 0.8f;
+    SxImageRgbaBytes expected(width, height);
+    expected.copyPixelsFrom(image);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const PackedColor own = expected.getPixel(x, y);
+            const int a = packed::alpha(own), r = packed::red(own), g = packed::green(own), b = packed::blue(own);
+            const auto grey = (uint8_t) std::clamp((int) (0.5f * (float) g + 0.25f * (float) r + 0.25f * (float) b), 0, 255);
+            PackedColor toned = packed::make((uint8_t) a, grey, grey, grey);
+            tintPixelByLuminance(toned, tone, strength);
+            const float h = (float) levels[y] / 255.0f;
+            const auto mix = [h](int t, int o) {
+                return (uint8_t) std::clamp((int) ((float) t * (1.0f - h) + (float) o * h), 0, 255);
+            };
+            expected.setPixel(packed::make(mix(packed::alpha(toned), a), mix(packed::red(toned), r),
+                                           mix(packed::green(toned), g), mix(packed::blue(toned), b)),
+                              x, y);
+        }
+    comic::toneOutsideMask(image, mask, tone, strength);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(image.getPixel(x, y), expected.getPixel(x, y)) << x << ", " << y;
+}
+
+// A colour list's palette is searched in the palette search's drawing of the picture saturated;
+// the drawing is saturated instead of the whole picture, which must find the same palette.
+TEST_F(ComicStyles, SaturatedPaletteIsThePaletteOfTheSaturatedPicture)
+{
+    for (const auto& [width, height] : { std::pair { 1200, 900 }, std::pair { 320, 240 } })
+    {
+        SxHeldImage<SxImageRgbaBytes> picture = gradient(width, height);
+        SxHeldImage<SxImageRgbaBytes> saturated(picture->clone());
+        adjustSaturationColor(*saturated, *saturated, 1.0f);
+        EXPECT_EQ(saturatedPaletteOf(*picture, 20), extractPalette(*saturated, 20, false, 3)) << width;
+    }
 }
 
 TEST_F(ComicStyles, SavedSettingsLoadBackInEveryStyle)

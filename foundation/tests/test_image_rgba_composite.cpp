@@ -333,8 +333,8 @@ TEST(ImageRgbaComposite, DrawRectangleRoundTripsOnlyTheRectangle)
 namespace
 {
     // The plain road: the frame's whole rectangle crosses one premultiplied canvas and back.
-    SxImageRgbaBytes framedOnOneCanvas(const SxImageRgbaBytes& picture, int inset, PackedColor outline, float corner,
-                                       float thickness)
+    SxImageRgbaBytes framedOnOneCanvas(const SxImageRgbaBytes& picture, int inset, PackedColor fill, PackedColor outline,
+                                       float corner, float thickness)
     {
         const juce::Rectangle<int> outer(inset, inset, picture.width - 2 * inset, picture.height - 2 * inset);
         juce::Image canvas(juce::Image::ARGB, outer.getWidth(), outer.getHeight(), true, juce::SoftwareImageType());
@@ -351,10 +351,12 @@ namespace
         {
             juce::Graphics g(canvas);
             g.setOrigin(-outer.getPosition());
-            const auto line = juce::Colour(packed::red(outline), packed::green(outline), packed::blue(outline),
-                                           packed::alpha(outline));
+            const auto colourOf = [](PackedColor c) {
+                return juce::Colour(packed::red(c), packed::green(c), packed::blue(c), packed::alpha(c));
+            };
+            const auto line = colourOf(outline);
             const juce::Rectangle<float> inner = outer.toFloat().reduced(thickness / 2.0f);
-            g.setColour(juce::Colours::transparentBlack);
+            g.setColour(colourOf(fill));
             corner > 0.0f ? g.fillRoundedRectangle(inner, corner) : g.fillRect(outer.toFloat());
             g.setColour(line);
             corner > 0.0f ? g.drawRoundedRectangle(inner, corner, thickness) : g.drawRect(outer.toFloat(), thickness);
@@ -367,7 +369,7 @@ namespace
     }
 }
 
-TEST(ImageRgbaComposite, AFrameWithATransparentFillEqualsTheTripOverOneCanvas)
+TEST(ImageRgbaComposite, AFrameWithATransparentOrOpaqueFillEqualsTheTripOverOneCanvas)
 {
     const juce::ScopedJuceInitialiser_GUI toolkit;
     struct Case
@@ -375,21 +377,25 @@ TEST(ImageRgbaComposite, AFrameWithATransparentFillEqualsTheTripOverOneCanvas)
         int inset;
         float corner, thickness;
     };
-    // Square and rounded corners, thin and thick lines, a corner larger than the line.
+    // Square and rounded corners, thin and thick lines, a corner larger than the line; a fill
+    // that leaves the inside alone, one that covers it (the outline over it too), one between.
+    for (const PackedColor fill : { (PackedColor) 0, argb(255, 10, 20, 30), argb(128, 10, 20, 30) })
     for (const Case c : { Case { 3, 0, 1 }, Case { 5, 0, 4.5f }, Case { 4, 6, 2 }, Case { 2, 25, 3.5f }, Case { 0, 30, 9 } })
     {
         SxImageRgbaBytes picture(96, 80);
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x) // a round trip changes the faint pixels
                 picture.setPixel(argb((uint8_t) ((x * 7 + y * 3) % 256), (uint8_t) (200 - x), (uint8_t) (y * 3), 77), x, y);
-        const SxImageRgbaBytes expected = framedOnOneCanvas(picture, c.inset, argb(255, 0, 0, 255), c.corner, c.thickness);
-        picture.drawRectangle({ (float) c.inset, (float) c.inset, (float) picture.width - 2.0f, (float) picture.height - 2.0f }, 0,
-                              argb(255, 0, 0, 255), c.corner, c.thickness);
+        const SxImageRgbaBytes expected =
+            framedOnOneCanvas(picture, c.inset, fill, argb(255, 0, 0, 255), c.corner, c.thickness);
+        picture.drawRectangle({ (float) c.inset, (float) c.inset, (float) picture.width - 2.0f, (float) picture.height - 2.0f },
+                              fill, argb(255, 0, 0, 255), c.corner, c.thickness);
         int differing = 0;
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x)
                 differing += picture.getPixel(x, y) != expected.getPixel(x, y);
-        EXPECT_EQ(differing, 0) << "inset " << c.inset << " corner " << c.corner << " thickness " << c.thickness;
+        EXPECT_EQ(differing, 0) << "fill " << std::hex << fill << std::dec << " inset " << c.inset << " corner " << c.corner
+                                << " thickness " << c.thickness;
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 #include "ImagingTestImages.h"
+#include "SxColorConversionsInt.h"
 #include "SxColorMasks.h"
 #include "SxImageAlphaByte.h"
 #include "SxImageRgbaBytes.h"
@@ -71,6 +74,41 @@ TEST(MaskHueRange, SelectsAroundTheWrapAndSkipsGreys)
         const bool inside = h >= 346 || h <= 4;
         EXPECT_EQ(mask.data[h], inside ? 200 : 7) << "hue " << h;
         EXPECT_EQ(mask.data[360 + h], 7);
+    }
+}
+
+// The saturation decides before the hue is worked out: every largest and smallest channel pair,
+// with the third channel at either end or between, in every channel order, must give the mask of
+// the full conversion, around the wrap and away from it.
+TEST(MaskHueRange, MatchesTheFullConversionForEveryChannelSpread)
+{
+    std::vector<PackedColor> colours;
+    for (int mx = 0; mx < 256; ++mx)
+        for (int mn = 0; mn <= mx; ++mn)
+            for (const int mid : { mn, (mx + mn) / 2, mx })
+            {
+                const uint8_t c[3] = { (uint8_t) mx, (uint8_t) mid, (uint8_t) mn };
+                const int orders[6][3] = { { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 }, { 1, 2, 0 }, { 2, 0, 1 }, { 2, 1, 0 } };
+                for (const auto& o : orders)
+                    colours.push_back(rgb(c[o[0]], c[o[1]], c[o[2]]));
+            }
+    const int width = 1024, height = (int) ((colours.size() + width - 1) / width);
+    SxImageRgbaBytes image(width, height);
+    for (size_t i = 0; i < colours.size(); ++i)
+        image.setPixel(colours[i], (int) (i % width), (int) (i / width));
+
+    for (const auto& [hue, tolerance] : { std::pair { 355, 20 }, std::pair { 120, 45 }, std::pair { 200, 1 } })
+    {
+        SxImageAlphaByte mask(width, height);
+        maskHueRange(image, mask, hue, tolerance, 255);
+        for (size_t i = 0; i < colours.size(); ++i)
+        {
+            int h = packed::red(colours[i]), sat = packed::green(colours[i]), v = packed::blue(colours[i]);
+            rgbToHsvInt(h, sat, v);
+            const int d = h - hue;
+            const bool inside = sat > 50 && (std::abs(d) < tolerance || std::abs(d - 360) < tolerance || std::abs(d + 360) < tolerance);
+            ASSERT_EQ(mask.data[i], inside ? 255 : 0) << "colour " << std::hex << colours[i] << std::dec << " hue " << hue;
+        }
     }
 }
 
