@@ -46,7 +46,12 @@ namespace
     // corners. Each of those pixels comes back from the toolkit as the fill colour itself.
     juce::Rectangle<int> wholeFillOf(const juce::Rectangle<float>& outer, float t, float corner) noexcept
     {
-        const float edge = std::max(t, 0.0f) + 2.0f, rounded = edge + std::max(corner, 0.0f);
+        // A line or corner that is not a size (negative, not a number, past any picture) leaves
+        // the whole drawing to the toolkit.
+        constexpr float largest = 1.0e6f;
+        if (!(t >= 0.0f && t < largest && corner >= 0.0f && corner < largest))
+            return {};
+        const float edge = t + 2.0f, rounded = edge + corner;
         const int left = (int) std::ceil(outer.getX() + edge);
         const int right = std::max(left, (int) std::floor(outer.getRight() - edge));
         const int top = (int) std::ceil(outer.getY() + rounded - 0.5f);
