@@ -268,7 +268,13 @@ void NoirComics::loadProperties(const SxPropertySet& set, const SaveOptions* opt
     Comic::loadProperties(set, options);
 }
 
-void NoirComics::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+void NoirComics::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
+                              const std::function<void()>& beside)
+{
+    sx::runSideBySide({ [&] { reduceToNoir(image, renderRequest, look); }, beside });
+}
+
+void NoirComics::reduceToNoir(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
 {
     const float scale = renderRequest.scale;
     unsharpMaskColor(image, *renderRequest.input, scale * 80.0f, look.contrast);

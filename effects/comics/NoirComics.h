@@ -55,12 +55,14 @@ public:
     NoirSettings noir;
 
 protected:
-    void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look) override;
+    void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
+                      const std::function<void()>& beside) override;
     void copyStyleSettings() override;
 
 private:
     struct PaletteSearch;
 
+    void reduceToNoir(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look);
     void pickKeptHue(size_t index);
     float renderedHue();
 
