@@ -1,12 +1,13 @@
 #include "SxRowBands.h"
 
-#include <cstring>
-
-#if defined(__SANITIZE_THREAD__)
 #include <atomic>
 #include <condition_variable>
-#include <deque>
+#include <cstring>
+#include <exception>
 #include <mutex>
+
+#if defined(__SANITIZE_THREAD__)
+#include <deque>
 #include <thread>
 #include <vector>
 #else
@@ -192,5 +193,86 @@ namespace sx
         tbb::task_arena arena(std::max(1, maxThreads));
         arena.execute(work);
 #endif
+    }
+}
+
+namespace sx
+{
+    struct BackgroundJob::State
+    {
+        std::function<void()> work;
+        std::atomic<bool> taken { false };
+        mutable std::mutex lock;
+        std::condition_variable finished;
+        bool done = false;
+        std::exception_ptr failure;
+#if defined(__SANITIZE_THREAD__)
+        std::thread thread;
+#else
+        tbb::task_group group;
+#endif
+
+        // The first of the engine's thread and a waiter does the work.
+        void runOnce()
+        {
+            if (taken.exchange(true))
+                return;
+            std::exception_ptr thrown;
+            try
+            {
+                work();
+            }
+            catch (...)
+            {
+                thrown = std::current_exception();
+            }
+            const std::lock_guard<std::mutex> hold(lock);
+            failure = thrown;
+            done = true;
+            finished.notify_all();
+        }
+
+        void waitUntilDone()
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            finished.wait(hold, [this] { return done; });
+        }
+    };
+
+    BackgroundJob::BackgroundJob(std::function<void()> work) : state(std::make_unique<State>())
+    {
+        state->work = std::move(work);
+        State* const s = state.get();
+#if defined(__SANITIZE_THREAD__)
+        s->thread = std::thread([s] { s->runOnce(); });
+#else
+        s->group.run([s] { s->runOnce(); });
+#endif
+    }
+
+    BackgroundJob::~BackgroundJob()
+    {
+        // Work not begun is dropped; begun, it ends before what it reads goes.
+        if (state->taken.exchange(true))
+            state->waitUntilDone();
+#if defined(__SANITIZE_THREAD__)
+        state->thread.join();
+#else
+        state->group.wait();
+#endif
+    }
+
+    void BackgroundJob::wait()
+    {
+        state->runOnce();
+        state->waitUntilDone();
+        if (state->failure)
+            std::rethrow_exception(state->failure);
+    }
+
+    bool BackgroundJob::isDone() const
+    {
+        const std::lock_guard<std::mutex> hold(state->lock);
+        return state->done;
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 // The one way a kernel runs over an image's rows on all cores. Rows are cut into fixed bands
 // whose height depends only on the image (never on the thread count), and the bands run on
@@ -59,4 +60,24 @@ namespace sx
     // Runs work with at most maxThreads threads of the shared scheduler: tests compare a
     // one-thread result with the band-split one; benchmarks measure scaling.
     void runWithThreadLimit(int maxThreads, const std::function<void()>& work);
+
+    // Work started on the engine's threads that callers wait for later. One that waits before a
+    // thread has taken the work up does it itself, so no wait depends on a free thread. The work
+    // must not outlive what it reads: a job that goes waits for it, or drops it if not begun.
+    class BackgroundJob
+    {
+    public:
+        explicit BackgroundJob(std::function<void()> work);
+        ~BackgroundJob();
+        BackgroundJob(const BackgroundJob&) = delete;
+        BackgroundJob& operator=(const BackgroundJob&) = delete;
+
+        // Returns once the work is done, with what it threw.
+        void wait();
+        bool isDone() const;
+
+    private:
+        struct State;
+        std::unique_ptr<State> state;
+    };
 }

@@ -331,41 +331,20 @@ namespace
         }
     }
 
-    // The terms' values at one pixel summed, from the window sums `running` (exact in doubles).
-    double pixelTerms(const double* running, uint8_t level, const TermGroup& g,
-                                                      double area)
+    // The four terms from `first` whose values lie near a whole number, where the folded phases
+    // may floor the other way: each computed as termValue does, from the window sums.
+    __m256d termValuesNear(__m256d whole, int near, __m256d sumsCos, __m256d sumsSin, uint8_t level,
+                           const TermGroup& g, size_t first, double area)
     {
-        const size_t n = (size_t) g.terms;
-        const double* weights = g.weights.data() + level * 2 * n;
-        const __m256d half = _mm256_set1_pd(0.5);
-        __m256d total = _mm256_setzero_pd();
-        for (size_t k = 0; k < n; k += 4)
-        {
-            const __m256d v = _mm256_add_pd(
-                _mm256_sub_pd(_mm256_mul_pd(_mm256_loadu_pd(weights + k), _mm256_loadu_pd(running + k)),
-                              _mm256_mul_pd(_mm256_loadu_pd(weights + n + k), _mm256_loadu_pd(running + n + k))),
-                half);
-            __m256d whole = _mm256_floor_pd(v);
-            const __m256d fraction = _mm256_sub_pd(v, whole);
-            const int near = _mm256_movemask_pd(
-                _mm256_or_pd(_mm256_cmp_pd(fraction, _mm256_loadu_pd(g.lowMargins.data() + k), _CMP_LE_OQ),
-                             _mm256_cmp_pd(fraction, _mm256_loadu_pd(g.highMargins.data() + k), _CMP_GE_OQ)));
-            if (near != 0)
-            {
-                alignas(32) double values[4];
-                _mm256_store_pd(values, whole);
-                for (size_t j = 0; j < 4; ++j)
-                    if ((near >> j) & 1)
-                        values[j] = termValue((int64_t) running[k + j], (int64_t) running[n + k + j],
-                                              g.tables[k + j]->sine[level], g.tables[k + j]->cosine[level], area,
-                                              g.gains[k + j]);
-                whole = _mm256_load_pd(values);
-            }
-            total = _mm256_add_pd(total, whole);
-        }
-        alignas(32) double lanes[4];
-        _mm256_store_pd(lanes, total);
-        return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+        alignas(32) double values[4], cosines[4], sines[4];
+        _mm256_store_pd(values, whole);
+        _mm256_store_pd(cosines, sumsCos);
+        _mm256_store_pd(sines, sumsSin);
+        for (size_t j = 0; j < 4; ++j)
+            if ((near >> j) & 1)
+                values[j] = termValue((int64_t) cosines[j], (int64_t) sines[j], g.tables[first + j]->sine[level],
+                                      g.tables[first + j]->cosine[level], area, g.gains[first + j]);
+        return _mm256_load_pd(values);
     }
 
     inline __m256d widened(const int32_t* sums) noexcept
@@ -374,33 +353,71 @@ namespace
     }
 
     // One output row of the block: the horizontal windows follow the row as rowSums does, in
-    // doubles (every sum is an integer below 2^53, so exact).
-    void accumulateGroupRow(const int32_t* columns, const uint8_t* levels,
-                                                            int32_t* out, ColumnBlock block, int width, int hw,
-                                                            const TermGroup& g, double area, double* running)
+    // doubles (every sum is an integer below 2^53, so exact). With the group's size known here,
+    // its running sums stay in registers from pixel to pixel.
+    template <size_t Chunks>
+    void accumulateGroupRowOf(const int32_t* columns, const uint8_t* levels, int32_t* out, ColumnBlock block,
+                              int width, int hw, const TermGroup& g, double area)
     {
-        const size_t f = (size_t) g.fields();
+        constexpr size_t n = 4 * Chunks, f = 2 * n;
+        constexpr size_t lanes = 2 * Chunks; // four fields each: the cosines' sums, then the sines'
         const auto column = [&](int x) { return columns + (size_t) (x - block.firstRead) * f; };
         int centre = std::clamp(block.left, hw, width - 1 - hw);
-        for (size_t i = 0; i < f; i += 4)
+        __m256d running[lanes];
+        for (size_t i = 0; i < lanes; ++i)
+            running[i] = _mm256_setzero_pd();
+        for (int x = centre - hw; x <= centre + hw; ++x)
+            for (size_t i = 0; i < lanes; ++i)
+                running[i] = _mm256_add_pd(running[i], widened(column(x) + 4 * i));
+        __m256d low[Chunks], high[Chunks];
+        for (size_t k = 0; k < Chunks; ++k)
         {
-            __m256d sum = _mm256_setzero_pd();
-            for (int x = centre - hw; x <= centre + hw; ++x)
-                sum = _mm256_add_pd(sum, widened(column(x) + i));
-            _mm256_storeu_pd(running + i, sum);
+            low[k] = _mm256_loadu_pd(g.lowMargins.data() + 4 * k);
+            high[k] = _mm256_loadu_pd(g.highMargins.data() + 4 * k);
         }
+        const __m256d half = _mm256_set1_pd(0.5);
         for (int x = block.left; x <= block.right; ++x)
         {
             if (std::clamp(x, hw, width - 1 - hw) > centre)
             {
                 const int32_t *entering = column(centre + hw + 1), *leaving = column(centre - hw);
-                for (size_t i = 0; i < f; i += 4)
-                    _mm256_storeu_pd(running + i, _mm256_add_pd(_mm256_loadu_pd(running + i),
-                                                                _mm256_sub_pd(widened(entering + i), widened(leaving + i))));
+                for (size_t i = 0; i < lanes; ++i)
+                    running[i] = _mm256_add_pd(running[i],
+                                               _mm256_sub_pd(widened(entering + 4 * i), widened(leaving + 4 * i)));
                 ++centre;
             }
             const int i = x - block.left;
-            out[i] += (int32_t) pixelTerms(running, levels[i], g, area);
+            const double* weights = g.weights.data() + levels[i] * f;
+            __m256d total = _mm256_setzero_pd();
+            for (size_t k = 0; k < Chunks; ++k)
+            {
+                const __m256d v = _mm256_add_pd(
+                    _mm256_sub_pd(_mm256_mul_pd(_mm256_loadu_pd(weights + 4 * k), running[k]),
+                                  _mm256_mul_pd(_mm256_loadu_pd(weights + n + 4 * k), running[Chunks + k])),
+                    half);
+                __m256d whole = _mm256_floor_pd(v);
+                const __m256d fraction = _mm256_sub_pd(v, whole);
+                const int near = _mm256_movemask_pd(_mm256_or_pd(_mm256_cmp_pd(fraction, low[k], _CMP_LE_OQ),
+                                                                 _mm256_cmp_pd(fraction, high[k], _CMP_GE_OQ)));
+                if (near != 0)
+                    whole = termValuesNear(whole, near, running[k], running[Chunks + k], levels[i], g, 4 * k, area);
+                total = _mm256_add_pd(total, whole);
+            }
+            alignas(32) double sums[4];
+            _mm256_store_pd(sums, total);
+            out[i] += (int32_t) ((sums[0] + sums[1]) + (sums[2] + sums[3]));
+        }
+    }
+
+    void accumulateGroupRow(const int32_t* columns, const uint8_t* levels, int32_t* out, ColumnBlock block, int width,
+                            int hw, const TermGroup& g, double area)
+    {
+        switch (g.terms / 4)
+        {
+            case 1: accumulateGroupRowOf<1>(columns, levels, out, block, width, hw, g, area); break;
+            case 2: accumulateGroupRowOf<2>(columns, levels, out, block, width, hw, g, area); break;
+            case 3: accumulateGroupRowOf<3>(columns, levels, out, block, width, hw, g, area); break;
+            default: accumulateGroupRowOf<4>(columns, levels, out, block, width, hw, g, area); break;
         }
     }
 
@@ -450,7 +467,6 @@ namespace
             sums.emplace_back(luma, width, height, window.halfHeight, g, block, firstRow);
         const size_t count = (size_t) (block.right - block.left + 1);
         std::vector<int32_t> acc(count);
-        std::vector<double> running((size_t) groups.front().fields());
         for (int row = firstRow; row < endRow; ++row)
         {
             const uint8_t* levels = luma + (size_t) row * (size_t) width + (size_t) block.left;
@@ -458,7 +474,7 @@ namespace
                 acc[i] = startingValue(levels[i], passFactor);
             for (size_t k = 0; k < groups.size(); ++k)
                 accumulateGroupRow(sums[k].movedTo(row), levels, acc.data(), block, width, window.halfWidth, groups[k],
-                                   area, running.data());
+                                   area);
             for (size_t i = 0; i < count; ++i)
                 acc[i] = finalBrightness(acc[i]);
             uint8_t* pixels = image.getLinePointer(row) + (size_t) block.left * 4;

@@ -382,12 +382,17 @@ SxImageRgbaBytes* Comic::paperFor(int width, int height, const ComicSettings& lo
     return paperCache.store(packPaper.release(), key);
 }
 
-void Comic::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+void Comic::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
+                         const std::function<void()>& beside)
 {
     const float scale = renderRequest.scale;
+    // On every core first, so the search that follows, on one, starts as early as it can; the
+    // masks fill the other cores meanwhile.
     unsharpMaskColor(image, *renderRequest.input, scale * 80.0f, look.contrast);
     blurColor(image, image, scale * 8.0f);
-    std::vector<PackedColor> palette = extractPalette(image, (int) (look.numColors * 30.0f + 10.0f), false, 3);
+    std::vector<PackedColor> palette;
+    sx::runSideBySide({ [&] { palette = extractPalette(image, (int) (look.numColors * 30.0f + 10.0f), false, 3); },
+                        beside });
     // A picture without colours to find gives no palette: the blurred colours stay.
     if (palette.empty())
     {
@@ -406,19 +411,19 @@ void Comic::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderReq
 void Comic::reduceColorsAndMakeMasks(SxImageRgbaBytes& image, const RenderRequest& renderRequest,
                                      const ComicSettings& look, ChainMasks& masks)
 {
-    // The reduction's palette search runs on one core; the other cores make the masks meanwhile,
-    // and the paper is read from its pack and tinted beside them (enlarged later, when needed).
+    // The paper is read from its pack and tinted beside the masks (enlarged later, when needed).
     const SxImageRgbaBytes& input = *renderRequest.input;
     const float scale = renderRequest.scale;
-    sx::forEachIndex(5, [&](int task) {
-        switch (task)
-        {
-            case 0: reduceColors(image, renderRequest, look); break;
-            case 1: masks.outline = comic::outlineMask(input, scale, look.outlineSize); break;
-            case 2: masks.blackAreas = comic::blackAreaMask(input, scale, look.blackThreshold); break;
-            case 3: masks.margin = marginMask(image.width, image.height, borderGeometry(look, scale, image.width, image.height)); break;
-            default: masks.packPaper = packPaperUnlessCached(image.width, image.height, look); break;
-        }
+    reduceColors(image, renderRequest, look, [&] {
+        sx::forEachIndex(4, [&](int task) {
+            switch (task)
+            {
+                case 0: masks.outline = comic::outlineMask(input, scale, look.outlineSize); break;
+                case 1: masks.blackAreas = comic::blackAreaMask(input, scale, look.blackThreshold); break;
+                case 2: masks.margin = marginMask(image.width, image.height, borderGeometry(look, scale, image.width, image.height)); break;
+                default: masks.packPaper = packPaperUnlessCached(image.width, image.height, look); break;
+            }
+        });
     });
 }
 

@@ -11,6 +11,7 @@
 #include "tools/SxFunStuffPlacementTool.h"
 #include "widgets/SxCallOutBox.h"
 
+#include <functional>
 #include <vector>
 
 class GenericImageList;
@@ -192,8 +193,11 @@ protected:
     // The handler's common end: rows re-read, undo snapshot, render.
     void changeCommitted();
 
-    // First step of the comic look, on the copy of the input in image.
-    virtual void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look);
+    // First step of the comic look, on the copy of the input in image. `beside` makes the chain's
+    // masks, which read no colour: the reduction runs it once, alongside its one-core palette
+    // search where it has one, else alongside all its work.
+    virtual void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
+                              const std::function<void()>& beside);
     // Copies the subclass's own parameters for the render that starts (under settingsLock).
     virtual void copyStyleSettings() {}
 

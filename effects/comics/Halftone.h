@@ -13,5 +13,6 @@ public:
     void createControls() override;
 
 protected:
-    void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look) override;
+    void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
+                      const std::function<void()>& beside) override;
 };

@@ -104,6 +104,36 @@ void comic::toneOutsideMask(SxImageRgbaBytes& image, const SxImageAlphaByte& mas
     });
 }
 
+// The picture's colours, searched on another core while the render begins. The search works on
+// a drawing of its own, so the picture may go before it ends.
+struct NoirComics::PaletteSearch
+{
+    explicit PaletteSearch(const SxImageRgbaBytes& picture)
+        : drawing(paletteSearchCopy(picture)),
+          job([this] { palette = extractPalette(*drawing, sourcePaletteSize, true, 3); })
+    {
+    }
+
+    SxHeldImage<SxImageRgbaBytes> drawing;
+    std::vector<PackedColor> palette; // once the job is done
+    sx::BackgroundJob job;           // last: it starts once the rest is made, and ends first
+};
+
+namespace
+{
+    float hueOf(PackedColor colour)
+    {
+        int h = packed::red(colour), s = packed::green(colour), v = packed::blue(colour);
+        rgbToHsvInt(h, s, v);
+        return (float) h / 360.0f;
+    }
+
+    PackedColor entryOf(const std::vector<PackedColor>& palette, size_t index)
+    {
+        return palette[std::min(index, palette.size() - 1)];
+    }
+}
+
 NoirComics::NoirComics() { NoirComics::resetToDefaults(); }
 
 void NoirComics::resetToDefaults()
@@ -136,27 +166,53 @@ void NoirComics::randomize()
 void NoirComics::randomizePalette()
 {
     const juce::ScopedLock lock(settingsLock);
+    // Both numbers are drawn now, whenever the colours are found, so a seed gives one look.
     noir.colorVariance = 0.25f + 0.4f * systemRandomFloat();
     const auto index = (size_t) (12.0f * systemRandomFloat());
-    if (sourcePalette.empty())
-        return;
-    const PackedColor colour = sourcePalette[std::min(index, sourcePalette.size() - 1)];
-    int h = packed::red(colour), s = packed::green(colour), v = packed::blue(colour);
-    rgbToHsvInt(h, s, v);
-    noir.colorHue = (float) h / 360.0f;
+    if (paletteSearch != nullptr)
+        pendingHuePick = index;
+    else
+        pickKeptHue(index);
+}
+
+void NoirComics::pickKeptHue(size_t index)
+{
+    if (! sourcePalette.empty())
+        noir.colorHue = hueOf(entryOf(sourcePalette, index));
+}
+
+void NoirComics::takeFoundPalette()
+{
+    std::shared_ptr<PaletteSearch> search;
+    {
+        const juce::ScopedLock lock(settingsLock);
+        if (paletteSearch == nullptr || (! pendingHuePick && ! paletteSearch->job.isDone()))
+            return;
+        search = paletteSearch;
+    }
+    search->job.wait();
+    const juce::ScopedLock lock(settingsLock);
+    if (paletteSearch != search)
+        return; // taken meanwhile on another thread
+    sourcePalette = search->palette;
+    paletteSearch.reset();
+    if (pendingHuePick)
+        pickKeptHue(*pendingHuePick);
+    pendingHuePick.reset();
 }
 
 void NoirComics::setSourceImage(SxImageRgbaBytes* image, bool flag)
 {
-    std::vector<PackedColor> palette;
+    // The last picture's pick first: the hue it sets decides whether this picture picks one.
+    takeFoundPalette();
+    std::shared_ptr<PaletteSearch> search;
     if (image != nullptr && ! image->isEmpty())
-    {
-        palette = extractPalette(*image, sourcePaletteSize, true, 3);
-    }
+        search = std::make_shared<PaletteSearch>(*image);
     bool pickHue;
     {
         const juce::ScopedLock lock(settingsLock);
-        sourcePalette = std::move(palette);
+        sourcePalette.clear();
+        paletteSearch = std::move(search);
         pickHue = noir.colorHue == 0.0f;
     }
     Comic::setSourceImage(image, flag);
@@ -164,8 +220,37 @@ void NoirComics::setSourceImage(SxImageRgbaBytes* image, bool flag)
         randomizePalette();
 }
 
+void NoirComics::updateControls()
+{
+    takeFoundPalette();
+    Comic::updateControls();
+}
+
+void NoirComics::copyStyleSettings()
+{
+    renderNoir = noir;
+    renderSearch = paletteSearch;
+    renderHuePick = pendingHuePick;
+}
+
+// The hue picked among the picture's colours, waited for only where the mask needs it: the
+// render's other branches go on meanwhile.
+float NoirComics::renderedHue()
+{
+    float hue = renderNoir.colorHue;
+    if (renderSearch != nullptr && renderHuePick)
+    {
+        renderSearch->job.wait();
+        if (! renderSearch->palette.empty())
+            hue = hueOf(entryOf(renderSearch->palette, *renderHuePick));
+    }
+    renderSearch.reset();
+    return hue;
+}
+
 void NoirComics::saveProperties(SxPropertySet& set, const SaveOptions* options) const
 {
+    const_cast<NoirComics*>(this)->takeFoundPalette();
     {
         const juce::ScopedLock lock(settingsLock);
         NoirSettings::table().save(noir, set);
@@ -177,18 +262,25 @@ void NoirComics::loadProperties(const SxPropertySet& set, const SaveOptions* opt
 {
     {
         const juce::ScopedLock lock(settingsLock);
+        pendingHuePick.reset(); // the loaded hue stands over one still to be picked
         NoirSettings::table().load(noir, set, NoirSettings());
     }
     Comic::loadProperties(set, options);
 }
 
-void NoirComics::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+void NoirComics::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
+                              const std::function<void()>& beside)
+{
+    sx::runSideBySide({ [&] { reduceToNoir(image, renderRequest, look); }, beside });
+}
+
+void NoirComics::reduceToNoir(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
 {
     const float scale = renderRequest.scale;
     unsharpMaskColor(image, *renderRequest.input, scale * 80.0f, look.contrast);
     adjustSaturationColor(image, image, 1.0f);
     const SxHeldImage<SxImageAlphaByte> mask(new SxImageAlphaByte(image.width, image.height));
-    maskHueRange(*renderRequest.input, *mask, (int) (renderNoir.colorHue * 360.0f),
+    maskHueRange(*renderRequest.input, *mask, (int) (renderedHue() * 360.0f),
                  (int) (renderNoir.colorVariance * 30.0f + 20.0f), 255);
     blurAlpha(*mask, *mask, scale * 3.0f);
     comic::toneOutsideMask(image, *mask, renderNoir.sepiaColor, renderNoir.sepiaStrength);
@@ -197,6 +289,7 @@ void NoirComics::reduceColors(SxImageRgbaBytes& image, const RenderRequest& rend
 
 void NoirComics::createControls()
 {
+    takeFoundPalette();
     Comic::createControls();
     removeRow("numColorsSlider");
     auto* tab = adjustTab();

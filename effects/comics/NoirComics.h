@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+#include <optional>
 #include <vector>
 #include "Comic.h"
 
@@ -34,23 +36,43 @@ public:
     void randomize() override;
     void saveProperties(SxPropertySet& set, const SaveOptions* options) const override;
     void loadProperties(const SxPropertySet& set, const SaveOptions* options) override;
-    // Finds the new picture's colours; picks the kept hue among them when none is set.
+    // Finds the new picture's colours on another core; picks the kept hue among them when none
+    // is set, which takes effect once they are found (see takeFoundPalette).
     void setSourceImage(SxImageRgbaBytes* image, bool flag) override;
 
     // The family's page without "Colors", with the kept hue, its tolerance and the tone.
     void createControls() override;
+    void updateControls() override;
 
     // A new hue tolerance, and a kept hue from the picture's colours.
     void randomizePalette();
 
+    // Waits for the picture's colours when a hue is to be picked among them, and picks it. Every
+    // reader of the kept hue but the render (which waits on its own) calls this first.
+    void takeFoundPalette();
+
     // Edited under settingsLock.
     NoirSettings noir;
-    std::vector<PackedColor> sourcePalette;
 
 protected:
-    void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look) override;
-    void copyStyleSettings() override { renderNoir = noir; }
+    void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
+                      const std::function<void()>& beside) override;
+    void copyStyleSettings() override;
 
 private:
-    NoirSettings renderNoir; // render thread only
+    struct PaletteSearch;
+
+    void reduceToNoir(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look);
+    void pickKeptHue(size_t index);
+    float renderedHue();
+
+    // Under settingsLock. A pick made while the search runs waits in pendingHuePick.
+    std::vector<PackedColor> sourcePalette;
+    std::shared_ptr<PaletteSearch> paletteSearch;
+    std::optional<size_t> pendingHuePick;
+
+    // Render thread only.
+    NoirSettings renderNoir;
+    std::shared_ptr<PaletteSearch> renderSearch;
+    std::optional<size_t> renderHuePick;
 };

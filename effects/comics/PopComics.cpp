@@ -1,6 +1,7 @@
 #include "PopComics.h"
 
 #include <algorithm>
+#include "foundation/SxRowBands.h"
 #include "foundation/SxSystemRandom.h"
 #include "widgets/SxColorPickerRows.h"
 #include "widgets/SxComponentTree.h"
@@ -124,7 +125,13 @@ void PopComics::loadProperties(const SxPropertySet& set, const SaveOptions* opti
     Comic::loadProperties(set, options);
 }
 
-void PopComics::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
+void PopComics::reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
+                             const std::function<void()>& beside)
+{
+    sx::runSideBySide({ [&] { reduceToRamp(image, renderRequest, look); }, beside });
+}
+
+void PopComics::reduceToRamp(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
 {
     const float scale = renderRequest.scale;
     std::vector<PackedColor> ramp = comic::rampPalette(renderColors, look.numColors);

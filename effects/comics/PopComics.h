@@ -43,10 +43,13 @@ public:
     std::vector<PackedColor> colorList;
 
 protected:
-    void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look) override;
+    void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
+                      const std::function<void()>& beside) override;
     void copyStyleSettings() override { renderColors = colorList; }
 
 private:
+    void reduceToRamp(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look);
+
     // The pickers' own storage: colorList is replaced by randomize and loads, and may hold
     // fewer than six colours. Message thread only.
     PackedColor pickerColors[6] {};

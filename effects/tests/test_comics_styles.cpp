@@ -14,6 +14,7 @@
 #include "imaging/SxLuminanceTint.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace
@@ -217,11 +218,50 @@ TEST_F(ComicStyles, NoirPicksAHueFromANewSourceOnlyWhenNoneIsSet)
     NoirComics style;
     style.noir.colorHue = 0.0f;
     style.setSourceImage(red.get(), false);
-    EXPECT_NEAR(style.noir.colorHue * 360.0f, 230.0f, 3.0f);
+    // The colours are found on another core; a saved look holds the hue picked among them.
+    SxPropertySet saved;
+    style.saveProperties(saved, nullptr);
+    EXPECT_NEAR(saved.getDoubleValue("colorHue") * 360.0, 230.0, 3.0);
 
     style.noir.colorHue = 0.1f;
     style.setSourceImage(red.get(), false);
+    style.takeFoundPalette();
     EXPECT_FLOAT_EQ(style.noir.colorHue, 0.1f);
+}
+
+TEST_F(ComicStyles, NoirRendersTheHuePickedWhileItsColoursWereSearchedUnlessOneWasLoaded)
+{
+    // The render may begin before the picture's colours are found: it waits for the pick where the
+    // mask needs it. A look loaded meanwhile keeps its own hue.
+    const auto input = gradient(160, 120);
+    const auto render = [&](const std::function<void(NoirComics&)>& beforeRender) {
+        setSystemRandomSeed(9);
+        NoirComics style;
+        style.noir.colorHue = 0.0f;
+        style.setSourceImage(input.get(), false);
+        beforeRender(style);
+        RenderRequest request = requestFor(*input);
+        return SxHeldImage<SxImageRgbaBytes>(style.getResult(request)->clone());
+    };
+    const auto loadHue = [](NoirComics& style, float hue) {
+        SxPropertySet set;
+        {
+            const juce::ScopedLock lock(style.settingsLock);
+            NoirSettings::table().save(style.noir, set);
+        }
+        set.setFloatValue("colorHue", hue);
+        style.loadProperties(set, nullptr);
+    };
+    const auto pending = render([](NoirComics&) {});
+    const auto found = render([](NoirComics& style) { style.takeFoundPalette(); });
+    const auto red = render([](NoirComics& style) { style.takeFoundPalette(); style.noir.colorHue = 0.0f; });
+    EXPECT_TRUE(pending->isEqualTo(*found));
+    EXPECT_FALSE(pending->isEqualTo(*red)); // the pick is not red, so the case shows it
+
+    const auto loaded = render([&](NoirComics& style) { loadHue(style, 0.5f); });
+    const auto set = render([&](NoirComics& style) { style.takeFoundPalette(); loadHue(style, 0.5f); });
+    EXPECT_TRUE(loaded->isEqualTo(*set));
+    EXPECT_FALSE(loaded->isEqualTo(*pending));
 }
 
 TEST_F(ComicStyles, NoirKeepsItsHueInColourAndTonesTheRest)

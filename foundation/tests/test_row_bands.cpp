@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -187,4 +188,71 @@ TEST(RowBands, AnIsolatedCallRunsNoOuterWorkWhileItWaits)
         --outerDepth;
     });
     EXPECT_EQ(nested.load(), 0);
+}
+
+TEST(BackgroundJob, RunsItsWorkOnceHoweverItEnds)
+{
+    // Waited for at once, after it ended, by several threads together, or never: the work runs
+    // at most once, and what it began has ended when the wait or the job's end returns.
+    struct Case
+    {
+        const char* name;
+        int waiters;       // threads that wait together
+        bool untilDone;    // whether the job is let end first
+        bool mustRun;
+    };
+    const Case cases[] = {
+        { "waited for at once", 1, false, true },
+        { "waited for once it ended", 1, true, true },
+        { "waited for by several threads", 4, false, true },
+        { "never waited for", 0, false, false },
+    };
+    for (const Case& c : cases)
+    {
+        std::atomic<int> began { 0 }, ended { 0 };
+        {
+            sx::BackgroundJob job([&] {
+                ++began;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ++ended;
+            });
+            if (c.untilDone)
+                for (int i = 0; i < 2000 && ! job.isDone(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::vector<std::thread> waiters;
+            for (int t = 0; t < c.waiters; ++t)
+                waiters.emplace_back([&] { job.wait(); });
+            for (auto& waiter : waiters)
+                waiter.join();
+            if (c.waiters > 0)
+            {
+                EXPECT_TRUE(job.isDone()) << c.name;
+                EXPECT_EQ(ended.load(), 1) << c.name;
+            }
+        }
+        EXPECT_LE(began.load(), 1) << c.name;
+        EXPECT_EQ(began.load(), ended.load()) << c.name;
+        if (c.mustRun)
+            EXPECT_EQ(ended.load(), 1) << c.name;
+    }
+}
+
+TEST(BackgroundJob, AWaitNeedsNoFreeThread)
+{
+    // With no other thread to take it up, the waiter does the work itself instead of waiting on
+    // a thread that never comes.
+    int result = 0;
+    sx::runWithThreadLimit(1, [&] {
+        sx::BackgroundJob job([&] { result = 7; });
+        job.wait();
+    });
+    EXPECT_EQ(result, 7);
+}
+
+TEST(BackgroundJob, AWaitPassesOnWhatTheWorkThrew)
+{
+    sx::BackgroundJob job([] { throw std::runtime_error("no colours"); });
+    EXPECT_THROW(job.wait(), std::runtime_error);
+    EXPECT_TRUE(job.isDone());
+    EXPECT_THROW(job.wait(), std::runtime_error); // every waiter hears of it
 }

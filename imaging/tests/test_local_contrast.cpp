@@ -44,29 +44,48 @@ namespace
             }
         return image;
     }
+
+    // Levels 43 on the left half and 212 on the right, where the second term's sine is near −1
+    // and +1: with windows over a thousand rows, a column's sum of that term reaches 2^30 and
+    // two columns of opposite sign differ by more than 2^31 as the window moves across.
+    SxImageRgbaBytes halves(int w, int h)
+    {
+        SxImageRgbaBytes image(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                uint8_t* p = image.getLinePointer(y) + x * 4;
+                p[0] = 255;
+                p[1] = p[2] = p[3] = x < w / 2 ? 43 : 212;
+            }
+        return image;
+    }
 }
 
 TEST(LocalContrast, WideLanesGiveThePlainRoadsBytes)
 {
     // The wide road sums terms in groups of up to 16 without a division; it must agree with the
-    // plain road byte for byte, for one term, a group with padding, several groups, a pass-through
-    // mix and a window wider than the picture.
+    // plain road byte for byte, for one term, groups of every size, several groups, a pass-through
+    // mix, a window wider than the picture and columns whose sums differ by more than 32 bits hold.
     struct Case
     {
         const char* name;
         int w, h;
         float windowScale, heAmount, termScale, smootherScale, passThrough;
+        SxImageRgbaBytes (*picture)(int, int) = texture;
     };
     const Case cases[] = {
         { "the infrared styles' settings", 320, 200, 0.3875f, 0.8f, 0.84f, 0.5f, 0.0f },
         { "one term", 200, 150, 0.3f, 0.5f, 0.07f, 0.0f, 0.0f },
+        { "a group of eight", 220, 140, 0.4f, 0.7f, 0.5f, 0.2f, 0.0f },
         { "two groups", 260, 180, 0.5f, 0.6f, 2.0f, 0.15f, 0.0f },
         { "half passed through", 240, 160, 0.2f, 1.0f, 1.0f, 0.3f, 0.5f },
         { "window wider than the picture", 60, 300, 3.0f, 0.9f, 1.0f, 0.0f, 0.0f },
+        { "windows of over a thousand rows", 1100, 1100, 10.0f, 1.0f, 0.14f, 0.0f, 1.0f, halves },
     };
     for (const Case& c : cases)
     {
-        const SxImageRgbaBytes source = texture(c.w, c.h);
+        const SxImageRgbaBytes source = c.picture(c.w, c.h);
         SxImageRgbaBytes plain(c.w, c.h), wide(c.w, c.h);
         copyPixels(plain, source);
         copyPixels(wide, source);
@@ -264,19 +283,10 @@ TEST(LocalContrast, BandsAndColumnBlocksJoinWithoutSeams)
 
 TEST(LocalContrast, WindowsOfOverAThousandRowsRankAsSmallerOnesDo)
 {
-    // Windows of 1085 rows on a large photograph: a column's sum of a term reaches 2^30, and
-    // two columns of opposite sign (levels 43 and 212, where the second term's sine is near −1
-    // and +1) differ by more than 2^31 as the window moves from one to the other. Every window
-    // holds about as much of either half, so the dark half ranks low and the bright half high.
+    // Windows of 1085 rows on a large photograph of two halves (see halves). Every window holds
+    // about as much of either half, so the dark half ranks low and the bright half high.
     const int side = 1100;
-    SxImageRgbaBytes image(side, side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-        {
-            uint8_t* p = image.getLinePointer(y) + x * 4;
-            p[0] = 255;
-            p[1] = p[2] = p[3] = x < side / 2 ? 43 : 212;
-        }
+    SxImageRgbaBytes image = halves(side, side);
     ASSERT_GE(localContrastWindow(side, side, 10.0f).halfHeight, 512);
     equalizeLocalHistogram(image, image, 10.0f, 1.0f, 1.0f, 0.0f, 1.0f);
     for (int y : { 0, side / 2, side - 1 })
