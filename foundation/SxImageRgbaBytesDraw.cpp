@@ -27,9 +27,22 @@ namespace
         int first = 0, end = 0;
     };
 
+    // How far the outline of thickness t reaches in from a side (with a pixel of smoothing each
+    // way), and from a side within the corners.
+    struct OutlineReach
+    {
+        float edge, rounded;
+    };
+
+    OutlineReach outlineReach(float t, float corner) noexcept
+    {
+        const float edge = std::max(t, 0.0f) + 2.0f;
+        return { edge, edge + std::max(corner, 0.0f) };
+    }
+
     UntouchedColumns untouchedColumnsOfRow(const juce::Rectangle<float>& outer, float t, float corner, int row) noexcept
     {
-        const float edge = std::max(t, 0.0f) + 2.0f, rounded = edge + std::max(corner, 0.0f);
+        const auto [edge, rounded] = outlineReach(t, corner);
         const float y = (float) row + 0.5f;
         const auto between = [](float a, float b) {
             return UntouchedColumns { (int) std::ceil(a), std::max((int) std::ceil(a), (int) std::floor(b)) };
@@ -51,7 +64,7 @@ namespace
         constexpr float largest = 1.0e6f;
         if (!(t >= 0.0f && t < largest && corner >= 0.0f && corner < largest))
             return {};
-        const float edge = t + 2.0f, rounded = edge + corner;
+        const auto [edge, rounded] = outlineReach(t, corner);
         const int left = (int) std::ceil(outer.getX() + edge);
         const int right = std::max(left, (int) std::floor(outer.getRight() - edge));
         const int top = (int) std::ceil(outer.getY() + rounded - 0.5f);

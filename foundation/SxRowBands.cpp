@@ -202,7 +202,7 @@ namespace sx
     {
         std::function<void()> work;
         std::atomic<bool> taken { false };
-        mutable std::mutex lock;
+        std::mutex lock;
         std::condition_variable finished;
         bool done = false;
         std::exception_ptr failure;
@@ -212,7 +212,7 @@ namespace sx
         tbb::task_group group;
 #endif
 
-        // The first of the engine's thread and a waiter does the work.
+        // Whichever comes first, the engine's thread or a waiter, does the work.
         void runOnce()
         {
             if (taken.exchange(true))
