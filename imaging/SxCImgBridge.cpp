@@ -1479,10 +1479,22 @@ void colorToCImgFloat(const SxImageRgbaBytes& image, CImg<float>& result)
     result /= 255.0f;
 }
 
+// In row bands: a full-size plane's fresh pages are faulted in by every core, not one.
+static void copyPlaneRows(const unsigned char* from, unsigned char* to, int width, int height)
+{
+    sx::forEachRowBandOf(height, width, [=](int first, int end) {
+        std::copy(from + (size_t) first * (size_t) width, from + (size_t) end * (size_t) width,
+                  to + (size_t) first * (size_t) width);
+    });
+}
+
 void alphaToCImg(const SxImageAlphaByte& mask, CImg<unsigned char>& result)
 {
     result.assign((unsigned) mask.width, (unsigned) mask.height, 1, 1);
-    std::copy(mask.data, mask.data + (size_t) mask.width * (size_t) mask.height, result.data());
+    if (mask.isEmpty())
+        return;
+    adviseLargePages(result.data(), (size_t) mask.width * (size_t) mask.height);
+    copyPlaneRows(mask.data, result.data(), mask.width, mask.height);
 }
 
 void alphaToCImgFloat(const SxImageAlphaByte& mask, CImg<float>& result)
@@ -1496,7 +1508,7 @@ void alphaToCImgFloat(const SxImageAlphaByte& mask, CImg<float>& result)
 void cimgToAlpha(const CImg<unsigned char>& planes, SxImageAlphaByte& mask)
 {
     if (!mask.isEmpty() && sameSize(mask, planes))
-        std::copy(planes.data(), planes.data() + (size_t) mask.width * (size_t) mask.height, mask.data);
+        copyPlaneRows(planes.data(), mask.data, mask.width, mask.height);
 }
 
 void cimgFloatToAlpha(const CImg<float>& planes, SxImageAlphaByte& mask)
@@ -1531,15 +1543,18 @@ bool anisotropicSmoothAlpha(SxImageAlphaByte& mask, float tensorSigma, float pho
         return true;
     return guarded([&] {
         const float s = cimgImageScale(mask.width, mask.height);
-        // Prepared on a copy, so a failure further on leaves the mask as it was.
-        SxImageAlphaByte work(mask);
+        // Prepared on a copy, so a failure further on leaves the mask as it was; unprepared, the
+        // planes are the copy.
+        CImg<unsigned char> planes;
         if (prepare)
         {
+            SxImageAlphaByte work(mask);
             medianFilterAlpha(mask, work, truncToInt(s));
             photocopyAlpha(work, work, s * photocopyRadius, 1.0f, 0.2f);
+            alphaToCImg(work, planes);
         }
-        CImg<unsigned char> planes;
-        alphaToCImg(work, planes);
+        else
+            alphaToCImg(mask, planes);
         const float sigma = tensorSigma + 1.0f;
         // A field of the working size is walked as its nearest-neighbour resize to the mask.
         CImg<float> field = anisotropicSmoothAlphaAtFullSize(mask.width, mask.height)

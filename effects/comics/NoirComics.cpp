@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include "colour/SxPaletteReduction.h"
+#include "effects/SaturatedPalette.h"
 #include "foundation/SxImageAlphaByte.h"
 #include "foundation/SxRowBands.h"
 #include "foundation/SxSmartPtr.h"
@@ -104,21 +105,6 @@ void comic::toneOutsideMask(SxImageRgbaBytes& image, const SxImageAlphaByte& mas
     });
 }
 
-// The picture's colours, searched on another core while the render begins. The search works on
-// a drawing of its own, so the picture may go before it ends.
-struct NoirComics::PaletteSearch
-{
-    explicit PaletteSearch(const SxImageRgbaBytes& picture)
-        : drawing(paletteSearchCopy(picture)),
-          job([this] { palette = extractPalette(*drawing, sourcePaletteSize, true, 3); })
-    {
-    }
-
-    SxHeldImage<SxImageRgbaBytes> drawing;
-    std::vector<PackedColor> palette; // once the job is done
-    sx::BackgroundJob job;           // last: it starts once the rest is made, and ends first
-};
-
 namespace
 {
     float hueOf(PackedColor colour)
@@ -183,18 +169,18 @@ void NoirComics::pickKeptHue(size_t index)
 
 void NoirComics::takeFoundPalette()
 {
-    std::shared_ptr<PaletteSearch> search;
+    std::shared_ptr<PaletteSearchJob> search;
     {
         const juce::ScopedLock lock(settingsLock);
-        if (paletteSearch == nullptr || (! pendingHuePick && ! paletteSearch->job.isDone()))
+        if (paletteSearch == nullptr || (! pendingHuePick && ! paletteSearch->isDone()))
             return;
         search = paletteSearch;
     }
-    search->job.wait();
+    const std::vector<PackedColor>& found = search->palette();
     const juce::ScopedLock lock(settingsLock);
     if (paletteSearch != search)
         return; // taken meanwhile on another thread
-    sourcePalette = search->palette;
+    sourcePalette = found;
     paletteSearch.reset();
     if (pendingHuePick)
         pickKeptHue(*pendingHuePick);
@@ -205,9 +191,11 @@ void NoirComics::setSourceImage(SxImageRgbaBytes* image, bool flag)
 {
     // The last picture's pick first: the hue it sets decides whether this picture picks one.
     takeFoundPalette();
-    std::shared_ptr<PaletteSearch> search;
+    // Searched on another core while the render begins.
+    std::shared_ptr<PaletteSearchJob> search;
     if (image != nullptr && ! image->isEmpty())
-        search = std::make_shared<PaletteSearch>(*image);
+        search = std::make_shared<PaletteSearchJob>(
+            *image, [](SxImageRgbaBytes& drawing) { return extractPalette(drawing, sourcePaletteSize, true, 3); });
     bool pickHue;
     {
         const juce::ScopedLock lock(settingsLock);
@@ -240,9 +228,8 @@ float NoirComics::renderedHue()
     float hue = renderNoir.colorHue;
     if (renderSearch != nullptr && renderHuePick)
     {
-        renderSearch->job.wait();
-        if (! renderSearch->palette.empty())
-            hue = hueOf(entryOf(renderSearch->palette, *renderHuePick));
+        if (const std::vector<PackedColor>& found = renderSearch->palette(); ! found.empty())
+            hue = hueOf(entryOf(found, *renderHuePick));
     }
     renderSearch.reset();
     return hue;

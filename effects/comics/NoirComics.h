@@ -4,6 +4,8 @@
 #include <vector>
 #include "Comic.h"
 
+class PaletteSearchJob;
+
 // The colour that stays and the tone of the rest.
 struct NoirSettings
 {
@@ -60,19 +62,17 @@ protected:
     void copyStyleSettings() override;
 
 private:
-    struct PaletteSearch;
-
     void reduceToNoir(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look);
     void pickKeptHue(size_t index);
     float renderedHue();
 
     // Under settingsLock. A pick made while the search runs waits in pendingHuePick.
     std::vector<PackedColor> sourcePalette;
-    std::shared_ptr<PaletteSearch> paletteSearch;
+    std::shared_ptr<PaletteSearchJob> paletteSearch;
     std::optional<size_t> pendingHuePick;
 
     // Render thread only.
     NoirSettings renderNoir;
-    std::shared_ptr<PaletteSearch> renderSearch;
+    std::shared_ptr<PaletteSearchJob> renderSearch;
     std::optional<size_t> renderHuePick;
 };

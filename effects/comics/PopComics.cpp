@@ -134,8 +134,8 @@ void PopComics::reduceColors(SxImageRgbaBytes& image, const RenderRequest& rende
 void PopComics::reduceToRamp(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look)
 {
     const float scale = renderRequest.scale;
-    std::vector<PackedColor> ramp = comic::rampPalette(renderColors, look.numColors);
     blurColor(*renderRequest.input, image, scale * 8.0f);
+    std::vector<PackedColor> ramp = comic::rampPalette(renderedColors(), look.numColors);
     if (! ramp.empty())
         mapToNearestPaletteColor(image, ramp, true);
     comic::sharpenInPlace(image, scale, look.contrast);

@@ -46,6 +46,8 @@ protected:
     void reduceColors(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look,
                       const std::function<void()>& beside) override;
     void copyStyleSettings() override { renderColors = colorList; }
+    // The colours the render's ramp runs through, asked for once its blur is done.
+    virtual const std::vector<PackedColor>& renderedColors() { return renderColors; }
 
 private:
     void reduceToRamp(SxImageRgbaBytes& image, const RenderRequest& renderRequest, const ComicSettings& look);

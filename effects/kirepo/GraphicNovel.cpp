@@ -286,9 +286,9 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
             return made;
         });
     };
-    const auto traceOutline = [&] {
+    const auto traceOutline = [&](const std::function<void()>& beside) {
         outline = smoothedOutline(renderRequest, look, tracedPicture(look, prepared, input), inputKey, keep,
-                                  tracesPrepared(look) ? preparedRead : inputRead);
+                                  tracesPrepared(look) ? preparedRead : inputRead, beside);
     };
     const auto colour = [&] {
         colourLayer = colourLayerFor(renderRequest, look, *prepared, inputKey, keep, preparedRead);
@@ -305,10 +305,12 @@ void GraphicNovel::renderEffect(RenderRequest& renderRequest)
         if (tracesPrepared(look))
         {
             prepare();
-            sx::runSideBySide({ traceOutline, colour });
+            // The colours are made beside the smoothing's last step, whose start and end leave
+            // cores idle; the median and photocopy steps before it have every core to themselves.
+            traceOutline(colour);
         }
         else
-            sx::runSideBySide({ traceOutline, [&] {
+            sx::runSideBySide({ [&] { traceOutline({}); }, [&] {
                                    prepare();
                                    colour();
                                } });
@@ -379,7 +381,8 @@ SxHeldImage<SxImageAlphaByte> GraphicNovel::smoothedOutline(const RenderRequest&
                                                             const WoodblockSettings& look,
                                                             const SxImageRgbaBytes& traced,
                                                             const juce::String& inputKey, bool keep,
-                                                            const PictureRead& tracedRead)
+                                                            const PictureRead& tracedRead,
+                                                            const std::function<void()>& beside)
 {
     const int processors = getCpuCount();
     const kirepo::OutlineSmoothing how = outlineSmoothingFor(renderRequest, look);
@@ -388,12 +391,17 @@ SxHeldImage<SxImageAlphaByte> GraphicNovel::smoothedOutline(const RenderRequest&
                              + juce::String(processors);
     const int width = traced.width, height = traced.height;
     OnceRead read(tracedRead);
-    return keptOrMade(outlineCache, width, height, key, keep, [&] {
+    bool besideRan = false;
+    SxHeldImage<SxImageAlphaByte> outline = keptOrMade(outlineCache, width, height, key, keep, [&] {
         SxHeldImage<SxImageAlphaByte> made(new SxImageAlphaByte(traced));
         read();
-        kirepo::smoothOutline(*made, how, processors);
+        kirepo::smoothOutline(*made, how, processors, beside);
+        besideRan = true;
         return made;
     });
+    if (! besideRan && beside)
+        beside();
+    return outline;
 }
 
 void GraphicNovel::printColours(const RenderRequest& renderRequest, SxImageRgbaBytes& colourLayer,

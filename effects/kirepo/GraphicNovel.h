@@ -118,10 +118,12 @@ protected:
                                                  const SxImageRgbaBytes& prepared, const juce::String& inputKey,
                                                  bool keep, const PictureRead& preparedRead);
     // The grey of traced (the picture tracedPicture names) smoothed for this render's
-    // processors (kept under the input's pixels and the outline's settings when keep).
+    // processors (kept under the input's pixels and the outline's settings when keep); beside
+    // runs side by side with the smoothing's last step, or alone when the outline was kept.
     SxHeldImage<SxImageAlphaByte> smoothedOutline(const RenderRequest& renderRequest, const WoodblockSettings& look,
                                                   const SxImageRgbaBytes& traced, const juce::String& inputKey,
-                                                  bool keep, const PictureRead& tracedRead);
+                                                  bool keep, const PictureRead& tracedRead,
+                                                  const std::function<void()>& beside);
     // Once the colour layer, paper and edge are made: the edge into the layer's alpha, the
     // layer multiplied onto the paper in the result, and the input's alpha.
     void printColours(const RenderRequest& renderRequest, SxImageRgbaBytes& colourLayer, const SxImageAlphaByte* edge);

@@ -110,18 +110,24 @@ namespace kirepo
         copyRows(mask, split.half, bottom, split.overlap, h - split.half);
     }
 
-    void smoothOutline(SxImageAlphaByte& mask, const OutlineSmoothing& how, int processors)
+    void smoothOutline(SxImageAlphaByte& mask, const OutlineSmoothing& how, int processors,
+                       const std::function<void()>& beside)
     {
-        if (mask.isEmpty())
-            return;
-        if (processors <= 1)
+        const auto besideDone = [&] {
+            if (beside)
+                beside();
+        };
+        if (mask.isEmpty() || processors <= 1)
         {
-            anisotropicSmoothAlpha(mask, how.smoothness, how.photocopyRadius, true, how.fullSize ? 1 : 0, 1);
+            if (! mask.isEmpty())
+                anisotropicSmoothAlpha(mask, how.smoothness, how.photocopyRadius, true, how.fullSize ? 1 : 0, 1);
+            besideDone();
             return;
         }
         medianFilterAlphaThreaded(mask, (int) how.scale);
         photocopyAlpha(mask, mask, how.photocopyRadius * how.scale, 1.0f, 0.2f);
-        smoothOutlineInHalves(mask, how.smoothness, how.scale, how.fullSize ? 2 : 1);
+        sx::runSideBySide({ [&] { smoothOutlineInHalves(mask, how.smoothness, how.scale, how.fullSize ? 2 : 1); },
+                            besideDone });
     }
 
     namespace

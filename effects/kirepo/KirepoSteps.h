@@ -1,6 +1,7 @@
 #pragma once
 // The steps both woodblock styles share, as plain functions over images: the graded palette,
 // the outline's smoothing and its multiply into the print.
+#include <functional>
 #include <vector>
 #include <juce_core/juce_core.h>
 #include "foundation/SxImageTypes.h"
@@ -50,7 +51,10 @@ namespace kirepo
     // photocopy pre-pass once over the whole mask, then two halves that overlap by
     // trunc(15 × scale) rows, each smoothed with style 1 (2 at full size) as one task each of
     // the row-band helper; the overlap rows are dropped, so the cut lies inside smoothed rows.
-    void smoothOutline(SxImageAlphaByte& mask, const OutlineSmoothing& how, int processors);
+    // beside, when given, runs side by side with the smoothing's last step (the longest, whose
+    // start and end leave cores idle), or after it with one processor.
+    void smoothOutline(SxImageAlphaByte& mask, const OutlineSmoothing& how, int processors,
+                       const std::function<void()>& beside = {});
     // The two-half smoothing alone, on a prepared mask.
     void smoothOutlineInHalves(SxImageAlphaByte& mask, float smoothness, float scale, int style);
 

@@ -3,6 +3,7 @@
 #include "OndelleTestSupport.h"
 
 #include "app/EffectRegistration.h"
+#include "app/LayerCallback.h"
 #include "colour/SxPaletteReduction.h"
 #include "effects/SaturatedPalette.h"
 #include "effects/comics/ComicsStyles.h"
@@ -262,6 +263,71 @@ TEST_F(ComicStyles, NoirRendersTheHuePickedWhileItsColoursWereSearchedUnlessOneW
     const auto set = render([&](NoirComics& style) { style.takeFoundPalette(); loadHue(style, 0.5f); });
     EXPECT_TRUE(loaded->isEqualTo(*set));
     EXPECT_FALSE(loaded->isEqualTo(*pending));
+}
+
+TEST_F(ComicStyles, PulpsColoursChosenWhileSearchedAreThoseChosenAtOnceWhoeverTakesThem)
+{
+    // The six colours may be chosen after the render began, by the render or by another reader,
+    // but only once: the render shows them, a loaded list stands over them, and the numbers the
+    // choice draws are drawn as if it had been made when the picture came.
+    const auto input = gradient(160, 120);
+    PresetRenderingLayerCallback window(input.get(), 160.0f / 1024.0f);
+    struct Outcome
+    {
+        SxHeldImage<SxImageRgbaBytes> picture;
+        std::vector<PackedColor> list;
+        float nextDraw;
+    };
+    const auto render = [&](const std::function<void(PulpComics&)>& beforeRender) {
+        setSystemRandomSeed(9);
+        PulpComics style;
+        style.setLayerCallback(&window);
+        style.setSourceImage(input.get(), false);
+        beforeRender(style);
+        RenderRequest request = requestFor(*input);
+        SxHeldImage<SxImageRgbaBytes> picture(style.getResult(request)->clone());
+        SxPropertySet saved;
+        style.saveProperties(saved, nullptr);
+        style.loadProperties(saved, nullptr);
+        return Outcome { std::move(picture), style.colorList, systemRandomFloat() };
+    };
+    // Made before any render seeds the numbers: its own style draws some.
+    const SxPropertySet reds = [] {
+        SxPropertySet set;
+        PulpComics().saveProperties(set, nullptr);
+        for (int i = 0; i < 6; ++i)
+        {
+            set.setIntValue("colorListColor" + juce::String(i) + ".red", 40 * (i + 1));
+            set.setIntValue("colorListColor" + juce::String(i) + ".green", 0);
+            set.setIntValue("colorListColor" + juce::String(i) + ".blue", 0);
+        }
+        return set;
+    }();
+
+    const Outcome atOnce = render([](PulpComics& style) { style.takeFoundColours(); });
+    const Outcome pending = render([](PulpComics&) {});
+    const Outcome shown = render([](PulpComics& style) { style.updateControls(); });
+    for (const Outcome* outcome : { &pending, &shown })
+    {
+        EXPECT_TRUE(outcome->picture->isEqualTo(*atOnce.picture));
+        EXPECT_EQ(outcome->list, atOnce.list);
+        EXPECT_EQ(outcome->nextDraw, atOnce.nextDraw);
+    }
+    const Outcome stale = render([](PulpComics& style) {
+        style.takeFoundColours();
+        style.colorList = PopComics::defaultColors();
+    });
+    EXPECT_FALSE(pending.picture->isEqualTo(*stale.picture)); // the found colours show
+
+    const Outcome loaded = render([&](PulpComics& style) { style.loadProperties(reds, nullptr); });
+    const Outcome loadedAfter = render([&](PulpComics& style) {
+        style.takeFoundColours();
+        style.loadProperties(reds, nullptr);
+    });
+    EXPECT_TRUE(loaded.picture->isEqualTo(*loadedAfter.picture));
+    EXPECT_EQ(loaded.list, loadedAfter.list);
+    EXPECT_EQ(loaded.nextDraw, atOnce.nextDraw);
+    EXPECT_NE(loaded.list, atOnce.list);
 }
 
 TEST_F(ComicStyles, NoirKeepsItsHueInColourAndTonesTheRest)

@@ -180,6 +180,30 @@ TEST(KirepoOutline, OneProcessorSmoothsInOnePieceAndMoreInTwoHalves)
     }
 }
 
+// The render prints its colours beside the smoothing: whatever road the smoothing takes, they
+// are made once, and the outline is the one made without them.
+TEST(KirepoOutline, WhatRunsBesideTheSmoothingRunsOnceOnEveryRoad)
+{
+    kirepo::OutlineSmoothing how;
+    how.smoothness = 1.375f;
+    how.photocopyRadius = 10.0f;
+    how.scale = 1.5f;
+    for (const int processors : { 1, 2 })
+        for (const bool empty : { false, true })
+        {
+            auto alone = empty ? SxHeldImage<SxImageAlphaByte>(new SxImageAlphaByte()) : outlineFixture(120, 90);
+            auto beside = empty ? SxHeldImage<SxImageAlphaByte>(new SxImageAlphaByte()) : outlineFixture(120, 90);
+            kirepo::smoothOutline(*alone, how, processors);
+            int runs = 0;
+            kirepo::smoothOutline(*beside, how, processors, [&] { ++runs; });
+            EXPECT_EQ(runs, 1) << processors << " " << empty;
+            if (! empty)
+            {
+                EXPECT_EQ(meanRowDifference(*alone, *beside, 0, alone->height), 0.0) << processors;
+            }
+        }
+}
+
 TEST(KirepoOutline, TheCutBetweenTheHalvesShowsNoSeam)
 {
     // The halves against one pass over the whole prepared mask with the same style: the rows
