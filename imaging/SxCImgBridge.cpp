@@ -1479,22 +1479,15 @@ void colorToCImgFloat(const SxImageRgbaBytes& image, CImg<float>& result)
     result /= 255.0f;
 }
 
-// In row bands: a full-size plane's fresh pages are faulted in by every core, not one.
-static void copyPlaneRows(const unsigned char* from, unsigned char* to, int width, int height)
-{
-    sx::forEachRowBandOf(height, width, [=](int first, int end) {
-        std::copy(from + (size_t) first * (size_t) width, from + (size_t) end * (size_t) width,
-                  to + (size_t) first * (size_t) width);
-    });
-}
-
 void alphaToCImg(const SxImageAlphaByte& mask, CImg<unsigned char>& result)
 {
     result.assign((unsigned) mask.width, (unsigned) mask.height, 1, 1);
     if (mask.isEmpty())
         return;
-    adviseLargePages(result.data(), (size_t) mask.width * (size_t) mask.height);
-    copyPlaneRows(mask.data, result.data(), mask.width, mask.height);
+    // In row bands: a full-size plane's fresh pages are faulted in by every core, not one.
+    const size_t width = (size_t) mask.width;
+    adviseLargePages(result.data(), width * (size_t) mask.height);
+    sx::copyRowsInBands(result.data(), width, mask.data, width, mask.height, width, mask.width);
 }
 
 void alphaToCImgFloat(const SxImageAlphaByte& mask, CImg<float>& result)
@@ -1508,7 +1501,8 @@ void alphaToCImgFloat(const SxImageAlphaByte& mask, CImg<float>& result)
 void cimgToAlpha(const CImg<unsigned char>& planes, SxImageAlphaByte& mask)
 {
     if (!mask.isEmpty() && sameSize(mask, planes))
-        copyPlaneRows(planes.data(), mask.data, mask.width, mask.height);
+        sx::copyRowsInBands(mask.data, (size_t) mask.width, planes.data(), (size_t) mask.width, mask.height,
+                            (size_t) mask.width, mask.width);
 }
 
 void cimgFloatToAlpha(const CImg<float>& planes, SxImageAlphaByte& mask)

@@ -82,10 +82,11 @@ namespace kirepo
         // first touched here.
         void copyRows(SxImageAlphaByte& to, int toRow, const SxImageAlphaByte& from, int fromRow, int rows)
         {
-            sx::forEachRowBandOf(std::max(rows, 0), from.width, [&](int first, int end) {
-                std::memcpy(to.getLinePointer(toRow + first), from.getLinePointer(fromRow + first),
-                            (size_t) (end - first) * (size_t) from.width);
-            });
+            if (rows <= 0)
+                return; // an empty half has no rows to point at
+            const size_t width = (size_t) from.width;
+            sx::copyRowsInBands(to.getLinePointer(toRow), width, from.getLinePointer(fromRow), width, rows, width,
+                                from.width);
         }
     }
 
@@ -117,10 +118,10 @@ namespace kirepo
             if (beside)
                 beside();
         };
+        // The whole-mask smoothing leaves an empty mask as it is.
         if (mask.isEmpty() || processors <= 1)
         {
-            if (! mask.isEmpty())
-                anisotropicSmoothAlpha(mask, how.smoothness, how.photocopyRadius, true, how.fullSize ? 1 : 0, 1);
+            anisotropicSmoothAlpha(mask, how.smoothness, how.photocopyRadius, true, how.fullSize ? 1 : 0, 1);
             besideDone();
             return;
         }
