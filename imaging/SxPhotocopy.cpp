@@ -1,7 +1,9 @@
 #include "SxPhotocopy.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <vector>
 #include "SxColorConversionsInt.h"
@@ -32,11 +34,12 @@ namespace
     }
 
     // The first places of a line, where fewer than four earlier values exist: the missing
-    // terms repeat the end pixels.
+    // terms repeat the end pixels. Place n is line[n · stride], its values causal[n · stride]
+    // and anticausal[n · stride].
     void blurLineStart(const uint8_t* line, int count, const RecursiveGaussianCoefficients& k, const double* causalEdge,
-                       const double* anticausalEdge, double* causal, double* anticausal) noexcept
+                       const double* anticausalEdge, double* causal, double* anticausal, int stride = 1) noexcept
     {
-        const double first = line[0], last = line[count - 1];
+        const double first = line[0], last = line[(count - 1) * stride];
         for (int n = 0; n < std::min(count, 4); ++n)
         {
             const int m = count - 1 - n;
@@ -44,16 +47,18 @@ namespace
             int i = 0;
             for (; i <= n; ++i)
             {
-                c += k.causalNum[i] * (double) line[n - i] - k.causalDen[i] * (i == 0 ? 0.0 : causal[n - i]);
-                a += k.anticausalNum[i] * (double) line[m + i] - k.anticausalDen[i] * (i == 0 ? 0.0 : anticausal[m + i]);
+                c += k.causalNum[i] * (double) line[(n - i) * stride]
+                     - k.causalDen[i] * (i == 0 ? 0.0 : causal[(n - i) * stride]);
+                a += k.anticausalNum[i] * (double) line[(m + i) * stride]
+                     - k.anticausalDen[i] * (i == 0 ? 0.0 : anticausal[(m + i) * stride]);
             }
             for (; i <= 4; ++i)
             {
                 c += causalEdge[i] * first;
                 a += anticausalEdge[i] * last;
             }
-            causal[n] = c;
-            anticausal[m] = a;
+            causal[n * stride] = c;
+            anticausal[m * stride] = a;
         }
     }
 
@@ -106,23 +111,120 @@ namespace
 #if CORVELLA_WIDE_LINE_BLUR
 #pragma GCC push_options
 #pragma GCC target("avx2")
-    // Place i of four lines, one a lane.
-    inline __m256d laneBytes(uint8_t* const lines[4], int i) noexcept
+    // Four lines side by side, a line to a lane: place n of all four is four bytes, or four
+    // doubles, in a row. Lanes read and write whole vectors where the lines themselves would
+    // take a load or store a lane.
+    struct FourLanes
     {
-        return _mm256_cvtepi32_pd(_mm_setr_epi32(lines[0][i], lines[1][i], lines[2][i], lines[3][i]));
+        // Left unset: every place is written before it is read.
+        explicit FourLanes(int length)
+            : bytes(new uint8_t[(size_t) length * 4]), causal(new double[(size_t) length * 4]),
+              anticausal(new double[(size_t) length * 4])
+        {
+        }
+
+        std::unique_ptr<uint8_t[]> bytes;
+        std::unique_ptr<double[]> causal, anticausal;
+    };
+
+    // Groups of four lanes a blur takes at once: each place's sum waits on the one before, and
+    // the groups' sums fill each other's waits.
+    constexpr size_t laneGroups = 2;
+
+    std::vector<FourLanes> lanesOf(size_t groups, int length)
+    {
+        std::vector<FourLanes> lanes;
+        lanes.reserve(groups);
+        for (size_t g = 0; g < groups; ++g)
+            lanes.emplace_back(length);
+        return lanes;
     }
 
-    inline __m256d laneValues(double* const values[4], int i) noexcept
+    // [a0 a1 a2 a3 b0 … d3] ↔ [a0 b0 c0 d0 a1 …]: four places of four lines, either way.
+    inline __m128i transposeFour(__m128i v) noexcept
     {
-        return _mm256_setr_pd(values[0][i], values[1][i], values[2][i], values[3][i]);
+        return _mm_shuffle_epi8(v, _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15));
     }
 
-    inline void storeLanes(double* const values[4], int i, __m256d v) noexcept
+    inline uint32_t wordAt(const uint8_t* p) noexcept
     {
-        alignas(32) double lanes[4];
-        _mm256_store_pd(lanes, v);
-        for (int l = 0; l < 4; ++l)
-            values[l][i] = lanes[l];
+        uint32_t w;
+        std::memcpy(&w, p, 4);
+        return w;
+    }
+
+    void interleaveFour(uint8_t* const lines[4], int count, uint8_t* lanes) noexcept
+    {
+        int n = 0;
+        for (; n + 4 <= count; n += 4)
+        {
+            const __m128i four = _mm_setr_epi32((int) wordAt(lines[0] + n), (int) wordAt(lines[1] + n),
+                                                (int) wordAt(lines[2] + n), (int) wordAt(lines[3] + n));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes + 4 * n), transposeFour(four));
+        }
+        for (; n < count; ++n)
+            for (int l = 0; l < 4; ++l)
+                lanes[4 * n + l] = lines[l][n];
+    }
+
+    inline __m256d laneBytes(const uint8_t* lanes, int n) noexcept
+    {
+        return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128((int) wordAt(lanes + 4 * n))));
+    }
+
+    // The sum clamped to [0, 255], NaN to 0, for transferRecursiveSums' truncation.
+    inline __m256d clampedSum(__m256d causal, __m256d anticausal) noexcept
+    {
+        // max takes its second operand where the first is NaN.
+        const __m256d v = _mm256_add_pd(causal, anticausal);
+        return _mm256_min_pd(_mm256_max_pd(v, _mm256_setzero_pd()), _mm256_set1_pd(255.0));
+    }
+
+    // recursiveSumByte of each lane, as the low bytes of its four words.
+    inline __m128i transferredLanes(__m256d causal, __m256d anticausal) noexcept
+    {
+        return _mm256_cvttpd_epi32(clampedSum(causal, anticausal));
+    }
+
+    inline __m128i transferredLanes(const double* causal, const double* anticausal, int n) noexcept
+    {
+        return transferredLanes(_mm256_loadu_pd(causal + 4 * n), _mm256_loadu_pd(anticausal + 4 * n));
+    }
+
+    // The bytes of places n … n + 3, four lanes each, place after place.
+    inline __m128i transferredPlaces(const double* causal, const double* anticausal, int n) noexcept
+    {
+        const __m128i low = _mm_packs_epi32(transferredLanes(causal, anticausal, n), transferredLanes(causal, anticausal, n + 1));
+        const __m128i high =
+            _mm_packs_epi32(transferredLanes(causal, anticausal, n + 2), transferredLanes(causal, anticausal, n + 3));
+        return _mm_packus_epi16(low, high);
+    }
+
+    // Word i of the register written at place(i), for i = 0 … 3.
+    template <typename Place>
+    inline void storeWords(__m128i v, Place&& place) noexcept
+    {
+        const uint32_t words[4] = { (uint32_t) _mm_extract_epi32(v, 0), (uint32_t) _mm_extract_epi32(v, 1),
+                                    (uint32_t) _mm_extract_epi32(v, 2), (uint32_t) _mm_extract_epi32(v, 3) };
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(place(i), &words[i], 4);
+    }
+
+    // Places from … count − 1 of four lines, place n of line l at at(l, n).
+    template <typename At>
+    void transferPlaces(const double* causal, const double* anticausal, int from, int count, At&& at) noexcept
+    {
+        for (int n = from; n < count; ++n)
+            for (int l = 0; l < 4; ++l)
+                *at(l, n) = recursiveSumByte(causal[4 * n + l] + anticausal[4 * n + l]);
+    }
+
+    void transferFour(const double* causal, const double* anticausal, int count, uint8_t* const lines[4]) noexcept
+    {
+        int n = 0;
+        for (; n + 4 <= count; n += 4)
+            storeWords(transposeFour(transferredPlaces(causal, anticausal, n)), [&](int l) { return lines[l] + n; });
+        transferPlaces(causal, anticausal, n, count, [&](int l, int place) { return lines[l] + place; });
     }
 
     // sum + (num · value − den · previous), the step of blurLine's sums.
@@ -131,103 +233,228 @@ namespace
         return _mm256_add_pd(sum, _mm256_sub_pd(_mm256_mul_pd(num, value), _mm256_mul_pd(den, previous)));
     }
 
-    // blurLine on four lines of one length at once, a line to a lane: each lane takes the same
-    // double operations in the same order (no fused multiply-adds), so each line gets blurLine's
-    // bytes. The recursion's last four values stay in registers.
-    void blurFourLines(uint8_t* const lines[4], int count, const RecursiveGaussianCoefficients& k, double* const causal[4],
-                       double* const anticausal[4]) noexcept
+    // One recursion of blurInLanes, for G groups of four lanes: the causal one forward over
+    // places 4 … count − 1, the anti-causal one backward over count − 5 … 0, each from the four
+    // start values in the lanes; take(g, p, sum) takes group g's sums at place p. The groups'
+    // steps fill each other's waits; the lanes' bytes are read again for each term, which leaves
+    // the registers to the recursion's last four values.
+    template <size_t G, bool forward, typename Take>
+    void laneRecursion(int count, const double* num, const double* den, FourLanes* lanes, Take&& take) noexcept
     {
-        const EdgeTerms edge(k);
-        for (int l = 0; l < 4; ++l)
-            blurLineStart(lines[l], count, k, edge.causal, edge.anticausal, causal[l], anticausal[l]);
-        if (count > 4)
-        {
-            const auto bytesAt = [&](int i) { return laneBytes(lines, i); };
-            __m256d cn[5], cd[5], an[5], ad[5];
-            for (int i = 0; i <= 4; ++i)
-                cn[i] = _mm256_set1_pd(k.causalNum[i]), cd[i] = _mm256_set1_pd(k.causalDen[i]),
-                an[i] = _mm256_set1_pd(k.anticausalNum[i]), ad[i] = _mm256_set1_pd(k.anticausalDen[i]);
-            const __m256d zero = _mm256_setzero_pd();
-            // x[i], c[i]: the line and causal values i places back; y, a: i places ahead.
-            __m256d x[5], c[5], y[5], a[5];
+        const uint8_t* bytes[G];
+        double* values[G];
+        for (size_t g = 0; g < G; ++g)
+            bytes[g] = lanes[g].bytes.get(), values[g] = forward ? lanes[g].causal.get() : lanes[g].anticausal.get();
+        constexpr int back = forward ? 1 : -1; // from a place to the one before it in the recursion
+        const auto placeOf = [count](int n) { return forward ? n : count - 1 - n; };
+        __m256d d[5];
+        for (int i = 0; i <= 4; ++i)
+            d[i] = _mm256_set1_pd(den[i]);
+        const __m256d zero = _mm256_setzero_pd();
+        __m256d v[G][5]; // v[g][i]: the values i places back
+        for (size_t g = 0; g < G; ++g)
             for (int i = 1; i <= 4; ++i)
+                v[g][i] = _mm256_loadu_pd(values[g] + 4 * placeOf(4 - i));
+        for (int n = 4; n < count; ++n)
+        {
+            const int p = placeOf(n);
+            for (size_t g = 0; g < G; ++g)
             {
-                x[i] = bytesAt(4 - i), c[i] = laneValues(causal, 4 - i);
-                y[i] = bytesAt(count - 5 + i), a[i] = laneValues(anticausal, count - 5 + i);
-            }
-            for (int n = 4; n < count; ++n)
-            {
-                const int m = count - 1 - n;
-                x[0] = bytesAt(n), y[0] = bytesAt(m);
-                __m256d cs = term(zero, cn[0], x[0], cd[0], zero), as = term(zero, an[0], y[0], ad[0], zero);
+                __m256d sum = term(zero, _mm256_set1_pd(num[0]), laneBytes(bytes[g], p), d[0], zero);
                 for (int i = 1; i <= 4; ++i)
-                    cs = term(cs, cn[i], x[i], cd[i], c[i]), as = term(as, an[i], y[i], ad[i], a[i]);
-                storeLanes(causal, n, cs);
-                storeLanes(anticausal, m, as);
+                    sum = term(sum, _mm256_set1_pd(num[i]), laneBytes(bytes[g], p - i * back), d[i], v[g][i]);
+                take(g, p, sum);
                 for (int i = 4; i > 1; --i)
-                    x[i] = x[i - 1], c[i] = c[i - 1], y[i] = y[i - 1], a[i] = a[i - 1];
-                x[1] = x[0], c[1] = cs, y[1] = y[0], a[1] = as;
+                    v[g][i] = v[g][i - 1];
+                v[g][1] = sum;
             }
         }
-        for (int l = 0; l < 4; ++l)
-            iirTransferPixels(causal[l], anticausal[l], lines[l], 1, count);
+    }
+
+    // blurLine's recursions on the 4 · G lines in G groups of lanes, from the lanes' bytes: each
+    // lane takes the same double operations in the same order (no fused multiply-adds), so each
+    // line gets blurLine's sums. The causal sums stay in the lanes, and so do the anti-causal
+    // ones of the last four places; the others go to anticausal(g, p, sum).
+    template <size_t G, typename Anticausal>
+    void blurInLanes(int count, const RecursiveGaussianCoefficients& k, FourLanes* lanes, Anticausal&& anticausal) noexcept
+    {
+        const EdgeTerms edge(k);
+        for (size_t g = 0; g < G; ++g)
+            for (int l = 0; l < 4; ++l)
+                blurLineStart(lanes[g].bytes.get() + l, count, k, edge.causal, edge.anticausal,
+                              lanes[g].causal.get() + l, lanes[g].anticausal.get() + l, 4);
+        if (count > 4)
+        {
+            laneRecursion<G, true>(count, k.causalNum, k.causalDen, lanes, [lanes](size_t g, int p, __m256d sum) {
+                _mm256_storeu_pd(lanes[g].causal.get() + 4 * p, sum);
+            });
+            laneRecursion<G, false>(count, k.anticausalNum, k.anticausalDen, lanes, anticausal);
+        }
+    }
+
+    // With every anti-causal sum kept in the lanes.
+    template <size_t G>
+    void blurInLanes(int count, const RecursiveGaussianCoefficients& k, FourLanes* lanes) noexcept
+    {
+        blurInLanes<G>(count, k, lanes, [lanes](size_t g, int p, __m256d sum) {
+            _mm256_storeu_pd(lanes[g].anticausal.get() + 4 * p, sum);
+        });
+    }
+
+    // blurLine on 4 · G lines, each of its own bytes.
+    template <size_t G>
+    void blurLinesInLanes(uint8_t* const lines[4 * G], int count, const RecursiveGaussianCoefficients& k,
+                          FourLanes* lanes) noexcept
+    {
+        for (size_t g = 0; g < G; ++g)
+            interleaveFour(lines + 4 * g, count, lanes[g].bytes.get());
+        blurInLanes<G>(count, k, lanes);
+        for (size_t g = 0; g < G; ++g)
+            transferFour(lanes[g].causal.get(), lanes[g].anticausal.get(), count, lines + 4 * g);
+    }
+
+    // Four neighbouring columns already lie as lanes do, a row's four bytes together.
+    void readFourColumns(const uint8_t* top, size_t rowStep, int count, uint8_t* lanes) noexcept
+    {
+        for (int n = 0; n < count; ++n)
+            std::memcpy(lanes + 4 * n, top + rowStep * (size_t) n, 4);
+    }
+
+    // Places from … count − 1 of four neighbouring columns from `top` down.
+    void transferFourColumns(const double* causal, const double* anticausal, int from, int count, uint8_t* top,
+                             size_t rowStep) noexcept
+    {
+        int n = from;
+        for (; n + 4 <= count; n += 4)
+            storeWords(transferredPlaces(causal, anticausal, n), [&](int r) { return top + rowStep * (size_t) (n + r); });
+        transferPlaces(causal, anticausal, n, count,
+                       [&](int l, int place) { return top + rowStep * (size_t) place + (size_t) l; });
+    }
+
+    // Columns left … left + 4 · G − 1 of the plane blurred twice, into first by k1 and into
+    // second by k2, in lanes read once for both.
+    template <size_t G>
+    void blurColumnsInLanes(const SxImageAlphaByte& plane, int left, SxImageAlphaByte& first,
+                            const RecursiveGaussianCoefficients& k1, SxImageAlphaByte& second,
+                            const RecursiveGaussianCoefficients& k2, FourLanes* lanes) noexcept
+    {
+        const size_t rowStep = (size_t) plane.width;
+        for (size_t g = 0; g < G; ++g)
+            readFourColumns(plane.data + (size_t) left + 4 * g, rowStep, plane.height, lanes[g].bytes.get());
+        const int count = plane.height;
+        for (auto [k, into] : { std::pair { &k1, &first }, std::pair { &k2, &second } })
+        {
+            uint8_t* const top = into->data + (size_t) left;
+            // Each place's anti-causal sum goes into its bytes at once, beside the causal one.
+            blurInLanes<G>(count, *k, lanes, [lanes, top, rowStep](size_t g, int p, __m256d sum) {
+                const __m128i words = transferredLanes(_mm256_loadu_pd(lanes[g].causal.get() + 4 * p), sum);
+                const __m128i shorts = _mm_packs_epi32(words, words);
+                const auto four = (uint32_t) _mm_cvtsi128_si32(_mm_packus_epi16(shorts, shorts));
+                std::memcpy(top + rowStep * (size_t) p + 4 * g, &four, 4);
+            });
+            for (size_t g = 0; g < G; ++g)
+                transferFourColumns(lanes[g].causal.get(), lanes[g].anticausal.get(), std::max(0, count - 4), count,
+                                    top + 4 * g, rowStep);
+        }
     }
 #pragma GCC pop_options
 #endif
 
-    // Lines of `count` bytes, `step` apart, each blurred as blurLine blurs it: four at a time
-    // in 256-bit lanes where the processor has them.
+    // Lines of `count` bytes, `step` apart, each blurred as blurLine blurs it: eight, then four
+    // at a time in 256-bit lanes where the processor has them.
     class LineBlurs
     {
     public:
         LineBlurs(const RecursiveGaussianCoefficients& k_, int lineLength)
-            : k(k_), scratch((size_t) lineLength * 8), length(lineLength)
+            : k(k_), scratch((size_t) lineLength * 2), length((size_t) lineLength)
         {
+#if CORVELLA_WIDE_LINE_BLUR
+            if (sx::wideLanesTaken())
+                lanes = lanesOf(laneGroups, lineLength);
+#endif
         }
 
         void operator()(uint8_t* first, size_t step, int lines, int count) noexcept
         {
             int l = 0;
 #if CORVELLA_WIDE_LINE_BLUR
-            if (sx::wideLanesTaken())
+            if (! lanes.empty())
+            {
+                for (; l + 4 * (int) laneGroups <= lines; l += 4 * (int) laneGroups)
+                    blurLinesInLanes<laneGroups>(linePointers<4 * laneGroups>(first, step, l).data(), count, k, lanes.data());
                 for (; l + 4 <= lines; l += 4)
-                {
-                    uint8_t* const four[4] = { first + step * (size_t) l, first + step * (size_t) (l + 1),
-                                               first + step * (size_t) (l + 2), first + step * (size_t) (l + 3) };
-                    double* const causal[4] = { values(0), values(1), values(2), values(3) };
-                    double* const anticausal[4] = { values(4), values(5), values(6), values(7) };
-                    blurFourLines(four, count, k, causal, anticausal);
-                }
+                    blurLinesInLanes<1>(linePointers<4>(first, step, l).data(), count, k, lanes.data());
+            }
 #endif
             for (; l < lines; ++l)
-                blurLine(first + step * (size_t) l, count, k, values(0), values(1));
+                blurLine(first + step * (size_t) l, count, k, scratch.data(), scratch.data() + length);
         }
 
     private:
-        double* values(int i) noexcept { return scratch.data() + (size_t) i * (size_t) length; }
+        template <size_t N>
+        static std::array<uint8_t*, N> linePointers(uint8_t* first, size_t step, int l) noexcept
+        {
+            std::array<uint8_t*, N> pointers;
+            for (size_t i = 0; i < N; ++i)
+                pointers[i] = first + step * ((size_t) l + i);
+            return pointers;
+        }
 
         RecursiveGaussianCoefficients k;
         std::vector<double> scratch;
-        int length;
+        size_t length;
+#if CORVELLA_WIDE_LINE_BLUR
+        std::vector<FourLanes> lanes;
+#endif
     };
 
-    // The columns of two copies of a plane blurred, each by its own coefficients: a block's
-    // columns are gathered once for both.
+    // Columns left … left + count − 1 of two copies of a plane blurred, each by its own
+    // coefficients, one column a line: the block's columns are gathered once for both.
+    void blurColumnLinesOfBoth(const SxImageAlphaByte& plane, int left, int count, SxImageAlphaByte& first,
+                               const RecursiveGaussianCoefficients& k1, SxImageAlphaByte& second,
+                               const RecursiveGaussianCoefficients& k2)
+    {
+        const size_t columnBytes = (size_t) plane.height, blockBytes = columnBytes * (size_t) count;
+        std::vector<uint8_t> columns(2 * blockBytes);
+        uint8_t* const copy = columns.data() + blockBytes;
+        readColumns(plane, left, count, columns.data());
+        std::memcpy(copy, columns.data(), blockBytes);
+        LineBlurs(k1, plane.height)(columns.data(), columnBytes, count, plane.height);
+        LineBlurs(k2, plane.height)(copy, columnBytes, count, plane.height);
+        writeColumns(first, left, count, columns.data());
+        writeColumns(second, left, count, copy);
+    }
+
+    // The columns from left to end that lanes take, eight or four neighbours at a time down the
+    // plane as they lie, with no copy into lines; returns the first column they leave.
+    int blurColumnLanesOfBoth(const SxImageAlphaByte& plane, int left, int end, SxImageAlphaByte& first,
+                              const RecursiveGaussianCoefficients& k1, SxImageAlphaByte& second,
+                              const RecursiveGaussianCoefficients& k2)
+    {
+        int x = left;
+#if CORVELLA_WIDE_LINE_BLUR
+        if (! sx::wideLanesTaken() || end - left < 4)
+            return left;
+        std::vector<FourLanes> lanes = lanesOf(laneGroups, plane.height);
+        for (; x + 4 * (int) laneGroups <= end; x += 4 * (int) laneGroups)
+            blurColumnsInLanes<laneGroups>(plane, x, first, k1, second, k2, lanes.data());
+        for (; x + 4 <= end; x += 4)
+            blurColumnsInLanes<1>(plane, x, first, k1, second, k2, lanes.data());
+#endif
+        return x;
+    }
+
+    // The columns of two copies of a plane blurred, each by its own coefficients, in blocks of
+    // a cache line's width side by side.
     void blurColumnsOfBoth(const SxImageAlphaByte& plane, SxImageAlphaByte& first, const RecursiveGaussianCoefficients& k1,
                            SxImageAlphaByte& second, const RecursiveGaussianCoefficients& k2)
     {
         const int blocks = (plane.width + columnBlockBytes - 1) / columnBlockBytes;
         sx::forEachIndex(blocks, [&](int block) {
-            const int left = block * columnBlockBytes, count = std::min(columnBlockBytes, plane.width - left);
-            const size_t columnBytes = (size_t) plane.height, blockBytes = columnBytes * (size_t) count;
-            std::vector<uint8_t> columns(2 * blockBytes);
-            uint8_t* const copy = columns.data() + blockBytes;
-            readColumns(plane, left, count, columns.data());
-            std::memcpy(copy, columns.data(), blockBytes);
-            LineBlurs(k1, plane.height)(columns.data(), columnBytes, count, plane.height);
-            LineBlurs(k2, plane.height)(copy, columnBytes, count, plane.height);
-            writeColumns(first, left, count, columns.data());
-            writeColumns(second, left, count, copy);
+            const int left = block * columnBlockBytes, end = std::min(plane.width, left + columnBlockBytes);
+            const int rest = blurColumnLanesOfBoth(plane, left, end, first, k1, second, k2);
+            if (rest < end)
+                blurColumnLinesOfBoth(plane, rest, end - rest, first, k1, second, k2);
         });
     }
 
@@ -380,9 +607,14 @@ namespace
         const std::vector<uint8_t> printed =
             printedValues(chooseRamps(blurRowsAndCountRatios(detail, kd, average, ka), whiteFraction));
         const size_t width = (size_t) lightness.width;
-        sx::forEachRowBandOf(lightness.height, lightness.width, [&](int first, int end) {
+        // Held in locals: a byte written could be any of them, so fields would be read again
+        // after every write.
+        const uint8_t* const details = detail.data;
+        const uint8_t* const averages = average.data;
+        const uint8_t* const table = printed.data();
+        sx::forEachRowBandOf(lightness.height, lightness.width, [&, write](int first, int end) {
             for (size_t i = (size_t) first * width; i < (size_t) end * width; ++i)
-                write(i, printed[pairIndex(detail.data[i], average.data[i])]);
+                write(i, table[pairIndex(details[i], averages[i])]);
         });
     }
 
@@ -415,7 +647,7 @@ void photocopyAlpha(const SxImageAlphaByte& source, SxImageAlphaByte& destinatio
         return;
     // The plane's blurred copies are made before the first write, so source and destination may coincide.
     photocopyPlane(source, maskRadius, sharpness, whiteFraction,
-                   [&](size_t i, uint8_t v) { destination.data[i] = v; });
+                   [out = destination.data](size_t i, uint8_t v) { out[i] = v; });
 }
 
 void photocopyColorToAlpha(const SxImageRgbaBytes& source, SxImageAlphaByte& destination, float maskRadius,
@@ -424,7 +656,7 @@ void photocopyColorToAlpha(const SxImageRgbaBytes& source, SxImageAlphaByte& des
     if (!matchingSizes(source, destination))
         return;
     photocopyPlane(lightnessOf(source), maskRadius, sharpness, whiteFraction,
-                   [&](size_t i, uint8_t v) { destination.data[i] = v; });
+                   [out = destination.data](size_t i, uint8_t v) { out[i] = v; });
 }
 
 void photocopyColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float maskRadius, float sharpness,
@@ -436,7 +668,7 @@ void photocopyColor(const SxImageRgbaBytes& source, SxImageRgbaBytes& destinatio
     const SxImageAlphaByte lightness = lightnessOf(source);
     const uint8_t* sourceBytes = source.getLinePointer(0);
     uint8_t* out = destination.getLinePointer(0);
-    photocopyPlane(lightness, maskRadius, sharpness, whiteFraction, [&](size_t i, uint8_t v) {
+    photocopyPlane(lightness, maskRadius, sharpness, whiteFraction, [out, sourceBytes](size_t i, uint8_t v) {
         out[i * 4] = sourceBytes[i * 4];
         out[i * 4 + 1] = out[i * 4 + 2] = out[i * 4 + 3] = v;
     });

@@ -59,9 +59,5 @@ void transferRecursiveSums(const double* causal, const double* anticausal, uint8
                            int count) noexcept
 {
     for (int i = 0; i < count; ++i, destination += step)
-    {
-        const double v = causal[i] + anticausal[i];
-        // The comparisons also send NaN to 0.
-        destination[0] = v >= 255.0 ? 255 : (v > 0.0 ? (uint8_t) v : 0);
-    }
+        destination[0] = recursiveSumByte(causal[i] + anticausal[i]);
 }

@@ -21,8 +21,15 @@ void recursiveGaussianCoefficients(double causalNum[5], double anticausalNum[5],
                                    double standardDeviation) noexcept;
 RecursiveGaussianCoefficients recursiveGaussianCoefficients(double standardDeviation) noexcept;
 
-// destination[i · step] = trunc(clamp(causal[i] + anticausal[i], 0, 255)) for i < count; the
-// step is 1 along a mask row and the row length down a column.
+// The byte of a place whose recursions sum to v: trunc(clamp(v, 0, 255)), NaN to 0.
+inline uint8_t recursiveSumByte(double v) noexcept
+{
+    // The comparisons also send NaN to 0.
+    return v >= 255.0 ? 255 : (v > 0.0 ? (uint8_t) v : 0);
+}
+
+// destination[i · step] = recursiveSumByte(causal[i] + anticausal[i]) for i < count; the step
+// is 1 along a mask row and the row length down a column.
 void transferRecursiveSums(const double* causal, const double* anticausal, uint8_t* destination, int step,
                            int count) noexcept;
 

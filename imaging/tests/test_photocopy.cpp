@@ -95,8 +95,10 @@ TEST(Photocopy, DarkDetailOnLightGroundPrintsBlackOnWhite)
     EXPECT_GE(mask.getLinePointer(5)[5], 245);
 }
 
-// Four lines blurred at once in 256-bit lanes against one at a time: lines shorter than the
-// recursion's four start places, counts of lines that leave a rest, a wide and a narrow blur.
+// Lines blurred four and eight at once in 256-bit lanes, rows as lines and neighbouring columns
+// down the plane, against one at a time: lines no longer than the recursion's four start places
+// (of four lines and more), one place past them, counts of lines that leave a rest of four or
+// of one to three, a block of columns that leaves fewer than four, a wide and a narrow blur.
 TEST(Photocopy, WideLanesGiveThePlainRoadsBytes)
 {
     struct Case
@@ -105,7 +107,8 @@ TEST(Photocopy, WideLanesGiveThePlainRoadsBytes)
         float radius;
     };
     for (const Case c : { Case { 37, 23, 2.0f }, Case { 37, 23, 20.0f }, Case { 3, 3, 5.0f }, Case { 5, 9, 5.0f },
-                          Case { 130, 7, 40.0f } })
+                          Case { 130, 7, 40.0f }, Case { 12, 4, 5.0f }, Case { 9, 2, 3.0f }, Case { 13, 5, 8.0f },
+                          Case { 70, 45, 12.0f } })
     {
         SxImageAlphaByte source(c.width, c.height), plain(c.width, c.height), wide(c.width, c.height);
         testimages::fillRandom(source, (unsigned) (c.width * 13 + c.height));
