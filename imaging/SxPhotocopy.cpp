@@ -62,10 +62,6 @@ namespace
         }
     }
 
-    // One line of `count` bytes, blurred by the causal and anti-causal recursions and written
-    // back over itself. Each sum adds its terms in the filter's own order, so the result is the
-    // same to the last bit as the loop over the terms; the steady state is written out, as the
-    // line blurs are most of a comic outline's time.
     // The terms a line's first places take for the values beyond its ends.
     struct EdgeTerms
     {
@@ -81,6 +77,10 @@ namespace
         }
     };
 
+    // One line of `count` bytes, blurred by the causal and anti-causal recursions and written
+    // back over itself. Each sum adds its terms in the filter's own order, so the result is the
+    // same to the last bit as the loop over the terms; the steady state is written out, as the
+    // line blurs are most of a comic outline's time.
     void blurLine(uint8_t* line, int count, const RecursiveGaussianCoefficients& k, double* causal,
                   double* anticausal) noexcept
     {
@@ -368,18 +368,17 @@ namespace
         LineBlurs(const RecursiveGaussianCoefficients& k_, int lineLength)
             : k(k_), scratch((size_t) lineLength * 2), length((size_t) lineLength)
         {
-#if CORVELLA_WIDE_LINE_BLUR
-            if (sx::wideLanesTaken())
-                lanes = lanesOf(laneGroups, lineLength);
-#endif
         }
 
-        void operator()(uint8_t* first, size_t step, int lines, int count) noexcept
+        void operator()(uint8_t* first, size_t step, int lines, int count)
         {
             int l = 0;
 #if CORVELLA_WIDE_LINE_BLUR
-            if (! lanes.empty())
+            // The lanes are made for the first call that has four lines for them.
+            if (sx::wideLanesTaken() && lines >= 4)
             {
+                if (lanes.empty())
+                    lanes = lanesOf(laneGroups, (int) length);
                 for (; l + 4 * (int) laneGroups <= lines; l += 4 * (int) laneGroups)
                     blurLinesInLanes<laneGroups>(linePointers<4 * laneGroups>(first, step, l).data(), count, k, lanes.data());
                 for (; l + 4 <= lines; l += 4)
