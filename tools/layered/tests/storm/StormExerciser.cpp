@@ -121,6 +121,9 @@ juce::String StormExerciser::describeKinds()
 
 void StormExerciser::step()
 {
+    if (stepping)
+        return;
+    const juce::ScopedValueSetter<bool> busy(stepping, true);
     watchFadingRows();
     const auto now = juce::Time::getMillisecondCounter();
     if (switchPending)

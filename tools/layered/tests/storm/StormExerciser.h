@@ -34,7 +34,10 @@ public:
     // actionsPerApp actions the next app follows in turn, again once the row is on, so that a
     // run visits the apps one after another from one its seed picks; every other visit returns
     // to an app whose page has faded rows, once one is known.
-    // Otherwise the exerciser's tick.
+    // Otherwise the exerciser's tick. A step that waits in a busy panel's modal loop (a click
+    // that renders while the panel spins) lets the steps its timer fires meanwhile do nothing:
+    // the user waits for the panel, and the calls the exerciser makes directly would change
+    // the page under the code that waits.
     void step();
     static constexpr int actionsPerApp = 10;
     static constexpr int longestWaitMs = 6000;
@@ -102,6 +105,7 @@ private:
     juce::Random random;
     juce::uint32 switchDue = 0;
     bool switchPending = false, switchToApp = false;
+    bool stepping = false;
     // When a mode change on an idle page was asked for; 0 for none.
     juce::uint32 modeChangeSince = 0;
     int nextApp = -1;
